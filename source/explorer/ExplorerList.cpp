@@ -11,6 +11,7 @@
 #include "database/Query.h"
 #include "database/RowQueries.h"
 #include "database/Settings.h"
+#include "explorer/FileSystemView.h"
 #include "explorer/ListColumns.h"
 #include "explorer/ListSortOrder.h"
 
@@ -201,6 +202,13 @@ void TMP3Explorer::RunListQuery(const QString& albumIDs, const QString& folderID
     }
     if (ListLoadingSuspended)
         return;
+    if (FDisplayMode == 1 && FFileSystemView) {
+        // The list shows the files of the view's folder.
+        FFileSystemView->RefreshListOnly();
+        if (OnListFilled)
+            OnListFilled(this, false);
+        return;
+    }
     const bool editPending = RemovePendingMessages(WM_STARTEDITING_LIST);
     EndEditNodes();
     SaveListStatus();
@@ -307,6 +315,11 @@ bool TMP3Explorer::CheckListLimit(TExplorerNode* node)
 {
     if (IsApplicationTerminating())
         return false;
+    if (FDisplayMode == 1) {
+        FListVisible = true;
+        FListNotice.clear();
+        return true;
+    }
     bool result = true;
     int count = -1;
     if (ExplorerSettings().ShowTracksIfMaxReached || FDndOnly || IsFilterActive() || FShowFPResult) {

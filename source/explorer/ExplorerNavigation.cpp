@@ -9,6 +9,7 @@
 #include "database/Query.h"
 #include "database/RowQueries.h"
 #include "database/Settings.h"
+#include "explorer/FileSystemView.h"
 #include "explorer/ListColumns.h"
 #include "explorer/PlayOrderThread.h"
 
@@ -54,6 +55,8 @@ bool TMP3Explorer::GotoTrack(const QString& fileName, int trackID, bool showMess
     if (OnShowVideo)
         OnShowVideo(q->Fields(3)->AsString(), q->Fields(5)->AsString(), q->Fields(6)->AsString(), q->Fields(4)->AsString());
     q.reset();
+    if (FDisplayMode == 1 && FFileSystemView)
+        return FFileSystemView->SelectTrackById(foundTrack);
     bool compilation = false;
     QString albumName;
     GetAlbumNameAndSampler(albumID, compilation, albumName);

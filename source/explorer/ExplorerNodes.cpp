@@ -443,6 +443,9 @@ void TMP3Explorer::SelectTreeNode(int folderID, int artistID, int albumID)
 
 void TMP3Explorer::SyncListAndTree(bool refresh)
 {
+    // The file-system view's folders are not this tree: it stays as it is.
+    if (FDisplayMode == 1)
+        return;
     TExplorerNode* row = FList->Focused();
     if (!row || !row->Track)
         return;

@@ -1,9 +1,11 @@
 #include "FileSystemView.h"
 
 #include "FileDragDrop.h"
+#include "FileSystemViewColumns.h"
 #include "ListConditions.h"
 
 #include "core/AppFolders.h"
+#include "core/Errors.h"
 #include "core/FolderCleanup.h"
 #include "core/Logging.h"
 #include "core/QuestionService.h"
@@ -13,6 +15,7 @@
 #include "database/Query.h"
 #include "database/Settings.h"
 #include "import/Merge.h"
+#include "tags/MP3List.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -64,7 +67,10 @@ const char* const kSelect =
     "title.bitrate, title.isvbr, title.samplerate, title.channelmode,    title.genreid, title.genre, title.fingerprint, title.filesize, "
     "title.imported, title.rating, title.md5sum,    title.isprotected, title.quality, title.ID3Year, title.filetype, title.puid, "
     "title.orchestra,    title.conductor, title.remixartist, title.lyrics, title.composer, title.comment, title.trackgain,    "
-    "title.albumgain, title.hasReplayGain, title.playcount, title.lastplayed, title.frequency, title.estimatedbitrate, title.piccount  "
+    "title.albumgain, title.hasReplayGain, title.playcount, title.lastplayed, title.frequency, title.estimatedbitrate, title.piccount,    "
+    // What the list and the details panel show beyond the folder view's own columns.
+    "title.ID3OrigYear, title.changed, title.replaced, title.bpm, title.videourl, artist.artistcomment, album.albumcomment, "
+    "artist.dgid as artistdgid, album.dgid as albumdgid  "
     "from title, artist, album  where         artist.artistid = title.artistid     and artist.main=1     and album.albumid = "
     "title.albumid     and album.main=1     and title.main=1     ";
 
@@ -110,7 +116,11 @@ TQuestionCustomButton Button(int id, const char* caption) { return {id, Tr(capti
 
 TFileSystemView::TFileSystemView() { BuildFolderTree(); }
 
-TFileSystemView::~TFileSystemView() = default;
+TFileSystemView::~TFileSystemView()
+{
+    followLibrary(false);
+    m_rowOf.clear();
+}
 
 QString TFileSystemView::BuildQuery(const QString& pathFilter, const QString& conditions, int exploreMode, QVariantList& params)
 {
@@ -157,39 +167,132 @@ QString TFileSystemView::BuildQuery(const QString& pathFilter, const QString& co
     return QLatin1String(kSelect) + version + four + title + four + conditions + four + path;
 }
 
-void TFileSystemView::processRow(TDebugAdoQuery& q)
+TFsColumns::TFsColumns(TDebugAdoQuery& q)
 {
-    TFsFile f;
-    f.FileName = q.FieldByName(QStringLiteral("filename"))->AsString();
-    if (f.FileName.isEmpty())
-        f.FileName = q.FieldByName(QStringLiteral("sourcefilename"))->AsString();
-    if (f.FileName.isEmpty())
-        return;
-    f.TrackId = q.FieldByName(QStringLiteral("trackid"))->AsInteger();
-    f.ArtistName = q.FieldByName(QStringLiteral("artistname"))->AsString();
-    f.AlbumName = q.FieldByName(QStringLiteral("albumname"))->AsString();
-    f.TrackName = q.FieldByName(QStringLiteral("trackname"))->AsString();
-    f.ArtistId = q.FieldByName(QStringLiteral("artistid"))->AsInteger();
-    f.AlbumId = q.FieldByName(QStringLiteral("albumid"))->AsInteger();
-    f.FileSize = q.FieldByName(QStringLiteral("filesize"))->AsLargeInt();
-    f.Duration = q.FieldByName(QStringLiteral("duration"))->AsFloat();
-    f.Preview = q.FieldByName(QStringLiteral("preview"))->AsBoolean();
-    f.Deleted = q.FieldByName(QStringLiteral("deleted"))->AsBoolean();
-    const QString folder = QFileInfo(f.FileName).path();
-    QList<TFsFile>& list = m_folders[folder];
+    auto f = [&q](const char* name) {
+        TField* field = q.FindField(QLatin1String(name));
+        if (!field)
+            throw EMelomark(QStringLiteral("TFileSystemView: column not found: ") + QLatin1String(name));
+        return field->Index;
+    };
+    FileName = f("filename"), SourceFileName = f("sourcefilename"), TrackID = f("trackid"), ArtistName = f("artistname"),
+    AlbumName = f("albumname"), AlbumArtist = f("albumartist"), TrackName = f("trackname"), ArtistID = f("artistid"),
+    AlbumID = f("albumid"), Sampler = f("sampler"), Asin = f("asin"), FolderID = f("folderid"), Deleted = f("deleted"),
+    Preview = f("preview"), TrackNumber = f("tracknumber"), Duration = f("duration"), Bitrate = f("bitrate"), IsVBR = f("isvbr"),
+    SampleRate = f("samplerate"), ChannelMode = f("channelmode"), GenreID = f("genreid"), Genre = f("genre"),
+    FileSize = f("filesize"), Imported = f("imported"), Rating = f("rating"), MD5 = f("md5sum"), IsProtected = f("isprotected"),
+    Quality = f("quality"), Year = f("ID3Year"), FileType = f("filetype"), Puid = f("puid"), ArtistMBID = f("artistmbid"),
+    AlbumMBID = f("albummbid"), Orchestra = f("orchestra"), Conductor = f("conductor"), RemixArtist = f("remixartist"),
+    Lyrics = f("lyrics"), Composer = f("composer"), Comment = f("comment"), TrackGain = f("trackgain"),
+    AlbumGain = f("albumgain"), HasReplayGain = f("hasReplayGain"), PlayCount = f("playcount"),
+    EstimatedBitrate = f("estimatedbitrate"), Frequency = f("frequency"), LastPlayed = f("lastplayed"), PicCount = f("piccount"),
+    Complete = f("complete"), Reviewed = f("reviewed"), OrigYear = f("ID3OrigYear"), Changed = f("changed"),
+    Replaced = f("replaced"), BPM = f("bpm"), VideoURL = f("videourl"), ArtistComment = f("artistcomment"),
+    AlbumComment = f("albumcomment"), ArtistDGID = f("artistdgid"), AlbumDGID = f("albumdgid");
+    f("fingerprint");
+}
+
+namespace {
+
+// A title's record from a result row of the view's statement.
+TFsRecord RecordOfRow(TDebugAdoQuery& q, const TFsColumns& c)
+{
+    auto s = [&q](int i) { return q.Fields(i)->AsString(); };
+    auto n = [&q](int i) { return q.Fields(i)->AsInteger(); };
+    auto b = [&q](int i) { return q.Fields(i)->AsBoolean(); };
+    auto d = [&q](int i) { return q.Fields(i)->AsFloat(); };
+    auto bytes = [&q](int i) { return q.Fields(i)->AsString().toLatin1(); };
+    auto t = std::make_shared<TMP3Item>();
+    t->FileName = s(c.FileName);
+    if (t->FileName.isEmpty())
+        t->FileName = s(c.SourceFileName);
+    t->TrackID = n(c.TrackID);
+    t->ArtistName = s(c.ArtistName);
+    t->AlbumName = s(c.AlbumName);
+    t->AlbumArtist = s(c.AlbumArtist);
+    t->TrackName = s(c.TrackName);
+    t->FolderID = n(c.FolderID);
+    t->ArtistID = n(c.ArtistID);
+    t->AlbumID = n(c.AlbumID);
+    t->ASIN = s(c.Asin);
+    t->TrackNumber = n(c.TrackNumber);
+    t->Duration = d(c.Duration);
+    t->Bitrate = n(c.Bitrate);
+    t->IsVBR = b(c.IsVBR);
+    t->SampleRate = n(c.SampleRate);
+    t->ChannelMode = n(c.ChannelMode);
+    t->Quality = q.Fields(c.Quality)->Value();
+    t->Year = n(c.Year);
+    t->OrigYear = n(c.OrigYear);
+    t->FileType = bytes(c.FileType);
+    t->SetGenreID(n(c.GenreID));
+    t->Genre = s(c.Genre);
+    t->FileSize = q.Fields(c.FileSize)->AsLargeInt();
+    t->Imported = d(c.Imported);
+    t->MD5Sum = s(c.MD5);
+    t->PUID = bytes(c.Puid);
+    t->ArtistMBID = bytes(c.ArtistMBID);
+    t->AlbumMBID = bytes(c.AlbumMBID);
+    t->ArtistDGID = bytes(c.ArtistDGID);
+    t->AlbumDGID = bytes(c.AlbumDGID);
+    t->Rating = n(c.Rating);
+    t->Preview = b(c.Preview);
+    t->Deleted = b(c.Deleted);
+    t->Sampler = b(c.Sampler);
+    t->AlbumComplete = b(c.Complete);
+    t->AlbumReviewed = b(c.Reviewed);
+    t->IsProtected = b(c.IsProtected);
+    t->Orchestra = s(c.Orchestra);
+    t->Conductor = s(c.Conductor);
+    t->RemixArtist = s(c.RemixArtist);
+    t->Lyrics = s(c.Lyrics);
+    t->Composer = s(c.Composer);
+    t->Comment = s(c.Comment);
+    t->ArtistComment = s(c.ArtistComment);
+    t->AlbumComment = s(c.AlbumComment);
+    t->TrackGain = float(d(c.TrackGain));
+    t->AlbumGain = float(d(c.AlbumGain));
+    t->HasReplayGain = n(c.HasReplayGain) != 0;
+    t->LastPlayed = d(c.LastPlayed);
+    t->PlayCount = n(c.PlayCount);
+    t->Frequency = q.Fields(c.Frequency)->IsNull() ? -2 : n(c.Frequency);
+    t->PicCount = n(c.PicCount);
+    t->EstimatedBitrate = q.Fields(c.EstimatedBitrate)->IsNull() ? 0 : n(c.EstimatedBitrate);
+    t->BPM = n(c.BPM);
+    t->VideoURL = s(c.VideoURL);
+    t->Changed = d(c.Changed);
+    t->Replaced = d(c.Replaced);
+    return t;
+}
+
+} // namespace
+
+TMP3Item* TFileSystemView::processRow(TDebugAdoQuery& q, const TFsColumns& c)
+{
+    TFsRecord f = RecordOfRow(q, c);
+    if (f->FileName.isEmpty())
+        return nullptr;
+    const QString folder = QFileInfo(f->FileName).path();
+    QList<TFsRecord>& list = m_folders[folder];
     // One record per file name; a live record replaces the same id's.
-    for (const TFsFile& e : list)
-        if (e.FileName == f.FileName)
-            return;
-    if (!f.Deleted) {
-        const auto old = m_trackFolder.constFind(f.TrackId);
+    for (const TFsRecord& e : list)
+        if (e->FileName == f->FileName)
+            return nullptr;
+    if (!f->Deleted) {
+        const auto old = m_trackFolder.constFind(f->TrackID);
         if (old != m_trackFolder.constEnd() && m_folders.contains(*old)) {
-            QList<TFsFile>& ol = m_folders[*old];
-            ol.erase(std::remove_if(ol.begin(), ol.end(), [&](const TFsFile& e) { return e.TrackId == f.TrackId && !e.Deleted; }), ol.end());
+            QList<TFsRecord>& ol = m_folders[*old];
+            for (qsizetype i = ol.size() - 1; i >= 0; --i)
+                if (ol.at(i)->TrackID == f->TrackID && !ol.at(i)->Deleted) {
+                    forgetRow(ol.at(i).get());
+                    ol.removeAt(i);
+                }
         }
-        m_trackFolder.insert(f.TrackId, folder);
+        m_trackFolder.insert(f->TrackID, folder);
     }
     list.append(f);
+    m_touchedFolders.insert(folder);
+    return f.get();
 }
 
 void TFileSystemView::FillTreeView(const QString& filterSQL, int exploreMode)
@@ -201,19 +304,39 @@ void TFileSystemView::FillTreeView(const QString& filterSQL, int exploreMode)
         m_filterSQL += QStringLiteral(" and (album.sampler = 0) ");
     else if (SamplerFilter == 2)
         m_filterSQL += QStringLiteral(" and (album.sampler <> 0) ");
+    // What the notices asked for so far is part of this read.
+    m_pendingTracks.clear();
+    m_pendingAlbums.clear();
+    m_pendingArtists.clear();
+    m_pendingFull = false;
+    const TListPosition position = listPosition();
+    m_rowOf.clear();
     m_folders.clear();
     m_trackFolder.clear();
     QVariantList params;
     auto q = CreateQuery(TQueryMode::ReadOnly);
     q->SQL = BuildQuery(QString(), m_filterSQL, exploreMode, params);
     q->Open();
-    for (; !q->Eof(); q->Next())
-        processRow(*q);
+    if (!q->IsEmpty()) {
+        const TFsColumns columns(*q);
+        for (; !q->Eof(); q->Next())
+            processRow(*q, columns);
+    }
+    q.reset();
+    m_filled = true;
     BuildFolderTree();
+    // A folder that is gone leaves the top node in the list.
+    if (!NodeOfPath(m_listFolder))
+        m_listFolder.clear();
+    folderTreeChanged();
+    fillList(position);
 }
 
 void TFileSystemView::RefreshFolder(const QString& folder)
 {
+    if (m_updateCount > 0)
+        return;
+    const TListPosition position = listPosition();
     const QString f = NoSlash(folder);
     removeFolderEntries(f);
     QVariantList params;
@@ -221,18 +344,29 @@ void TFileSystemView::RefreshFolder(const QString& folder)
     q->SQL = BuildQuery(f, m_filterSQL, m_exploreMode, params);
     q->Params = params;
     q->Open();
-    for (; !q->Eof(); q->Next())
-        processRow(*q);
+    if (!q->IsEmpty()) {
+        const TFsColumns columns(*q);
+        for (; !q->Eof(); q->Next())
+            processRow(*q, columns);
+    }
+    q.reset();
     BuildFolderTree();
+    // A folder that is gone leaves the top node in the list.
+    if (!NodeOfPath(m_listFolder))
+        m_listFolder.clear();
+    folderTreeChanged();
+    fillList(position);
 }
 
 void TFileSystemView::removeFolderEntries(const QString& folder)
 {
     for (auto it = m_folders.begin(); it != m_folders.end();) {
         if (IsSameOrBelow(it.key(), folder)) {
-            for (const TFsFile& f : it.value())
-                if (!f.Deleted && m_trackFolder.value(f.TrackId) == it.key())
-                    m_trackFolder.remove(f.TrackId);
+            for (const TFsRecord& f : it.value()) {
+                forgetRow(f.get());
+                if (!f->Deleted && m_trackFolder.value(f->TrackID) == it.key())
+                    m_trackFolder.remove(f->TrackID);
+            }
             it = m_folders.erase(it);
         } else {
             ++it;
@@ -305,15 +439,15 @@ void TFileSystemView::UpdateNodeCount(TFsNode* node)
     node->Count = int(m_folders.value(node->Path).size()) + (ShowChildren ? children : 0);
 }
 
-const QList<TFsFile>* TFileSystemView::FilesOf(const QString& folder) const
+const QList<TFsRecord>* TFileSystemView::FilesOf(const QString& folder) const
 {
     const auto it = m_folders.constFind(NoSlash(folder));
     return it == m_folders.constEnd() ? nullptr : &it.value();
 }
 
-QList<TFsFile> TFileSystemView::ListFiles(const TFsNode* node) const
+QList<TFsRecord> TFileSystemView::ListFiles(const TFsNode* node) const
 {
-    QList<TFsFile> r;
+    QList<TFsRecord> r;
     if (!node)
         return r;
     r = m_folders.value(node->Path);
@@ -329,13 +463,13 @@ TFolderStatistics TFileSystemView::GetFolderStatistics(const TFsNode* node) cons
     QSet<QString> artists, albums, albumsNoDisc;
     std::function<void(const TFsNode*)> walk = [&](const TFsNode* n) {
         ++s.Folders;
-        for (const TFsFile& f : m_folders.value(n->Path)) {
+        for (const TFsRecord& f : m_folders.value(n->Path)) {
             ++s.Files;
-            s.Size += f.FileSize;
-            s.Duration += f.Duration;
-            artists.insert(f.ArtistName.toLower());
-            albums.insert(f.ArtistName.toLower() + QLatin1Char('\t') + f.AlbumName.toLower());
-            albumsNoDisc.insert(f.ArtistName.toLower() + QLatin1Char('\t') + TMerge::GetAlbumNameWithoutDisc(f.AlbumName).toLower());
+            s.Size += f->FileSize;
+            s.Duration += f->Duration;
+            artists.insert(f->ArtistName.toLower());
+            albums.insert(f->ArtistName.toLower() + QLatin1Char('\t') + f->AlbumName.toLower());
+            albumsNoDisc.insert(f->ArtistName.toLower() + QLatin1Char('\t') + TMerge::GetAlbumNameWithoutDisc(f->AlbumName).toLower());
         }
         for (auto& c : n->Children)
             walk(c.get());
@@ -353,8 +487,8 @@ QList<int> TFileSystemView::GetNodeIDs(const TFsNode* node, int kind) const
     QList<int> r;
     QSet<int> seen;
     std::function<void(const TFsNode*)> walk = [&](const TFsNode* n) {
-        for (const TFsFile& f : m_folders.value(n->Path)) {
-            const int id = kind == 0 ? f.TrackId : (kind == 1 ? f.ArtistId : f.AlbumId);
+        for (const TFsRecord& f : m_folders.value(n->Path)) {
+            const int id = kind == 0 ? f->TrackID : (kind == 1 ? f->ArtistID : f->AlbumID);
             if (id != -1 && !seen.contains(id)) {
                 seen.insert(id);
                 r << id;
@@ -370,12 +504,12 @@ QList<int> TFileSystemView::GetNodeIDs(const TFsNode* node, int kind) const
 
 QString TFileSystemView::GetFolderArtistName(const QString& folder) const
 {
-    const QList<TFsFile>* files = FilesOf(folder);
+    const QList<TFsRecord>* files = FilesOf(folder);
     if (!files || files->isEmpty())
         return QString();
-    const QString first = files->first().ArtistName;
-    for (const TFsFile& f : *files)
-        if (f.ArtistName.compare(first, Qt::CaseInsensitive) != 0)
+    const QString first = files->first()->ArtistName;
+    for (const TFsRecord& f : *files)
+        if (f->ArtistName.compare(first, Qt::CaseInsensitive) != 0)
             return QStringLiteral("Various");
     return first;
 }
@@ -392,8 +526,8 @@ int TFileSystemView::FolderNumber(const QString& folder)
 
 bool TFileSystemView::FileIsInView(const QString& fileName) const
 {
-    const QList<TFsFile>* files = FilesOf(QFileInfo(fileName).path());
-    return files && std::any_of(files->begin(), files->end(), [&](const TFsFile& f) { return f.FileName == fileName; });
+    const QList<TFsRecord>* files = FilesOf(QFileInfo(fileName).path());
+    return files && std::any_of(files->begin(), files->end(), [&](const TFsRecord& f) { return f->FileName == fileName; });
 }
 
 void TFileSystemView::error(const QString& text)
@@ -468,8 +602,13 @@ bool TFileSystemView::removeDirectory(TFsNode* node, const QString& path)
         OnStatus(Tr("Titel werden aktualisiert..."));
     DeletePrefix("title", WithSlash(p));
     DeletePrefix("metadata", WithSlash(p));
+    const TListPosition position = listPosition();
     removeFolderEntries(p);
     BuildFolderTree();
+    if (!NodeOfPath(m_listFolder))
+        m_listFolder.clear();
+    folderTreeChanged();
+    fillList(position);
     RunLogged([] { UpdateAlbumTrackCount(-1, -1, -1); });
     return true;
 }

@@ -9,6 +9,7 @@
 // system); path conditions are bound prefixes.
 #include <QHash>
 #include <QList>
+#include <QSet>
 #include <QString>
 #include <QStringList>
 #include <QVariantList>
@@ -17,15 +18,16 @@
 #include <memory>
 #include <vector>
 
-struct TFsFile {
-    int TrackId = -1;
-    QString FileName;
-    QString ArtistName, AlbumName, TrackName;
-    int ArtistId = -1, AlbumId = -1;
-    qint64 FileSize = 0;
-    double Duration = 0;
-    bool Preview = false, Deleted = false;
-};
+class QObject;
+class QTimer;
+class TMP3Explorer;
+class TMP3Item;
+class TVirtualTree;
+struct TExplorerNode;
+
+// One file of a folder: its title's record. The view owns its records; the
+// list rows that show them hold copies.
+using TFsRecord = std::shared_ptr<TMP3Item>;
 
 struct TFsNode {
     QString Caption;
@@ -43,6 +45,11 @@ struct TFolderStatistics {
     double Duration = 0;
 };
 
+// The view follows the library's change notices (LibraryEvents) once it has
+// read the files: titles, albums and artists named in a notice are read
+// again row by row after the burst of notices; any other change reads
+// everything again. Inside an update bracket the notices are left aside and
+// the outermost end reads everything once.
 class TFileSystemView {
 public:
     TFileSystemView();
@@ -52,7 +59,9 @@ public:
 
     // The select statement and its bound values; pathFilter a folder or empty.
     static QString BuildQuery(const QString& pathFilter, const QString& conditions, int exploreMode, QVariantList& params);
-    // Reads every file again (the explorer's filter conditions in filterSQL).
+    // Reads every file again (the explorer's filter conditions in filterSQL)
+    // and fills the list again for its folder (the top node when that folder
+    // is gone).
     void FillTreeView(const QString& filterSQL = QString(), int exploreMode = 4);
     void RefreshFolder(const QString& folder);
     void BuildFolderTree();
@@ -63,18 +72,65 @@ public:
     static QString GetNodePath(const TFsNode* node) { return node ? node->Path : QString(); }
     // The folder above; a mount point (or "/") is its own parent.
     static QString GetParentFolder(const QString& path);
-    const QList<TFsFile>* FilesOf(const QString& folder) const;
+    const QList<TFsRecord>* FilesOf(const QString& folder) const;
     // The files of a folder node, with ShowChildren those of its sub-folders too.
-    QList<TFsFile> ListFiles(const TFsNode* node) const;
+    QList<TFsRecord> ListFiles(const TFsNode* node) const;
     TFolderStatistics GetFolderStatistics(const TFsNode* node) const;
     // 0 track ids, 1 artist ids, 2 album ids of the folder and its sub-folders.
     QList<int> GetNodeIDs(const TFsNode* node, int kind) const;
     QString GetFolderArtistName(const QString& folder) const;
     int FolderNumber(const QString& folder);
     bool FileIsInView(const QString& fileName) const;
+    // The record of a title that is not deleted (null when the view has none).
+    TMP3Item* FindTrack(int trackId) const;
 
     bool ShowChildren = false;
     int SamplerFilter = 0;
+    // Stores the switch and counts the folders again; the list stays as it is.
+    void SetShowChildren(bool on);
+
+    // ---- the title list ---------------------------------------------------------
+    // The explorer's track list that the view fills, and the explorer (both
+    // not owned; null: none). Its rows hold copies of the view's records.
+    void SetList(TVirtualTree* list, TMP3Explorer* explorer = nullptr);
+    TVirtualTree* List() const { return m_list; }
+    // Fills the list with the files of a folder ("" or an unknown folder:
+    // the top node), with ShowChildren those of its sub-folders after them,
+    // sorted by the list's sort column. saveStatus keeps the focused and
+    // selected files and the top row. The list's change handler runs once
+    // for the focused row afterwards (nullptr when none).
+    void FillListView(const QString& folder, bool saveStatus = true);
+    // The folder the list shows ("" the top node).
+    QString ListFolder() const { return m_listFolder; }
+    void RefreshListOnly();
+    // The list row that shows a record (null when none).
+    TExplorerNode* RowOf(const TMP3Item* record) const;
+
+    // ---- refreshes after changes of single titles, albums and artists --------------
+    // Each does nothing inside an update bracket; each fills the list again.
+    // A title that no longer matches is removed.
+    void RefreshTrack(int trackId);
+    void RefreshTracks(const QList<int>& trackIds);
+    // The album's or artist's titles are read again (the filters apply).
+    void RefreshAlbum(int albumId);
+    void RefreshArtist(int artistId);
+    // Removes the title's record and the row that shows it; the list is not
+    // filled again.
+    void RemoveTrackNode(int trackId);
+    // Focuses and selects the title's row, opening its folder when the list
+    // does not show it. False when the view does not hold the title.
+    bool SelectTrackById(int trackId);
+    // Brackets nest; an end without a begin is ignored.
+    void BeginUpdate() { ++m_updateCount; }
+    void EndUpdate();
+    int UpdateCount() const { return m_updateCount; }
+    // A played file: its record (and its row) count one play more.
+    void IncrementPlayCount(const QString& fileName, double playedAt);
+
+    // The folder tree was built again or its counts changed.
+    std::function<void()> OnFolderTreeChanged;
+    // The view itself opened another folder in the list (going to a title).
+    std::function<void(const QString& folder)> OnListFolderChanged;
 
     // Operations (questions through the question service).
     QString newFolder(TFsNode* node);
@@ -95,7 +151,7 @@ public:
     std::function<void(const QString&)> OnStatus;
 
 private:
-    void processRow(class TDebugAdoQuery& q);
+    TMP3Item* processRow(class TDebugAdoQuery& q, const struct TFsColumns& c);
     void updateFilename(int trackId, const QString& oldName, const QString& newName);
     void movePaths(const QString& oldPrefix, const QString& newPrefix);
     void importArrived(const QStringList& imported);
@@ -103,12 +159,51 @@ private:
     TFsNode* ensureNode(const QString& folder);
     void error(const QString& text);
 
+    // FileSystemViewList.cpp: the list, the row refreshes and the notices.
+    struct TListPosition {
+        QString Focused, Top;
+        QSet<QString> Selected;
+    };
+    TListPosition listPosition() const;
+    void fillList(const TListPosition& position);
+    void restoreListPosition(const TListPosition& position);
+    void addListRows(const TFsNode* node);
+    void addListRow(const TFsRecord& record);
+    void selectRow(TExplorerNode* row);
+    // Reads the rows of a condition again; titles of removeMissing that it
+    // does not give are removed. The list is left to the caller.
+    void refreshRows(const QString& condition, const QList<int>& removeMissing);
+    void refreshTrackRow(class TDebugAdoQuery& q, const struct TFsColumns& c);
+    // Builds the folder tree again when a folder that changed gained or lost
+    // its node, else counts again; then fills the list.
+    void finishRefresh(const TListPosition& position);
+    bool removeTrack(int trackId, const QString& fileName);
+    void removeFile(const QString& fileName);
+    // The record is gone: so is the list row that shows it.
+    void forgetRow(const TMP3Item* record);
+    void folderTreeChanged();
+    void followLibrary(bool on);
+    void applyNotices();
+
     std::unique_ptr<TFsNode> m_root;
-    QHash<QString, QList<TFsFile>> m_folders; // folder path (no trailing delimiter) → files
-    QHash<int, QString> m_trackFolder;        // live track id → folder
+    QHash<QString, QList<TFsRecord>> m_folders; // folder path (no trailing delimiter) → files
+    QHash<int, QString> m_trackFolder;          // live track id → folder
     QHash<QString, int> m_folderNumbers;
     int m_folderCounter = 0;
     QString m_filterText, m_filterSQL;
     int m_exploreMode = 4;
     bool m_skipAll = false, m_overwriteAll = false;
+
+    TVirtualTree* m_list = nullptr;
+    TMP3Explorer* m_explorer = nullptr;
+    QString m_listFolder;
+    QHash<const TMP3Item*, quint64> m_rowOf; // record → id of the list row showing it
+    QSet<QString> m_touchedFolders;           // folders whose files a refresh changed
+    int m_updateCount = 0;
+    bool m_filled = false;
+    // The notices of the current burst.
+    std::unique_ptr<QObject> m_notices;
+    QTimer* m_noticeTimer = nullptr;
+    QSet<qint64> m_pendingTracks, m_pendingAlbums, m_pendingArtists;
+    bool m_pendingFull = false;
 };

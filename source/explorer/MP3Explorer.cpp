@@ -180,6 +180,9 @@ void TMP3Explorer::progress(int position, int maximum) const
 
 void TMP3Explorer::libraryChanged()
 {
+    // The file-system view reads the changed rows itself.
+    if (FDisplayMode == 1 && FFileSystemView)
+        return;
     TreeRefreshRequested = true;
     m_libraryChangeTimer->start();
 }
@@ -527,6 +530,17 @@ void TMP3Explorer::SetDisplayMode(int mode)
     if (mode != 0 && (mode != 1 || !OnFileSystemRefresh))
         throw EMelomark(QStringLiteral("SetDisplayMode: the file-system view is not available"));
     SetListNode(nullptr);
+    // The file-system view lists a folder's files by their names; the
+    // library's order comes back with the library view.
+    if (mode == 1) {
+        FLibrarySortColumn = FList->SortColumn;
+        FLibrarySortDirection = FList->SortDirection;
+        FList->SortColumn = ColFileName;
+        FList->SortDirection = Qt::AscendingOrder;
+    } else {
+        FList->SortColumn = FLibrarySortColumn;
+        FList->SortDirection = FLibrarySortDirection;
+    }
     FDisplayMode = mode;
     SetFileSystemViewExists(mode == 1);
 }

@@ -39,6 +39,7 @@
 #include <functional>
 #include <memory>
 
+class TFileSystemView;
 class TMerge;
 class TGetPlayOrderThread;
 class QMimeData;
@@ -406,6 +407,11 @@ public:
     // The host of the file-system view: reads the files again in place of a
     // tree rebuild while display mode 1 is on.
     std::function<void()> OnFileSystemRefresh;
+    // The file-system view (not owned; null in the library view). While
+    // display mode 1 is on, the list shows its files and going to a title
+    // is its search; the view follows the library's changes itself.
+    void SetFileSystemView(TFileSystemView* view) { FFileSystemView = view; }
+    TFileSystemView* FileSystemView() const { return FFileSystemView; }
 
     int ExploreMode() const { return FExploreMode; }
     int DisplayMode() const { return FDisplayMode; }
@@ -615,6 +621,10 @@ public:
     bool FNoAutoScroll = false;
     QString FListNotice;
     bool FListVisible = true;
+    TFileSystemView* FFileSystemView = nullptr;
+    // The list's sort while the file-system view sorts it by file name.
+    int FLibrarySortColumn = -1;
+    Qt::SortOrder FLibrarySortDirection = Qt::AscendingOrder;
 
 private:
     std::unique_ptr<TMerge> m_ownMerge;

@@ -94,6 +94,7 @@ MMK_CLI_CALL("TFileDragDrop.CollectFolderFiles", "FOLDER", [](const QStringList&
 // stats FOLDER, ids FOLDER KIND, paste [--move] TARGET ENTRY…, move TARGET ID…,
 // rename-dir PATH NAME, remove-dir PATH, rename-file ID NEWPATH, new-folder PATH.
 #include "explorer/FileSystemView.h"
+#include "tags/MP3List.h"
 
 namespace {
 
@@ -124,8 +125,8 @@ void FsView(const QStringList& args, CliOut& o)
         PrintTree(v.RootNode(), 0, o);
         return;
     } else if (op == QLatin1String("list")) {
-        for (const TFsFile& f : v.ListFiles(NodeArg(v, args, 1)))
-            o.row({QStringLiteral("file"), f.FileName, QString::number(f.TrackId)});
+        for (const TFsRecord& f : v.ListFiles(NodeArg(v, args, 1)))
+            o.row({QStringLiteral("file"), f->FileName, QString::number(f->TrackID)});
         return;
     } else if (op == QLatin1String("stats")) {
         const TFolderStatistics s = v.GetFolderStatistics(NodeArg(v, args, 1));

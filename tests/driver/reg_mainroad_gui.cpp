@@ -7,6 +7,10 @@
 //         edit FIELD TEXT        types TEXT into a field of the details panel
 //         save                   saves the details panel
 //         play FILE              plays a file on the main output
+//         playhistory            makes the start-up's play history and puts
+//                                the output on the stepped clock, so that a
+//                                title played as the user plays it (action
+//                                acPlayFile) counts in the library and the list
 //         media N                a media command (8 mute, 9/10 volume, 13 stop,
 //                                14 play/pause, 46 play, 47 pause)
 //         sessionlock 0|1        the session is unlocked or locked
@@ -38,6 +42,7 @@
 #include "import/ui/WizardImportForm.h"
 #include "mainwindow/MainPlayer.h"
 #include "mainwindow/ui/MainForm.h"
+#include "mainwindow/ui/MainFormAudio.h"
 #include "mainwindow/ui/MainRoad.h"
 #include "player/AudioDevices.h"
 #include "player/BassAccess.h"
@@ -173,6 +178,15 @@ MMK_GUI_STEP("play", "FILE", [](const QStringList& a, TGuiRun& run) {
     // The driver plays on a stepped clock: "wait" moves the title on.
     mmkaudio::SetOutputClockMode(mmkaudio::TOutputClockMode::Stepped);
     GuiMainForm(run)->Road().Player().PlayFile(CliArg(a, 0, "file"));
+});
+
+MMK_GUI_STEP("playhistory", "", [](const QStringList&, TGuiRun& run) {
+    auto* audio = GuiMainForm(run)->findChild<TMainAudio*>(QStringLiteral("MainAudio"));
+    if (!audio)
+        throw CliError(QStringLiteral("the window has no player"));
+    audio->CreateHistory();
+    // Plays that follow run on the stepped clock, as with "play".
+    mmkaudio::SetOutputClockMode(mmkaudio::TOutputClockMode::Stepped);
 });
 
 MMK_GUI_STEP("media", "N", [](const QStringList& a, TGuiRun& run) {

@@ -9,8 +9,9 @@
 //   gui … fsfolder PATH           focuses a folder of the file-system view
 //   gui … fsrename NAME           types NAME into the open folder editor, Enter
 //   gui … clipfiles PATH…         puts files on the clipboard (text/uri-list)
-//   gui … dump fsview             "fsview|MODE|FOLDER|EDITING", "folder|PATH",
-//                                 "file|NAME|ARTIST|ALBUM|TITLE"
+//   gui … dump fsview             "fsview|MODE|FOLDER|EDITING|TREE|EXPLORERTREE", "folder|PATH",
+//                                 "file|NAME|ARTIST|ALBUM|TITLE|PLAYCOUNT|FOCUSED|SELECTED"
+//                                 (the list's rows)
 //   gui … dump flexpage           "flexpage|CAPTION|VISIBLECOLUMNS|SAVE|SAVEAS",
 //                                 "tool|ACTION" per tool button
 #include "GuiDriver.h"
@@ -21,6 +22,7 @@
 #include "explorer/MP3Explorer.h"
 #include "explorer/ui/ExplorerHostForm.h"
 #include "explorer/ui/ExplorerView.h"
+#include "explorer/VirtualTree.h"
 #include "explorer/ui/FileSystemViewPanel.h"
 #include "explorer/ui/SearchBox.h"
 #include "explorer/ui/SearchResultPopupForm.h"
@@ -32,6 +34,7 @@
 #include <QApplication>
 #include <QKeyEvent>
 #include <QClipboard>
+#include <QFileInfo>
 #include <QLineEdit>
 #include <QMimeData>
 #include <QUrl>
@@ -164,9 +167,14 @@ MMK_GUI_DUMP("fsview", "", [](const QStringList&, TGuiRun& run) {
         return;
     for (QTreeWidgetItemIterator it(p->FolderTree()); *it; ++it)
         run.Out.row({QStringLiteral("folder"), (*it)->data(0, Qt::UserRole + 1).toString()});
-    for (int i = 0; i < p->FileList()->topLevelItemCount(); ++i) {
-        const QTreeWidgetItem* it = p->FileList()->topLevelItem(i);
-        run.Out.row({QStringLiteral("file"), it->text(0), it->text(1), it->text(2), it->text(3)});
+    // The files are the explorer's list rows.
+    const TVirtualTree* list = f->ExplorerHost() ? f->ExplorerHost()->Explorer()->List() : nullptr;
+    for (const TExplorerNode* n : list ? list->Root()->Children : QList<TExplorerNode*>()) {
+        if (!n->Track)
+            continue;
+        const TMP3Item* t = n->Track.get();
+        run.Out.row({QStringLiteral("file"), QFileInfo(t->FileName).fileName(), t->ArtistName, t->AlbumName, t->TrackName,
+                     QString::number(t->PlayCount), bit(n == list->Focused()), bit(n->Selected)});
     }
 });
 

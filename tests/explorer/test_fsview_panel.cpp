@@ -1,9 +1,11 @@
-// The file-system display offscreen on temporary folders: in-place folder
-// rename on disk and in the library, a paste of a file onto itself, the
-// overwrite question, drops from the desktop and a folder that vanished.
+// The file-system display offscreen on temporary folders: the focused
+// folder's files in the view's list, in-place folder rename on disk and in
+// the library, a paste of a file onto itself, the overwrite question, drops
+// from the desktop and a folder that vanished.
 #include "ExplorerFixture.h"
 #include "core/QuestionService.h"
 #include "explorer/FileSystemView.h"
+#include "explorer/VirtualTree.h"
 #include "explorer/ui/FileSystemViewPanel.h"
 
 #include <QApplication>
@@ -43,6 +45,7 @@ struct FsPanel : ExplorerTest {
         Title(1, 1, 1, QStringLiteral("T1"), 1, Write(t + QStringLiteral("/m/Old/1.mp3")));
         Title(2, 1, 1, QStringLiteral("T2"), 2, Write(t + QStringLiteral("/m/Old/cd2/2.mp3")));
         GlobalConnection->CommitTrans();
+        view.SetList(&list);
         view.FillTreeView();
         panel = std::make_unique<TFileSystemViewPanel>(&view);
         panel->resize(800, 500);
@@ -56,7 +59,8 @@ struct FsPanel : ExplorerTest {
         ExplorerTest::TearDown();
     }
     QStringList Files() const { return Column(QStringLiteral("select filename from title where deleted = 0 order by trackid")); }
-    int ListCount() const { return panel->FileList()->topLevelItemCount(); }
+    // The files of the focused folder fill the view's list.
+    int ListCount() const { return int(list.Root()->Children.size()); }
     QTemporaryDir tmp;
     QString t;
     std::shared_ptr<TScriptedQuestionService> scripted;
@@ -70,6 +74,27 @@ TEST_F(FsPanel, FolderListsWithOrWithoutSubFolders)
     EXPECT_EQ(ListCount(), 1);
     panel->SetShowChildren(true);
     EXPECT_EQ(ListCount(), 2);
+}
+
+TEST_F(FsPanel, TheTreeFollowsTheFolderTheViewOpensAndItsRebuilds)
+{
+    view.ShowChildren = false;
+    ASSERT_TRUE(panel->ShowFolder(t + QStringLiteral("/m/Old")));
+    EXPECT_EQ(view.ListFolder(), t + QStringLiteral("/m/Old"));
+    // Going to a title in a sub-folder focuses that folder in the tree.
+    ASSERT_TRUE(view.SelectTrackById(2));
+    EXPECT_EQ(panel->CurrentFolder(), t + QStringLiteral("/m/Old/cd2"));
+    EXPECT_EQ(ListCount(), 1);
+    // A title in a new folder: the view's tree grows and the panel's with it.
+    Exec(QStringLiteral("update title set filename = '") + Write(t + QStringLiteral("/m/Next/2.mp3")) + QStringLiteral("' where trackid = 2"));
+    view.RefreshTrack(2);
+    QStringList folders;
+    for (QTreeWidgetItemIterator it(panel->FolderTree()); *it; ++it)
+        folders << (*it)->text(0);
+    EXPECT_TRUE(folders.contains(QStringLiteral("Next"))) << folders.join(QLatin1Char(',')).toStdString();
+    EXPECT_FALSE(folders.contains(QStringLiteral("cd2"))) << folders.join(QLatin1Char(',')).toStdString();
+    // The list's folder went with its last file: the top node is focused.
+    EXPECT_EQ(panel->CurrentFolder(), QString());
 }
 
 TEST_F(FsPanel, InPlaceRenameMovesTheFolderOnDiskAndInTheLibrary)

@@ -42,10 +42,10 @@ QString write(const QString& path, const QByteArray& body = QByteArrayLiteral("d
     return path;
 }
 
-// One second of silence as 16-bit PCM.
-QByteArray silentWav()
+// Silence as 16-bit PCM (one second, mono, 8 kHz unless told).
+QByteArray silentWav(quint32 rate = 8000, quint16 channels = 1, quint32 seconds = 1)
 {
-    const quint32 rate = 8000, bytes = rate * 2;
+    const quint32 bytes = rate * channels * 2 * seconds;
     QByteArray w("RIFF");
     auto u32 = [&w](quint32 v) { w.append(reinterpret_cast<const char*>(&v), 4); };
     auto u16 = [&w](quint16 v) { w.append(reinterpret_cast<const char*>(&v), 2); };
@@ -53,10 +53,10 @@ QByteArray silentWav()
     w.append("WAVEfmt ");
     u32(16);
     u16(1);
-    u16(1);
+    u16(channels);
     u32(rate);
-    u32(rate * 2);
-    u16(2);
+    u32(rate * channels * 2);
+    u16(quint16(channels * 2));
     u16(16);
     w.append("data");
     u32(bytes);
@@ -170,6 +170,60 @@ TEST_F(SearchPanelsGui, PasteIntoTheFileSystemViewCopiesAndImportsTheFiles)
     EXPECT_TRUE(lines(r.out, QStringLiteral("file|1.wav|")).size() >= 1) << r.out.toStdString();
     EXPECT_EQ(query(QStringLiteral("select count(*) from title where filename = '") + t + QStringLiteral("/m/Other/1.wav'")), QStringLiteral("1"));
     EXPECT_EQ(query(QStringLiteral("select count(*) from title where filename = '") + source + QStringLiteral("'")), QStringLiteral("1"));
+}
+
+// The fields of the details panel by name ("field|NAME|TEXT|READONLY").
+QString detail(const QString& out, const QString& name, int nth = 0)
+{
+    return lines(out, QStringLiteral("field|") + name + QLatin1Char('|')).value(nth).section(QLatin1Char('|'), 2, 2);
+}
+
+TEST_F(SearchPanelsGui, TheFileSystemViewsFilesFillTheTitleListTheDetailsAndTheStatusBar)
+{
+    const auto r = gui({QStringLiteral("click acFileSystemView"), QStringLiteral("fsfolder ") + t + QStringLiteral("/m/Old"),
+                        QStringLiteral("dump fsview"), QStringLiteral("select list 1"), QStringLiteral("wait 500"), QStringLiteral("dump details"),
+                        QStringLiteral("dump status"), QStringLiteral("gototrack 3"), QStringLiteral("wait 500"), QStringLiteral("dump fsview"),
+                        QStringLiteral("dump details")});
+    ASSERT_EQ(r.exitCode, 0) << r.err.toStdString() << r.out.toStdString();
+    // The explorer's title list shows the folder's files with its sub-folder's, by file name.
+    const QStringList views = lines(r.out, QStringLiteral("fsview|"));
+    ASSERT_EQ(views.size(), 2) << r.out.toStdString();
+    const QStringList files = lines(r.out, QStringLiteral("file|"));
+    ASSERT_EQ(files.size(), 3) << r.out.toStdString();
+    EXPECT_TRUE(files.at(0).startsWith(QStringLiteral("file|1.wav|ABBA|Arrival|Dancing Queen|0|"))) << files.at(0).toStdString();
+    EXPECT_TRUE(files.at(1).startsWith(QStringLiteral("file|2.mp3|Beatles|Abbey Road|Abracadabra|0|"))) << files.at(1).toStdString();
+    // Selecting a file shows it in the details panel and its place in the status bar.
+    EXPECT_EQ(detail(r.out, QStringLiteral("sTrackName")), QStringLiteral("Abracadabra"));
+    EXPECT_EQ(detail(r.out, QStringLiteral("sArtist")), QStringLiteral("Beatles"));
+    EXPECT_EQ(detail(r.out, QStringLiteral("sGenre")), QStringLiteral("Rock"));
+    EXPECT_TRUE(lines(r.out, QStringLiteral("panel|1|")).value(0).endsWith(QStringLiteral(" : Beatles - Abbey Road"))) << r.out.toStdString();
+    // Going to a title in another folder opens that folder and selects the title.
+    EXPECT_TRUE(views.at(1).startsWith(QStringLiteral("fsview|1|") + t + QStringLiteral("/m/Other|"))) << views.at(1).toStdString();
+    EXPECT_EQ(files.at(2), QStringLiteral("file|3.mp3|Beatles|Abbey Road|Come Together|0|1|1"));
+    EXPECT_EQ(detail(r.out, QStringLiteral("sTrackName"), 1), QStringLiteral("Come Together"));
+}
+
+TEST_F(SearchPanelsGui, APlayedFileCountsInTheFileSystemViewAndKeepsItsCount)
+{
+    setIni(QStringLiteral("Settings/AudioDeviceID1"), 0);
+    // A play counts after a second of this title of four.
+    setIni(QStringLiteral("Settings/CountAsPlayedMS"), 1000);
+    write(t + QStringLiteral("/m/Old/1.wav"), silentWav(44100, 2, 4));
+    // Played as the user plays it: the focused file of the list.
+    const auto r = gui({QStringLiteral("playhistory"), QStringLiteral("click acFileSystemView"), QStringLiteral("fsfolder ") + t + QStringLiteral("/m/Old"),
+                        QStringLiteral("select list 0"), QStringLiteral("action acPlayFile"), QStringLiteral("wait 500"), QStringLiteral("dump fsview"), QStringLiteral("wait 1000"),
+                        QStringLiteral("dump fsview"),
+                        QStringLiteral("fsfolder ") + t + QStringLiteral("/m/Other"), QStringLiteral("fsfolder ") + t + QStringLiteral("/m/Old"),
+                        QStringLiteral("dump fsview")});
+    ASSERT_EQ(r.exitCode, 0) << r.err.toStdString() << r.out.toStdString();
+    const QStringList counted = lines(r.out, QStringLiteral("file|1.wav|"));
+    ASSERT_EQ(counted.size(), 3) << r.out.toStdString();
+    EXPECT_EQ(counted.at(0).section(QLatin1Char('|'), 5, 5), QStringLiteral("0")) << counted.at(0).toStdString();
+    EXPECT_EQ(counted.at(1).section(QLatin1Char('|'), 5, 5), QStringLiteral("1")) << counted.at(1).toStdString();
+    // The view's own record counted it: the folder shown again keeps the count.
+    EXPECT_EQ(counted.at(2).section(QLatin1Char('|'), 5, 5), QStringLiteral("1")) << counted.at(2).toStdString();
+    EXPECT_EQ(lines(r.out, QStringLiteral("file|2.mp3|")).value(0).section(QLatin1Char('|'), 5, 5), QStringLiteral("0"));
+    EXPECT_EQ(query(QStringLiteral("select playcount from title where trackid = 1")), QStringLiteral("1"));
 }
 
 TEST_F(SearchPanelsGui, FlexFilterPageFollowsTheFilterAndSavesIt)

@@ -13,8 +13,9 @@
 #include <QFileInfo>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QLineEdit>
 #include <QMimeData>
-#include <QSplitter>
+#include <QTimer>
 #include <QTreeWidget>
 
 namespace {
@@ -27,8 +28,7 @@ TFileSystemViewPanel::TFileSystemViewPanel(TFileSystemView* view, QWidget* paren
     TFileDragDrop::SetClipboardSource([] { return QApplication::clipboard()->mimeData(); });
     auto* lay = new QHBoxLayout(this);
     lay->setContentsMargins(0, 0, 0, 0);
-    auto* split = new QSplitter(Qt::Horizontal, this);
-    m_tree = new QTreeWidget(split);
+    m_tree = new QTreeWidget(this);
     m_tree->setObjectName(QStringLiteral("fsTree"));
     m_tree->setHeaderHidden(true);
     m_tree->setEditTriggers(QAbstractItemView::EditKeyPressed);
@@ -36,15 +36,7 @@ TFileSystemViewPanel::TFileSystemViewPanel(TFileSystemView* view, QWidget* paren
     m_tree->viewport()->setAcceptDrops(true);
     m_tree->setDropIndicatorShown(true);
     m_tree->viewport()->installEventFilter(this);
-    m_list = new QTreeWidget(split);
-    m_list->setObjectName(QStringLiteral("fsList"));
-    m_list->setHeaderLabels({tr("Dateiname"), tr("Interpret"), tr("Album"), tr("Titel")});
-    m_list->setRootIsDecorated(false);
-    m_list->setSelectionMode(QAbstractItemView::ExtendedSelection);
-    split->addWidget(m_tree);
-    split->addWidget(m_list);
-    split->setStretchFactor(1, 2);
-    lay->addWidget(split);
+    lay->addWidget(m_tree);
     connect(m_tree, &QTreeWidget::currentItemChanged, this, [this] {
         if (!m_filling)
             listFiles();
@@ -59,7 +51,17 @@ TFileSystemViewPanel::TFileSystemViewPanel(TFileSystemView* view, QWidget* paren
         const QString name = it->text(0);
         QMetaObject::invokeMethod(this, [this, path, name] { RenameFolder(path, name); }, Qt::QueuedConnection);
     });
+    // The view's own changes: a folder tree read again, a folder it opened
+    // to show a title.
+    m_view->OnFolderTreeChanged = [this] { Rebuild(); };
+    m_view->OnListFolderChanged = [this](const QString& folder) { focusItem(folder); };
     Rebuild();
+}
+
+TFileSystemViewPanel::~TFileSystemViewPanel()
+{
+    m_view->OnFolderTreeChanged = nullptr;
+    m_view->OnListFolderChanged = nullptr;
 }
 
 void TFileSystemViewPanel::addNode(QTreeWidgetItem* parent, const TFsNode* node)
@@ -87,7 +89,11 @@ void TFileSystemViewPanel::addNode(QTreeWidgetItem* parent, const TFsNode* node)
 
 void TFileSystemViewPanel::Rebuild()
 {
-    const QString current = CurrentFolder();
+    if (const auto* editor = m_tree->viewport()->findChild<QLineEdit*>(); editor && editor->isVisible()) {
+        // The folder being renamed keeps its item until the edit ends.
+        QTimer::singleShot(100, this, [this] { Rebuild(); });
+        return;
+    }
     m_filling = true;
     m_tree->clear();
     if (const TFsNode* root = m_view->RootNode()) {
@@ -99,9 +105,18 @@ void TFileSystemViewPanel::Rebuild()
     }
     m_tree->expandAll();
     m_filling = false;
-    if (!current.isEmpty() && itemOfPath(current))
-        m_tree->setCurrentItem(itemOfPath(current));
-    listFiles();
+    focusItem(m_view->ListFolder());
+}
+
+void TFileSystemViewPanel::focusItem(const QString& path)
+{
+    QTreeWidgetItem* it = path.isEmpty() ? m_tree->topLevelItem(0) : itemOfPath(path);
+    if (!it)
+        return;
+    m_filling = true;
+    m_tree->setCurrentItem(it);
+    m_tree->scrollToItem(it, QAbstractItemView::EnsureVisible);
+    m_filling = false;
 }
 
 QTreeWidgetItem* TFileSystemViewPanel::itemOfPath(const QString& path) const
@@ -138,35 +153,21 @@ bool TFileSystemViewPanel::ShowFolder(const QString& path)
         Rebuild();
         return false;
     }
-    m_tree->setCurrentItem(it);
+    focusItem(path);
     listFiles();
     return true;
 }
 
 void TFileSystemViewPanel::SetShowChildren(bool on)
 {
-    m_view->ShowChildren = on;
+    m_view->SetShowChildren(on);
     listFiles();
 }
 
 void TFileSystemViewPanel::listFiles()
 {
-    m_list->clear();
     const QString path = CurrentFolder();
-    const TFsNode* node = path.isEmpty() ? nullptr : m_view->NodeOfPath(path);
-    if (!node)
-        return;
-    const QList<TFsFile> files = m_view->ListFiles(node);
-    QList<QTreeWidgetItem*> items;
-    items.reserve(files.size());
-    for (const TFsFile& f : files) {
-        auto* it = new QTreeWidgetItem(QStringList{QFileInfo(f.FileName).fileName(), f.ArtistName, f.AlbumName, f.TrackName});
-        it->setData(0, kPathRole, f.FileName);
-        it->setToolTip(0, f.FileName);
-        items << it;
-    }
-    // One insertion for the whole list.
-    m_list->addTopLevelItems(items);
+    RunLogged([&] { m_view->FillListView(path, true); });
 }
 
 bool TFileSystemViewPanel::StartRename()
@@ -198,8 +199,8 @@ bool TFileSystemViewPanel::RenameFolder(const QString& path, const QString& newN
     }
     const QString target = ok ? QFileInfo(path).absolutePath() + QLatin1Char('/') + TFileSystemView::CleanFolderName(name) : path;
     Rebuild();
-    if (QTreeWidgetItem* it = itemOfPath(target)) {
-        m_tree->setCurrentItem(it);
+    if (itemOfPath(target)) {
+        focusItem(target);
         listFiles();
     }
     return ok;

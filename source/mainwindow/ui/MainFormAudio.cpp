@@ -10,6 +10,7 @@
 #include "core/TextUtils.h"
 #include "core/WindowTimer.h"
 #include "database/Settings.h"
+#include "explorer/FileSystemView.h"
 #include "explorer/MP3Explorer.h"
 #include "explorer/VirtualTree.h"
 #include "explorer/ui/ExplorerHostForm.h"
@@ -795,6 +796,11 @@ void TMainAudio::PlayCounted(const QString& fileName, double playedAt)
     TVirtualTree* list = host && host->Explorer() ? host->Explorer()->List() : nullptr;
     if (!list)
         return;
+    // The file-system view keeps the file's record, which its row copies.
+    if (TFileSystemView* view = host->Explorer()->FileSystemView()) {
+        view->IncrementPlayCount(fileName, playedAt);
+        return;
+    }
     bool any = false;
     for (TExplorerNode* n : list->Root()->Children) {
         TMP3Item* t = n->Track.get();

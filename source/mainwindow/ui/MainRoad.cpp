@@ -26,6 +26,7 @@
 #include "database/Reorg.h"
 #include "database/SchemaUpdate.h"
 #include "database/TagSupport.h"
+#include "explorer/FileSystemView.h"
 #include "explorer/MP3Explorer.h"
 #include "explorer/VirtualTree.h"
 #include "explorer/ui/ExplorerHostForm.h"
@@ -463,6 +464,32 @@ void TMainRoad::reloadTree()
         host->Explorer()->RefreshTree(-1, -1, -1, QString(), QString(), true);
 }
 
+namespace {
+TFileSystemView* fileSystemViewOf(TMainForm& form)
+{
+    TExplorerHostForm* host = form.ExplorerHost();
+    return host ? host->Explorer()->FileSystemView() : nullptr;
+}
+} // namespace
+
+void TMainRoad::beginViewUpdate()
+{
+    if (TFileSystemView* view = fileSystemViewOf(m_form))
+        view->BeginUpdate();
+}
+
+void TMainRoad::endViewUpdate(bool reload)
+{
+    TFileSystemView* view = fileSystemViewOf(m_form);
+    if (!view || view->UpdateCount() == 0) {
+        if (reload)
+            reloadTree();
+        return;
+    }
+    m_currentItem.reset();
+    view->EndUpdate();
+}
+
 void TMainRoad::updateCommitActions() { m_form.Frame().UpdateCommitActions(LibraryCommitCounts()); }
 
 void TMainRoad::rebuildNameIndex()
@@ -518,9 +545,11 @@ void TMainRoad::Commit(const QList<int>* selection)
         player.WasPaused = wasPaused;
         RegistryWriteInteger(QStringLiteral("Settings"), QStringLiteral("FirstCommitHint"), 0);
     }
+    beginViewUpdate();
     try {
         showWizard(&m_form, true, selection);
     } catch (...) {
+        RunLogged([this] { endViewUpdate(false); });
         RunLogged([&player] { player.RestorePlayerState(); });
         rebuildNameIndex();
         throw;
@@ -532,7 +561,7 @@ void TMainRoad::Commit(const QList<int>* selection)
         if (GlobalConnection)
             GlobalConnection->CommitTrans();
         rebuildNameIndex();
-        reloadTree();
+        endViewUpdate(true);
         updateCommitActions();
         RunLogged([this] { ShowTrackCount(); });
         WriteLog(kSender, LOG_DEBUG, QStringLiteral("Restore last played track..."));
@@ -648,12 +677,13 @@ void TMainRoad::Import()
     auto after = [this] {
         if (GlobalConnection)
             RunLogged([] { GlobalConnection->CommitTrans(); });
-        RunLogged([this] { reloadTree(); });
+        RunLogged([this] { endViewUpdate(true); });
         RunLogged([this] { ShowTrackCount(); });
         updateCommitActions();
         rebuildNameIndex();
         m_form.Frame().Hints().ShowCommitHint();
     };
+    beginViewUpdate();
     try {
         showWizard(&m_form, false, nullptr);
     } catch (...) {

@@ -130,6 +130,12 @@ private:
     void runCommandLine(const QStringList& args);
     void importFiles(const QStringList& files);
     void reloadTree();
+    // A wizard's changes reach the file-system view (when it is shown)
+    // together: its title-by-title refreshes wait for the end of the
+    // bracket, which reads it once; without the view, reload says whether
+    // the tree is reloaded.
+    void beginViewUpdate();
+    void endViewUpdate(bool reload);
     void updateCommitActions();
     void rebuildNameIndex();
     void buildDetailsPanel();

@@ -17,7 +17,9 @@
 #include <QLabel>
 #include <QLayout>
 #include <QTabWidget>
+#include <QHeaderView>
 #include <QToolBar>
+#include <QTreeView>
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
@@ -59,6 +61,7 @@ TMainSearchPanels::~TMainSearchPanels()
 {
     if (m_explorer && m_fsView)
         RunLogged([this] {
+            m_explorer->SetFileSystemView(nullptr);
             m_explorer->SetDisplayMode(0);
             m_explorer->OnFileSystemRefresh = nullptr;
         });
@@ -77,9 +80,8 @@ void TMainSearchPanels::dropFileSystemPanel()
 {
     if (!m_fsPanel)
         return;
-    // The tree and the list live in the window's panels, outside their own.
+    // The tree lives in the window's tree panel, outside its own.
     delete m_fsPanel->FolderTree();
-    delete m_fsPanel->FileList();
     delete m_fsPanel;
 }
 
@@ -103,12 +105,15 @@ void TMainSearchPanels::buildFlexPage(QWidget* page)
     m_flexPanel->ArrangeControls();
 }
 
-void TMainSearchPanels::showExplorerViews(bool on)
+void TMainSearchPanels::showExplorerTree(bool on)
 {
     if (m_places.ExplorerTree)
         m_places.ExplorerTree->setVisible(on);
     if (m_places.ExplorerList)
-        m_places.ExplorerList->setVisible(on);
+        m_places.ExplorerList->setVisible(true);
+    // The header shows the order the explorer gave the list for the mode.
+    if (auto* list = qobject_cast<QTreeView*>(m_places.ExplorerList); list && m_explorer && m_explorer->List()->SortColumn >= 0)
+        list->header()->setSortIndicator(m_explorer->List()->SortColumn, m_explorer->List()->SortDirection);
 }
 
 bool TMainSearchPanels::SetDisplayMode(int mode)
@@ -124,6 +129,11 @@ bool TMainSearchPanels::SetDisplayMode(int mode)
         if (mode == 1) {
             m_fsView = std::make_unique<TFileSystemView>();
             m_fsView->ShowChildren = TDBRegistry::ReadDBBool(QStringLiteral("Settings"), QStringLiteral("ShowChildItems"), true);
+            // The view fills the explorer's title list: selecting a file
+            // shows it in the details panel and the status bar as the
+            // library view does.
+            m_fsView->SetList(m_explorer->List(), m_explorer);
+            m_explorer->SetFileSystemView(m_fsView.get());
             m_explorer->OnFileSystemRefresh = [this] { RefreshFileSystemView(); };
             m_explorer->SetDisplayMode(1);
             // Versions that the file-system view cannot show give way to the future version.
@@ -133,19 +143,18 @@ bool TMainSearchPanels::SetDisplayMode(int mode)
                                    m_explorer->ExploreMode());
             m_fsPanel = new TFileSystemViewPanel(m_fsView.get(), m_places.TreePanel);
             m_fsPanel->hide();
-            showExplorerViews(false);
+            showExplorerTree(false);
             addToLayout(m_places.TreePanel, m_fsPanel->FolderTree());
-            addToLayout(m_places.ListPanel, m_fsPanel->FileList());
             m_fsPanel->FolderTree()->show();
-            m_fsPanel->FileList()->show();
-            if (QTreeWidgetItem* top = m_fsPanel->FolderTree()->topLevelItem(0))
-                m_fsPanel->FolderTree()->setCurrentItem(top);
         } else {
             dropFileSystemPanel();
+            m_explorer->SetFileSystemView(nullptr);
             m_explorer->SetDisplayMode(0);
             m_explorer->OnFileSystemRefresh = nullptr;
             m_fsView.reset();
-            showExplorerViews(true);
+            // The files go; the library's titles come with the tree.
+            m_explorer->List()->Clear();
+            showExplorerTree(true);
             m_explorer->RefreshTree();
         }
     } catch (const std::exception& e) {
@@ -154,11 +163,12 @@ bool TMainSearchPanels::SetDisplayMode(int mode)
         // Whatever failed, the library view is shown again.
         RunLogged([this] {
             dropFileSystemPanel();
+            m_explorer->SetFileSystemView(nullptr);
             if (m_explorer->DisplayMode() != 0)
                 m_explorer->SetDisplayMode(0);
             m_explorer->OnFileSystemRefresh = nullptr;
             m_fsView.reset();
-            showExplorerViews(true);
+            showExplorerTree(true);
         });
     }
     ForceTreeFill = oldForce;
@@ -171,9 +181,8 @@ bool TMainSearchPanels::RefreshFileSystemView()
 {
     if (!m_fsView || !m_explorer)
         return false;
+    // The panel follows the view's folder tree by itself.
     m_fsView->FillTreeView(m_explorer->BuildQuickSearchSQL(m_explorer->ExploreMode(), QStringLiteral("title")), m_explorer->ExploreMode());
-    if (m_fsPanel)
-        m_fsPanel->Rebuild();
     return true;
 }
 

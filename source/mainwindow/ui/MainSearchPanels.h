@@ -1,10 +1,11 @@
 #pragma once
 // The main window's filter and file-system panels: the flex filter panel on
-// the page "tsFlexFilter" with its tool bar, and the file-system view that
-// takes the place of the explorer's tree and list while display mode 1 is
-// on. The window's message handlers and command handlers call the free
-// functions at the end; each answers false when the panel it serves is not
-// shown, so that the explorer's own handling applies.
+// the page "tsFlexFilter" with its tool bar, and the file-system view whose
+// folders take the place of the explorer's tree while display mode 1 is on
+// (its files fill the explorer's list). The window's message handlers and
+// command handlers call the free functions at the end; each answers false
+// when the panel it serves is not shown, so that the explorer's own handling
+// applies.
 #include <QObject>
 #include <QPointer>
 
@@ -66,7 +67,8 @@ public:
 
 private:
     void buildFlexPage(QWidget* page);
-    void showExplorerViews(bool on);
+    // The explorer's tree gives way to the view's folders; its list stays.
+    void showExplorerTree(bool on);
 
     void dropFileSystemPanel();
 
