@@ -458,6 +458,7 @@ void TMP3UNIDacConnection::Open()
     m_beginPending = false;
     m_reopenLevels = 0;
     m_dataVersion = -1;
+    m_heldAnswer.clear();
     InTransaction = false;
     SavepointDepth = 0;
     if (NestedTransactions)
@@ -689,9 +690,19 @@ void TMP3UNIDacConnection::AfterStatement()
 
 EDatabaseError TMP3UNIDacConnection::ErrorFor(int rc) const
 {
-    if (rc == SQLITE_BUSY)
-        return EDatabaseError(m_busyHolderKnown ? m_busyText : LibraryBusyText(FindLibraryHolder(Database)), rc);
+    if (rc == SQLITE_BUSY) {
+        const QString text = m_busyHolderKnown ? m_busyText : LibraryBusyText(FindLibraryHolder(Database));
+        if (StopAtFirstHeldAnswer && m_heldAnswer.isEmpty())
+            m_heldAnswer = text;
+        return EDatabaseError(text, rc);
+    }
     return EDatabaseError(m_db ? QString::fromUtf8(sqlite3_errmsg(m_db)) : QStringLiteral("Database is not connected"), rc);
+}
+
+void TMP3UNIDacConnection::ThrowIfHeld() const
+{
+    if (!m_heldAnswer.isEmpty())
+        throw EDatabaseError(m_heldAnswer, SQLITE_BUSY);
 }
 
 bool TMP3UNIDacConnection::HoldsWriteLock() const
@@ -750,6 +761,12 @@ void TMP3UNIDacConnection::checkChangedElsewhere()
 int TMP3UNIDacConnection::busyHandler(void* self, int count)
 {
     auto* c = static_cast<TMP3UNIDacConnection*>(self);
+    if (c->StopAtFirstHeldAnswer && !c->m_heldAnswer.isEmpty()) {
+        // The holder has been named once: nothing is gained by another wait.
+        c->m_busyText = c->m_heldAnswer;
+        c->m_busyHolderKnown = true;
+        return 0;
+    }
     const qint64 now = MonotonicMs();
     if (count == 0) {
         c->m_busySince = now;

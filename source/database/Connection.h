@@ -81,6 +81,16 @@ public:
     // The error for a failed SQLite call: for a library that stayed busy, the
     // text names the program that holds it.
     EDatabaseError ErrorFor(int rc) const;
+    // While set, the first answer that another program holds the library
+    // ends every later wait of this connection at once, with the same
+    // answer: a caller that cannot go on without the library (its opening,
+    // whose steps each catch their failures) stops there instead of waiting
+    // again at every step.
+    bool StopAtFirstHeldAnswer = false;
+    // The first such answer met while StopAtFirstHeldAnswer was set; empty
+    // when none. ThrowIfHeld raises it.
+    QString HeldAnswer() const { return m_heldAnswer; }
+    void ThrowIfHeld() const;
     // This connection holds the library's write lock.
     bool HoldsWriteLock() const;
     // Called while its program waits for its user: a write lock held now is
@@ -180,6 +190,7 @@ private:
     qint64 m_nextHolderCheck = 0;
     bool m_busyHolderKnown = false;
     QString m_busyText;
+    mutable QString m_heldAnswer;
     struct StatementCache;
     std::unique_ptr<StatementCache> m_statements;
     quint64 m_generation = 0;

@@ -294,6 +294,13 @@ void TConsistencyCheck::checkTitleFiles(bool preview)
                     AddReportLine(QStringLiteral("Sourcefile does not exist: ") + source);
                     ++errors;
                 }
+            } else if (file.trimmed().isEmpty()) {
+                // Marked committed without a file: no commit placed it, and
+                // none will, as the next one takes only previews.
+                AddReportLine(QStringLiteral("Committed track without a file name (trackid %1): %2")
+                                  .arg(q->FieldByName(QStringLiteral("trackid"))->AsString(),
+                                       q->FieldByName(QStringLiteral("trackname"))->AsString()));
+                ++errors;
             } else if (!SafeFileExists(file)) {
                 AddReportLine(QStringLiteral("File does not exist: ") + file);
                 ++errors;

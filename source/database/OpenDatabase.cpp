@@ -19,6 +19,7 @@
 #include <QLocale>
 
 #include <fcntl.h>
+#include <sqlite3.h>
 #include <unistd.h>
 #include <vector>
 
@@ -259,13 +260,24 @@ bool OpenConnection()
     GlobalConnection->Database = path;
     GlobalConnection->ProviderName = QStringLiteral("sqlite");
     GlobalConnection->ReadOnly = g_readOnly;
+    // A library another program holds (an edit of its user larger than its
+    // cache keeps even readers out) ends the opening at the first answer
+    // that says so: the steps below catch their own failures, and each
+    // would wait for the holder again.
+    GlobalConnection->StopAtFirstHeldAnswer = true;
+    const auto endIfHeld = [] { GlobalConnection->ThrowIfHeld(); };
 
     try {
+        // A connection without its pragmas would write in another journal
+        // mode than every other program on the library: never used. A file
+        // opened for reading only is never written through it.
         try {
             GlobalConnection->Open();
             SetPragmas(GlobalConnection);
         } catch (const std::exception& e) {
             LogException(kSender, QStringLiteral("OpenConnection: SetPragmas"), &e);
+            if (!g_readOnly || !GlobalConnection->HeldAnswer().isEmpty())
+                throw;
         }
 
         // The repair after an abnormal end writes; while another program
@@ -291,6 +303,7 @@ bool OpenConnection()
                 LogException(kSender, QStringLiteral("OpenConnection: Analyze sqlite_master"), &e);
             }
             WriteLog(kSender, LOG_DEBUG, QStringLiteral("OpenConnection: AutoReorg after abnormal program termination done"));
+            endIfHeld();
         }
         try {
             RegistryWriteInteger(QStringLiteral("Settings"), QStringLiteral("AnalyzeRequired"), 1);
@@ -300,6 +313,7 @@ bool OpenConnection()
 
         WriteLog(kSender, LOG_DEBUG, QStringLiteral("initDiscIDQualifier..."));
         initDiscIDQualifier();
+        endIfHeld();
         WriteLog(kSender, LOG_DEBUG, QStringLiteral("checkInternalUpdates..."));
         if (!g_readOnly) {
             try {
@@ -307,6 +321,7 @@ bool OpenConnection()
             } catch (...) {
                 LogCaught();
             }
+            endIfHeld();
         }
         WriteLog(kSender, LOG_DEBUG, QStringLiteral("CheckDatabaseVersion..."));
         bool result;
@@ -325,6 +340,7 @@ bool OpenConnection()
             } catch (const std::exception& e) {
                 LogException(kSender, QStringLiteral("OpenConnection.CheckPuidUpdate"), &e);
             }
+            endIfHeld();
             // Written only when it is not so already: a program that only
             // reads takes no write lock for it.
             if (TDBRegistry::ReadBool(QStringLiteral("Settings"), QStringLiteral("update1228"), true))
@@ -333,12 +349,20 @@ bool OpenConnection()
         }
         // The tag layer now reads its settings as this library keeps them.
         ReloadTagSettings();
+        endIfHeld();
+        // From here on each statement waits for a holder on its own.
+        GlobalConnection->StopAtFirstHeldAnswer = false;
         WriteLog(kSender, LOG_DEBUG, QStringLiteral("done."));
         return result;
     } catch (...) {
         // A half-opened library must not be mistaken for an open one by the
-        // next call.
+        // next call. A step that failed for another reason after the holder
+        // was named (its statements were refused at once) gives way to
+        // that answer.
+        const QString held = GlobalConnection->HeldAnswer();
         FreeGlobalConnection();
+        if (!held.isEmpty())
+            throw EDatabaseError(held, SQLITE_BUSY);
         throw;
     }
 }

@@ -22,6 +22,7 @@
 
 #include "core/Errors.h"
 #include "core/WideStringHashMap.h"
+#include "import/CommitRows.h"
 
 class TID3Access;
 class TFastMD5;
@@ -1049,6 +1050,14 @@ public:
     // Releases the run's level; a real commit at the latest after
     // CommitDurableEvery titles or a second (force: now).
     void commitDurable(bool force = true);
+    // The real commit of the run's work so far, and the next transaction.
+    void commitNextTransaction();
+    // Called at each real commit of a commit run, between the end of one
+    // transaction and the begin of the next: the moment another program may
+    // write beside the run.
+    std::function<void()> OnBetweenTransactions;
+    // The rows the current commit run works on (CommitRows.h).
+    TCommitRows CommitRows;
     int CommitDurableEvery = 50;
     int m_uncommittedTitles = 0;
     // Folders whose new entries reach the disk before the next real commit.

@@ -85,10 +85,17 @@ void TMerge::commitDurable(bool force)
     // The rows may name the placed files only once their data and names
     // are on disk.
     commitSyncBatch();
-    GlobalConnection->CommitTrans();
-    GlobalConnection->BeginTrans();
+    commitNextTransaction();
     if (OnIntermediateCommit)
         RunLogged([&] { OnIntermediateCommit(); });
+}
+
+void TMerge::commitNextTransaction()
+{
+    GlobalConnection->CommitTrans();
+    if (OnBetweenTransactions)
+        OnBetweenTransactions();
+    GlobalConnection->BeginTrans();
 }
 
 void TMerge::CommitPreview()
@@ -125,6 +132,7 @@ void TMerge::CommitPreview()
                 commitFilesAndFinish(st, noFolderInfo);
                 completed = true;
             }
+            CommitRows.End();
             commitSyncBatch();
             GlobalConnection->MmkCommitTrans();
             GlobalConnection->EnsureTransaction();
@@ -136,6 +144,7 @@ void TMerge::CommitPreview()
     } catch (...) {
         raised = true;
         // 14. Clean-up, then the exception goes to the caller.
+        CommitRows.End();
         RunLogged([&] { GlobalConnection->CommitTrans(); });
         RunLogged([&] { EmptyDirectory(CommitTempPicFolder, false, false); });
         RunLogged([&] { tags.Setactive(false); });
@@ -181,6 +190,9 @@ void TMerge::commitOpenRun(TCommitRunState& st, TID3Access& tags, bool& locked)
     SettleCommitJournal();
     GlobalConnection->CommitTrans();
     GlobalConnection->BeginTrans();
+    // The run's rows: what waits now, in the transaction that holds the
+    // library's write lock, and what the run itself makes wait from here on.
+    CommitRows.Begin(GlobalConnection);
 }
 
 void TMerge::commitNormaliseAlbums()
@@ -314,15 +326,17 @@ void TMerge::commitPrepareFilePhase(TCommitRunState& st)
         WriteLog(kSender, LOG_DEBUG, QStringLiteral("committing only selected tracks"));
         SelectionAlbums = GetFullySelectedAlbums(CommitSelection);
         st.NFiles = QueryCount(QStringLiteral(" select count(*) as anz  from title  where main=1    and preview=1 "
-                                              "   and deleted = 0    and trackid in (") + CommitSelection + QLatin1Char(')'));
+                                              "   and deleted = 0    and trackid in (") + CommitSelection + QLatin1Char(')')
+                               + CommitRows.Only("title.files"));
     } else if (OnlyProcessReviewedAlbums) {
         WriteLog(kSender, LOG_DEBUG, QStringLiteral("committing only reviewed albums"));
         st.NFiles = QueryCount(QStringLiteral(
             " select count(*) as anz  from title, album  where title.main=1    and title.preview=1 "
             "   and title.deleted = 0    and album.albumid = title.albumid    and album.main=1 "
-            "   and album.deleted= 0    and album.reviewed=1"));
+            "   and album.deleted= 0    and album.reviewed=1") + CommitRows.Only("title.files", QStringLiteral("title.row_id")));
     } else {
-        st.NFiles = QueryCount(QStringLiteral(" select count(*) as anz  from title  where main=1    and preview=1    and deleted = 0 "));
+        st.NFiles = QueryCount(QStringLiteral(" select count(*) as anz  from title  where main=1    and preview=1    and deleted = 0 ")
+                               + CommitRows.Only("title.files"));
     }
     {
         auto q = CreateQuery(TQueryMode::ReadOnly);
@@ -362,6 +376,7 @@ void TMerge::commitBackupTags(TCommitRunState& st)
 
 void TMerge::commitCloseRun(TCommitRunState& st, TID3Access& tags, bool locked, bool raised)
 {
+    CommitRows.End();
     try {
         GlobalConnection->CommitTrans();
     } catch (const std::exception& e) {
@@ -401,17 +416,21 @@ void TMerge::commitCloseRun(TCommitRunState& st, TID3Access& tags, bool locked, 
 void TMerge::commitFilePhase(TCommitRunState& st)
 {
     const QString limit = QStringLiteral(" limit 200000");
+    // Only titles that waited when the run began: a batch after the first
+    // must not take up titles another program has imported meanwhile.
     QString sql;
     if (CommitSelectionOnly)
         sql = QStringLiteral(" select *  from title  where main=1    and preview=1    and deleted = 0    and commitfailed = 0 "
-                             "   and trackid in (") + CommitSelection + QStringLiteral(") order by artistid, albumid") + limit;
+                             "   and trackid in (") + CommitSelection + QLatin1Char(')') + CommitRows.Only("title.files")
+            + QStringLiteral(" order by artistid, albumid") + limit;
     else if (OnlyProcessReviewedAlbums)
         sql = QStringLiteral(" select title.*  from title, album  where title.main=1    and title.preview=1 "
                              "   and title.deleted = 0    and title.commitfailed = 0    and album.albumid = title.albumid "
-                             "   and album.main=1    and album.deleted= 0    and album.reviewed=1 order by artistid, albumid") + limit;
+                             "   and album.main=1    and album.deleted= 0    and album.reviewed=1")
+            + CommitRows.Only("title.files", QStringLiteral("title.row_id")) + QStringLiteral(" order by artistid, albumid") + limit;
     else
-        sql = QStringLiteral(" select *  from title  where main=1    and preview=1    and deleted = 0    and commitfailed = 0 "
-                             " order by artistid, albumid") + limit;
+        sql = QStringLiteral(" select *  from title  where main=1    and preview=1    and deleted = 0    and commitfailed = 0 ")
+            + CommitRows.Only("title.files") + QStringLiteral(" order by artistid, albumid") + limit;
     int rows = 0;
     do {
         TProcessStatusAPI::EnsureFreeMemory(true);
@@ -460,12 +479,15 @@ void TMerge::commitFilePhase(TCommitRunState& st)
 
 void TMerge::commitDeletedFiles(TCommitRunState& st)
 {
-    Exec(QStringLiteral("update metadata set main = 0 where isPlaylist=1 and main = 1"));
+    Exec(QStringLiteral("update metadata set main = 0 where isPlaylist=1 and main = 1") + CommitRows.Only("metadata.playlists"));
     if (OnStatus)
         OnStatus(QCoreApplication::translate("TMerge", "Überprüfe geänderte Dateien..."));
     ResetTimers(false);
     WriteLog(kSender, LOG_DEBUG, QStringLiteral("Checking for deleted files..."));
-    const int nDel = QueryCount(QStringLiteral(" select count(*) as anz  from title  where deleted=1    and main=1 "));
+    // Only titles whose deletion waited when the run began, or that the run
+    // marked itself: another program's pending deletion is its own to commit.
+    const int nDel = QueryCount(QStringLiteral(" select count(*) as anz  from title  where deleted=1    and main=1 ")
+                                + CommitRows.Only("title.deleted"));
     if (nDel > 1000 && !st.StatisticsFresh)
         AnalyzeDatabaseAndCount();
     int offset = 0, k = 0, rows = 0;
@@ -473,8 +495,8 @@ void TMerge::commitDeletedFiles(TCommitRunState& st)
         TProcessStatusAPI::EnsureFreeMemory(true);
         auto q = CreateQuery(TQueryMode::Editable);
         q->SQL = QStringLiteral(" select row_id, trackid, refid, filename, sourcefilename, trackname, commitfailed, preview, "
-                                "deleted, deletedmanually  from title  where deleted=1    and main=1  LIMIT %1,200000")
-                     .arg(offset);
+                                "deleted, deletedmanually  from title  where deleted=1    and main=1 ")
+            + CommitRows.Only("title.deleted") + QStringLiteral("  LIMIT %1,200000").arg(offset);
         q->Open();
         rows = q->RecordCount();
         offset += 200000;
@@ -591,8 +613,14 @@ void TMerge::commitFinalise(TCommitRunState& st)
     step();
     UndeleteFailedData();
     WriteLog(kSender, LOG_DEBUG, QStringLiteral("commit"));
+    // From here on the run writes only what it finalises.
+    CommitRows.StopNoting();
     commitDurable();
     k = 3;
+    // Every statement below is limited to the run's rows (CommitRows.h):
+    // another program's rows, written between these steps or while the files
+    // were placed, are not the run's to delete or to mark committed.
+    auto only = [this](const char* set) { return CommitRows.Only(set); };
     QString scopeA, scopeB, scopeT, scopeM2;
     if (CommitSelectionOnly) {
         const QString albums = SelectionAlbums.isEmpty() ? QStringLiteral("-1") : SelectionAlbums;
@@ -620,17 +648,17 @@ void TMerge::commitFinalise(TCommitRunState& st)
         step();
         commitDurable();
     };
-    table(QStringLiteral("artist"), QStringLiteral("delete from artist where deleted=1"),
-          QStringLiteral("update artist set preview = 0 where preview=1"));
+    table(QStringLiteral("artist"), QStringLiteral("delete from artist where deleted=1") + only("artist.deleted"),
+          QStringLiteral("update artist set preview = 0 where preview=1") + only("artist.preview"));
     WriteLog(kSender, LOG_DEBUG, QStringLiteral("finalize album (1)"));
-    Exec(QStringLiteral("delete from album where deleted=1") + scopeA);
+    Exec(QStringLiteral("delete from album where deleted=1") + only("album.deleted") + scopeA);
     WriteLog(kSender, LOG_DEBUG, QStringLiteral("finalize album (2)"));
-    const QString albumUpdate = QStringLiteral("update album set preview=0 where preview=1") + scopeB;
+    const QString albumUpdate = QStringLiteral("update album set preview=0 where preview=1") + only("album.preview") + scopeB;
     try {
         Exec(albumUpdate);
     } catch (const std::exception& e) {
         LogException(kSender, QStringLiteral("update album set preview=0 where preview=1 #1 "), &e);
-        Exec(QStringLiteral("delete from album where deleted=-1") + scopeA);
+        Exec(QStringLiteral("delete from album where deleted=-1") + only("album.deleted") + scopeA);
         try {
             Exec(albumUpdate);
         } catch (const std::exception& e2) {
@@ -643,30 +671,36 @@ void TMerge::commitFinalise(TCommitRunState& st)
     step();
     commitDurable();
     table(QStringLiteral("title"),
-          QStringLiteral("delete from title  where deleted=1    and trackid not in (select trackid from title where commitfailed=1)") + scopeT,
-          QStringLiteral("update title   set preview = 0  where preview=1   and trackid not in (select trackid from title where commitfailed=1)") + scopeT);
-    table(QStringLiteral("moreartist"), QStringLiteral("delete from MoreArtists where deleted=1"),
-          QStringLiteral("update MoreArtists set preview = 0 where preview=1"));
-    table(QStringLiteral("playlistinfo"), QStringLiteral("delete from PlaylistInfo where deleted=1"),
-          QStringLiteral("update PlaylistInfo set preview = 0 where preview=1"));
+          QStringLiteral("delete from title  where deleted=1    and trackid not in (select trackid from title where commitfailed=1)")
+              + only("title.deleted") + scopeT,
+          QStringLiteral("update title   set preview = 0  where preview=1   and trackid not in (select trackid from title where commitfailed=1)")
+              + only("title.preview") + scopeT);
+    table(QStringLiteral("moreartist"), QStringLiteral("delete from MoreArtists where deleted=1") + only("moreartists.deleted"),
+          QStringLiteral("update MoreArtists set preview = 0 where preview=1") + only("moreartists.preview"));
+    table(QStringLiteral("playlistinfo"), QStringLiteral("delete from PlaylistInfo where deleted=1") + only("playlistinfo.deleted"),
+          QStringLiteral("update PlaylistInfo set preview = 0 where preview=1") + only("playlistinfo.preview"));
     if (CommitSelectionOnly || OnlyProcessReviewedAlbums) {
         table(QStringLiteral("metadata"),
-              QStringLiteral("delete from Metadata where deleted=1  and ((DataType = 1) or (DataType = 3))"),
+              QStringLiteral("delete from Metadata where deleted=1  and ((DataType = 1) or (DataType = 3))") + only("metadata.deleted"),
               QStringLiteral("update Metadata set preview = 0 where preview=1 and (filename is not null) and (filename <> '') "
-                             "and ((DataType = 1) or (DataType = 3))"));
-        table(QStringLiteral("metadata"), QStringLiteral("delete from Metadata where deleted=1 and (DataType = 2)") + scopeM2,
+                             "and ((DataType = 1) or (DataType = 3))") + only("metadata.preview"));
+        table(QStringLiteral("metadata"), QStringLiteral("delete from Metadata where deleted=1 and (DataType = 2)") + only("metadata.deleted") + scopeM2,
               QStringLiteral("update Metadata set preview = 0 where preview=1 and (filename is not null) and (filename <> '') "
-                             "and (DataType = 2)") + scopeM2);
+                             "and (DataType = 2)") + only("metadata.preview") + scopeM2);
     } else {
-        table(QStringLiteral("metadata"), QStringLiteral("delete from Metadata where deleted=1"),
-              QStringLiteral("update Metadata set preview = 0 where preview=1 and (filename is not null) and (filename <> '')"));
+        table(QStringLiteral("metadata"), QStringLiteral("delete from Metadata where deleted=1") + only("metadata.deleted"),
+              QStringLiteral("update Metadata set preview = 0 where preview=1 and (filename is not null) and (filename <> '')")
+                  + only("metadata.preview"));
     }
     WriteLog(kSender, LOG_DEBUG, QStringLiteral("update sourcefilename"));
     Exec(QStringLiteral(" update title  set sourcefilename = null  where sourcefilename is not null    and sourcefilename <> '' "
-                        "  and trackid not in (select trackid from title where commitfailed=1)") + scopeT);
+                        "  and trackid not in (select trackid from title where commitfailed=1)") + only("title.source") + scopeT);
     commitDurable();
-    table(QStringLiteral("folders"), QStringLiteral("delete from folders where deleted=1"),
-          QStringLiteral("update folders set preview = 0"));
+    table(QStringLiteral("folders"), QStringLiteral("delete from folders where deleted=1") + CommitRows.Only("folders.deleted", QStringLiteral("rowid")),
+          QStringLiteral("update folders set preview = 0 where ") + CommitRows.Rows("folders.preview", QStringLiteral("rowid")));
+    // The reorganisation below may rebuild the tables, and no statement
+    // needs the run's rows any more.
+    CommitRows.End();
     WriteLog(kSender, LOG_DEBUG, QStringLiteral("Cleanup temp dir"));
     if (OnStatus)
         OnStatus(QCoreApplication::translate("TMerge", "Temporäre Verzeichnisse aufräumen..."));

@@ -110,8 +110,11 @@ void TMerge::CommitMetadata()
 {
     WriteLog(kSender, LOG_DEBUG, QStringLiteral("Committing Metadata..."));
     TMetadataCommitState ms;
-    const int total = QueryCount(QStringLiteral("select count(*) as anz from MetaData where datatype = 1 and preview=1 and deleted = 0"))
-        + QueryCount(QStringLiteral("select count(*) as anz from MetaData where deleted=1"));
+    // Inside a commit run only the run's rows (CommitRows.h): another
+    // program's side files, imported meanwhile, stay where it left them.
+    const int total = QueryCount(QStringLiteral("select count(*) as anz from MetaData where datatype = 1 and preview=1 and deleted = 0")
+                                 + CommitRows.Only("metadata.preview"))
+        + QueryCount(QStringLiteral("select count(*) as anz from MetaData where deleted=1") + CommitRows.Only("metadata.deleted"));
     ms.Maximum = total;
     TSettings* s = EngineSettings();
     ms.Settings = s;
@@ -130,8 +133,7 @@ void TMerge::CommitMetadata()
     metadataRemoveDeletedRows(ms);
 
     // 7.
-    GlobalConnection->CommitTrans();
-    GlobalConnection->BeginTrans();
+    commitNextTransaction();
     QString root = CommitTargetFolder;
     if (!root.isEmpty() && !root.endsWith(QLatin1Char('/')))
         root += QLatin1Char('/');
@@ -151,8 +153,7 @@ void TMerge::metadataTick(TMetadataCommitState& ms)
     if (OnProgress)
         RunLogged([&] { OnProgress(ms.Done, ms.Maximum); });
     if (++ms.SinceCommit > 1000) {
-        GlobalConnection->CommitTrans();
-        GlobalConnection->BeginTrans();
+        commitNextTransaction();
         ms.SinceCommit = 0;
     }
 }
@@ -233,7 +234,8 @@ void TMerge::metadataCommitAlbumFiles(TMetadataCommitState& ms)
         "   album.trackcount, album.sampler, album.discnumber, album.disccount, album.mbid, album.dgid, album.reviewed, "
         "album.complete  from MetaData, album, folders  where      MetaData.DataType = 2         and MetaData.preview=1 "
         "and MetaData.deleted = 0         and album.albumid = MetaData.albumid         and album.main=1 and album.deleted = 0 "
-        "        and folders.folderid = album.folderid         and folders.deleted = 0");
+        "        and folders.folderid = album.folderid         and folders.deleted = 0")
+        + CommitRows.Only("metadata.preview", QStringLiteral("MetaData.row_id"));
     if (CommitSelectionOnly)
         sql += QStringLiteral(" and album.albumid in (") + (SelectionAlbums.isEmpty() ? QStringLiteral("-1") : SelectionAlbums) + QLatin1Char(')');
     else if (OnlyProcessReviewedAlbums)
@@ -349,7 +351,8 @@ QString TMerge::metadataAlbumFolder(TMetadataCommitState& ms, TMP3UniDACQuery& r
 
 void TMerge::metadataCommitOtherFiles(TMetadataCommitState& ms)
 {
-    auto others = Read(QStringLiteral("select * from MetaData where  ((DataType = 1) or (DataType = 3))  and preview=1 and deleted = 0"));
+    auto others = Read(QStringLiteral("select * from MetaData where  ((DataType = 1) or (DataType = 3))  and preview=1 and deleted = 0")
+                       + CommitRows.Only("metadata.preview"));
     for (; !others->Eof() && !AbortFlag; others->Next()) {
         metadataTick(ms);
         const qint64 rowId = others->FieldByName(QStringLiteral("row_id"))->AsLargeInt();
@@ -448,7 +451,7 @@ void TMerge::metadataDeleteQueuedSources(TMetadataCommitState& ms)
 
 void TMerge::metadataRemoveDeletedRows(TMetadataCommitState& ms)
 {
-    auto deleted = Read(QStringLiteral("select * from MetaData where deleted=1"));
+    auto deleted = Read(QStringLiteral("select * from MetaData where deleted=1") + CommitRows.Only("metadata.deleted"));
     for (; !deleted->Eof() && !AbortFlag; deleted->Next()) {
         metadataTick(ms);
         const qint64 rowId = deleted->FieldByName(QStringLiteral("row_id"))->AsLargeInt();

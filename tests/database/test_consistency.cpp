@@ -338,6 +338,32 @@ TEST_F(Consistency, FileChecksUseTheStoredPathAndChangeNothing)
     EXPECT_EQ(Scalar(QStringLiteral("select count(*) from title where deleted = 0")), QStringLiteral("4"));
 }
 
+// What a commit that swept up another program's imported titles left: rows
+// marked committed that name no file, with or without the source name.
+TEST_F(Consistency, ACommittedTitleWithoutAFileNameIsReported)
+{
+    const QString dir = mmktest::FreshDir(QStringLiteral("files"));
+    QFile(dir + QStringLiteral("/Song.mp3")).open(QIODevice::WriteOnly);
+    AddTitle(1, dir + QStringLiteral("/Song.mp3"));
+    AddTitle(2, QString());
+    AddTitle(3, QString(), 1, 1, 0, 0, 1, dir + QStringLiteral("/Song.mp3"));
+    AddTitle(4, QStringLiteral("   "));
+    // A preview without a file name yet is what an import leaves: no fault here.
+    AddTitle(5, QString(), 1, 1, 1, 0, 1, dir + QStringLiteral("/Song.mp3"));
+    TConsistencyCheck c;
+    c.CheckOriginal();
+    c.CheckPreview();
+    EXPECT_EQ(LinesStarting(c, QStringLiteral("Committed track without a file name")),
+              (QStringList{QStringLiteral("Committed track without a file name (trackid 2): Track 2"),
+                           QStringLiteral("Committed track without a file name (trackid 3): Track 3"),
+                           QStringLiteral("Committed track without a file name (trackid 4): Track 4")}));
+    EXPECT_TRUE(LinesStarting(c, QStringLiteral("File does not exist")).isEmpty());
+    EXPECT_TRUE(HasLine(c, QStringLiteral("Check done, 3 error(s) found.")));
+    EXPECT_TRUE(HasLine(c, QStringLiteral("Check done, 0 error(s) found.")));
+    // Reported, not changed.
+    EXPECT_EQ(Scalar(QStringLiteral("select count(*) from title where preview = 0 and ifnull(filename, '') = ''")), QStringLiteral("2"));
+}
+
 TEST_F(Consistency, WholeRunOnEmptyLibraryFindsNothingAndWritesReport)
 {
     QStringList status;

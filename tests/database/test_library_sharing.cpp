@@ -3,7 +3,11 @@
 // the edit survives to be committed or undone. Every program here is a
 // process of its own (mmkcli), as MeloMK and a second program would be.
 #include "common/TestEnv.h"
+#include "core/Logging.h"
+#include "core/Registry.h"
 #include "database/Connection.h"
+#include "database/LibraryHolder.h"
+#include "database/OpenDatabase.h"
 #include "database/Query.h"
 
 #include <QElapsedTimer>
@@ -68,6 +72,66 @@ QString HeldText(qint64 pid)
     return QStringLiteral("Die Bibliothek wird von mmkcli (Prozess %1) mit ungespeicherten Änderungen verwendet; "
                           "dort übernehmen oder verwerfen, oder das Programm schließen.")
         .arg(pid);
+}
+
+// A program that keeps even readers out of the library while it waits for
+// its user, as an edit larger than its cache does (its changed pages are
+// written into the file before the commit): the exclusive lock, and the mark
+// of a program waiting for its user with unsaved changes (LibraryHolder.h).
+class ExclusiveHolder {
+public:
+    explicit ExclusiveHolder(const QString& database)
+    {
+        m_p.start(QStringLiteral("/usr/bin/python3"),
+                  {"-c", "import fcntl, os, sqlite3, sys\n"
+                         "c = sqlite3.connect(sys.argv[1], isolation_level=None, timeout=60)\n"
+                         "c.execute('begin exclusive')\n"
+                         "mark = os.open(sys.argv[1], os.O_RDONLY)\n"
+                         "fcntl.lockf(mark, fcntl.LOCK_SH, 1, 0x40000000 + 1024)\n"
+                         "print('held', flush=True)\n"
+                         "sys.stdin.readline()\n"
+                         "c.execute('rollback')\n",
+                   database});
+        QByteArray out;
+        while (m_p.waitForStarted(10000) && !out.contains("held\n") && m_p.waitForReadyRead(30000))
+            out += m_p.readAllStandardOutput();
+        m_holding = out.contains("held\n");
+        if (!m_holding)
+            ADD_FAILURE() << "the holder did not start: " << m_p.readAllStandardError().toStdString();
+    }
+    ~ExclusiveHolder() { End(); }
+    bool Holding() const { return m_holding; }
+    void End()
+    {
+        if (m_p.state() == QProcess::NotRunning)
+            return;
+        m_p.write("end\n");
+        m_p.closeWriteChannel();
+        if (!m_p.waitForFinished(30000)) {
+            m_p.kill();
+            m_p.waitForFinished(10000);
+        }
+    }
+
+private:
+    QProcess m_p;
+    bool m_holding = false;
+};
+
+bool PythonWithSqlite()
+{
+    return mmktest::Run(QStringLiteral("/usr/bin/python3"), {"-c", "import fcntl, sqlite3"}).exitCode == 0;
+}
+
+// The log lines written since an entry count, without the earlier lines an
+// error report repeats ("R>").
+QString LogSince(long long mark)
+{
+    QStringList own;
+    for (const QString& line : GetRecentLogLines(int(LogEntryCount() - mark), 0).split(QStringLiteral("\r\n")))
+        if (!line.startsWith(QStringLiteral("R>")))
+            own << line;
+    return own.join(QLatin1Char('\n'));
 }
 
 struct LibrarySharing : ::testing::Test {
@@ -254,4 +318,48 @@ TEST_F(LibrarySharing, WritersTakeTurnsAtTheirCommits)
     EXPECT_EQ(Sql(QStringLiteral("select count(*) from probe where v = 'second'")), QStringLiteral("1"));
     EXPECT_NE(Sql(QStringLiteral("select count(*) from probe where v = 'first' and rowid > (select rowid from probe where v = 'second')")),
               QStringLiteral("0"));
+}
+
+// Opening a library that another program keeps even from readers ends at the
+// first answer that says so, with that answer: no later step of the opening
+// runs (each would catch its failure and wait for the holder again), and no
+// connection is left whose pragmas were never set. Once the holder has
+// ended, the library opens with them.
+TEST(HeldLibrary, OpeningEndsAtTheFirstAnswerThatTheLibraryIsHeld)
+{
+    if (!PythonWithSqlite())
+        GTEST_SKIP() << "python3 with sqlite3 missing";
+    ASSERT_TRUE(OpenConnection());
+    const QString db = GlobalConnection->Database;
+    CloseConnection();
+    ExclusiveHolder holder(db);
+    ASSERT_TRUE(holder.Holding());
+    const QString held = LibraryBusyText(FindLibraryHolder(db));
+    ASSERT_TRUE(held.contains(QStringLiteral("ungespeicherten Änderungen"))) << held.toStdString();
+
+    const long long mark = LogEntryCount();
+    try {
+        OpenConnection();
+        ADD_FAILURE() << "the held library was opened";
+    } catch (const std::exception& e) {
+        EXPECT_EQ(QString::fromUtf8(e.what()), held);
+    }
+    EXPECT_EQ(GlobalConnection, nullptr);
+    const QString log = LogSince(mark);
+    EXPECT_TRUE(log.contains(QStringLiteral("OpenConnection: SetPragmas"))) << log.toStdString();
+    for (const char* step : {"initDiscIDQualifier...", "checkInternalUpdates...", "CheckDatabaseVersion..."})
+        EXPECT_FALSE(log.contains(QLatin1String(step))) << step << " ran after the library was found held";
+    // Written by a later step of a start that got through.
+    EXPECT_EQ(RegistryReadIntegerDefault(QStringLiteral("Settings"), QStringLiteral("AnalyzeRequired"), 7), 0);
+
+    holder.End();
+    ASSERT_TRUE(OpenConnection());
+    for (const auto& [pragma, value] : {std::pair<const char*, const char*>{"pragma journal_mode", "persist"},
+                                        std::pair<const char*, const char*>{"pragma cache_size", "25600"}}) {
+        auto q = CreateQuery(TQueryMode::ReadOnly);
+        q->SQL = QLatin1String(pragma);
+        q->Open();
+        EXPECT_EQ(q->Fields(0)->AsString(), QLatin1String(value)) << pragma;
+    }
+    CloseConnection();
 }
