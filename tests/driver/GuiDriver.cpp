@@ -498,6 +498,10 @@ private:
 
     void closeAll()
     {
+        // The windows store their layout and options as they close: the
+        // settings store is written once for all of them, not once per value
+        // (some fifty rewrites and syncs of the file after a main window).
+        TRegistryWriteBatch batch;
         for (int i = int(m_opened.size()) - 1; i >= 0; --i)
             if (m_opened[i])
                 m_opened[i]->close();
