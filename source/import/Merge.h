@@ -9,6 +9,8 @@
 // MergeQuality.cpp (duplicate quality comparison), MergeNames.cpp (name keys,
 // disc parts, single facts, rollback), MergeCaches.cpp (current values from
 // tags and rows, cached look-ups, small utilities).
+#include "import/CommitLogCodes.h"
+
 #include <QByteArray>
 #include <QList>
 #include <QSet>
@@ -888,7 +890,7 @@ public:
     QString FolderInfoErrors;
     void LogCommitSettings();
     // Appends a row to table logfile (real UTF-8 texts).
-    void AddCommitLogRow(int logType, const QString& fileName, const QString& message,
+    void AddCommitLogRow(TCommitLogCode code, const QString& fileName, const QString& message,
                          const QString& fileName2 = QString());
     // Moves committed files to the paths the rules give now; the rows follow.
     void RenameCommittedFiles(int& renamedCount, int& failedCount, const QString& failureListFile,
@@ -934,7 +936,7 @@ private:
     struct TMetadataCommitState;
     // One row done: progress, and a real commit every 1000 rows.
     void metadataTick(TMetadataCommitState& ms);
-    void metadataReport(int type, const QString& file, const QString& message, const QString& file2);
+    void metadataReport(TCommitLogCode code, const QString& file, const QString& message, const QString& file2);
     // Moves (own file or DeleteSourceFiles) or copies one file; true when it is at target.
     bool metadataPlaceFile(TMetadataCommitState& ms, qint64 rowId, const QString& source, const QString& target,
                            bool hasCommitted, bool shared);

@@ -216,7 +216,7 @@ void TMerge::commitStartLog()
     WriteLog(kSender, LOG_DEBUG, QStringLiteral("initializing logfiles..."));
     Guarded(QStringLiteral("Commit-Error initializing logfile"), [&] { Exec(QStringLiteral("delete from logfile")); });
     for (const auto& f : std::as_const(SettleFailures))
-        AddCommitLogRow(104, f.first, TextFileDamaged() + QStringLiteral(" (") + f.second + QLatin1Char(')'));
+        AddCommitLogRow(TCommitLogCode::TagsFailed, f.first, TextFileDamaged() + QStringLiteral(" (") + f.second + QLatin1Char(')'));
     SettleFailures.clear();
     commitDurable();
 }
@@ -364,7 +364,7 @@ void TMerge::commitBackupTags(TCommitRunState& st)
     } catch (const std::exception& e) {
         LogException(kSender, QStringLiteral("CommitPreview.BackupTags"), &e);
         RunLogged([&] {
-            AddCommitLogRow(106, QString(), TextTagBackupFailed() + QStringLiteral(": ") + QString::fromUtf8(e.what()));
+            AddCommitLogRow(TCommitLogCode::TagBackupFailed, QString(), TextTagBackupFailed() + QStringLiteral(": ") + QString::fromUtf8(e.what()));
         });
     }
     SetIncrementalTagBackup(true);
@@ -447,7 +447,7 @@ void TMerge::commitFilePhase(TCommitRunState& st)
                 LogException(kSender, QStringLiteral("Error committing file"), &e);
                 WriteLog(kSender, LOG_WARN, QStringLiteral("OrgFilename: ") + orgName, true);
                 RunLogged([&] {
-                    AddCommitLogRow(101, orgName, TextCopyFailed() + QStringLiteral(": ") + QString::fromUtf8(e.what()));
+                    AddCommitLogRow(TCommitLogCode::CopyFailed, orgName, TextCopyFailed() + QStringLiteral(": ") + QString::fromUtf8(e.what()));
                 });
                 try {
                     if (q->State() != TDataSetState::Browse)
@@ -528,7 +528,7 @@ void TMerge::commitDeletedFiles(TCommitRunState& st)
                             RunLogged([&] { TTagSupport::DeleteTagsOfTrack(trackId); });
                         }
                     } else {
-                        AddCommitLogRow(103, path, TextDeleteFailed() + FormatOSError(LastFileError));
+                        AddCommitLogRow(TCommitLogCode::DeleteFailed, path, TextDeleteFailed() + FormatOSError(LastFileError));
                         q->Edit();
                         q->FieldByName(QStringLiteral("commitfailed"))->SetValue(1);
                         q->Post();

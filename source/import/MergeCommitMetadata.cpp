@@ -158,9 +158,9 @@ void TMerge::metadataTick(TMetadataCommitState& ms)
     }
 }
 
-void TMerge::metadataReport(int type, const QString& file, const QString& message, const QString& file2)
+void TMerge::metadataReport(TCommitLogCode code, const QString& file, const QString& message, const QString& file2)
 {
-    RunLogged([&] { AddCommitLogRow(type, file, message, file2); });
+    RunLogged([&] { AddCommitLogRow(code, file, message, file2); });
 }
 
 bool TMerge::metadataPlaceFile(TMetadataCommitState& ms, qint64 rowId, const QString& source, const QString& target,
@@ -177,7 +177,7 @@ bool TMerge::metadataPlaceFile(TMetadataCommitState& ms, qint64 rowId, const QSt
             if (ok)
                 ms.AddFolder(source);
             else
-                metadataReport(105, source, TextMoveFailed() + FormatOSError(LastFileError), target);
+                metadataReport(TCommitLogCode::RenameFailed, source, TextMoveFailed() + FormatOSError(LastFileError), target);
         } else {
             ok = true;
         }
@@ -190,7 +190,7 @@ bool TMerge::metadataPlaceFile(TMetadataCommitState& ms, qint64 rowId, const QSt
             WriteLog(kSender, LOG_WARN, MissingFileText(source));
         }
         if (!ok && !AbortFlag)
-            metadataReport(101, source, TextCopyFailed() + FormatOSError(LastFileError), target);
+            metadataReport(TCommitLogCode::CopyFailed, source, TextCopyFailed() + FormatOSError(LastFileError), target);
     }
     return ok;
 }
@@ -252,7 +252,7 @@ void TMerge::metadataCommitAlbumFiles(TMetadataCommitState& ms)
             metadataCommitAlbumFile(ms, *albums, rowId, source);
         } catch (const std::exception& e) {
             LogException(kSender, QStringLiteral("CommitMetadata"), &e);
-            metadataReport(101, source, TextCopyFailed() + QStringLiteral(": ") + QString::fromUtf8(e.what()), QString());
+            metadataReport(TCommitLogCode::CopyFailed, source, TextCopyFailed() + QStringLiteral(": ") + QString::fromUtf8(e.what()), QString());
         }
     }
     albums.reset();
@@ -264,7 +264,7 @@ void TMerge::metadataCommitAlbumFile(TMetadataCommitState& ms, TMP3UniDACQuery& 
     const bool duplicateRow = Int(row, "isDuplicate") != 0;
     if (!FileThere(source) && !duplicateRow) {
         Run(QStringLiteral(" update metadata  set deleted = 1 where row_id = %1").arg(rowId));
-        metadataReport(101, source, TextFileGone(), QString());
+        metadataReport(TCommitLogCode::CopyFailed, source, TextFileGone(), QString());
         return;
     }
     const int albumId = Int(row, "albumid", -1);
@@ -363,7 +363,7 @@ void TMerge::metadataCommitOtherFiles(TMetadataCommitState& ms)
             metadataCommitOtherFile(ms, *others, rowId, source);
         } catch (const std::exception& e) {
             LogException(kSender, QStringLiteral("CommitMetadata"), &e);
-            metadataReport(101, source, TextCopyFailed() + QStringLiteral(": ") + QString::fromUtf8(e.what()), QString());
+            metadataReport(TCommitLogCode::CopyFailed, source, TextCopyFailed() + QStringLiteral(": ") + QString::fromUtf8(e.what()), QString());
         }
     }
     others.reset();
@@ -374,7 +374,7 @@ void TMerge::metadataCommitOtherFile(TMetadataCommitState& ms, TMP3UniDACQuery& 
 {
     if (!FileThere(source)) {
         Run(QStringLiteral("update metadata set deleted = 1 where row_id = %1").arg(rowId));
-        metadataReport(101, source, TextFileGone(), QString());
+        metadataReport(TCommitLogCode::CopyFailed, source, TextFileGone(), QString());
         return;
     }
     const int dataType = Int(row, "DataType");
@@ -397,7 +397,7 @@ void TMerge::metadataCommitOtherFile(TMetadataCommitState& ms, TMP3UniDACQuery& 
     if (const int err = MakeFolders(FolderOf(target)))
         throw EMelomark(QStringLiteral("cannot create folder ") + FolderOf(target) + FormatOSError(err));
     if (target.size() > MaxTargetPathLength) {
-        metadataReport(101, source, TextCopyFailed() + QStringLiteral(": ") + GetOSErrorText(ENAMETOOLONG), target);
+        metadataReport(TCommitLogCode::CopyFailed, source, TextCopyFailed() + QStringLiteral(": ") + GetOSErrorText(ENAMETOOLONG), target);
         return;
     }
     bool rowDone = target.compare(source, Qt::CaseInsensitive) == 0;
@@ -445,7 +445,7 @@ void TMerge::metadataDeleteQueuedSources(TMetadataCommitState& ms)
         if (DeleteTrackFile(file))
             ms.AddFolder(file);
         else
-            metadataReport(105, file, TextMoveFailed() + QLatin1Char(' ') + GetOSErrorText(LastFileError), QString());
+            metadataReport(TCommitLogCode::RenameFailed, file, TextMoveFailed() + QLatin1Char(' ') + GetOSErrorText(LastFileError), QString());
     }
 }
 

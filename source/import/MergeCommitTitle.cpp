@@ -123,7 +123,7 @@ void TMerge::commitTitle(TMP3UniDACQuery& row, TCommitRunState& st)
         WriteLog(kSender, LOG_ERROR, current + QStringLiteral(" does not exist"));
         commitMarkTitleFailed(row);
         if (!current.isEmpty())
-            AddCommitLogRow(101, QString(), TextCopyFailed() + QLatin1Char(' ') + MissingFileText(current), current);
+            AddCommitLogRow(TCommitLogCode::CopyFailed, QString(), TextCopyFailed() + QLatin1Char(' ') + MissingFileText(current), current);
         return;
     }
 
@@ -149,7 +149,7 @@ void TMerge::commitTitle(TMP3UniDACQuery& row, TCommitRunState& st)
     if (IsTargetPathTooLong(target)) {
         WriteLog(kSender, LOG_ERROR, target + QStringLiteral(" exceeds max length"));
         commitMarkTitleFailed(row);
-        AddCommitLogRow(105, target, TextRenameFailed() + QStringLiteral(": ") + GetOSErrorText(ENAMETOOLONG), current);
+        AddCommitLogRow(TCommitLogCode::RenameFailed, target, TextRenameFailed() + QStringLiteral(": ") + GetOSErrorText(ENAMETOOLONG), current);
         return;
     }
     if (target.compare(fileName, Qt::CaseInsensitive) != 0)
@@ -255,7 +255,7 @@ void TMerge::commitTitleInPlace(TMP3UniDACQuery& row, TCommitRunState& st, TComm
             }
         }
         if (!inPlace) {
-            AddCommitLogRow(105, wanted, TextRenameFailed() + FormatOSError(LastFileError), fileName);
+            AddCommitLogRow(TCommitLogCode::RenameFailed, wanted, TextRenameFailed() + FormatOSError(LastFileError), fileName);
             target = fileName;
         }
     }
@@ -278,7 +278,7 @@ void TMerge::commitTitleToTarget(TMP3UniDACQuery& row, TCommitRunState& st, TCom
     if (const int err = MakeFolders(targetFolder)) {
         LastFileError = err;
         WriteLog(kSender, LOG_ERROR, QStringLiteral("Could not create folder for ") + target);
-        AddCommitLogRow(102, targetFolder, TextFolderFailed() + FormatOSError(err));
+        AddCommitLogRow(TCommitLogCode::FolderFailed, targetFolder, TextFolderFailed() + FormatOSError(err));
         return;
     }
     bool currentReadOnly = false;
@@ -294,7 +294,7 @@ void TMerge::commitTitleToTarget(TMP3UniDACQuery& row, TCommitRunState& st, TCom
     } else {
         placed = sourceFileName == target || commitRenameFile(sourceFileName, target);
         if (!placed)
-            AddCommitLogRow(105, sourceFileName, TextRenameFailed() + FormatOSError(LastFileError), target);
+            AddCommitLogRow(TCommitLogCode::RenameFailed, sourceFileName, TextRenameFailed() + FormatOSError(LastFileError), target);
     }
     if (placed && !tf.CopySource.isEmpty()) {
         WriteLog(kSender, LOG_DEBUG, QStringLiteral("Copying with ID Tags ") + target);
@@ -311,7 +311,7 @@ void TMerge::commitTitleToTarget(TMP3UniDACQuery& row, TCommitRunState& st, TCom
     // copy whose tag write failed has its row (104) already.
     if (!placed && tf.TagsWritten) {
         const int err = LastFileError;
-        AddCommitLogRow(101, fileName.isEmpty() ? sourceFileName : fileName, TextCopyFailed() + FormatOSError(err), target);
+        AddCommitLogRow(TCommitLogCode::CopyFailed, fileName.isEmpty() ? sourceFileName : fileName, TextCopyFailed() + FormatOSError(err), target);
         if (OnCommitFileError)
             RunLogged([&] {
                 OnCommitFileError(tf.AlbumName, tf.ArtistName, Str(row, "TrackName"), target,
@@ -329,11 +329,11 @@ bool TMerge::commitMoveCommittedFile(TCommitTitleFile& tf)
         WriteLog(kSender, LOG_DEBUG, QStringLiteral("Case sensitiveness has changed.2"));
         placed = commitRenameFile(fileName, target);
         if (!placed)
-            AddCommitLogRow(105, fileName, TextRenameFailed() + FormatOSError(LastFileError), target);
+            AddCommitLogRow(TCommitLogCode::RenameFailed, fileName, TextRenameFailed() + FormatOSError(LastFileError), target);
     } else {
         placed = commitMoveFile(fileName, target);
         if (!placed) {
-            AddCommitLogRow(105, fileName, TextMoveFailed() + FormatOSError(LastFileError), target);
+            AddCommitLogRow(TCommitLogCode::RenameFailed, fileName, TextMoveFailed() + FormatOSError(LastFileError), target);
             WriteLog(kSender, LOG_INFO, QStringLiteral("MoveFileW failed for ") + fileName + QStringLiteral(" -> ") + target);
         }
     }
@@ -365,7 +365,7 @@ bool TMerge::commitPlaceSourceFile(TCommitTitleFile& tf)
         if (placed) {
             addSourceFolder(sourceFileName);
         } else {
-            AddCommitLogRow(105, sourceFileName, TextMoveFailed() + FormatOSError(LastFileError), target);
+            AddCommitLogRow(TCommitLogCode::RenameFailed, sourceFileName, TextMoveFailed() + FormatOSError(LastFileError), target);
             WriteLog(kSender, LOG_INFO, QStringLiteral("MoveFileW failed for ") + sourceFileName + QStringLiteral(" -> ") + target);
         }
     }
@@ -442,17 +442,17 @@ bool TMerge::commitWriteTags(TMP3UniDACQuery& row, TCommitRunState& st, const QS
         if (free < size) {
             LastFileError = ENOSPC;
             WriteLog(kSender, LOG_INFO, QStringLiteral("No room for the tag write of ") + target);
-            AddCommitLogRow(104, target, TextTagsFailed() + FormatOSError(ENOSPC));
+            AddCommitLogRow(TCommitLogCode::TagsFailed, target, TextTagsFailed() + FormatOSError(ENOSPC));
         } else if (const int err = safe.Begin()) {
             LastFileError = err;
-            AddCommitLogRow(104, target, TextTagsFailed() + FormatOSError(err));
+            AddCommitLogRow(TCommitLogCode::TagsFailed, target, TextTagsFailed() + FormatOSError(err));
         } else {
             commitJournalAppendTagWrite(target, safe.WorkingFile());
             tagsWritten = commitTagsInto(row, st, safe, inPlace, picturesChanged, pictureCount);
         }
     } catch (const std::exception& e) {
         const QString reason = QString::fromUtf8(e.what()).simplified();
-        AddCommitLogRow(104, target, TextTagsFailed() + (reason.isEmpty() ? QString() : QLatin1Char(' ') + reason));
+        AddCommitLogRow(TCommitLogCode::TagsFailed, target, TextTagsFailed() + (reason.isEmpty() ? QString() : QLatin1Char(' ') + reason));
         tagsWritten = false;
         LogException(kSender, QStringLiteral("ApplyID3Tags ") + target, &e);
         deactivate(TagAccess(), target);
@@ -520,7 +520,7 @@ bool TMerge::commitTagsInto(TMP3UniDACQuery& row, TCommitRunState& st, TSafeTagW
         }
         tagsWritten = false;
         LastFileError = safe.ErrorCode();
-        AddCommitLogRow(104, target, TextTagsFailed() + QLatin1Char(' ') + safe.ErrorText());
+        AddCommitLogRow(TCommitLogCode::TagsFailed, target, TextTagsFailed() + QLatin1Char(' ') + safe.ErrorText());
     };
     try {
         tags.SetFileName(safe.WorkingFile());
@@ -645,12 +645,12 @@ bool TMerge::commitTagsInto(TMP3UniDACQuery& row, TCommitRunState& st, TSafeTagW
             if (!committed) {
                 const QString last = a->GetLastErrorText();
                 WriteLog(kSender, LOG_INFO, QStringLiteral("failed committing id tags.1: ") + last);
-                AddCommitLogRow(104, target, TextTagsFailed() + (last.isEmpty() ? QString() : QLatin1Char(' ') + last));
+                AddCommitLogRow(TCommitLogCode::TagsFailed, target, TextTagsFailed() + (last.isEmpty() ? QString() : QLatin1Char(' ') + last));
             } else if (!failedFields.isEmpty()) {
                 // The file has the other fields; the title stays to be
                 // committed again.
                 tagsWritten = false;
-                AddCommitLogRow(104, target, TextTagsFailed() + QLatin1Char(' ') + TextFieldsFailed(failedFields));
+                AddCommitLogRow(TCommitLogCode::TagsFailed, target, TextTagsFailed() + QLatin1Char(' ') + TextFieldsFailed(failedFields));
             }
             pictureCount = a->GetPictureCount();
             deactivate(tags, target);
@@ -661,7 +661,7 @@ bool TMerge::commitTagsInto(TMP3UniDACQuery& row, TCommitRunState& st, TSafeTagW
         }
     } catch (const std::exception& e) {
         const QString reason = QString::fromUtf8(e.what()).simplified();
-        AddCommitLogRow(104, target, TextTagsFailed() + (reason.isEmpty() ? QString() : QLatin1Char(' ') + reason));
+        AddCommitLogRow(TCommitLogCode::TagsFailed, target, TextTagsFailed() + (reason.isEmpty() ? QString() : QLatin1Char(' ') + reason));
         tagsWritten = false;
         LogException(kSender, QStringLiteral("ApplyID3Tags ") + target, &e);
         deactivate(tags, target);

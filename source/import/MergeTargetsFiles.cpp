@@ -224,7 +224,7 @@ void TMerge::LogCommitSettings()
                     false);
 }
 
-void TMerge::AddCommitLogRow(int logType, const QString& fileName, const QString& message, const QString& fileName2)
+void TMerge::AddCommitLogRow(TCommitLogCode code, const QString& fileName, const QString& message, const QString& fileName2)
 {
     // Bound texts reach the table as they are, in UTF-8; an absent text is
     // stored as an empty one so readers never meet NULL.
@@ -232,7 +232,7 @@ void TMerge::AddCommitLogRow(int logType, const QString& fileName, const QString
     q->SQL = QStringLiteral("insert into logfile (logtimestamp, logtype, filename, filename2, logmessage, resolved) "
                             "values (?, ?, ?, ?, ?, 0)");
     auto text = [](const QString& s) { return s.isNull() ? QString(QLatin1String("")) : s; };
-    q->Params = {DatabaseNow(), logType, text(fileName), text(fileName2), text(message)};
+    q->Params = {DatabaseNow(), int(code), text(fileName), text(fileName2), text(message)};
     q->ExecSQL();
 }
 

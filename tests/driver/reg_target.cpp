@@ -170,7 +170,7 @@ MMK_TARGET_OP("WriteAllFolderInfo", "", {
 });
 MMK_TARGET_OP("LogCommitSettings", "", { m.LogCommitSettings(); });
 MMK_TARGET_OP("AddCommitLogRow", "TYPE FILENAME MESSAGE [FILENAME2]", {
-    m.AddCommitLogRow(I(a, 0, "TYPE"), CliArg(a, 1, "FILENAME"), CliArg(a, 2, "MESSAGE"),
+    m.AddCommitLogRow(static_cast<TCommitLogCode>(I(a, 0, "TYPE")), CliArg(a, 1, "FILENAME"), CliArg(a, 2, "MESSAGE"),
                       a.size() > 3 ? a.at(3) : QString());
 });
 MMK_TARGET_OP("RenameCommittedFiles", "FAILURELIST [CONDITION]", {

@@ -221,8 +221,8 @@ TEST_F(TargetFilesTest, CommitLogRowsKeepTheirTextsAsTheyAre)
 {
     GlobalConnection->Execute(QStringLiteral("delete from logfile"));
     const QString message = QStringLiteral("Fehler: Datei konnte nicht kopiert werden. Die angegebene Datei \"/a/ä ö.mp3\" existiert nicht.");
-    m->AddCommitLogRow(101, QString(), message, QStringLiteral("/a/ä ö.mp3"));
-    m->AddCommitLogRow(105, QStringLiteral("/t/x.mp3"), QStringLiteral("Hinweis"));
+    m->AddCommitLogRow(TCommitLogCode::CopyFailed, QString(), message, QStringLiteral("/a/ä ö.mp3"));
+    m->AddCommitLogRow(TCommitLogCode::RenameFailed, QStringLiteral("/t/x.mp3"), QStringLiteral("Hinweis"));
     EXPECT_EQ(Column(QStringLiteral("select logtype, filename, filename2, logmessage, resolved, typeof(filename), "
                                     "typeof(filename2), logtimestamp > 40000 from logfile order by logtype")),
               (QStringList{QStringLiteral("101||/a/ä ö.mp3|") + message + QStringLiteral("|0|text|text|1"),
