@@ -141,6 +141,7 @@ void TDiscogs::geturl(const QString& pathAndQuery, QByteArray& answer)
         PrepareRequest(r, address, setup);
         r.SetAcceptTypes("application/vnd.discogs.v2.discogs+json");
         r.Execute();
+        spacing.MarkAnswer();
         answer = r.ResponseString();
         const QByteArray status = r.PlainErrorCode();
         LastResponseCode = status.toInt();

@@ -62,6 +62,7 @@ void TGetURLThread::executeInternal()
         r.SetAcceptTypes("application/xml");
         spacing.MarkRequest();
         r.Execute();
+        spacing.MarkAnswer();
         if (m_stop)
             return;
         const QString error = TMusicBrainz::RequestError(r);
