@@ -320,6 +320,8 @@ bool TAcoustID::Identify(const QString& fingerprint, int durationSec)
                     r.SetUseProxyPreconfig(false);
                     r.SetProxyServerAndPort(proxy);
                     r.Execute();
+                    // The next request counts from this answer.
+                    g_lastRequest = std::chrono::steady_clock::now();
                     error = r.ErrorCode();
                     status = r.PlainErrorCode();
                     m_answer = r.ResponseString();

@@ -2,6 +2,7 @@
 
 #include "core/Logging.h"
 #include "core/ProgramState.h"
+#include "core/TextUtils.h"
 #include "core/Translator.h"
 #include "database/NameForms.h"
 #include "import/Merge.h"
@@ -11,11 +12,28 @@
 #include <QCoreApplication>
 #include <QDateTime>
 
+#include <cmath>
+
 namespace {
 
 constexpr const char* kSender = "TSearchYear";
 
 const TTranslator Tr("TSearchYear");
+
+// The year of the earliest event after 1 January 1901: catalogues write that
+// day, like 1900, for a release whose date nobody knows, so an event on or
+// before it (or one without a date) says nothing about the year.
+int EarliestYearAfterThreshold(const TReleaseList& events)
+{
+    static const double threshold = DateTimeToDayNumber(QDateTime(QDate(1901, 1, 1), QTime(0, 0)));
+    double earliest = 0;
+    for (const TReleaseItem* r : events) {
+        const double day = std::floor(r->Date);
+        if (day > threshold && (earliest <= 0 || day < earliest))
+            earliest = day;
+    }
+    return earliest > 0 ? YearOfDate(earliest) : -1;
+}
 } // namespace
 
 TSearchYear::TSearchYear(const QList<int>& albumIds, bool updateAll, bool useDiscogs, TStatus status, const QList<int>& trackIds)
@@ -47,7 +65,7 @@ int TSearchYear::MatchYear(const TAlbumList& candidates, const QString& albumNam
                 if (!idMatch)
                     idMatch = a;
             }
-    int year = GetEarliestReleaseYear(events);
+    int year = EarliestYearAfterThreshold(events);
     if (year > 0) {
         if (detail)
             *detail = QStringLiteral("%1 (%2): %3").arg(idMatch->Title, idMatch->InitialID).arg(year);
@@ -69,7 +87,7 @@ int TSearchYear::MatchYear(const TAlbumList& candidates, const QString& albumNam
             events.Add(r);
         nameMatch = a;
     }
-    year = GetEarliestReleaseYear(events);
+    year = EarliestYearAfterThreshold(events);
     if (year > 0 && detail && nameMatch)
         *detail = QStringLiteral("%1 (%2) by %3. Year: %4").arg(nameMatch->Title, nameMatch->InitialID, nameMatch->ArtistName).arg(year);
     return year;

@@ -488,9 +488,15 @@ void SplitURL(const QByteArray& url, QByteArray& protocol, QByteArray& host, QBy
         s = s.mid(p + 2);
     else if (p > 0)
         s = s.mid(p);
-    const qsizetype slash = s.indexOf('/');
-    host = slash < 0 ? s : s.left(slash);
-    s = slash < 0 ? QByteArray() : s.mid(slash);
+    // The host ends where the path or, in an address without a path
+    // ("http://host:8080?q"), the query begins: a query left on the host
+    // would hide its port.
+    qsizetype end = s.indexOf('/');
+    const qsizetype question = s.indexOf('?');
+    if (question >= 0 && (end < 0 || question < end))
+        end = question;
+    host = end < 0 ? s : s.left(end);
+    s = end < 0 ? QByteArray() : s.mid(end);
     const qsizetype q = s.indexOf('?');
     path = q < 0 ? s : s.left(q);
     query = q < 0 ? QByteArray() : s.mid(q + 1);

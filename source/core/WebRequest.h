@@ -134,8 +134,9 @@ private:
     void* m_curl = nullptr;
 };
 
-// Cuts a URL into protocol ("https"), host, path (with its leading "/") and
-// query (after "?"). Backslashes count as slashes.
+// Cuts a URL into protocol ("https"), host, path (with its leading "/"; empty
+// when the address has none) and query (after "?"). Backslashes count as
+// slashes.
 void SplitURL(const QByteArray& url, QByteArray& protocol, QByteArray& host, QByteArray& path, QByteArray& query);
 // Cuts a ":port" off host (a bracketed IPv6 address keeps its colons) and
 // answers the port, or -1 when host names none.

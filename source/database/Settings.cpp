@@ -16,6 +16,7 @@
 #include "database/DBRegistry.h"
 #include "database/DatabaseFile.h"
 #include "database/OpenDatabase.h"
+#include "database/PictureSize.h"
 #include "database/Query.h"
 #include "database/Reorg.h"
 #include "database/RowLookup.h"
@@ -25,6 +26,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <cmath>
+#include <string_view>
 #include <variant>
 
 namespace {
@@ -67,6 +69,14 @@ const std::vector<KeyDesc>& Keys()
     return keys;
 }
 #undef MMK_KEY_DESC
+
+// The picture sizes keep to one range wherever they are set or read.
+#define MMK_PICTURE_SIZE_BOUNDS(kind, name, store, section, def, saved, lo, hi)                              \
+    static_assert((std::string_view(#name) != "ResizeX" && std::string_view(#name) != "ResizeY") ||           \
+                      (lo == PictureSizeMin && hi == PictureSizeMax),                                          \
+                  "the picture size keys keep to PictureSizeMin..PictureSizeMax");
+MMK_SETTINGS_KEYS(MMK_PICTURE_SIZE_BOUNDS)
+#undef MMK_PICTURE_SIZE_BOUNDS
 
 const KeyDesc* FindKey(const QString& name)
 {
@@ -325,10 +335,6 @@ void TSettings::Load()
             v = qBound(k.lo, v.toInt(), k.hi);
         SetMember(*this, k, v);
     }
-    // Pictures are scaled by one rule wherever their size is set (the
-    // settings dialog and the cover wizard): 50 to 2048 pixels.
-    ResizeX = qBound(50, ResizeX, 2048);
-    ResizeY = qBound(50, ResizeY, 2048);
 
     // Web caches: an unusable folder falls back to the default one.
     const QString defaultCache = GetApplicationDataFolder() + QStringLiteral("HTTPCache/");
@@ -523,6 +529,9 @@ void TSettings::Save()
     for (const KeyDesc& k : Keys()) {
         if (!k.saved)
             continue;
+        // What is stored is what the next load reads back.
+        if (k.kind == Kind::I && k.lo <= k.hi)
+            SetMember(*this, k, qBound(k.lo, MemberValue(*this, k).toInt(), k.hi));
         attempt(k.name, [&] { WriteKey(*this, k); });
     }
     attempt(QStringLiteral("preset %1").arg(m_preset), [&] { savePreset(); });

@@ -195,7 +195,9 @@ int TMP3Explorer::ListEdited(TExplorerNode* node, int column, TEditEndKey key, c
             applyListEdit(node, column, run);
         progress(-1, -1);
 
-        target = refocusListAfterEdit(target, targetColumn, targetFile);
+        // A command acts on the rows the user selected: they stay selected.
+        if (key != ekCommand)
+            target = refocusListAfterEdit(target, targetColumn, targetFile);
         if (apply)
             postListEditRefresh(run);
     } catch (...) {
@@ -234,6 +236,8 @@ TExplorerNode* TMP3Explorer::listEditTarget(TExplorerNode* focused, TEditEndKey 
                                             const QList<int>& order, int& targetColumn) const
 {
     TExplorerNode* target = nullptr;
+    if (key == ekCommand)
+        return nullptr;
     if (key == ekCtrlReturn || key == ekTab || key == ekShiftTab) {
         target = focused;
         int pos = int(order.indexOf(column));

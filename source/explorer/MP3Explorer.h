@@ -98,6 +98,10 @@ public:
     void UndoChanges();
 
     // ---- editing hooks ---------------------------------------------------------
+    // Ends the in-place edits of the tree and the list for a command (the
+    // program, not the user's Return or Tab, ends them): an editor whose text
+    // the user changed is written as its edit says, an untouched one closes
+    // without writing; the focus and the selection stay.
     void EndEditNodes();
     void CancelEditNodes();
     // False when the user cancels saving the title editor's pending changes.
@@ -116,7 +120,9 @@ public:
     TListEditKind ListEditing(TExplorerNode* node, int column, bool fromList = true);
     bool TreeEditing(const TExplorerNode* node) const;
     // The key that ended a list edit: it decides where editing goes on.
-    enum TEditEndKey { ekNone = 0, ekReturn, ekCtrlReturn, ekTab, ekShiftTab, ekDown, ekUp, ekF2 };
+    // ekCommand: a command ended it (EndEditNodes); the focus and the
+    // selection stay where they are, for the command to act on.
+    enum TEditEndKey { ekNone = 0, ekReturn, ekCtrlReturn, ekTab, ekShiftTab, ekDown, ekUp, ekF2, ekCommand };
     // Applies an ended list edit (the node's Text with its Edited flag) to
     // every selected row, refocuses the list and posts the follow-up
     // messages. displayOrder: the list's column ids in display order (empty:

@@ -2,6 +2,7 @@
 
 #include "core/Logging.h"
 #include "core/ProgramState.h"
+#include "database/PictureSize.h"
 #include "database/Query.h"
 #include "database/Settings.h"
 #include "import/Merge.h"
@@ -27,7 +28,7 @@ qint64 LastMetadataRow()
 
 } // namespace
 
-int ClampCoverSize(int pixels) { return std::clamp(pixels, kCoverSizeMin, kCoverSizeMax); }
+int ClampCoverSize(int pixels) { return std::clamp(pixels, PictureSizeMin, PictureSizeMax); }
 int ClampJpgQuality(int quality) { return std::clamp(quality, 50, 100); }
 
 QString AlbumCoverSelectSQL(bool subset, const QList<int>& albumIds)

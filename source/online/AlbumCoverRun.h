@@ -33,9 +33,7 @@ struct TAlbumSearchListItem {
 };
 using TAlbumSearchList = std::vector<TAlbumSearchListItem>;
 
-// One size rule for the wizard and the settings.
-inline constexpr int kCoverSizeMin = 50;
-inline constexpr int kCoverSizeMax = 2048;
+// The picture size range of the settings (ResizeX, ResizeY).
 int ClampCoverSize(int pixels);
 int ClampJpgQuality(int quality);
 

@@ -210,6 +210,7 @@ bool TAmazonSearch::GetURL(const QString& query, QByteArray& answer)
         TMusicBrainz::PrepareRequest(r, url, setup);
         ++RequestsSent;
         r.Execute();
+        Spacing().MarkAnswer();
         const QString error = TMusicBrainz::RequestError(r);
         if (error.isEmpty()) {
             answer = r.ResponseString();

@@ -144,6 +144,7 @@ void TDiscogs::geturl(const QString& pathAndQuery, QByteArray& answer)
         r.SetAcceptTypes("application/vnd.discogs.v2.discogs+json");
         r.CancelFlag = &Cancelled;
         Blocking([&] { r.Execute(); });
+        spacing.MarkAnswer();
         if (Cancelled)
             break;
         answer = r.ResponseString();

@@ -363,7 +363,9 @@ QByteArray TGetAlbumCoverThread::AmazonGet(const QString& query)
         const QString signedQuery = SignAmazonRequestAt(QString(), query, QString::fromLatin1(m_domain), GetUTCNow(), Services.SecretKey);
         const QString address = Services.AmazonAddress(QString::fromLatin1(m_domain), signedQuery);
         int status = 0;
-        if (HttpGet(address, answer, &status, kMaxXmlAnswerBytes)) {
+        const bool got = HttpGet(address, answer, &status, kMaxXmlAnswerBytes);
+        AmazonSpacing().MarkAnswer();
+        if (got) {
             std::lock_guard<std::mutex> lock(m_lock);
             m_lastResponse = QString::fromUtf8(answer);
             return answer;
@@ -513,7 +515,9 @@ void TGetAlbumCoverThread::WebSearchStep()
         if (!SearchSpacing().WaitForTurn(SearchGapMs, m_stop))
             return;
         int status = 0;
-        if (HttpGet(address, answer, &status, kMaxXmlAnswerBytes))
+        const bool got = HttpGet(address, answer, &status, kMaxXmlAnswerBytes);
+        SearchSpacing().MarkAnswer();
+        if (got)
             break;
         // A refusal is respected: no disguised retries, no more searches in this run.
         if (status == 429 || answer.contains(">Sorry...<")) {
@@ -615,7 +619,9 @@ bool TGetAlbumCoverThread::DownloadImage(const QString& address, int index)
     if (!DownloadSpacing().WaitForTurn(DownloadGapMs, m_stop))
         return false;
     QByteArray body;
-    if (!HttpGet(address, body, nullptr, kMaxCoverPictureBytes)) {
+    const bool got = HttpGet(address, body, nullptr, kMaxCoverPictureBytes);
+    DownloadSpacing().MarkAnswer();
+    if (!got) {
         WriteLog(kSender, LOG_INFO, QStringLiteral("No picture from %1: %2").arg(address, LastError()));
         return false;
     }

@@ -316,6 +316,8 @@ std::shared_ptr<TLyricsAccess::TFetch> TLyricsAccess::fetch(const QString& url, 
         } catch (const std::exception& e) {
             state->Error = QString::fromLocal8Bit(e.what());
         }
+        if (spaced)
+            Spacing().MarkAnswer();
         state->Done = true;
     });
     while (!state->Done) {

@@ -269,6 +269,8 @@ bool TMusicBrainz::Request(const QString& url, QByteArray& answer)
             spacing.MarkRequest();
             LastResponseCode = -1;
             geturl(url, answer);
+            // A failure pushes the next turn back from its own moment (below).
+            spacing.MarkAnswer();
             done = true;
             WriteLog(kSender, LOG_DEBUG,
                      QStringLiteral("Query succeeded (%1): %2").arg(LastResponseCode).arg(QString::fromUtf8(answer.left(100))));

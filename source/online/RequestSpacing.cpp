@@ -7,7 +7,7 @@
 
 bool TRequestSpacing::WaitForTurn(int gapMs, const std::atomic<bool>& cancelled)
 {
-    const auto gap = std::chrono::milliseconds(std::max(0, gapMs) + MarginMs);
+    const auto gap = std::chrono::milliseconds(std::max(0, gapMs));
     for (;;) {
         if (cancelled.load() || IsApplicationTerminating())
             return false;
@@ -38,6 +38,8 @@ void TRequestSpacing::MarkRequest()
     m_last = std::max(m_any ? m_last : Clock::time_point{}, now());
     m_any = true;
 }
+
+void TRequestSpacing::MarkAnswer() { MarkRequest(); }
 
 void TRequestSpacing::PushBack(int ms)
 {

@@ -1,8 +1,10 @@
 #pragma once
 // Process-wide pacing of the requests to one web service: every request of
-// every thread starts at least a given time after the start of the previous
-// one. A waiting thread holds no lock while it sleeps, so other threads, a
-// cancel and the main thread are never blocked behind it.
+// every thread starts at least a given time after the answer to the previous
+// one (after its start while no answer has come yet). Counted from the
+// answer, the gap holds at the server however long a request took to get
+// there or to be answered. A waiting thread holds no lock while it sleeps,
+// so other threads, a cancel and the main thread are never blocked behind it.
 #include <atomic>
 #include <chrono>
 #include <functional>
@@ -12,24 +14,24 @@ class TRequestSpacing {
 public:
     using Clock = std::chrono::steady_clock;
 
-    // What the service sees is when a request arrives; the work between the
-    // turn and the connection differs by a few ms from request to request,
-    // so every turn comes this much later than the gap alone would say.
-    static constexpr int MarginMs = 10;
-
-    // Waits until at least gapMs have passed since the last request began (or
-    // since the time a failure pushed it to), then records now as the start
-    // of this request. False, without recording anything, when cancelled is
-    // set (it is tested every 10 ms) or the application terminates.
+    // Waits until at least gapMs have passed since the last answer (or the
+    // last start, or the time a failure pushed it to, whichever is latest),
+    // then records now as the start of this request. False, without
+    // recording anything, when cancelled is set (it is tested every 10 ms)
+    // or the application terminates.
     bool WaitForTurn(int gapMs, const std::atomic<bool>& cancelled);
     // Records now as the start of a request (no waiting).
     void MarkRequest();
+    // The answer to a request (or its failure) came now: the next turn
+    // counts from here. Every client calls it once its request has ended.
+    void MarkAnswer();
     // Keeps the next request from starting before now + ms (a failed request
     // makes the service wait a little longer).
     void PushBack(int ms);
     // Forgets all history (tests).
     void Reset();
-    // When the last request began (the epoch of the clock before any).
+    // When the last request began or was answered, whichever came later
+    // (the epoch of the clock before any).
     Clock::time_point LastStart();
 
     // The clock and the sleep the waits use; empty: the steady clock and a

@@ -133,9 +133,21 @@ void TMBSyncSession::ReadSelection()
     StoredOnlineID = q->FieldByName(Prefix() + QStringLiteral("id"))->AsString();
     if (!m_useDiscogs && q->FieldByName(QStringLiteral("ambiguous"))->AsInteger() != 0)
         StoredOnlineID.clear();
+    LocalIsCompilation = AlbumMode && q->FieldByName(QStringLiteral("Sampler"))->AsInteger() != 0;
+    LocalArtistID = q->FieldByName(QStringLiteral("ArtistID"))->AsInteger();
     DiscNumber = 0;
     if (AlbumMode && !TMerge::GetDiscSuffix(LocalName, true).isEmpty())
         DiscNumber = TMerge::GetDiscNumberFromText(TMerge::GetDiscSuffix(LocalName, true));
+}
+
+QString TMBSyncSession::WhyNotSynchronisable() const
+{
+    if (AlbumMode && !LocalIsCompilation)
+        return QStringLiteral("album %1 (\"%2\") is not a compilation; its titles are synchronised with its artist (--artist %3)")
+            .arg(LocalID)
+            .arg(LocalName)
+            .arg(LocalArtistID);
+    return QString();
 }
 
 void TMBSyncSession::FillTree()

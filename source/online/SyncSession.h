@@ -53,6 +53,13 @@ public:
     // Raises on a missing or duplicate row.
     void ReadSelection();
     QString LocalName;
+    // Album mode: whether the album is a compilation, and its artist. The
+    // album mode sets one compilation against a catalogue release; an album
+    // of one artist is synchronised with its artist.
+    bool LocalIsCompilation = false;
+    int LocalArtistID = -1;
+    // Empty when the selection read last can be synchronised; else why not.
+    QString WhyNotSynchronisable() const;
     QString StoredOnlineID;
     QString StoredOnlineName;
     // The chosen catalogue artist (artist mode) or release (album mode).

@@ -63,6 +63,7 @@ void TGetURLThread::executeInternal()
         r.CancelFlag = &m_stop;
         spacing.MarkRequest();
         r.Execute();
+        spacing.MarkAnswer();
         if (m_stop)
             return;
         const QString error = TMusicBrainz::RequestError(r);

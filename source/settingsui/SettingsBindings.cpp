@@ -7,6 +7,7 @@
 #include "core/ServiceKeys.h"
 #include "database/DBRegistry.h"
 #include "database/OpenDatabase.h"
+#include "database/PictureSize.h"
 #include "database/Settings.h"
 #include "database/SettingsSingleKey.h"
 #include "database/Query.h"
@@ -128,8 +129,8 @@ const QList<TSettingBinding> kBindings = {
     M("UnknownAlbumHandling", "cUnknownAlbumHandling", "T1", Check, Plain, "true"),
     M("AllowAutoSplitArtist", "cAllowAutoSplitArtist", "T1", Check, Plain, "true"),
     M("ResizeImages", "cResize", "T2", Check, Plain, "true"),
-    MR("ResizeX", "sMaxX", "T2", Number, PictureSize, "1024", 50, 2048),
-    MR("ResizeY", "sMaxY", "T2", Number, PictureSize, "1024", 50, 2048),
+    MR("ResizeX", "sMaxX", "T2", Number, PictureSize, "1024", PictureSizeMin, PictureSizeMax),
+    MR("ResizeY", "sMaxY", "T2", Number, PictureSize, "1024", PictureSizeMin, PictureSizeMax),
     M("ID_IncludeTrackCount", "rTrackAndCount,rTrackNumberOnly,rUserDefinedTrackFmt", "T2", Radio, TrackForm, "0"),
     M("ID_UserDefTrackCount", "rUserDefinedTrackFmt", "T2", Check, Derived, "false"),
     M("ID_UserDefTrackCountFmt", "cUserDefinedTrackFmtString", "T2", ComboText, Plain, "%track#%"),
@@ -690,7 +691,7 @@ QVariant ShownFromStored(const TSettingBinding& b, const TSettings& model)
     case TBindRule::Hundredth: return int(std::lround(v.toDouble() * 100));
     case TBindRule::Tenth: return int(std::lround(v.toDouble() * 10));
     case TBindRule::Seconds: return QString::number(v.toInt() / 1000);
-    case TBindRule::PictureSize: return QString::number(std::clamp(v.toInt(), 50, 2048));
+    case TBindRule::PictureSize: return QString::number(std::clamp(v.toInt(), PictureSizeMin, PictureSizeMax));
     case TBindRule::ListSize:
     case TBindRule::UpDown:
     case TBindRule::Integer:
@@ -762,8 +763,7 @@ QList<TStoreWrite> ApplyShownValues(const TShownValues& shown, TSettings& model,
         case TBindRule::PictureSize: {
             bool ok = false;
             const int n = IntegerOf(s.toString(), &ok);
-            // One size rule for the settings and the cover wizard.
-            v = ok ? std::clamp(n, 50, 2048) : current.toInt();
+            v = ok ? std::clamp(n, PictureSizeMin, PictureSizeMax) : current.toInt();
             break;
         }
         case TBindRule::UpDown:

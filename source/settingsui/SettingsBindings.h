@@ -52,7 +52,7 @@ enum class TBindRule {
     Tenth,         // slider −100..100 ↔ dB: round(dB × 10); dB = pos / 10
     Seconds,       // seconds in the edit (up-down Low..High) ↔ milliseconds stored
     ListSize,      // save: not a number → 5000, then at least 2000
-    PictureSize,   // 50..2048 on load and save; a text that is no number keeps the stored value
+    PictureSize,   // PictureSizeMin..PictureSizeMax on load and save; a text that is no number keeps the stored value
     UpDown,        // save: clamped into Low..High, Default when not a number
     Integer,       // save: the text as an integer (checked before saving)
     Trimmed,       // save: the trimmed text as an integer, Default when not a number

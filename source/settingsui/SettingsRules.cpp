@@ -6,6 +6,7 @@
 #include "core/Translator.h"
 #include "database/CommaText.h"
 #include "database/NameForms.h"
+#include "database/PictureSize.h"
 #include "database/Settings.h"
 
 #include <QCoreApplication>
@@ -82,7 +83,7 @@ bool PictureSizeValid(const QString& text)
 {
     bool ok = false;
     const int v = IntegerOf(text, &ok);
-    return ok && v >= 50 && v <= 2048;
+    return ok && v >= PictureSizeMin && v <= PictureSizeMax;
 }
 
 bool SubfolderNameValid(const QString& trimmedName)

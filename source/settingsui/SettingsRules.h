@@ -29,7 +29,7 @@ bool NumberFieldAccepts(QChar c);
 // valid for saving: 0..59999.
 bool FadingValueMarked(const QString& text);
 bool FadingValueValid(const QString& text);
-// The picture-size fields: an integer from 10 to 2000.
+// The picture-size fields: an integer from PictureSizeMin to PictureSizeMax.
 bool PictureSizeValid(const QString& text);
 // The album-metadata subfolder name: trimmed, and valid when making it a
 // file name leaves it unchanged.

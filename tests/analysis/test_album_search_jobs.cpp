@@ -10,8 +10,10 @@
 #include "core/Logging.h"
 #include "core/MkThread.h"
 #include "core/Registry.h"
+#include "core/TextUtils.h"
 #include "core/WebRequest.h"
 #include "online/Discogs.h"
+#include "online/OnlineResults.h"
 #include "online/RequestSpacing.h"
 #include "player/LastFM.h"
 
@@ -144,6 +146,58 @@ TEST_F(AlbumSearchJobs, TheYearIsTheEarliestReleaseAfter1900)
     TSearchYear all({10}, true, false, {});
     Run(all);
     EXPECT_EQ(Year(101), QStringLiteral("1973|1"));
+}
+
+// Catalogues date a release whose day nobody knows 1 January 1901 (or give
+// the year 1901 alone): such an event is no year, whether it comes by id or
+// by name; the day after is.
+TEST_F(AlbumSearchJobs, ReleasesOnOrBeforeTheFirstOf1901GiveNoYear)
+{
+    struct Case {
+        const char* album;
+        QList<QPair<QString, QString>> events;
+        const char* year;
+    };
+    const Case cases[] = {
+        {"First Day", {{QStringLiteral("1901-01-01"), QString()}}, ""},
+        {"Year Alone", {{QStringLiteral("1901"), QString()}}, ""},
+        {"Both Placeholders", {{QStringLiteral("1900"), QString()}, {QStringLiteral("1901-01-01"), QString()}}, ""},
+        {"Second Day", {{QStringLiteral("1901-01-02"), QString()}}, "1901"},
+        {"Placeholder Then Real", {{QStringLiteral("1901-01-01"), QString()}, {QStringLiteral("1975-05-02"), QString()}}, "1975"},
+    };
+    Artist(1, QStringLiteral("Oldies"));
+    QList<int> albums;
+    int id = 10;
+    for (const Case& c : cases) {
+        const QString name = QString::fromLatin1(c.album);
+        Album(id, 1, name, 1);
+        Title(id * 10, 1, id, 1, QStringLiteral("Song"));
+        service.Releases(QStringLiteral("(release:%1) AND (artist:Oldies)").arg(name),
+                         {R(QStringLiteral("r%1").arg(id), name, QStringLiteral("Oldies"), c.events)});
+        albums << id++;
+    }
+    TSearchYear job(albums, false, false, {});
+    Run(job);
+    id = 10;
+    for (const Case& c : cases) {
+        EXPECT_EQ(Year(id * 10).section(QLatin1Char('|'), 0, 0), QString::fromLatin1(c.year)) << c.album;
+        ++id;
+    }
+    EXPECT_EQ(job.AlbumsFound(), 2);
+
+    // By id the same: the placeholder of the stored release does not win
+    // over the name match's real date.
+    TAlbumList candidates;
+    auto* byId = new TAlbumItem(QStringLiteral("r-id"));
+    byId->Title = QStringLiteral("Other Name");
+    byId->Releases->Add(new TReleaseItem(QString(), DateTimeToDayNumber(QDateTime(QDate(1901, 1, 1), QTime(0, 0)))));
+    candidates.Add(byId);
+    auto* byName = new TAlbumItem(QStringLiteral("r-name"));
+    byName->Title = QStringLiteral("Same Name");
+    byName->Releases->Add(new TReleaseItem(QString(), DateTimeToDayNumber(QDateTime(QDate(1968, 7, 1), QTime(0, 0)))));
+    candidates.Add(byName);
+    EXPECT_EQ(TSearchYear::MatchYear(candidates, QStringLiteral("Same Name"), QString(), QStringLiteral("r-id")), 1968);
+    EXPECT_EQ(TSearchYear::MatchYear(candidates, QStringLiteral("Unknown"), QString(), QStringLiteral("r-id")), -1);
 }
 
 TEST_F(AlbumSearchJobs, AnIdMatchWinsOverABetterName)

@@ -435,6 +435,8 @@ TEST(SplitURL, Cases)
         {"http://host", "http", "host", "", ""},
         {"http://host/", "http", "host", "/", ""},
         {"http://server:8080/p?x", "http", "server:8080", "/p", "x"},
+        {"http://server:8080?x=1&y=a/b", "http", "server:8080", "", "x=1&y=a/b"},
+        {"http://127.0.0.1:9?", "http", "127.0.0.1:9", "", ""},
         {"x:\\dir\\file", "", "x:", "/dir/file", ""},
         {"host/path?a?b", "", "host", "/path", "a?b"},
         {"HTTPS://H/P", "HTTPS", "H", "/P", ""},

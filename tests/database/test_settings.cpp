@@ -7,6 +7,7 @@
 #include "core/QuestionService.h"
 #include "database/DBRegistry.h"
 #include "database/DatabaseFile.h"
+#include "database/PictureSize.h"
 #include "database/RowLookup.h"
 #include "database/Settings.h"
 #include "database/SettingsKeys.h"
@@ -140,7 +141,7 @@ TEST_F(SettingsTest, BoundsAndConversionsOnLoadAndSave)
     RegistryWriteInteger(S, QStringLiteral("FontSize"), 40);
     RegistryWriteInteger(S, QStringLiteral("ProxyMode"), 5);
     auto s = Load();
-    EXPECT_EQ(s->ResizeX, 2048);
+    EXPECT_EQ(s->ResizeX, 4096);
     EXPECT_EQ(s->JpgQuality, 50);
     EXPECT_EQ(s->MaxDirLen, 243);
     EXPECT_DOUBLE_EQ(s->MaxRating, 4.5);
@@ -157,7 +158,7 @@ TEST_F(SettingsTest, BoundsAndConversionsOnLoadAndSave)
     s->Save();
     EXPECT_EQ(s->MaxTracksInList, 100);
     EXPECT_EQ(RegistryReadIntegerDefault(S, QStringLiteral("MaxTracksInList"), 0), 100);
-    EXPECT_EQ(TDBRegistry::ReadDBInteger(S, QStringLiteral("ResizeX"), 0), 2048);
+    EXPECT_EQ(TDBRegistry::ReadDBInteger(S, QStringLiteral("ResizeX"), 0), 4096);
     EXPECT_EQ(TDBRegistry::ReadDBInteger(QStringLiteral("ReplayFilter"), QStringLiteral("MaxRating"), 0), 450);
     EXPECT_EQ(TDBRegistry::ReadDBInteger(S, QStringLiteral("PreAmpReplayGain"), 0), -2500);
     EXPECT_EQ(TDBRegistry::ReadDBInteger(S, QStringLiteral("NodeHeightFactor"), 0), 1250);
@@ -346,6 +347,41 @@ TEST_F(SettingsTest, DriverPrintsTheDefaultTemplateAndKeepsSetValues)
     EXPECT_FALSE(r.err.trimmed().isEmpty());
     r = mmktest::Mmkcli({QStringLiteral("settings"), QStringLiteral("get"), QStringLiteral("NoSuchKey")});
     EXPECT_NE(r.exitCode, 0);
+}
+
+// The largest picture sizes have one range, 64 to 4096 pixels: what the
+// driver sets is what it prints, what it reads back and what the library and
+// the settings store keep; a value set outside the range in memory is saved
+// as the next load would read it.
+TEST_F(SettingsTest, PictureSizesKeepOneRangeFromSetToStore)
+{
+    GlobalConnection->CommitTrans();
+    FreeGlobalConnection();
+    struct Case {
+        const char *key, *value, *kept;
+    } cases[] = {{"ResizeX", "10000", "4096"}, {"ResizeY", "10", "64"}, {"ResizeX", "2049", "2049"}, {"ResizeY", "4096", "4096"}};
+    for (const Case& c : cases) {
+        auto r = mmktest::Mmkcli({QStringLiteral("settings"), QStringLiteral("set"), QLatin1String(c.key), QLatin1String(c.value)});
+        ASSERT_EQ(r.exitCode, 0) << r.err.toStdString();
+        EXPECT_EQ(r.out.trimmed(), QLatin1String(c.kept)) << c.key << "=" << c.value;
+        r = mmktest::Mmkcli({QStringLiteral("settings"), QStringLiteral("get"), QLatin1String(c.key)});
+        EXPECT_EQ(r.out.trimmed(), QLatin1String(c.kept)) << c.key << "=" << c.value;
+        r = mmktest::Mmkcli({QStringLiteral("sql"), QStringLiteral("select ValueInt from registry where regkey = 'SETTINGS' and regname = '%1'")
+                                                        .arg(QString::fromLatin1(c.key).toUpper())});
+        EXPECT_EQ(r.out.trimmed(), QLatin1String(c.kept)) << c.key << "=" << c.value;
+        r = mmktest::Mmkcli({QStringLiteral("settings-store"), QStringLiteral("get"), S, QLatin1String(c.key)});
+        EXPECT_EQ(r.out.trimmed(), QLatin1String(c.kept)) << c.key << "=" << c.value;
+    }
+    ASSERT_TRUE(OpenConnection());
+    auto s = Load();
+    s->ResizeX = 30;
+    s->ResizeY = 9000;
+    s->Save();
+    EXPECT_EQ(s->ResizeX, PictureSizeMin);
+    EXPECT_EQ(s->ResizeY, PictureSizeMax);
+    EXPECT_EQ(TDBRegistry::ReadDBInteger(S, QStringLiteral("ResizeX"), 0), PictureSizeMin);
+    EXPECT_EQ(TDBRegistry::ReadDBInteger(S, QStringLiteral("ResizeY"), 0), PictureSizeMax);
+    EXPECT_EQ(Load()->ResizeY, PictureSizeMax);
 }
 
 TEST(DBRegistry, SectionAndNameSpellings)

@@ -14,6 +14,12 @@
 //         dblclick list ROW | playlist ROW
 //                              a double click on a track-list row or on an
 //                              entry of the playlist panel (rows from 0)
+//         lclick list ROW [COLUMN] [shift|ctrl]
+//                              a left click on a track-list cell (the first
+//                              column shown unless COLUMN, a column id), with
+//                              Shift or Ctrl held when asked; a click on the
+//                              focused, selected row that is no double click
+//                              opens the in-place editor (a slow double click)
 //         windowstate maximized|normal
 //                              the main window maximised or back to normal
 // Dumps:  shortcuts            shortcut|KEY|OBJECT|CONTEXT for every action of
@@ -255,6 +261,34 @@ MMK_GUI_STEP("dblclick", "list ROW | playlist ROW", [](const QStringList& a, TGu
     const QPoint at = view->visualRect(i).center();
     QTest::mouseClick(view->viewport(), Qt::LeftButton, Qt::NoModifier, at);
     QTest::mouseDClick(view->viewport(), Qt::LeftButton, Qt::NoModifier, at);
+});
+
+MMK_GUI_STEP("lclick", "list ROW [COLUMN] [shift|ctrl]", [](const QStringList& a, TGuiRun& run) {
+    const QString which = CliArg(a, 0, "list");
+    if (which != QLatin1String("list"))
+        throw CliError(QStringLiteral("lclick list ROW [COLUMN] [shift|ctrl]"));
+    TExplorerView* view = explorerView(run, which);
+    QModelIndex i = indexIn(view, which, CliArg(a, 1, "row"));
+    Qt::KeyboardModifiers modifiers;
+    for (const QString& word : a.mid(2)) {
+        bool isColumn = false;
+        const int column = word.toInt(&isColumn);
+        if (isColumn) {
+            if (column < 0 || column >= ListColumnCount || view->isColumnHidden(column))
+                throw CliError(QStringLiteral("the list shows no column %1").arg(word));
+            i = i.siblingAtColumn(column);
+        } else if (word == QLatin1String("shift")) {
+            modifiers |= Qt::ShiftModifier;
+        } else if (word == QLatin1String("ctrl")) {
+            modifiers |= Qt::ControlModifier;
+        } else {
+            throw CliError(QStringLiteral("lclick: a column, shift or ctrl, not %1").arg(word));
+        }
+    }
+    view->scrollTo(i);
+    view->activateWindow();
+    QTest::mouseClick(view->viewport(), Qt::LeftButton, modifiers, view->visualRect(i).center());
+    QApplication::processEvents();
 });
 
 MMK_GUI_DUMP("shortcuts", "", [](const QStringList&, TGuiRun& run) {

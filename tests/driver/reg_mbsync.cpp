@@ -173,6 +173,8 @@ MMK_CLI_COMMAND("mbsync",
     s.AlbumMode = album >= 0;
     s.LocalID = s.AlbumMode ? album : artist;
     s.ReadSelection();
+    if (const QString why = s.WhyNotSynchronisable(); !why.isEmpty())
+        throw CliError(why);
     s.FillTree();
     s.OnlineID = online.isEmpty() ? s.StoredOnlineID : online;
     s.OnlineName = s.StoredOnlineName;

@@ -48,8 +48,8 @@ public:
     }
 
     // The answer of the service for an artist and a title (the first route
-    // that matches answers).
-    void Song(const QString& artist, const QString& title, const QByteArray& body, int status = 200)
+    // that matches answers), after delayMs when given.
+    void Song(const QString& artist, const QString& title, const QByteArray& body, int status = 200, int delayMs = 0)
     {
         QJsonObject route;
         route.insert(QStringLiteral("path"), QStringLiteral("/api.php"));
@@ -64,6 +64,8 @@ public:
         route.insert(QStringLiteral("file"), File(body));
         route.insert(QStringLiteral("type"), QStringLiteral("application/json"));
         route.insert(QStringLiteral("status"), status);
+        if (delayMs > 0)
+            route.insert(QStringLiteral("delay_ms"), delayMs);
         m_routes.append(route);
     }
     // A page below the root ("wiki/A:B").

@@ -154,6 +154,23 @@ TEST_F(Shop, ARefusedDomainSwitchesToCom)
     EXPECT_EQ(q.queryItemValue(QStringLiteral("ResponseGroup"), QUrl::FullyDecoded), QStringLiteral("Small,Tracks"));
 }
 
+// An address with a port and no path ("http://host:port"): the request
+// goes to that port, not to the scheme's.
+TEST_F(Shop, AnAddressWithAPortButNoPathKeepsItsPort)
+{
+    server.Set("/", 200, kSearchAnswer, "text/xml");
+    auto s = Search(true);
+    QString root = server.Root();
+    root.chop(1);
+    s->Services.AmazonURL = root;
+    ASSERT_TRUE(s->SearchAlbums(QStringLiteral("Lanterns"), QStringLiteral("Night Lights"))) << s->LastError.toStdString();
+    EXPECT_EQ(s->ASINs.size(), 2);
+    const QList<webtest::HttpRequest> sent = server.RequestsUnder("/?");
+    ASSERT_EQ(sent.size(), 1);
+    const QUrlQuery q(QString::fromLatin1(sent[0].target.split('?').value(1)));
+    EXPECT_EQ(q.queryItemValue(QStringLiteral("Operation")), QStringLiteral("ItemSearch"));
+}
+
 TEST_F(Shop, BadAnswersGiveAClearErrorAndNoResult)
 {
     struct Case {

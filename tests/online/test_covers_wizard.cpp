@@ -5,6 +5,7 @@
 #include "core/PowerSave.h"
 #include "core/QuestionService.h"
 #include "core/ui/RootForm.h"
+#include "database/PictureSize.h"
 #include "database/Settings.h"
 #include "online/ui/WizardSearchAlbumCoverForm.h"
 
@@ -107,9 +108,10 @@ TEST_F(CoverWizard, SizesAndQualityKeepToOneRule)
         const char *x, *y, *q;
         const char *ex, *ey, *eq;
     } cases[] = {
-        {"3000", "10", "20", "2048", "50", "50"},
+        {"5000", "10", "20", "4096", "64", "50"},
         {"640", "480", "85", "640", "480", "85"},
-        {"50", "2048", "101", "50", "2048", "100"},
+        {"64", "4096", "101", "64", "4096", "100"},
+        {"63", "3000", "49", "64", "3000", "50"},
     };
     for (const Case& c : cases) {
         w->sMaxX->setText(QLatin1String(c.x));
@@ -124,8 +126,10 @@ TEST_F(CoverWizard, SizesAndQualityKeepToOneRule)
             EXPECT_EQ(s->JpgQuality, QString::fromLatin1(c.eq).toInt());
         }
     }
-    EXPECT_EQ(ClampCoverSize(3000), 2048);
-    EXPECT_EQ(ClampCoverSize(10), 50);
+    // The settings' range (ResizeX, ResizeY).
+    EXPECT_EQ(ClampCoverSize(3000), 3000);
+    EXPECT_EQ(ClampCoverSize(5000), PictureSizeMax);
+    EXPECT_EQ(ClampCoverSize(10), PictureSizeMin);
     EXPECT_EQ(ClampJpgQuality(20), 50);
 }
 

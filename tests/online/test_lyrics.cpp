@@ -210,6 +210,25 @@ TEST_F(LyricsService, RequestsAreTwoSecondsApart)
     EXPECT_EQ(m_server.CountTo(QStringLiteral("/api.php")), 2);
 }
 
+// The service wants two seconds between requests where they arrive: after a
+// slow answer the next request still waits them, counted from the answer.
+// Measured at the server (the arrival of the second request lies at least
+// the answer's delay and the gap after the first's).
+TEST_F(LyricsService, AfterASlowAnswerTheNextRequestArrivesTwoSecondsLater)
+{
+    m_server.Song(QStringLiteral("One"), QStringLiteral("First"), Answer(QStringLiteral("NOT FOUND"), QString()), 200, 600);
+    m_server.Song(QString(), QString(), Answer(QStringLiteral("NOT FOUND"), QString()));
+    ASSERT_TRUE(m_server.Start());
+    auto a = Access();
+    a->SpacingMs = 2000;
+    a->SearchLyrics(QStringLiteral("One"), QStringLiteral("First"));
+    a->SearchLyrics(QStringLiteral("Two"), QStringLiteral("Second"));
+    const QList<onlinetest::LoggedRequest> sent = m_server.Requests();
+    ASSERT_EQ(sent.size(), 2);
+    EXPECT_EQ(sent[0].Param(QStringLiteral("artist")), QStringLiteral("One"));
+    EXPECT_GE((sent[1].Time - sent[0].Time) * 1000.0, 600.0 + 2000.0 - 1.0);
+}
+
 TEST_F(LyricsService, BadAnswersEndAsNotFound)
 {
     m_server.Song(QStringLiteral("A"), QStringLiteral("404"), "missing", 404);

@@ -4,6 +4,7 @@
 #include "OnlineTestSupport.h"
 #include "core/FastMD5.h"
 #include "core/Logging.h"
+#include "online/Discogs.h"
 #include "online/XmlAnswer.h"
 
 #include <QDeadlineTimer>
@@ -168,6 +169,47 @@ TEST_F(OnlineEngine, TwoThreadsRequestAtLeastTheDelayApart)
     // may reach the server some way after the client sent it. Without the
     // spacing the two arrive together.
     EXPECT_GE(Gaps(sent)[0], 1050.0 - 250.0);
+}
+
+// The spacing of a catalogue holds where the requests arrive even after a
+// slow answer: the next request waits the gap from the answer, not from the
+// start of the slow request. Measured at the server, as a lower bound: the
+// second request cannot arrive before the first's answer delay and the gap.
+TEST_F(OnlineEngine, AfterASlowAnswerTheNextRequestWaitsTheGapFromTheAnswer)
+{
+    constexpr double kAnswerDelayMs = 900, kGapMs = 400;
+    auto mb = MakeClient(int(kGapMs));
+    TArtistList slow, next;
+    ASSERT_TRUE(mb->SearchArtist(QStringLiteral("Slow"), slow, -1)) << mb->LastError.toStdString();
+    ASSERT_TRUE(mb->SearchArtist(QStringLiteral("The Lanterns"), next, -1)) << mb->LastError.toStdString();
+    const QList<LoggedRequest> sent = m_server.RequestsTo(QStringLiteral("/ws/2/artist"));
+    ASSERT_EQ(sent.size(), 2);
+    EXPECT_GE(Gaps(sent)[0], kAnswerDelayMs + kGapMs - 1.0) << "MusicBrainz";
+
+    // Discogs: its artist search asks again by name variation after the
+    // slow, empty answer.
+    TDiscogs dg(ServerSettings(m_server));
+    dg.SpacingMs = int(kGapMs);
+    dg.BusyPauseMs = 20;
+    TArtistList found;
+    dg.SearchArtist(QStringLiteral("Slow"), found, -1);
+    const QList<LoggedRequest> searched = m_server.RequestsTo(QStringLiteral("/database/search"));
+    ASSERT_EQ(searched.size(), 2);
+    EXPECT_EQ(searched[0].Param(QStringLiteral("q")), QStringLiteral("Slow"));
+    EXPECT_GE(Gaps(searched)[0], kAnswerDelayMs + kGapMs - 1.0) << "Discogs";
+
+    // The spacing's own clock: a turn after an answer counts from it.
+    TRequestSpacing spacing;
+    TRequestSpacing::Clock::time_point now{std::chrono::hours(1)};
+    spacing.Now = [&now] { return now; };
+    spacing.Sleep = [&now](TRequestSpacing::Clock::duration d) { now += d; };
+    std::atomic<bool> cancelled{false};
+    ASSERT_TRUE(spacing.WaitForTurn(2000, cancelled));
+    const auto first = now;
+    now += std::chrono::milliseconds(1500);
+    spacing.MarkAnswer();
+    ASSERT_TRUE(spacing.WaitForTurn(2000, cancelled));
+    EXPECT_GE(std::chrono::duration_cast<std::chrono::milliseconds>(now - first).count(), 3500);
 }
 
 TEST_F(OnlineEngine, ThePublicServiceKeepsItsOwnPace)

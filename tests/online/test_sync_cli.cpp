@@ -88,6 +88,29 @@ TEST_F(SyncCli, MatchSaveAndUndoAll)
     EXPECT_EQ(Rows(again.out, QStringLiteral("track")), Rows(saved.out, QStringLiteral("track")));
 }
 
+// The album mode sets a compilation against a release. An album of one
+// artist there is refused with the reason and the way to go, before any
+// request and without a change; a compilation goes on as before.
+TEST_F(SyncCli, AnAlbumThatIsNoCompilationIsRefusedWithTheReason)
+{
+    for (const QStringList& extra : {QStringList(), QStringList{QStringLiteral("--apply-all"), QStringLiteral("--save")}}) {
+        auto r = Mmkcli(QStringList{QStringLiteral("mbsync"), QStringLiteral("--album"), QStringLiteral("10")} + extra);
+        EXPECT_NE(r.exitCode, 0) << r.out.toStdString();
+        EXPECT_FALSE(r.out.contains(QStringLiteral("status|"))) << r.out.toStdString();
+        EXPECT_TRUE(r.err.contains(QStringLiteral("album 10 (\"Paper Boats\") is not a compilation"))) << r.err.toStdString();
+        EXPECT_TRUE(r.err.contains(QStringLiteral("--artist 1"))) << r.err.toStdString();
+    }
+    EXPECT_TRUE(m_server->Requests().isEmpty());
+    auto q = Mmkcli({QStringLiteral("sql"), QStringLiteral("select count(*) from album where mbid is not null or preview <> 0")});
+    EXPECT_EQ(q.out.trimmed(), QStringLiteral("0")) << q.out.toStdString();
+
+    auto c = Mmkcli({QStringLiteral("sql"), QStringLiteral("update album set sampler = 1 where albumid = 11")});
+    ASSERT_EQ(c.exitCode, 0) << c.err.toStdString();
+    auto r = Mmkcli({QStringLiteral("mbsync"), QStringLiteral("--album"), QStringLiteral("11"), QStringLiteral("--online"), ReleaseId(2)});
+    EXPECT_EQ(r.exitCode, 0) << r.err.toStdString();
+    EXPECT_EQ(Rows(r.out, QStringLiteral("album")).size(), 1) << r.out.toStdString();
+}
+
 TEST_F(SyncCli, WindowShowsMatchesWithRedNumbers)
 {
     auto r = Mmkcli({QStringLiteral("gui"), QStringLiteral("open TMBSyncForm artist 1"), QStringLiteral("mbsync-focus 0"), QStringLiteral("dump mbsync")});

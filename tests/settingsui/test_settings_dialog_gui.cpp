@@ -194,3 +194,25 @@ TEST_F(SettingsGui, TheCommitWizardOpensTheFileNamesPage)
     ASSERT_EQ(r.exitCode, 0) << r.err.toStdString() << r.out.toStdString();
     EXPECT_EQ(State(r.out).value(5), QStringLiteral("N1"));
 }
+
+// OK refuses a picture size outside the range and gives its field the focus;
+// the dialog then closes with that field focused (the question about the
+// changes answered Cancel, then closed for good): no check runs on a dialog
+// that is half gone, and nothing is stored. A size in the range is stored.
+TEST_F(SettingsGui, ClosingWithARefusedPictureSizeFocusedEndsCleanly)
+{
+    for (const char* value : {"5000", "63", "abc"}) {
+        const auto r = Gui({QStringLiteral("set sMaxY=%1").arg(QLatin1String(value)), "set sMarkAsPlayed=99", "press btOK",
+                            "dump settings-state"},
+                           {"--answer", "Cancel"});
+        ASSERT_EQ(r.exitCode, 0) << value << ": " << r.err.toStdString();
+        // OK showed the field's page and left the dialog open.
+        EXPECT_EQ(State(r.out).value(5), QStringLiteral("T2")) << value << ": " << r.out.toStdString();
+        EXPECT_EQ(Get(QStringLiteral("ResizeY")), QStringLiteral("1024")) << value;
+        EXPECT_EQ(Get(QStringLiteral("CountAsPlayedMS")), QStringLiteral("60000")) << value;
+    }
+    const auto r = Gui({"set sMaxY=2049", "set sMarkAsPlayed=99", "press btOK"});
+    ASSERT_EQ(r.exitCode, 0) << r.err.toStdString();
+    EXPECT_EQ(Get(QStringLiteral("ResizeY")), QStringLiteral("2049"));
+    EXPECT_EQ(Get(QStringLiteral("CountAsPlayedMS")), QStringLiteral("99000"));
+}

@@ -29,7 +29,7 @@ TEST_F(SettingsGui, ScaledValuesComeBackAsTheTableSays)
 {
     Set(QStringLiteral("NodeHeightFactor"), QStringLiteral("3.0"));
     Set(QStringLiteral("SoundexFactor"), QStringLiteral("-0.3"));
-    // Pictures keep to one size rule, 50 to 2048 pixels: 64 stays.
+    // Pictures keep to the model's one size range, 64 to 4096 pixels: 64 stays.
     Set(QStringLiteral("ResizeX"), QStringLiteral("64"));
     auto r = Gui({"dump settings-keys"});
     ASSERT_EQ(r.exitCode, 0) << r.err.toStdString();

@@ -153,12 +153,17 @@ TEST_F(SettingsTable, ScaleRulesBothWays)
     EXPECT_EQ(model->CountAsPlayedMS, 10000);
     Save("CountAsPlayedMS", QStringLiteral("900"));
     EXPECT_EQ(model->CountAsPlayedMS, 500000);
-    // Pictures: one rule of 50 to 2048 pixels (a stored 30 shows 50, 64
-    // stays); a text that is no number keeps the value.
+    // Pictures: the model's one range of 64 to 4096 pixels (a stored 30
+    // shows 64, 4096 stays, 5000 shows and saves 4096); a text that is no
+    // number keeps the value.
     model->ResizeX = 30;
-    EXPECT_EQ(Shown("ResizeX").toString(), QStringLiteral("50"));
-    model->ResizeX = 64;
     EXPECT_EQ(Shown("ResizeX").toString(), QStringLiteral("64"));
+    model->ResizeX = 4096;
+    EXPECT_EQ(Shown("ResizeX").toString(), QStringLiteral("4096"));
+    Save("ResizeX", QStringLiteral("5000"));
+    EXPECT_EQ(model->ResizeX, 4096);
+    Save("ResizeX", QStringLiteral("63"));
+    EXPECT_EQ(model->ResizeX, 64);
     model->ResizeX = 800;
     Save("ResizeX", QStringLiteral("abc"));
     EXPECT_EQ(model->ResizeX, 800);

@@ -206,6 +206,7 @@ QWidget* TMP3PropertyEditLink::NewLineEdit(const QString& text, bool readOnly)
     e->selectAll();
     e->installEventFilter(this);
     FEditControl = e;
+    FStartText = text;
     return e;
 }
 
@@ -235,7 +236,19 @@ QComboBox* TMP3PropertyEditLink::NewCombo(const QString& text, const QStringList
     c->installEventFilter(this);
     connect(c, &QComboBox::activated, this, [this] { ComboCloseUp(); });
     FEditControl = c;
+    FStartText = text;
     return c;
+}
+
+bool TMP3PropertyEditLink::Touched() const
+{
+    if (!FEditControl)
+        return false;
+    if (editorText(FEditControl) != FStartText.left(4096))
+        return true;
+    auto* c = qobject_cast<QComboBox*>(FEditControl.data());
+    const QLineEdit* e = c ? c->lineEdit() : qobject_cast<QLineEdit*>(FEditControl.data());
+    return e && e->isModified();
 }
 
 bool TMP3PropertyEditLink::BeginEdit()

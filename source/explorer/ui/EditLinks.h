@@ -73,6 +73,9 @@ public:
 
     QWidget* EditControl() const { return FEditControl; }
     bool Cancelled() const { return FCancelled; }
+    // The user changed the editor's text (typed, even back to the start
+    // text, or chose another one).
+    bool Touched() const;
     bool HintPosted() const { return FHintPosted; }
     // How the link asks the view to end (true) or cancel (false) the edit;
     // unset, the link ends or cancels itself.
@@ -105,6 +108,8 @@ protected:
     bool PassUpDown(int key, Qt::KeyboardModifiers shift);
 
     QPointer<QWidget> FEditControl;
+    // The text the editor was made with.
+    QString FStartText;
     QPointer<QAbstractItemView> FTree;
     QPersistentModelIndex FNode;
     int FColumn = -1;

@@ -482,7 +482,10 @@ bool TExplorerDelegate::eventFilter(QObject* editor, QEvent* event)
         case Qt::Key_Return:
         case Qt::Key_Enter:
             LastKey = (k->modifiers() & Qt::ControlModifier) ? TMP3Explorer::ekCtrlReturn : TMP3Explorer::ekReturn;
-            break;
+            // The editor link ends the edit on this key itself, at once; the
+            // base class would commit a second time later, on an editor
+            // that is closed by then.
+            return false;
         case Qt::Key_Tab: LastKey = TMP3Explorer::ekTab; break;
         case Qt::Key_Backtab: LastKey = TMP3Explorer::ekShiftTab; break;
         case Qt::Key_Escape: LastKey = TMP3Explorer::ekNone; break;
@@ -599,9 +602,17 @@ TExplorerView::TExplorerView(TMP3Explorer* explorer, TVirtualTree* model, bool i
         }
         scrollTo(IndexOfNode(node), center ? QAbstractItemView::PositionAtCenter : QAbstractItemView::EnsureVisible);
     };
+    // The explorer ends an edit for a command: an editor the user did not
+    // touch closes without writing (with several rows selected, writing it
+    // would give them all this row's text), a changed one is written.
     model->OnEndEdit = [this] {
         if (QWidget* e = m_editor; e && m_editNode) {
-            m_delegate->LastKey = TMP3Explorer::ekNone;
+            const TMP3PropertyEditLink* link = m_delegate->Link();
+            if (!link || link->EditControl() != e || !link->Touched()) {
+                closeEditor(e, QAbstractItemDelegate::RevertModelCache);
+                return;
+            }
+            m_delegate->LastKey = TMP3Explorer::ekCommand;
             commitData(e);
             closeEditor(e, QAbstractItemDelegate::SubmitModelCache);
         }

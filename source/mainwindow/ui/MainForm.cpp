@@ -394,6 +394,7 @@ void TMainForm::buildActions()
                 showMinimized();
             } else if (const auto h = m_handlers.constFind(name); h != m_handlers.cend()) {
                 const std::function<void()> run = h.value();
+                endInPlaceEdits(name);
                 RunLogged(run);
                 m_frame->EnableActions();
             }
@@ -404,6 +405,20 @@ void TMainForm::buildActions()
     for (const char* checkable : {"acExtendedTreeInfo", "acShowYearColumn", "acShowEmptyAlbum", "acAlwaysSyncTree", "acReadOnlyMode",
                                   "acLoop", "acLoopSpecial", "acReplayFilter", "acMute", "acFileSystemView"})
         m_actionObjects.value(QLatin1String(checkable))->setCheckable(true);
+}
+
+// A command acts on the library and on the titles as the user left them: an
+// in-place edit of the explorer ends first (what was typed is written, an
+// untouched editor closes without writing, the selection stays). The
+// clipboard commands work on the focused editor itself.
+void TMainForm::endInPlaceEdits(const QString& command)
+{
+    if (command == QLatin1String("acCopy") || command == QLatin1String("acCut") || command == QLatin1String("acPaste"))
+        return;
+    TMP3Explorer* e = m_host ? m_host->Explorer() : nullptr;
+    if (!e || !(e->Tree()->IsEditing() || e->List()->IsEditing()))
+        return;
+    RunLogged([e] { e->EndEditNodes(); });
 }
 
 bool TMainForm::ActionRuns(const QString& name) const
@@ -469,6 +484,7 @@ void TMainForm::buildMenus()
                     // An entry with a click handler of its own.
                     WriteLog(kSender, LOG_INFO, QStringLiteral("Menu entry: %1").arg(name));
                     const std::function<void()> run = h.value();
+                    endInPlaceEdits(name);
                     RunLogged(run);
                     m_frame->EnableActions();
                 } else

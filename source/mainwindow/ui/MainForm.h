@@ -147,6 +147,8 @@ private:
     void BringToFront();
     void entryText(QAction* a, const QString& caption, const QStringList& keys, bool showKey);
     void installActionHandlers();
+    // Ends the explorer's in-place edit before a command runs.
+    void endInPlaceEdits(const QString& command);
 
     std::unique_ptr<TMainFrame> m_frame;
     std::unique_ptr<TSettings> m_settings;

@@ -11,6 +11,7 @@
 #include "core/WindowTimer.h"
 #include "core/ui/WindowHelpers.h"
 #include "online/ui/FPRetryForm.h"
+#include "database/PictureSize.h"
 #include "database/Settings.h"
 #include "database/TimeEstimater.h"
 #include "online/SearchAlbumCoverOptions.h"
@@ -351,7 +352,7 @@ bool TWizardSearchAlbumCoverForm::Validate()
         QLineEdit* edit;
         int lo, hi;
     };
-    for (const TNumber& n : {TNumber{sMaxX, kCoverSizeMin, kCoverSizeMax}, TNumber{sMaxY, kCoverSizeMin, kCoverSizeMax}, TNumber{sJpgQiality, 50, 100}}) {
+    for (const TNumber& n : {TNumber{sMaxX, PictureSizeMin, PictureSizeMax}, TNumber{sMaxY, PictureSizeMin, PictureSizeMax}, TNumber{sJpgQiality, 50, 100}}) {
         bool ok = false;
         const int v = n.edit->text().trimmed().toInt(&ok);
         if (!ok) {

@@ -96,6 +96,14 @@ TSettingsForm::TSettingsForm(QWidget* parent) : TBaseForm(parent, QStringLiteral
 TSettingsForm::~TSettingsForm()
 {
     storeOnClose();
+    // The controls outlive this part of the dialog: the window that goes
+    // away takes the focus from a field, and its focus-out check would read
+    // the control table, which is gone by then. No handler of the pages runs
+    // from here on.
+    for (QObject* o : findChildren<QObject*>()) {
+        o->removeEventFilter(this);
+        disconnect(o, nullptr, this, nullptr);
+    }
 }
 
 void TSettingsForm::buildFrame()
