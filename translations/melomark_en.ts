@@ -3355,6 +3355,41 @@ A full erase takes much longer, but first deletes all existing data from the CD.
     </message>
 </context>
 <context>
+    <name>TCddbClient</name>
+    <message>
+        <source>Der CDDB-Server %1 hat eine leere Antwort gesendet.</source>
+        <translation>The CDDB server %1 sent an empty reply.</translation>
+    </message>
+    <message>
+        <source>Der CDDB-Server %1 hat eine unvollständige Antwort gesendet: &quot;%2&quot;</source>
+        <translation>The CDDB server %1 sent an incomplete reply: &quot;%2&quot;</translation>
+    </message>
+    <message>
+        <source>Der CDDB-Server %1 hat keine CDDB-Antwort gesendet: &quot;%2&quot;</source>
+        <translation>The CDDB server %1 did not send a CDDB reply: &quot;%2&quot;</translation>
+    </message>
+    <message>
+        <source>Der CDDB-Server %1 hat nicht geantwortet: %2</source>
+        <translation>The CDDB server %1 did not answer: %2</translation>
+    </message>
+    <message>
+        <source>Der CDDB-Server %1 meldet einen Fehler: %2</source>
+        <translation>The CDDB server %1 reports an error: %2</translation>
+    </message>
+    <message>
+        <source>Der Eintrag %1 %2 enthält kein Album.</source>
+        <translation>The entry %1 %2 holds no album.</translation>
+    </message>
+    <message>
+        <source>Die Einträge des CDDB-Servers %1 konnten nicht gelesen werden: %2</source>
+        <translation>The entries of the CDDB server %1 could not be read: %2</translation>
+    </message>
+    <message>
+        <source>keine Antwort in der erwarteten Zeit</source>
+        <translation>no answer in the expected time</translation>
+    </message>
+</context>
+<context>
     <name>TChangeLibPathForm</name>
     <message>
         <source>Aktualisiere Playlisten...</source>
@@ -5339,6 +5374,10 @@ Deleting orphaned files is therefore not allowed.</translation>
         <source>Discogs: Der Server ist nicht erreichbar</source>
         <translation>Discogs: The server cannot be reached</translation>
     </message>
+    <message>
+        <source>Discogs: Der Server hat nicht rechtzeitig geantwortet.</source>
+        <translation>Discogs: The server did not answer in time.</translation>
+    </message>
 </context>
 <context>
     <name>TDuplicateTracksfinderForm</name>
@@ -6212,6 +6251,10 @@ Deleting orphaned files is therefore not allowed.</translation>
     <message>
         <source>keine Musikdatei, nicht exportiert</source>
         <translation>no music file, not exported</translation>
+    </message>
+    <message>
+        <source>Die Playliste &quot;%1&quot; hat ein Format, das nicht exportiert werden kann (nur M3U, M3U8 und PLS).</source>
+        <translation>The playlist &quot;%1&quot; is in a format that cannot be exported (only M3U, M3U8 and PLS).</translation>
     </message>
 </context>
 <context>
@@ -7758,6 +7801,10 @@ This can take some time. Do you want to apply the changes now?</translation>
         <source>Interpret</source>
         <translation>Artist</translation>
     </message>
+    <message>
+        <source>Keine Bilddatei unter %1 (%2 Bytes)</source>
+        <translation>No picture file at %1 (%2 bytes)</translation>
+    </message>
 </context>
 <context>
     <name>THintModel</name>
@@ -9202,6 +9249,38 @@ Do you want to synchronise anyway?</translation>
     <message>
         <source>LyricWiki manuell durchsuchen</source>
         <translation>Search LyricWiki manually</translation>
+    </message>
+    <message>
+        <source>Der Liedtextdienst antwortet mit einem Fehler: %1</source>
+        <translation>The lyrics service answers with an error: %1</translation>
+    </message>
+    <message>
+        <source>Der Liedtextdienst hat eine leere Antwort gesendet.</source>
+        <translation>The lyrics service sent an empty answer.</translation>
+    </message>
+    <message>
+        <source>Der Liedtextdienst hat nicht rechtzeitig geantwortet.</source>
+        <translation>The lyrics service did not answer in time.</translation>
+    </message>
+    <message>
+        <source>Der Liedtextdienst nennt eine Seite, die nicht geladen wird: %1</source>
+        <translation>The lyrics service names a page that is not loaded: %1</translation>
+    </message>
+    <message>
+        <source>Die Antwort des Liedtextdienstes ist nicht lesbar.</source>
+        <translation>The answer of the lyrics service cannot be read.</translation>
+    </message>
+    <message>
+        <source>Die Liedtexte konnten nicht geladen werden.</source>
+        <translation>The lyrics could not be loaded.</translation>
+    </message>
+    <message>
+        <source>Die Seite des Liedtexts hat nicht rechtzeitig geantwortet: %1</source>
+        <translation>The lyrics page did not answer in time: %1</translation>
+    </message>
+    <message>
+        <source>Die Seite des Liedtexts konnte nicht geladen werden: %1 (%2)</source>
+        <translation>The lyrics page could not be loaded: %1 (%2)</translation>
     </message>
 </context>
 <context>

@@ -765,7 +765,9 @@ QString EvalTemplateFunctionAll(const QString& text, const QString& name)
         const QString next = EvalTemplateFunction(s, name);
         if (next == s)
             return s;
-        if (next.size() > kMaxWorkingLength) {
+        // Only a call that makes the text grow past the bound is stopped: a
+        // long value alone (a title of a megabyte) leaves its functions to work.
+        if (next.size() > kMaxWorkingLength && next.size() > s.size()) {
             WriteLog(kSender, LOG_WARN, QStringLiteral("Template function %1 makes the name longer than %2 characters; evaluation stopped")
                                             .arg(name, QString::number(kMaxWorkingLength)));
             return s;
@@ -833,50 +835,141 @@ QString MakeValidPath(const QString& path, bool ansiOnly)
     return r;
 }
 
+namespace {
+
+// The lengths of the three values the shortening cuts, as its rules read them.
+struct TCutLengths {
+    int Artist = 0;
+    int Album = 0;
+    int Title = 0;
+};
+
+enum class TCutTarget { None, Comment, Artist, Album, Title };
+
+// Which value the rules cut by m, for values of these lengths and a comment
+// of commentLength; m comes back changed when the second attempt takes 5.
+TCutTarget ChooseCut(const TCutLengths& l, qsizetype commentLength, int& m)
+{
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        if (commentLength > 10)
+            return TCutTarget::Comment;
+        if (l.Artist >= l.Album && l.Artist >= l.Title && ((l.Artist >= 2 && m <= 5) || m < l.Artist))
+            return TCutTarget::Artist;
+        if (l.Album > l.Artist && l.Album > l.Title && ((l.Album >= 2 && m <= 5) || m < l.Album))
+            return TCutTarget::Album;
+        if ((l.Title >= 2 && m <= 5) || m < l.Title)
+            return TCutTarget::Title;
+        m = 5;
+    }
+    return TCutTarget::None;
+}
+
+// How many characters the name is too long, as the shortening counts it: a
+// character takes at most three bytes per UTF-16 unit, so the byte excess
+// counts a third (further rounds cut more when that estimate was short).
+qint64 NameExcess(const QString& name, int allowed)
+{
+    const qint64 charExcess = name.size() - allowed;
+    const qint64 byteExcess = name.toUtf8().size() - kMaxNameBytes;
+    if (charExcess <= 0 && byteExcess <= 0)
+        return 0;
+    return qMax<qint64>(1, qMax(charExcess, (byteExcess + 2) / 3));
+}
+
+// The largest cut of one round.
+constexpr int kMaxCut = 20;
+// From this excess on, the rounds of full cuts are not rendered one by one.
+constexpr qint64 kSkipFromExcess = 8 * kMaxCut;
+
+} // namespace
+
 QString FormatFilename(const TFormatFilenameParams& params)
 {
     const TFilenameSettings settings = CurrentFilenameSettings();
     const TFilenameTemplateHooks hooks = FilenameTemplateHooks();
     TFormatFilenameParams p = params;
     const int allowed = settings.MaxFilenameLen - p.ReservedLength;
+    auto render = [&](const TFormatFilenameParams& q) {
+        return RenderOnce(q, WorkingAlbum(q, settings), WorkingAlbumArtist(q, hooks));
+    };
+    auto lengthsOf = [&](const TFormatFilenameParams& q) {
+        return TCutLengths{int(q.Artist.size()), int(WorkingAlbum(q, settings).size()), int(q.Title.size())};
+    };
+    // The values as they stand after the cuts to l: each cut keeps a value's start.
+    const QString fullArtist = p.Artist, fullTitle = p.Title;
+    auto withLengths = [&](const TCutLengths& l, const QString& workingAlbum) {
+        TFormatFilenameParams q = p;
+        q.Artist = fullArtist.left(l.Artist);
+        q.Title = fullTitle.left(l.Title);
+        if (l.Album != workingAlbum.size())
+            q.Album = workingAlbum.left(l.Album);
+        return q;
+    };
     QString name;
+    bool cutAny = false;
     // Each round renders the whole template; a cut value makes the next round.
     // Every round cuts at least one character of a finite value, so this ends.
     for (;;) {
-        const QString album = WorkingAlbum(p, settings);
-        const QString albumArtist = WorkingAlbumArtist(p, hooks);
-        name = RenderOnce(p, album, albumArtist);
-        const qint64 charExcess = name.size() - allowed;
-        const qint64 byteExcess = name.toUtf8().size() - kMaxNameBytes;
-        if (charExcess <= 0 && byteExcess <= 0)
-            return name;
-        // A character takes at most three bytes per UTF-16 unit; further rounds
-        // cut more when the estimate was short.
-        int m = int(qMin<qint64>(qMax(charExcess, (byteExcess + 2) / 3), 20));
-        const int la = int(p.Artist.size()), lb = int(album.size()), lt = int(p.Title.size());
-        bool cut = false;
-        for (int attempt = 0; attempt < 2 && !cut; ++attempt) {
-            if (p.Comment.size() > 10) {
-                p.Comment = p.Comment.left(10);
-                cut = true;
-            } else if (la >= lb && la >= lt && ((la >= 2 && m <= 5) || m < la)) {
-                p.Artist = CutEnd(p.Artist, m);
-                cut = true;
-            } else if (lb > la && lb > lt && ((lb >= 2 && m <= 5) || m < lb)) {
-                p.Album = CutEnd(album, m);
-                cut = true;
-            } else if ((lt >= 2 && m <= 5) || m < lt) {
-                p.Title = CutEnd(p.Title, m);
-                cut = true;
-            } else {
-                m = 5;
-            }
-        }
-        if (!cut)
+        name = render(p);
+        const qint64 excess = NameExcess(name, allowed);
+        if (excess <= 0)
             break;
+        int m = int(qMin<qint64>(excess, kMaxCut));
+        const TCutLengths lengths = lengthsOf(p);
+        const TCutTarget target = ChooseCut(lengths, p.Comment.size(), m);
+        if (target == TCutTarget::None)
+            break;
+        cutAny = true;
+        if (target == TCutTarget::Comment) {
+            p.Comment = p.Comment.left(10);
+            continue;
+        }
+        if (excess >= kSkipFromExcess && m == kMaxCut) {
+            // A value far too long (a title of a megabyte) would take a round
+            // of rendering for every 20 characters. The rounds of full cuts
+            // depend only on the values' lengths, so they are worked out here
+            // and the name rendered only to find where the rounds of full cuts
+            // end: the first state whose name is less than 20 too long. The
+            // rounds then go on from that state as they would have.
+            const QString workingAlbum = WorkingAlbum(p, settings);
+            QList<TCutLengths> states{lengths};
+            for (TCutLengths l = lengths;;) {
+                int full = kMaxCut;
+                const TCutTarget next = ChooseCut(l, 0, full);
+                if (next == TCutTarget::None || full != kMaxCut)
+                    break;
+                (next == TCutTarget::Artist ? l.Artist : next == TCutTarget::Album ? l.Album : l.Title) -= kMaxCut;
+                states << l;
+            }
+            // states[0] is known to need a full cut; find the first that does not.
+            qsizetype needs = 0, enough = states.size();
+            while (enough - needs > 1) {
+                const qsizetype mid = needs + (enough - needs) / 2;
+                if (NameExcess(render(withLengths(states.at(mid), workingAlbum)), allowed) >= kMaxCut)
+                    needs = mid;
+                else
+                    enough = mid;
+            }
+            p = withLengths(states.at(qMin(enough, states.size() - 1)), workingAlbum);
+            continue;
+        }
+        if (target == TCutTarget::Artist)
+            p.Artist = CutEnd(p.Artist, m);
+        else if (target == TCutTarget::Album)
+            p.Album = CutEnd(WorkingAlbum(p, settings), m);
+        else
+            p.Title = CutEnd(p.Title, m);
     }
-    WriteLog(kSender, LOG_WARN, QStringLiteral("File name \"%1\" is longer than %2 characters (or 255 bytes) and cannot be shortened further")
-                                    .arg(name, QString::number(allowed)));
+    if (NameExcess(name, allowed) > 0)
+        WriteLog(kSender, LOG_WARN, QStringLiteral("File name \"%1\" is longer than %2 characters (or 255 bytes) and cannot be shortened further")
+                                        .arg(name, QString::number(allowed)));
+    else if (cutAny)
+        WriteLog(kSender, LOG_WARN, QStringLiteral("File name shortened to %1 characters (artist %2 of %3, album %4 of %5, title %6 of %7 characters kept): %8")
+                                        .arg(allowed)
+                                        .arg(p.Artist.size()).arg(params.Artist.size())
+                                        .arg(WorkingAlbum(p, settings).size()).arg(WorkingAlbum(params, settings).size())
+                                        .arg(p.Title.size()).arg(params.Title.size())
+                                        .arg(name));
     return name;
 }
 

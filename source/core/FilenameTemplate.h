@@ -90,8 +90,11 @@ TFilenameSettings CurrentFilenameSettings();
 // One valid name (never a path: separators in the template or the values do
 // not survive). A name longer than MaxFilenameLen minus ReservedLength
 // characters, or longer than the 255 bytes of UTF-8 a file system takes, is
-// shortened by cutting its values. Never raises; a name that cannot be
-// shortened enough comes back too long and is logged.
+// shortened by cutting its values, at most 20 characters a round as the
+// rules say; the rounds of a value far too long cost a few renderings, not
+// one per 20 characters. Never raises. A shortened name is logged once (one
+// warning per call); a name that cannot be shortened enough comes back too
+// long and is logged instead.
 QString FormatFilename(const TFormatFilenameParams& params);
 
 // Characters 0-31, "*" and "?" removed; '"' → "'"; "/", "\", "|" → blank;

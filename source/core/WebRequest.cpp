@@ -238,6 +238,8 @@ bool TWebRequest::Perform(Transfer& t, bool withProxyCredentials)
     if (rc == CURLE_OK)
         return true;
 
+    if (rc == CURLE_OPERATION_TIMEDOUT)
+        m_timedOut = true;
     QByteArray text = curl_easy_strerror(rc);
     if (t.errorBuffer[0])
         text += QByteArray(" (") + t.errorBuffer + ")";
@@ -295,6 +297,7 @@ bool TWebRequest::Execute()
     m_plainErrorCode.clear();
     m_cancelled = false;
     CloseHandles();
+    m_timedOut = false;
     m_errorCode = OKAY;
     m_errorMessage.clear();
 

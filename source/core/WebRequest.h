@@ -84,6 +84,9 @@ public:
     // internal name in front of it ("Couldn't connect to server (…)").
     QString UserErrorText() const;
     QByteArray FullResponseHeader() const { return m_fullResponseHeader; }
+    // The request ended because a time limit ran out (connecting, silence
+    // while receiving, or the whole request).
+    bool TimedOut() const { return m_timedOut; }
 
     // Time limits: connecting, silence while receiving (no byte for this
     // long ends the transfer) and the whole request (0: none).
@@ -131,6 +134,7 @@ private:
     QByteArray m_errorMessage;
     QByteArray m_fullResponseHeader;
     bool m_cancelled = false;
+    bool m_timedOut = false;
     void* m_curl = nullptr;
 };
 

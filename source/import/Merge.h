@@ -234,6 +234,8 @@ public:
     int ExistingCutoffFrequency = -1;
     int NewCutoffFrequency = -1;
     QString LastImportError;
+    // The last ImportFile refused its file (the reason is in LastImportError).
+    bool LastImportRefused = false;
     int ResultAlbumID = -1;
     bool InFileLoop = false;
     double JobStartTime = 0;
@@ -565,7 +567,12 @@ public:
     int MinFilesPerSampler = 3;
     int MinArtistsPerSampler = 2;
     int RecalcStatsThreshold = 100;
+    // Files imported in the run (titles, matches, side files); a music file
+    // the import refused (unreadable, cut off, of another type than its
+    // name) is counted in RefusedFileCount instead. Both are lowered again
+    // by the files of a folder pass that is rolled back.
     int ImportedFileCount = 0;
+    int RefusedFileCount = 0;
     int HandledFileCount = 0;
     int TotalFileCount = 0;
     int ExpectedFileCount = 0;
@@ -641,7 +648,7 @@ private:
     QList<QPair<QString, int>> scanPassEntries(TScanFolderState& sc, int pass);
     void scanImportEntry(TScanFolderState& sc, int pass, int index, const QPair<QString, int>& entry);
     void scanCountAlbumFile(TScanFolderState& sc, int pass, const QString& albumKey, int artistId);
-    void scanCountHandledFile(TScanFolderState& sc);
+    void scanCountHandledFile(TScanFolderState& sc, bool refused);
     bool scanIsCompilationCandidate(const TAlbumStatItem* a) const;
     // True when another pass over the folder follows; else the pass is committed.
     bool scanEndPass(TScanFolderState& sc, int pass);

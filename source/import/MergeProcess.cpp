@@ -94,6 +94,7 @@ bool TMerge::PassesImportFileMasks(const QString& path)
 
 bool TMerge::ImportFile(const QString& file, QStringList* otherFiles, bool forceImport)
 {
+    LastImportRefused = false;
     TSettings* s = GlobalSettings();
     const bool importPlaylists = !s || s->ImportPlaylists;
     const bool playlist = IsPlaylistFile(file);
@@ -116,6 +117,7 @@ bool TMerge::ImportFile(const QString& file, QStringList* otherFiles, bool force
         OnFile(file);
     TagRelease release{*this};
     if (!CheckFileReadable(file)) {
+        LastImportRefused = true;
         WriteLog("TMerge", LOG_WARN, QStringLiteral("Cannot access file \"%1\"").arg(file));
         if (OnImportError)
             OnImportError(file, LastImportError);
@@ -205,6 +207,7 @@ bool TMerge::ImportFile(const QString& file, QStringList* otherFiles, bool force
         LastImportError = tags ? tags->GetLastErrorText() : QString();
         WriteLog("TMerge", LOG_WARN, QStringLiteral("cannot read id3 info for ") + file
                      + (LastImportError.isEmpty() ? QString() : QStringLiteral(": ") + LastImportError));
+        LastImportRefused = true;
         otherFile(true);
         return false;
     }
@@ -217,6 +220,7 @@ bool TMerge::ImportFile(const QString& file, QStringList* otherFiles, bool force
         LastImportError = QCoreApplication::translate("TMerge", "Der Inhalt der Datei ist vom Typ \"%1\", ihre Endung aber \".%2\".")
                               .arg(FID3FileType, ext);
         WriteLog("TMerge", LOG_WARN, QStringLiteral("Content of type %1 does not fit the name: %2").arg(FID3FileType, file));
+        LastImportRefused = true;
         AppendInvalidFile(file, LastImportError);
         if (OnImportError)
             OnImportError(file, LastImportError);
@@ -233,6 +237,7 @@ bool TMerge::ImportFile(const QString& file, QStringList* otherFiles, bool force
                                                   .arg(FID3FileSize)
                                                   .arg(qint64(expectedBytes));
         WriteLog("TMerge", LOG_WARN, LastImportError + QStringLiteral(": ") + file);
+        LastImportRefused = true;
         if (OnImportError)
             OnImportError(file, LastImportError);
         else if (OnUnknownFormat)

@@ -328,6 +328,7 @@ void TMerge::BeginImport(int totalFiles)
     SetUseImportCaches(true);
     OuterCommit();
     ImportedFileCount = 0;
+    RefusedFileCount = 0;
     HandledFileCount = 0;
     TotalFileCount = totalFiles;
     ExpectedFileCount = totalFiles;
@@ -380,6 +381,7 @@ void TMerge::ScanFolder(const QString& folders, bool recurse, int untaggedFolder
         priority.lower(priorityClass);
         OuterCommit();
         ImportedFileCount = 0;
+        RefusedFileCount = 0;
         HandledFileCount = 0;
         if (OnStatus)
             OnStatus(QCoreApplication::translate("TMerge", "Verfügbare Dateien werden ermittelt, bitte warten..."));
@@ -460,6 +462,8 @@ struct TMerge::TScanFolderState {
     // Of the current pass.
     bool AnotherPass = false;
     int PassFiles = 0;
+    // Of them, the files the import refused.
+    int PassRefused = 0;
     // An imported audio file got no album id / no artist id.
     bool NoAlbum = false, NoArtist = false;
 };
@@ -540,6 +544,7 @@ void TMerge::scanBeginPass(TScanFolderState& sc)
     ScanResultTitleIDs.clear();
     sc.AnotherPass = false;
     sc.PassFiles = 0;
+    sc.PassRefused = 0;
     sc.NoAlbum = false;
     sc.NoArtist = false;
 }
@@ -583,6 +588,7 @@ void TMerge::scanImportEntry(TScanFolderState& sc, int pass, int index, const QP
     if (entry.second != 0)
         TargetFolder = entry.second;
     bool result = false;
+    bool refused = false;
     int newArtist = -1, newAlbum = -1;
     if (!IsScanSkippedName(name)) {
         sc.LastFile = path;
@@ -594,9 +600,11 @@ void TMerge::scanImportEntry(TScanFolderState& sc, int pass, int index, const QP
         CurrentArtistID = -1;
         CurrentAlbumID = -1;
         IsCompilationFile = false;
+        LastImportRefused = false;
         try {
             result = PortableDeviceMode ? ImportFromPortableDevice(path, &sc.SideFiles, false)
                                         : ImportFile(path, &sc.SideFiles, false);
+            refused = LastImportRefused;
             if (result) {
                 newArtist = CurrentArtistID;
                 newAlbum = CurrentAlbumID;
@@ -604,6 +612,7 @@ void TMerge::scanImportEntry(TScanFolderState& sc, int pass, int index, const QP
         } catch (const std::exception& e) {
             LogException("TMerge", QStringLiteral("Error in InternalScanFolder.ImportFile(\"%1\")").arg(path), &e);
             result = false;
+            refused = true;
             if (OnImportError)
                 RunLogged([&] {
                     OnImportError(path, QCoreApplication::translate("TMerge", "Unbekannter Fehler") +
@@ -621,7 +630,7 @@ void TMerge::scanImportEntry(TScanFolderState& sc, int pass, int index, const QP
         }
         if (result && sc.SideFiles.size() == sideBefore && newArtist != -1 && newAlbum != -1)
             scanCountAlbumFile(sc, pass, albumKey, newArtist);
-        scanCountHandledFile(sc);
+        scanCountHandledFile(sc, refused);
     }
     TargetFolder = savedTarget;
     if (sc.FileList)
@@ -652,9 +661,14 @@ void TMerge::scanCountAlbumFile(TScanFolderState& sc, int pass, const QString& a
     item->AddArtist(FID3Artist, tagIndex);
 }
 
-void TMerge::scanCountHandledFile(TScanFolderState& sc)
+void TMerge::scanCountHandledFile(TScanFolderState& sc, bool refused)
 {
-    ++ImportedFileCount;
+    if (refused) {
+        ++RefusedFileCount;
+        ++sc.PassRefused;
+    } else {
+        ++ImportedFileCount;
+    }
     ++HandledFileCount;
     ++sc.PassFiles;
     if (ImportedFileCount > RecalcStatsThreshold) {
@@ -670,8 +684,9 @@ void TMerge::scanCountHandledFile(TScanFolderState& sc)
         const double share = double(HandledFileCount) / std::max(1, ExpectedFileCount);
         RunLogged([&] { OnTimeUpdate(elapsed, share > 0 ? elapsed / share - elapsed : 0); });
     }
+    // The progress goes by the files done, refused ones included.
     if (OnProgress)
-        OnProgress(ImportedFileCount, TotalFileCount);
+        OnProgress(ImportedFileCount + RefusedFileCount, TotalFileCount);
 }
 
 bool TMerge::scanIsCompilationCandidate(const TAlbumStatItem* a) const
@@ -699,7 +714,8 @@ bool TMerge::scanEndPass(TScanFolderState& sc, int pass)
             RunLogged([&] { OnRollbackTrans(this); });
         GlobalConnection->Rollback();
         ExpectedFileCount += sc.PassFiles;
-        ImportedFileCount -= sc.PassFiles;
+        ImportedFileCount -= sc.PassFiles - sc.PassRefused;
+        RefusedFileCount -= sc.PassRefused;
         if (!AbortFlag && !unknownRemedy)
             scanStoreCompilationNames(sc);
         if (OnBeginTrans)

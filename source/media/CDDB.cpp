@@ -1,6 +1,7 @@
 #include "media/CDDB.h"
 
 #include "core/Logging.h"
+#include "core/Translator.h"
 #include "database/Settings.h"
 #include "import/Merge.h"
 #include "core/WebRequest.h"
@@ -13,6 +14,7 @@
 namespace {
 
 const char* const kSender = "CDDB";
+const TTranslator Tr("TCddbClient");
 
 QString DecodeLine(const QByteArray& line)
 {
@@ -207,12 +209,35 @@ QByteArray TCddbClient::Command(const QByteArray& command, qint64 maxBytes)
     r.TotalTimeoutMs = TimeoutMs * 3;
     r.MaxResponseSize = maxBytes;
     if (!r.Execute() || r.ErrorCode() != OKAY) {
-        m_error = QStringLiteral("CDDB server %1 did not answer: %2 %3")
-                      .arg(m_server, WebErrorName(r.ErrorCode()), QString::fromUtf8(r.ErrorMessage()));
-        WriteLog(kSender, LOG_WARN, m_error);
+        const QString reason = r.TimedOut() ? Tr("keine Antwort in der erwarteten Zeit")
+                                            : QString::fromUtf8(r.ErrorMessage()).simplified();
+        m_error = Tr("Der CDDB-Server %1 hat nicht geantwortet: %2").arg(m_server, reason);
+        WriteLog(kSender, LOG_WARN, QStringLiteral("CDDB server %1 did not answer: %2 %3")
+                                        .arg(m_server, WebErrorName(r.ErrorCode()), QString::fromUtf8(r.ErrorMessage())));
         return QByteArray();
     }
+    if (r.ResponseString().isEmpty()) {
+        m_error = Tr("Der CDDB-Server %1 hat eine leere Antwort gesendet.").arg(m_server);
+        WriteLog(kSender, LOG_WARN, QStringLiteral("CDDB server %1 sent an empty reply").arg(m_server));
+    }
     return r.ResponseString();
+}
+
+QString TCddbClient::ReplyProblem(const QByteArray& reply) const
+{
+    const QStringList lines = CddbReplyLines(reply);
+    const QString first = lines.value(0).simplified();
+    bool isCode = first.size() >= 3;
+    for (int i = 0; isCode && i < 3; ++i)
+        isCode = first.at(i).isDigit() && first.at(i).unicode() < 0x80;
+    if (!isCode || (first.size() > 3 && first.at(3) != QLatin1Char(' ')))
+        return Tr("Der CDDB-Server %1 hat keine CDDB-Antwort gesendet: \"%2\"").arg(m_server, first.left(80));
+    const QString status = first.left(3);
+    if (status == QLatin1String("200") || status == QLatin1String("202"))
+        return {};
+    if (status == QLatin1String("210") || status == QLatin1String("211"))
+        return lines.size() >= 2 ? QString() : Tr("Der CDDB-Server %1 hat eine unvollständige Antwort gesendet: \"%2\"").arg(m_server, first.left(80));
+    return Tr("Der CDDB-Server %1 meldet einen Fehler: %2").arg(m_server, first.left(80));
 }
 
 QByteArray TCddbClient::Query(const TCDToc& toc)
@@ -242,6 +267,16 @@ QByteArray TCddbClient::Read(const QString& category, const QString& discId)
 QList<TCddbEntry> TCddbClient::Lookup(const TCDToc& toc, const std::function<bool()>& cancelled)
 {
     const QByteArray query = Query(toc);
+    if (query.isEmpty())
+        return {};
+    // A reply that is no CDDB reply, or a server's error, is said as such:
+    // it is not the same as a disc the database does not know.
+    if (const QString problem = ReplyProblem(query); !problem.isEmpty()) {
+        m_error = problem;
+        WriteLog(kSender, LOG_WARN, QStringLiteral("CDDB server %1 sent an unusable query reply: %2")
+                                        .arg(m_server, CddbReplyLines(query).value(0).left(200)));
+        return {};
+    }
     qint64 taken = query.size();
     QList<TCddbEntry> entries = ParseCddbQuery(CddbCheckReply(query));
     if (entries.size() > MaxMatches) {
@@ -250,6 +285,7 @@ QList<TCddbEntry> TCddbClient::Lookup(const TCDToc& toc, const std::function<boo
         entries.erase(entries.begin() + MaxMatches, entries.end());
     }
     QList<TCddbEntry> kept;
+    QString readProblem;
     for (TCddbEntry& e : entries) {
         if (cancelled && cancelled())
             break;
@@ -260,10 +296,19 @@ QList<TCddbEntry> TCddbClient::Lookup(const TCDToc& toc, const std::function<boo
         }
         const QByteArray reply = Read(e.Category, e.DiscID);
         taken += reply.size();
-        if (ParseCddbRead(CddbCheckReply(reply), e) && !e.Title.isEmpty())
+        if (ParseCddbRead(CddbCheckReply(reply), e) && !e.Title.isEmpty()) {
             kept << e;
-        else
-            WriteLog(kSender, LOG_INFO, QStringLiteral("CDDB entry %1 %2 could not be read").arg(e.Category, e.DiscID));
+            continue;
+        }
+        WriteLog(kSender, LOG_INFO, QStringLiteral("CDDB entry %1 %2 could not be read").arg(e.Category, e.DiscID));
+        if (readProblem.isEmpty())
+            readProblem = !m_error.isEmpty() ? m_error : !ReplyProblem(reply).isEmpty() ? ReplyProblem(reply)
+                : Tr("Der Eintrag %1 %2 enthält kein Album.").arg(e.Category, e.DiscID);
     }
+    // Entries the server listed but none of which could be read: that is a
+    // failure to report, not an unknown disc.
+    m_error = kept.isEmpty() && !readProblem.isEmpty()
+        ? Tr("Die Einträge des CDDB-Servers %1 konnten nicht gelesen werden: %2").arg(m_server, readProblem)
+        : QString();
     return kept;
 }

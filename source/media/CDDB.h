@@ -53,9 +53,15 @@ public:
     // be asked.
     QByteArray Query(const TCDToc& toc);
     QByteArray Read(const QString& category, const QString& discId);
+    // Why the last query or look-up found nothing: the server did not answer,
+    // sent no CDDB reply, reported an error, or none of its entries could be
+    // read. Empty after a look-up that worked, also when the disc is unknown.
     const QString& LastError() const { return m_error; }
+    // What is wrong with a reply; empty for a usable one and for "no match".
+    QString ReplyProblem(const QByteArray& reply) const;
 
-    // Query, then a read per entry; failed reads drop their entry. A server
+    // Query, then a read per entry; failed reads drop their entry (when all
+    // of them fail, LastError says why). A server
     // answers with what it likes: at most MaxMatches entries are read, each
     // reply may hold at most MaxEntryBytes (the query MaxQueryBytes), and
     // the lookup takes at most MaxLookupBytes in all.

@@ -194,13 +194,15 @@ void TEncoder::FillTrackList(int drive, TCDTrackList& list)
 void TEncoder::QueryCDDB(int /*drive*/)
 {
     Entries.clear();
+    CDDBError.clear();
     if (!CDDBEnabled || m_toc.Tracks.isEmpty())
         return;
     Status(MmkTr("Suche Alben bei FreeDB..."));
     TCddbClient client(CDDBServer);
     client.TimeoutMs = CDDBTimeoutMs;
     Entries = client.Lookup(m_toc, [this] { return m_stop.load(); });
-    Status(QString());
+    CDDBError = client.LastError();
+    Status(CDDBError);
 }
 
 void TEncoder::RipTrack(int drive, int track, const QString& target)

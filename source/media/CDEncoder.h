@@ -37,6 +37,10 @@ public:
     // The CDDB entries of the last look-up, index-aligned lists as the dialog
     // reads them.
     QList<TCddbEntry> Entries;
+    // Why the last look-up failed (the server did not answer, answered
+    // something else or reported an error); empty when it worked, also when
+    // it found nothing.
+    QString CDDBError;
     // The CDDB server (empty: the setting's).
     QString CDDBServer;
     int CDDBTimeoutMs = 20000;

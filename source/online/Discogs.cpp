@@ -28,6 +28,9 @@ namespace {
 constexpr char kSender[] = "TDiscogs";
 constexpr int kMaxPasses = 9;
 constexpr int kFailuresBeforePrompt = 4;
+// A server that lets a request run out of time is asked once more, not in
+// every pass: each time-out costs the whole read time.
+constexpr int kMaxTimeouts = 2;
 constexpr int kPageSize = 100;
 
 std::atomic<int> g_serial{0};
@@ -133,6 +136,7 @@ void TDiscogs::geturl(const QString& pathAndQuery, QByteArray& answer)
     TRequestSpacing& spacing = TRequestSpacing::Discogs();
     bool success = false;
     int failuresInRow = 0;
+    int timeouts = 0;
     for (int pass = 1; pass <= kMaxPasses && !success; ++pass) {
         bool turn = false;
         Blocking([&] { turn = spacing.WaitForTurn(SpacingMs, Cancelled); });
@@ -165,8 +169,12 @@ void TDiscogs::geturl(const QString& pathAndQuery, QByteArray& answer)
             SetLastDiscogsError(QString::fromLatin1(r.ErrorMessage()) + QStringLiteral("\r\n") + headers + QStringLiteral("\r\n") +
                                 QString::fromUtf8(answer));
             WriteLog(kSender, LOG_DEBUG, QStringLiteral("DiscogsId %1: Error: %2").arg(SerialNumber).arg(LastDiscogsError()));
-            const QString statusLine = headers.section(QLatin1Char('\n'), 0, 0).trimmed();
-            userError = QStringLiteral("Discogs: ") + (statusLine.isEmpty() ? r.UserErrorText() : statusLine);
+            // The status line names the failure only when the status is it; an
+            // answer that broke off after "200 OK" failed for another reason.
+            if (r.TimedOut())
+                userError = Tr("Discogs: Der Server hat nicht rechtzeitig geantwortet.");
+            else
+                userError = QStringLiteral("Discogs: ") + RequestError(r);
             if (status == "401" || status == "403")
                 userError += QStringLiteral("\r\n") +
                              Tr("Discogs verweigert den Zugriff. Bitte tragen Sie den Schlüssel und das Geheimnis Ihres Discogs-Zugangs in den Einstellungen ein (DiscogsConsumerKey, DiscogsConsumerSecret).");
@@ -182,11 +190,18 @@ void TDiscogs::geturl(const QString& pathAndQuery, QByteArray& answer)
             break;
         if (status == "502" && pass >= 2)
             break;
+        if (r.TimedOut() && ++timeouts >= kMaxTimeouts) {
+            WriteLog(kSender, LOG_WARN, QStringLiteral("DiscogsId %1: no answer in time, %2 times; the request is given up")
+                                            .arg(SerialNumber).arg(timeouts));
+            break;
+        }
         // The pause is outside the spacing lock: other clients go on meanwhile.
-        Blocking([this] {
-            for (int waited = 0; waited < BusyPauseMs && !Cancelled && !IsApplicationTerminating(); waited += 50)
-                std::this_thread::sleep_for(std::chrono::milliseconds(qMin(50, BusyPauseMs - waited)));
-        });
+        // After a time-out the client has waited already.
+        if (!r.TimedOut())
+            Blocking([this] {
+                for (int waited = 0; waited < BusyPauseMs && !Cancelled && !IsApplicationTerminating(); waited += 50)
+                    std::this_thread::sleep_for(std::chrono::milliseconds(qMin(50, BusyPauseMs - waited)));
+            });
         if (++failuresInRow >= kFailuresBeforePrompt) {
             failuresInRow = 0;
             bool cancel = ErrorAnswered || Cancelled;

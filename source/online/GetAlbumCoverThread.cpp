@@ -631,6 +631,11 @@ bool TGetAlbumCoverThread::DownloadImage(const QString& address, int index)
                                         .arg(address)
                                         .arg(body.size())
                                         .arg(ext.isEmpty() ? QStringLiteral(", not a picture") : QString()));
+        // An answer that is no picture at all (a page where the picture
+        // should be) is a failure of the source; a picture too small to be a
+        // cover is only passed over.
+        if (ext.isEmpty())
+            SetLastError(Tr("Keine Bilddatei unter %1 (%2 Bytes)").arg(address).arg(body.size()));
         return false;
     }
     const QString fileName = m_coverFolder + m_filePrefix + (index > 0 ? QString::number(index) : QString()) + ext;

@@ -310,7 +310,11 @@ std::shared_ptr<TLyricsAccess::TFetch> TLyricsAccess::fetch(const QString& url, 
             state->Executed = r.Execute();
             state->StatusOK = state->Executed && r.ErrorCode() == OKAY;
             state->Body = r.ResponseString();
-            if (r.ErrorCode() != OKAY)
+            // An error status is named by its status line ("HTTP/1.1 500 …").
+            const QString statusLine = QString::fromLatin1(r.FullResponseHeader()).section(QLatin1Char('\n'), 0, 0).trimmed();
+            if (r.ErrorCode() == ERROR_HTTPSTATUS && !statusLine.isEmpty())
+                state->Error = statusLine;
+            else if (r.ErrorCode() != OKAY)
                 state->Error = QString::fromLatin1(r.ErrorMessage()).isEmpty() ? WebErrorName(r.ErrorCode())
                                                                                : QString::fromLatin1(r.ErrorMessage());
         } catch (const std::exception& e) {
@@ -387,6 +391,7 @@ bool TLyricsAccess::getLyrics(const QString& artist, const QString& title)
         m_stop = std::make_shared<std::atomic<bool>>(false);
         m_cancelled = false;
         m_found = false;
+        m_error.clear();
         m_songURL.clear();
         m_artist = artist;
         m_title = title;
@@ -419,13 +424,23 @@ bool TLyricsAccess::getLyrics(const QString& artist, const QString& title)
             // The owner hears of the failure; no other variant is tried.
             if (m_stop)
                 m_stop->store(true);
-            showNotFound();
+            if (m_cancelled)
+                showNotFound();
+            else if (m_timedOut || !answer || !answer->Done)
+                showFailed(Tr("Der Liedtextdienst hat nicht rechtzeitig geantwortet."));
+            else if (!answer->StatusOK)
+                showFailed(Tr("Der Liedtextdienst antwortet mit einem Fehler: %1").arg(answer->Error));
+            else
+                showFailed(Tr("Der Liedtextdienst hat eine leere Antwort gesendet."));
             m_cancelled = true;
             return false;
         }
         QString lyrics, url;
-        if (!ParseAnswer(answer->Body, lyrics, url))
+        if (!ParseAnswer(answer->Body, lyrics, url)) {
             WriteLog(kSender, LOG_WARN, QStringLiteral("ParseLyricsResonse \"%1\"").arg(QString::fromUtf8(answer->Body.left(2000))));
+            showFailed(Tr("Die Antwort des Liedtextdienstes ist nicht lesbar."));
+            return false;
+        }
         if (url.isEmpty() || lyrics.compare(QLatin1String("NOT FOUND"), Qt::CaseInsensitive) == 0) {
             showNotFound();
             return false;
@@ -434,7 +449,7 @@ bool TLyricsAccess::getLyrics(const QString& artist, const QString& title)
         const QString scheme = page.scheme().toLower();
         if (!page.isValid() || (scheme != QLatin1String("http") && scheme != QLatin1String("https")) || m_adBlock->IsBlocked(page.toString())) {
             WriteLog(kSender, LOG_WARN, QStringLiteral("getLyrics: page address refused: %1").arg(url));
-            showNotFound();
+            showFailed(Tr("Der Liedtextdienst nennt eine Seite, die nicht geladen wird: %1").arg(url));
             return false;
         }
         m_songURL = page.toString();
@@ -448,12 +463,22 @@ bool TLyricsAccess::getLyrics(const QString& artist, const QString& title)
             pageRequest = pageRequest.left(pathStart) + pageRequest.mid(pathStart).replace(QLatin1Char(':'), QLatin1String("%3A"));
 
         const std::shared_ptr<TFetch> body = fetch(pageRequest, false, kMaxPageBytes);
-        if (m_cancelled || !body->Done)
+        if (m_cancelled)
             return true;
+        if (!body->Done) {
+            // The page did not come in time: said so, not left "loading".
+            LastTry = true;
+            showFailed(Tr("Die Seite des Liedtexts hat nicht rechtzeitig geantwortet: %1").arg(m_songURL));
+            return true;
+        }
         QString lyricsHtml;
-        if (!body->StatusOK || !ExtractLyricsHtml(QString::fromUtf8(body->Body), lyricsHtml)) {
-            if (!body->StatusOK)
-                WriteLog(kSender, LOG_WARN, QStringLiteral("WebBrowserFullDocumentComplete: %1: %2").arg(m_songURL, body->Error));
+        if (!body->StatusOK) {
+            WriteLog(kSender, LOG_WARN, QStringLiteral("WebBrowserFullDocumentComplete: %1: %2").arg(m_songURL, body->Error));
+            LastTry = true;
+            showFailed(Tr("Die Seite des Liedtexts konnte nicht geladen werden: %1 (%2)").arg(m_songURL, body->Error));
+            return true;
+        }
+        if (!ExtractLyricsHtml(QString::fromUtf8(body->Body), lyricsHtml)) {
             LastTry = true;
             showNotFound();
             return true;
@@ -512,6 +537,32 @@ void TLyricsAccess::showNotFound()
     showPage(html);
     m_shownHtml = html;
     LyricsText.clear();
+    m_cancelled = cancelled;
+    if (!cancelled && m_onDone)
+        m_onDone(this);
+    if (m_holdsBusy) {
+        g_busy = false;
+        m_holdsBusy = false;
+    }
+}
+
+void TLyricsAccess::showFailed(const QString& reason)
+{
+    WriteLog(kSender, LOG_WARN, QStringLiteral("getLyrics: %1 - %2: %3").arg(m_artist, m_title, reason));
+    const bool cancelled = m_cancelled;
+    m_cancelled = false;
+    m_found = false;
+    const QString home = QUrl(ServiceURL).toString();
+    const QString html = pageHead() + QStringLiteral("<br><br><p align=\"center\" style=\"%1\">").arg(FontStyle(FontPointSize))
+                         + Tr("Die Liedtexte konnten nicht geladen werden.").toHtmlEscaped() + QStringLiteral("<br>")
+                         + reason.toHtmlEscaped()
+                         + QStringLiteral("<br><br><a href=\"%1\" target=\"_blank\">%2</a></p>")
+                               .arg(home.toHtmlEscaped(), Tr("LyricWiki manuell durchsuchen").toHtmlEscaped())
+                         + PageEnd();
+    showPage(html);
+    m_shownHtml = html;
+    LyricsText.clear();
+    m_error = reason;
     m_cancelled = cancelled;
     if (!cancelled && m_onDone)
         m_onDone(this);

@@ -48,6 +48,11 @@ public:
     bool Found() const { return m_found; }
     // The search ended because its time ran out.
     bool TimedOut() const { return m_timedOut; }
+    // Why the last search failed: the service or the song page did not
+    // answer, answered with an error or with something unreadable, or named a
+    // page that is not loaded. Empty when the service answered, whether it
+    // knew the song or not. The display shows it instead of "not found".
+    QString LastError() const { return m_error; }
     // The search ran with the last variant of the artist name.
     bool LastTry = false;
     // The plain lyrics, lines separated by "\n".
@@ -93,6 +98,8 @@ private:
     std::shared_ptr<TFetch> fetch(const QString& url, bool spaced, qint64 maxBytes);
     bool askRetry(const QString& message);
     void showNotFound();
+    // The page that says why the lyrics could not be loaded; sets LastError.
+    void showFailed(const QString& reason);
     void showPage(const QString& html);
     bool pastDeadline() const;
     void alive();
@@ -107,6 +114,7 @@ private:
     bool m_holdsBusy = false;
     QString m_shownHtml;
     QString m_songURL;
+    QString m_error;
     QString m_artist, m_title;
     QString m_lastArtist, m_lastTitle;
     std::shared_ptr<std::atomic<bool>> m_stop;

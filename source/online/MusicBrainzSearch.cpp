@@ -249,6 +249,10 @@ bool TMusicBrainz::GetCoverURL(const QString& releaseId, QString& url)
     const QJsonDocument doc = QJsonDocument::fromJson(answer, &error);
     if (error.error != QJsonParseError::NoError || !doc.isObject()) {
         WriteLog(kSender, LOG_WARN, QStringLiteral("Unreadable cover answer for %1: %2").arg(releaseId, error.errorString()));
+        // Said as such, and not kept: the next request asks again.
+        LastError = QStringLiteral("Cover Art Archive: the answer is not readable JSON (%1)")
+                        .arg(error.error != QJsonParseError::NoError ? error.errorString() : QStringLiteral("no object"));
+        DropCachedAnswer(LastCacheKey);
         return false;
     }
     for (const QJsonValue v : doc.object().value(QLatin1String("images")).toArray()) {

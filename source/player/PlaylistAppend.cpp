@@ -31,7 +31,7 @@ QStringList ReadAsM3ULines(const QString& fileName)
     QStringList lines{QStringLiteral("#EXTM3U")};
     for (int i = 0; i < tool.Entries.size(); ++i) {
         if (!tool.EntryTitles.at(i).isEmpty() || tool.EntryDurations.at(i) != 0)
-            lines << QStringLiteral("#EXTINF:%1,%2").arg(tool.EntryDurations.at(i)).arg(tool.EntryTitles.at(i));
+            lines << QStringLiteral("#EXTINF:%1,%2").arg(tool.EntryDurations.at(i)).arg(TPlaylistTool::OneLine(tool.EntryTitles.at(i)));
         lines << tool.Entries.at(i);
     }
     return lines;

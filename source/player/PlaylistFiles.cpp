@@ -232,12 +232,18 @@ void TPlaylistTool::WritePlaylistLines(const QStringList& lines, const QString& 
     const QString eol = format.CrLf ? QStringLiteral("\r\n") : QStringLiteral("\n");
     QString text;
     bool ansi = true;
-    for (const QString& line : lines) {
+    bool flattened = false;
+    for (const QString& given : lines) {
+        // Whatever a writer passes as one line stays one line of the file.
+        const QString line = OneLine(given);
+        flattened = flattened || line != given;
         text += line;
         text += eol;
         if (ansi && !IsAnsiText(line))
             ansi = false;
     }
+    if (flattened)
+        WriteLog("TPlaylistTool", LOG_WARN, QStringLiteral("Line breaks inside lines of %1 were written as blanks").arg(fileName));
     QByteArray bytes;
     if (ext == QLatin1String("pls")) {
         if (ansi) {
@@ -324,6 +330,34 @@ void TPlaylistTool::ParseM3ULines(const QStringList& lines, QStringList& entries
     }
 }
 
+QString TPlaylistTool::OneLine(const QString& value)
+{
+    auto endsLine = [](char16_t c) {
+        return c == u'\r' || c == u'\n' || c == u'\v' || c == u'\f' || c == 0x85 || c == 0x2028 || c == 0x2029;
+    };
+    qsizetype first = 0;
+    while (first < value.size() && !endsLine(value.at(first).unicode()))
+        ++first;
+    if (first == value.size())
+        return value;
+    QString r = value.left(first);
+    r.reserve(value.size());
+    bool inBreak = false;
+    for (qsizetype i = first; i < value.size(); ++i) {
+        const QChar c = value.at(i);
+        if (endsLine(c.unicode())) {
+            // CR LF and blank lines give one blank, not several.
+            if (!inBreak)
+                r += QLatin1Char(' ');
+            inBreak = true;
+        } else {
+            r += c;
+            inBreak = false;
+        }
+    }
+    return r;
+}
+
 bool TPlaylistTool::HasControlChars(const QString& s)
 {
     for (QChar c : s)
@@ -391,5 +425,5 @@ int TPlaylistTool::LengthSecondsOf(const QString& text)
 
 QString TPlaylistTool::ExtInfLine(double duration, const QString& title)
 {
-    return QStringLiteral("#EXTINF:%1,%2").arg(DurationToSeconds(duration)).arg(title);
+    return QStringLiteral("#EXTINF:%1,%2").arg(DurationToSeconds(duration)).arg(OneLine(title));
 }

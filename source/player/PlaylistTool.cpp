@@ -106,6 +106,23 @@ int PlsCount(const TIniSection& sec)
     return ok && n > 0 ? int(qMin<qint64>(n, INT_MAX)) : 0;
 }
 
+} // namespace
+
+QStringList TPlaylistTool::PlsFileEntries(const QStringList& lines)
+{
+    const TIniSection sec = ReadIniSection(lines, QStringLiteral("playlist"));
+    QStringList entries;
+    for (int k : PlsEntryNumbers(sec, PlsCount(sec))) {
+        QString suffix;
+        const QString value = PlsEntryValue(sec, k, suffix);
+        if (!value.isEmpty())
+            entries << value;
+    }
+    return entries;
+}
+
+namespace {
+
 QString Field(TDebugAdoQuery& q, const char* name) { return q.FieldByName(QString::fromLatin1(name))->AsString(); }
 int IntField(TDebugAdoQuery& q, const char* name) { return q.FieldByName(QString::fromLatin1(name))->AsInteger(); }
 bool BoolField(TDebugAdoQuery& q, const char* name) { return q.FieldByName(QString::fromLatin1(name))->AsBoolean(); }
@@ -496,7 +513,7 @@ bool TPlaylistTool::UpdatePLS()
                 setKey(QStringLiteral("File") + suffix, PathLineFor(NewPaths.at(a), TargetFileName, o));
             if (t) {
                 setKey(QStringLiteral("Length") + suffix, QString::number(DurationToSeconds(t->Duration)));
-                setKey(QStringLiteral("Title") + suffix, t->TrackName);
+                setKey(QStringLiteral("Title") + suffix, OneLine(t->TrackName));
             }
         }
         if (!changed && FileName == TargetFileName)

@@ -173,7 +173,15 @@ public:
     // with the title and seconds of the #EXTINF line before each; entries
     // with control characters are skipped.
     static void ParseM3ULines(const QStringList& lines, QStringList& entries, QStringList& titles, QList<int>& seconds);
+    // The File values of a PLS file's lines (section [playlist]) in the
+    // order of their numbers up to NumberOfEntries, empty ones left out. Only
+    // the keys present are looked at: a declared count costs nothing.
+    static QStringList PlsFileEntries(const QStringList& lines);
     static bool HasControlChars(const QString& s);
+    // A value as one line of a playlist file: every line break (CR, LF and
+    // the other characters that end a line) becomes a blank, so that a title
+    // or a name can never start a line of its own.
+    static QString OneLine(const QString& value);
 
     // ---- Class operations: path algebra (PlaylistPaths.cpp) ------------------
     // Streams ("http://…") stay as they are.

@@ -157,7 +157,7 @@ QString TITunesPlaylistBackup::SavePlaylistFile(const TItunesFolderData& entry)
     auto join = [](const QStringList& l) {
         QString text;
         for (const QString& line : l)
-            text += line + QStringLiteral("\r\n");
+            text += TPlaylistTool::OneLine(line) + QStringLiteral("\r\n");
         return text.toUtf8();
     };
     if (!unicode) {

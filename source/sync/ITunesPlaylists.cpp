@@ -337,7 +337,7 @@ void TiTunesAccess::BackupPlaylistsAsM3u(bool wide, const QStringList& backup, c
         // stands on its own, whatever the settings say for playlists.
         QString text;
         for (const QString& line : backup)
-            text += line + QStringLiteral("\r\n");
+            text += TPlaylistTool::OneLine(line) + QStringLiteral("\r\n");
         try {
             TPlaylistTool::ReplaceFile(file, text.toUtf8(), false);
         } catch (const std::exception& e) {

@@ -321,6 +321,10 @@ void TPlaylistExport::ExportEntries()
     SequenceOf(Options.Template, SequencePrefix, SequenceWidth);
     m_targetFolder = WithSlash(target);
     EntryFiles = ReadPlaylist(Options.Playlist);
+    // A list that could not be read is no empty list: the run ends here, before
+    // the target is emptied, and says why.
+    if (!ReadError.isEmpty())
+        throw EMelomark(ReadError);
     if (Options.EmptyTarget && !m_targetIsDevice)
         EmptyTargetFolder();
 
@@ -362,21 +366,27 @@ void TPlaylistExport::ExportEntries()
 
 QStringList TPlaylistExport::ReadPlaylist(const QString& fileName)
 {
+    ReadError.clear();
     const QString ext = DotExtension(fileName).toLower();
     if (ext == QLatin1String(".pls"))
         return ReadPLS(fileName);
     if (ext == QLatin1String(".m3u") || ext == QLatin1String(".m3u8"))
         return ReadM3U(fileName);
+    ReadError = Tr("Die Playliste \"%1\" hat ein Format, das nicht exportiert werden kann (nur M3U, M3U8 und PLS).")
+                    .arg(fileName);
+    WriteLog(kSender, LOG_WARN, QStringLiteral("Playlist of a kind that is not exported: ") + fileName);
     return {};
 }
 
 QStringList TPlaylistExport::ReadM3U(const QString& fileName)
 {
+    ReadError.clear();
     QStringList lines;
     try {
         TPlaylistTool::LoadPlaylistLines(fileName, lines);
     } catch (const std::exception& e) {
         LogException(kSender, QStringLiteral("Exception in ReadM3U.LoadFromFile"), &e);
+        ReadError = QString::fromUtf8(e.what());
         lines.clear();
     }
     QStringList entries;
@@ -393,39 +403,24 @@ QStringList TPlaylistExport::ReadM3U(const QString& fileName)
 
 QStringList TPlaylistExport::ReadPLS(const QString& fileName)
 {
-    // The playlist's own text reader (byte-order mark, UTF-8 or Windows-1252),
-    // then the keys of its [playlist] section.
+    // The playlist's own text reader (byte-order mark, UTF-8 or Windows-1252)
+    // and its reading of the [playlist] keys, which looks only at the entries
+    // the file holds, whatever count it declares.
+    ReadError.clear();
     QStringList lines;
     try {
         TPlaylistTool::LoadPlaylistLines(fileName, lines);
     } catch (const std::exception& e) {
         LogException(kSender, QStringLiteral("Exception in ReadPLS"), &e);
+        ReadError = QString::fromUtf8(e.what());
         return {};
     }
-    QHash<QString, QString> values;
-    bool inSection = false;
-    for (const QString& raw : std::as_const(lines)) {
-        const QString line = raw.trimmed();
-        if (line.startsWith(QLatin1Char('['))) {
-            inSection = line.compare(QLatin1String("[playlist]"), Qt::CaseInsensitive) == 0;
-            continue;
-        }
-        const qsizetype eq = line.indexOf(QLatin1Char('='));
-        if (!inSection || eq <= 0)
-            continue;
-        const QString key = line.left(eq).toLower();
-        if (!values.contains(key))
-            values.insert(key, line.mid(eq + 1));
-    }
-    const int n = values.value(QStringLiteral("numberofentries")).trimmed().toInt();
     QStringList entries;
-    for (int i = 1; i <= n; ++i) {
+    for (const QString& value : TPlaylistTool::PlsFileEntries(lines)) {
         Idle();
         if (m_cancelled)
             break;
-        QString entry = values.value(QStringLiteral("file%1").arg(i)).trimmed();
-        if (entry.isEmpty())
-            entry = values.value(QStringLiteral("file %1").arg(i)).trimmed();
+        const QString entry = value.trimmed();
         if (!entry.isEmpty())
             entries << entry;
     }

@@ -83,7 +83,8 @@ public:
     // path) and an existing playlist file. False with the user's message.
     bool CheckStart(QString& message) const;
     // The export (the checks above are the caller's). Never raises for a
-    // single file; what failed is in ErrorLog.
+    // single file; what failed is in ErrorLog. A playlist that cannot be read
+    // raises EMelomark with the reason before anything is changed.
     void Run();
     // Entries not yet begun are skipped; the encoders in hand stop and their
     // output is dropped; no target playlist is written.
@@ -94,6 +95,8 @@ public:
     bool TargetIsDevice() const { return m_targetIsDevice; }
     // The entries as read from the playlist.
     QStringList EntryFiles;
+    // Why the playlist could not be read; empty when it was.
+    QString ReadError;
     // Target names of all copies in the order they were made.
     QStringList ExportedFiles;
     QStringList ErrorLog;
@@ -123,7 +126,9 @@ public:
 
     // ---- parts of the run, for tests and the driver ------------------------------
     // The playlist's entries by its extension (".pls", ".m3u", ".m3u8");
-    // other extensions give none.
+    // other extensions give none. A list that cannot be read (missing, binary
+    // data, another format) gives none and says why in ReadError; Run then
+    // raises that message instead of reporting an export of nothing.
     QStringList ReadPlaylist(const QString& fileName);
     QStringList ReadM3U(const QString& fileName);
     QStringList ReadPLS(const QString& fileName);

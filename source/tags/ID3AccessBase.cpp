@@ -129,33 +129,54 @@ void SplitArtistsAtSeparator(const QString& sep, QStringList& parts, const QStri
                              const QString& albumArtist, QStringList& seps)
 {
     const int before = int(parts.size());
-    QString w = parts.join(QLatin1String("\r\n"));
-    if (!album.isEmpty())
-        w.replace(album, kAlbumMarker);
-    if (!albumArtist.isEmpty())
-        w.replace(albumArtist, kAlbumArtistMarker);
-    while (!sep.isEmpty() && w.endsWith(sep, Qt::CaseInsensitive))
-        w.chop(sep.size());
     const QString pattern = sep.size() == 1 ? sep : QLatin1Char(' ') + sep.trimmed() + QLatin1Char(' ');
-    // Found and replaced in the text itself, compared character by character
-    // without regard to case: positions found in an upper-cased copy would
-    // not fit the text, as "ß" upper-cases to "SS". One pass, so that a
-    // separator that is part of the line break cannot be found again.
-    if (!pattern.isEmpty())
-        w.replace(pattern, QStringLiteral("\r\n"), Qt::CaseInsensitive);
-    w.replace(kAlbumMarker, album);
-    w.replace(kAlbumArtistMarker, albumArtist);
-    parts = LinesOf(w);
-    for (QString& p : parts)
-        p = p.trimmed();
-    for (int i = int(parts.size()) - 1; i >= 1; --i) {
-        if (parts[i].size() < 4 || parts[i - 1].size() < 4) {
-            parts[i - 1] = parts[i - 1] + sep + parts[i];
-            parts[i].clear();
+    // A separator of one character stands bare between names, as in "AC/DC":
+    // there short neighbours stay one name. A worded separator stands between
+    // blanks and always parts two names ("A feat. Anna Berg").
+    const bool bare = sep.size() == 1;
+    QStringList result;
+    for (int p = 0; p < parts.size(); ++p) {
+        QString w = parts.at(p);
+        if (!album.isEmpty())
+            w.replace(album, kAlbumMarker);
+        if (!albumArtist.isEmpty())
+            w.replace(albumArtist, kAlbumArtistMarker);
+        if (p == parts.size() - 1)
+            while (!sep.isEmpty() && w.endsWith(sep, Qt::CaseInsensitive))
+                w.chop(sep.size());
+        // Found in the text itself, compared character by character without
+        // regard to case: positions found in an upper-cased copy would not fit
+        // the text, as "ß" upper-cases to "SS". The pieces keep their blanks
+        // and every separator the text it had, so that names joined again
+        // read exactly as before.
+        QStringList pieces, between;
+        qsizetype from = 0;
+        for (qsizetype at = pattern.isEmpty() ? -1 : w.indexOf(pattern, 0, Qt::CaseInsensitive); at >= 0;
+             at = w.indexOf(pattern, from, Qt::CaseInsensitive)) {
+            pieces << w.mid(from, at - from);
+            between << w.mid(at, pattern.size());
+            from = at + pattern.size();
         }
-        if (parts[i].trimmed().isEmpty())
-            parts.removeAt(i);
+        pieces << w.mid(from);
+        for (QString& piece : pieces) {
+            piece.replace(kAlbumMarker, album);
+            piece.replace(kAlbumArtistMarker, albumArtist);
+        }
+        for (int i = int(pieces.size()) - 1; i >= 1; --i) {
+            if (bare && (pieces.at(i).trimmed().size() < 4 || pieces.at(i - 1).trimmed().size() < 4)) {
+                pieces[i - 1] += between.at(i - 1) + pieces.at(i);
+                pieces[i].clear();
+            }
+            if (pieces.at(i).trimmed().isEmpty())
+                pieces.removeAt(i);
+        }
+        for (const QString& piece : std::as_const(pieces))
+            result << piece.trimmed();
     }
+    for (int i = int(result.size()) - 1; i >= 1; --i)
+        if (result.at(i).isEmpty())
+            result.removeAt(i);
+    parts = result;
     for (int i = before; i < parts.size(); ++i)
         seps.append(sep);
 }

@@ -2,6 +2,7 @@
 // validation, shortening and the hooks of the data-model layer.
 #include "common/TestEnv.h"
 #include "core/FilenameTemplate.h"
+#include "core/Logging.h"
 
 #include <gtest/gtest.h>
 
@@ -376,4 +377,131 @@ TEST(FilenameTemplate, ValuesStayLiteral)
         {"%Artist%%Feat %", [](auto& p) { p.TrackID = 5; p.Artist = "A"; p.Album = "Z"; }, "A feat. %Album%"},
     });
     EXPECT_EQ(ReleaseTemplateValues(ProtectTemplateValue(QStringLiteral("%a$(b)\"|c"))), QStringLiteral("%a$(b)\"|c"));
+}
+
+namespace {
+
+// The rounds of the shortening as the rules define them, worked out on the
+// lengths alone for a template that puts each of artist, album and title
+// once into the name: at most 20 characters a round, the longest value by
+// the rules' order.
+struct TLengths {
+    int artist, album, title;
+};
+
+TLengths DefinedCut(TLengths l, int fixed, int allowed)
+{
+    for (;;) {
+        const int excess = l.artist + l.album + l.title + fixed - allowed;
+        if (excess <= 0)
+            return l;
+        int m = qMin(excess, 20);
+        bool cut = false;
+        for (int attempt = 0; attempt < 2 && !cut; ++attempt) {
+            if (l.artist >= l.album && l.artist >= l.title && ((l.artist >= 2 && m <= 5) || m < l.artist)) {
+                l.artist = qMax(0, l.artist - m);
+                cut = true;
+            } else if (l.album > l.artist && l.album > l.title && ((l.album >= 2 && m <= 5) || m < l.album)) {
+                l.album = qMax(0, l.album - m);
+                cut = true;
+            } else if ((l.title >= 2 && m <= 5) || m < l.title) {
+                l.title = qMax(0, l.title - m);
+                cut = true;
+            } else {
+                m = 5;
+            }
+        }
+        if (!cut)
+            return l;
+    }
+}
+
+// A text of n letters that shows where it was cut.
+QString Letters(int n, char first)
+{
+    QString s;
+    s.reserve(n);
+    for (int i = 0; i < n; ++i)
+        s += QLatin1Char(char(first + i % 7));
+    return s;
+}
+
+int FilenameWarningsSince(long long entries)
+{
+    const int added = int(LogEntryCount() - entries);
+    if (added <= 0)
+        return 0;
+    const QString log = GetRecentLogLines(added, 0);
+    return int(log.count(QStringLiteral("\tWARN\tFilenameTemplate\t")));
+}
+
+} // namespace
+
+// Values of any length end in the name the defined rounds give (20
+// characters a round, the longest value first), whether the rounds are
+// rendered one by one or worked out: a table of lengths against the rules
+// counted on the lengths.
+TEST(FilenameTemplate, LongValuesAreCutAsTheRoundsDefine)
+{
+    HookReset reset;
+    struct Case {
+        int artist, album, title, maxLen;
+    } cases[] = {
+        {27, 1, 1, 20},        {300, 280, 260, 255}, {5000, 40, 3, 255},    {3000, 3000, 3000, 255},
+        {1, 2, 100000, 255},   {900, 20, 901, 100},  {70000, 69990, 5, 40}, {260, 250, 1, 255},
+    };
+    for (const Case& c : cases) {
+        TFilenameTemplateHooks hooks;
+        hooks.Settings = [max = c.maxLen] { TFilenameSettings s; s.MaxFilenameLen = max; return s; };
+        SetFilenameTemplateHooks(hooks);
+        TFormatFilenameParams p = Params(QStringLiteral("%Artist% - %Album% - %Title%"));
+        p.Artist = Letters(c.artist, 'a');
+        p.Album = Letters(c.album, 'h');
+        p.Title = Letters(c.title, 'o');
+        const TLengths l = DefinedCut({c.artist, c.album, c.title}, 6, c.maxLen);
+        const QString expected = p.Artist.left(l.artist) + QStringLiteral(" - ") + p.Album.left(l.album) + QStringLiteral(" - ") +
+                                 p.Title.left(l.title);
+        EXPECT_EQ(FormatFilename(p), expected) << c.artist << "/" << c.album << "/" << c.title << " in " << c.maxLen;
+    }
+}
+
+// A value of a megabyte is cut in a few renderings of the template (the
+// tag hook is asked once per rendering), not in one per 20 characters, and
+// the shortening is logged once.
+TEST(FilenameTemplate, AMegabyteValueIsCutInFewRenderingsWithOneWarning)
+{
+    HookReset reset;
+    int renderings = 0;
+    TFilenameTemplateHooks hooks;
+    hooks.TagsOfTrack = [&renderings](int, int) {
+        ++renderings;
+        return QStringList();
+    };
+    SetFilenameTemplateHooks(hooks);
+    for (const char* which : {"title", "all three"}) {
+        SCOPED_TRACE(which);
+        renderings = 0;
+        TFormatFilenameParams p = Params(QStringLiteral("%Artist% - %Album% - [$num(%Track%,2)] - %Title%%Tags%"));
+        p.TrackID = 7;
+        p.TrackNumber = 3;
+        p.Artist = QStringLiteral("Band");
+        p.Album = QStringLiteral("Album");
+        p.Title = Letters(1 << 20, 'a');
+        if (QLatin1String(which) == QLatin1String("all three")) {
+            p.Artist = Letters(1 << 20, 'c');
+            p.Album = Letters(1 << 20, 'e');
+        }
+        const long long entries = LogEntryCount();
+        const QString name = FormatFilename(p);
+        EXPECT_EQ(name.size(), 255);
+        EXPECT_TRUE(name.contains(QStringLiteral(" - [03] - ")));
+        EXPECT_LE(renderings, 80);
+        EXPECT_EQ(FilenameWarningsSince(entries), 1);
+    }
+    // A name that fits is not logged.
+    const long long entries = LogEntryCount();
+    TFormatFilenameParams fits = Params(QStringLiteral("%Title%"));
+    fits.Title = QStringLiteral("Short");
+    EXPECT_EQ(FormatFilename(fits), QStringLiteral("Short"));
+    EXPECT_EQ(FilenameWarningsSince(entries), 0);
 }

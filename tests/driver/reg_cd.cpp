@@ -1,7 +1,8 @@
 // Audio CDs: mmkcli cd info|lookup|rip. "--drive image:FILE.cue" opens a disc
 // image through libcdio's image driver; without it the first drive of the
 // system is used. "--server URL" names the CDDB server, "--online"/"--offline"
-// decide the online test.
+// decide the online test. A CDDB look-up that failed adds the row
+// cddberror|TEXT to "lookup".
 #include "CliEngine.h"
 #include "CliLibrary.h"
 #include "CliMediaArgs.h"
@@ -128,6 +129,8 @@ MMK_CLI_COMMAND("cd", "info [--drive D] | drives | lookup [--drive D] [--server 
                 o.row({QStringLiteral("  ") + QString::number(t->TrackNumber), t->ArtistName, t->Title});
             }
         }
+        if (!d.Encoder.CDDBError.isEmpty())
+            o.row({QStringLiteral("cddberror"), d.Encoder.CDDBError});
         return;
     }
     if (verb == QLatin1String("rip")) {

@@ -3,7 +3,8 @@
 //   mmkcli import [NAME=VALUE…] --list FILE   (lines "PATH" or "PATH|FOLDERID")
 // and the older name "mmkcli scan". Prints the lines of the per-file import
 // plus folder|, count|, pass| lines and a closing
-// summary|total=N|imported=N|expected=N.
+// summary|total=N|imported=N|expected=N, with |refused=N when the import
+// refused files (unreadable, cut off, of another type than their name).
 #include "CliEngine.h"
 #include "CliImport.h"
 #include "CliLibrary.h"
@@ -125,8 +126,11 @@ void RunFolderScan(const QStringList& args, CliOut& o)
             }
         ScanFolders(m, folders, r.recurse);
     }
-    o.row({QStringLiteral("summary"), QStringLiteral("total=%1").arg(m.TotalFileCount),
-           QStringLiteral("imported=%1").arg(m.ImportedFileCount), QStringLiteral("expected=%1").arg(m.ExpectedFileCount)});
+    QStringList summary{QStringLiteral("summary"), QStringLiteral("total=%1").arg(m.TotalFileCount),
+                        QStringLiteral("imported=%1").arg(m.ImportedFileCount), QStringLiteral("expected=%1").arg(m.ExpectedFileCount)};
+    if (m.RefusedFileCount > 0)
+        summary << QStringLiteral("refused=%1").arg(m.RefusedFileCount);
+    o.row(summary);
 }
 
 namespace {

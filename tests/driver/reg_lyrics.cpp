@@ -1,5 +1,6 @@
 // Lyrics, video references, the ad-block list and the answer caches:
-//   mmkcli lyrics get ARTIST TITLE       FOUND|ADDRESS or NOT FOUND, then the lines
+//   mmkcli lyrics get ARTIST TITLE       FOUND|ADDRESS, then the lines; NOT FOUND;
+//                                        or FAILED|REASON when the service failed
 //   mmkcli lyrics run [--titles ID,…] [--force]
 //                                        one line per title: ID|ARTIST|TITLE|found|missing|skipped,
 //                                        then the closing message
@@ -62,7 +63,10 @@ MMK_CLI_COMMAND("lyrics", "get ARTIST TITLE | run [--titles ID,…] [--force]", 
             for (const QString& line : access.LyricsText.split(QLatin1Char('\n')))
                 o.item(line);
         } else {
-            o.item(access.TimedOut() ? QStringLiteral("NOT FOUND|no answer") : QStringLiteral("NOT FOUND"));
+            if (!access.LastError().isEmpty())
+                o.row({QStringLiteral("FAILED"), access.LastError()});
+            else
+                o.item(access.TimedOut() ? QStringLiteral("NOT FOUND|no answer") : QStringLiteral("NOT FOUND"));
         }
         return;
     }

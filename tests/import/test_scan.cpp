@@ -102,6 +102,35 @@ TEST_F(ScanTest, AlbumFoldersEachCommitOnePassAndCountEveryFile)
     EXPECT_EQ(m->TotalFileCount, 1);
 }
 
+// A music file the import refuses (here cut to a quarter of its length) is
+// counted as refused, not as imported, also across a folder pass that is
+// rolled back and imported again as a compilation.
+TEST_F(ScanTest, RefusedFilesAreCountedAsRefusedNotAsImported)
+{
+    auto cut = [](const QString& file) {
+        QFile f(file);
+        ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+        ASSERT_TRUE(f.resize(f.size() / 4));
+    };
+    Mp3(QStringLiteral("Album/1.mp3"), QStringLiteral("Band"), QStringLiteral("Album"), QStringLiteral("One"));
+    cut(Mp3(QStringLiteral("Album/2.mp3"), QStringLiteral("Band"), QStringLiteral("Album"), QStringLiteral("Two")));
+    Scan(dir + QStringLiteral("/Album"));
+    EXPECT_EQ(m->TotalFileCount, 2);
+    EXPECT_EQ(m->ImportedFileCount, 1);
+    EXPECT_EQ(m->RefusedFileCount, 1);
+    EXPECT_EQ(events.filter(QStringLiteral("error|")), QStringList{QStringLiteral("error|") + dir + QStringLiteral("/Album/2.mp3")});
+
+    events.clear();
+    for (int i = 1; i <= 3; ++i)
+        Mp3(QStringLiteral("Hits/%1.mp3").arg(i), kSingers.at(i - 1), QStringLiteral("Summer Hits"), QStringLiteral("Song %1").arg(i));
+    cut(Mp3(QStringLiteral("Hits/4.mp3"), kSingers.at(3), QStringLiteral("Summer Hits"), QStringLiteral("Song 4")));
+    Scan(dir + QStringLiteral("/Hits"));
+    EXPECT_EQ(Count(QStringLiteral("pass|rollback")), 1) << events.join(QLatin1Char('\n')).toStdString();
+    EXPECT_EQ(m->ImportedFileCount, 3);
+    EXPECT_EQ(m->RefusedFileCount, 1);
+    EXPECT_EQ(m->ExpectedFileCount, 8);
+}
+
 TEST_F(ScanTest, OneAlbumOfManyArtistsIsImportedAgainAsCompilation)
 {
     for (int i = 1; i <= 4; ++i)

@@ -280,6 +280,46 @@ TEST(CDDB, ServerThatNeverAnswersOrAnswersGarbageGivesNoEntries)
     EXPECT_TRUE(b.Lookup(toc).isEmpty());
 }
 
+// What a server sends that is no usable answer is reported with what it
+// was; a disc the database does not know ("202") is no error.
+TEST(CDDB, BadRepliesAndServerErrorsAreReportedNotSwallowed)
+{
+    struct Case {
+        const char* name;
+        QByteArray query;
+        QByteArray read;
+        const char* error; // a part of LastError; nullptr: none
+    } cases[] = {
+        {"no match", "202 No match for disc ID 0a0b0c0d.\r\n", "", nullptr},
+        {"server error", "500 Command syntax error\r\n", "", "500 Command syntax error"},
+        {"html page", "<html><body>Gateway</body></html>\r\n", "", "<html><body>Gateway</body></html>"},
+        {"empty list", "211 close matches found\r\n", "", "unvollständige Antwort"},
+        {"no handshake", "409 No handshake\r\n", "", "409 No handshake"},
+        {"unreadable entries", "211 found\r\nrock 0a0b0c0d A / B\r\n.\r\n", "403 Database entry is corrupt\r\n",
+         "403 Database entry is corrupt"},
+        {"found", "200 rock 0a0b0c0d A / B\r\n", "210 rock 0a0b0c0d\r\nDTITLE=A / B\r\nTTITLE0=T\r\n.\r\n", nullptr},
+    };
+    TCDToc toc;
+    toc.Tracks = {{1, 0, 20000, true}};
+    toc.LeadoutLba = 20000;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        webtest::TestHttpServer server([&c](const webtest::HttpRequest& r, int fd) {
+            webtest::SendAll(fd, webtest::Response(200, r.target.contains("cmd=cddb+query") ? c.query : c.read));
+        });
+        ASSERT_TRUE(server.ok());
+        TCddbClient client(QStringLiteral("http://127.0.0.1:%1/~cddb/cddb.cgi").arg(server.port()));
+        const QList<TCddbEntry> entries = client.Lookup(toc);
+        if (!c.error) {
+            EXPECT_TRUE(client.LastError().isEmpty()) << client.LastError().toStdString();
+            continue;
+        }
+        EXPECT_TRUE(entries.isEmpty());
+        EXPECT_TRUE(client.LastError().contains(QString::fromUtf8(c.error))) << client.LastError().toStdString();
+        EXPECT_TRUE(client.LastError().contains(QStringLiteral("127.0.0.1"))) << "the server is named";
+    }
+}
+
 TEST(CDSpeeds, ListIsSortedAsTextWithoutDoubles)
 {
     // A drive that runs at most at 10x and only at even factors.

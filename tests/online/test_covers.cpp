@@ -136,6 +136,53 @@ TEST_F(CoverSearch, OnlyDownloadsWhoseBytesAreAPictureBecomePictures)
     EXPECT_TRUE(PictureExtensionOfData(QByteArray("<html>")).isEmpty());
 }
 
+// A source that answers something unreadable, or a page where a picture
+// should be, counts as failed for the album, with the reason; a release the
+// archive has no cover for (404) is no failure.
+TEST_F(CoverSearch, BadAnswersAreFailuresOfTheSource)
+{
+    struct Case {
+        const char* name;
+        int status;
+        QByteArray answer;  // the archive's answer for the release
+        const char* reason; // a part of the failure; nullptr: none
+    } cases[] = {
+        {"unreadable", 200, "{\"images\": [ not json", "not readable JSON"},
+        {"page for a picture", 200, CaaAnswer(server.Root() + QStringLiteral("img/page.jpg")), "img/page.jpg"},
+        {"no cover", 404, "no cover art", nullptr},
+    };
+    server.Set("/img/page.jpg", 200, "<html><body>" + QByteArray(9000, 'a') + "</body></html>", "image/jpeg");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TGetAlbumCoverThread::ResetPacing();
+        if (THTTPCache* cache = GeneralHTTPCache())
+            cache->Clear();
+        server.Set("/release/mb-20", c.status, c.answer, "application/json");
+        TAlbumCoverRun run;
+        run.Options = Only({20}, 1);
+        run.Options.UseLastFM = run.Options.UseDiscogs = false;
+        const auto stored = Run(run);
+        EXPECT_TRUE(stored.value(20).isEmpty());
+        if (!c.reason) {
+            EXPECT_EQ(run.AlbumsWithFailures(), 0) << run.LastFailure().toStdString();
+            continue;
+        }
+        EXPECT_EQ(run.AlbumsWithFailures(), 1);
+        EXPECT_EQ(run.AlbumsWithoutAnswer(), 1);
+        EXPECT_TRUE(run.LastFailure().contains(QLatin1String(c.reason))) << run.LastFailure().toStdString();
+    }
+    // The catalogue client says what was wrong with the answer and keeps none of it.
+    server.Set("/release/mb-20", 200, "{\"images\": [ not json", "application/json");
+    TOnlineSettings settings;
+    settings.CoverArtArchiveURL = server.Root() + QStringLiteral("release/");
+    TMusicBrainz mb(settings);
+    mb.Delay = 0;
+    QString url;
+    EXPECT_FALSE(mb.GetCoverURL(QStringLiteral("mb-20"), url));
+    EXPECT_TRUE(mb.LastError.contains(QStringLiteral("not readable JSON"))) << mb.LastError.toStdString();
+    EXPECT_FALSE(GeneralHTTPCache() && GeneralHTTPCache()->Contains(mb.LastCacheKey));
+}
+
 TEST_F(CoverSearch, TheSameAddressFromTwoSourcesIsFetchedOnce)
 {
     const QString address = server.Root() + QStringLiteral("img/shared.jpg");

@@ -260,6 +260,54 @@ TEST_F(LyricsService, BadAnswersEndAsNotFound)
     EXPECT_EQ(m_server.CountTo(QStringLiteral("/pagead/wiki/A")), 0);
 }
 
+// A service that fails or answers something unreadable is said to have
+// failed, with the reason, on the page and in LastError; only a song the
+// service does not know is "not found".
+TEST_F(LyricsService, FailuresAreShownAsFailuresNotAsNotFound)
+{
+    m_server.Song(QStringLiteral("A"), QStringLiteral("500"), "broken", 500);
+    m_server.Song(QStringLiteral("A"), QStringLiteral("garbage"), QByteArray("\x00\xff\xfe garbage {{{", 16));
+    m_server.Song(QStringLiteral("A"), QStringLiteral("page404"), Answer(QStringLiteral("x"), QStringLiteral("wiki/none")));
+    m_server.Song(QStringLiteral("A"), QStringLiteral("file"), Answer(QStringLiteral("x"), QStringLiteral("file:///etc/passwd")));
+    m_server.Song(QStringLiteral("A"), QStringLiteral("hang"), Answer(QStringLiteral("x"), QStringLiteral("wiki/hang")));
+    m_server.Song(QStringLiteral("A"), QStringLiteral("unknown"), Answer(QStringLiteral("NOT FOUND"), QStringLiteral("wiki/x")));
+    m_server.HangingPage(QStringLiteral("wiki/hang"));
+    m_server.PageAt(QStringLiteral("wiki/none"), "missing", 404);
+    ASSERT_TRUE(m_server.Start());
+    struct Case {
+        const char* title;
+        const char* reason; // a part of LastError; nullptr: not found, no failure
+    } cases[] = {
+        {"500", "500"},
+        {"garbage", "nicht lesbar"},
+        {"page404", "404"},
+        {"file", "file:///etc/passwd"},
+        {"hang", "nicht rechtzeitig"},
+        {"unknown", nullptr},
+    };
+    int done = 0;
+    auto a = Access(&done);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.title);
+        // Only the hanging page is to run out of time.
+        a->TimeLimitMs = QLatin1String(c.title) == QLatin1String("hang") ? 1500 : 120000;
+        done = 0;
+        a->SearchLyrics(QStringLiteral("A"), QString::fromLatin1(c.title));
+        EXPECT_FALSE(a->Found());
+        EXPECT_EQ(done, 1);
+        EXPECT_FALSE(TLyricsAccess::LyricsSearchRunning());
+        if (!c.reason) {
+            EXPECT_TRUE(a->LastError().isEmpty()) << a->LastError().toStdString();
+            EXPECT_TRUE(a->ShownHtml().contains(QLatin1String("nicht gefunden")));
+            continue;
+        }
+        EXPECT_TRUE(a->LastError().contains(QString::fromUtf8(c.reason))) << a->LastError().toStdString();
+        EXPECT_FALSE(a->ShownHtml().contains(QLatin1String("nicht gefunden"))) << a->ShownHtml().toStdString();
+        EXPECT_TRUE(a->ShownHtml().contains(QLatin1String("konnten nicht geladen werden")));
+        EXPECT_EQ(m_pages.last(), a->ShownHtml());
+    }
+}
+
 TEST_F(LyricsService, FailedConnectionsAskAndStop)
 {
     // A port nobody listens on: every attempt fails at once.

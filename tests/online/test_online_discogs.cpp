@@ -1,9 +1,13 @@
 // The Discogs client against the fixture server: paging, name variations,
 // tracklists, filters, spacing, credentials, errors and retries.
+#include "../core/test_web_server.h"
 #include "OnlineTestSupport.h"
 #include "core/Logging.h"
 #include "online/Discogs.h"
 
+#include <QDeadlineTimer>
+
+#include <atomic>
 #include <thread>
 
 using namespace onlinetest;
@@ -237,4 +241,41 @@ TEST_F(OnlineDiscogs, FailuresAreRetriedAndTheUserMayGiveUp)
     auto patient = Discogs();
     EXPECT_FALSE(patient->GetAlbumTracks(QStringLiteral("R-500"), list, -1));
     EXPECT_EQ(m_server.Requests().size(), 13);
+}
+
+// A server that takes the request and then says nothing, or says "200 OK"
+// and stops: each request runs out of time, the client gives up after the
+// second time-out instead of nine, and names the real failure, never the
+// status line of an answer that broke off.
+TEST_F(OnlineDiscogs, AStalledServerIsGivenUpAndNamedAsSuch)
+{
+    struct Case {
+        const char* name;
+        QByteArray start;
+    } cases[] = {{"silent", QByteArray()},
+                 {"stops after 200 OK", "HTTP/1.1 200 OK\r\nContent-Length: 100000\r\n\r\n{\"results\": ["}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::atomic<bool> over{false};
+        webtest::TestHttpServer stalled([&c, &over](const webtest::HttpRequest&, int fd) {
+            if (!c.start.isEmpty())
+                webtest::SendAll(fd, c.start);
+            QDeadlineTimer limit(120000);
+            while (!over && !limit.hasExpired())
+                std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        });
+        ASSERT_TRUE(stalled.ok());
+        TOnlineSettings settings = ServerSettings(m_server);
+        settings.DiscogsURL = QStringLiteral("http://127.0.0.1:%1/").arg(stalled.port());
+        TDiscogs dg(settings);
+        dg.BusyPauseMs = 0;
+        dg.SpacingMs = 0;
+        dg.ReadTimeoutMs = 1000;
+        TTrackList list;
+        EXPECT_FALSE(dg.GetAlbumTracks(QStringLiteral("R-1"), list, -1));
+        EXPECT_EQ(stalled.requests().size(), 2);
+        EXPECT_TRUE(dg.LastError.contains(QStringLiteral("nicht rechtzeitig"))) << dg.LastError.toStdString();
+        EXPECT_FALSE(dg.LastError.contains(QStringLiteral("200 OK"))) << dg.LastError.toStdString();
+        over = true;
+    }
 }

@@ -157,6 +157,47 @@ TEST(PlaylistFiles, RoundTripsKeepEveryEntryTitleAndDuration)
     }
 }
 
+// A title (or a name) holding a line break never starts a line of its own:
+// every format reads back the entries written, one per entry, with the
+// break as a blank.
+TEST(PlaylistFiles, LineBreaksInValuesStayInsideTheirLine)
+{
+    const QString dir = mmktest::FreshDir(QStringLiteral("linebreaks"));
+    const QStringList titles = {QStringLiteral("Two\nLines"), QStringLiteral("Windows\r\nBreak"), QStringLiteral("Old\rMac"),
+                                QString::fromUtf16(u"Unicode\u2028Line\u0085Next")};
+    const QStringList expected = {QStringLiteral("Two Lines"), QStringLiteral("Windows Break"), QStringLiteral("Old Mac"),
+                                  QStringLiteral("Unicode Line Next")};
+    QStringList lines{QStringLiteral("#EXTM3U")};
+    QStringList names;
+    for (int i = 0; i < titles.size(); ++i) {
+        names << dir + QStringLiteral("/song%1.mp3").arg(i);
+        lines << TPlaylistTool::ExtInfLine(60 / 86400.0, titles.at(i)) << names.last();
+    }
+    // A writer that passes a name with a break: one line all the same.
+    lines << QStringLiteral("#EXTINF:1,Injected") << dir + QStringLiteral("/evil\n/etc/passwd");
+    for (const char* ext : {"m3u", "m3u8", "pls"}) {
+        SCOPED_TRACE(ext);
+        const QString file = dir + QStringLiteral("/list.") + QLatin1String(ext);
+        QString written;
+        TPlaylistTool::SavePlaylistFile(lines, file, written, false);
+        TPlaylistTool tool(-1, QString(), file);
+        ASSERT_TRUE(tool.ReadError.isEmpty());
+        EXPECT_EQ(tool.Entries.mid(0, names.size()), names);
+        EXPECT_EQ(tool.EntryTitles.mid(0, expected.size()), expected);
+        EXPECT_FALSE(tool.Entries.contains(QStringLiteral("/etc/passwd")));
+        // M3U keeps the odd name as one entry; PLS, made from the M3U lines,
+        // leaves an entry with control characters out.
+        if (QLatin1String(ext) == QLatin1String("pls")) {
+            EXPECT_EQ(tool.Entries.size(), names.size());
+        } else {
+            ASSERT_EQ(tool.Entries.size(), names.size() + 1);
+            EXPECT_EQ(tool.Entries.last(), dir + QStringLiteral("/evil /etc/passwd"));
+        }
+    }
+    EXPECT_EQ(TPlaylistTool::OneLine(QStringLiteral("a\r\n\r\nb\vc\fd")), QStringLiteral("a b c d"));
+    EXPECT_EQ(TPlaylistTool::OneLine(QStringLiteral("plain\ttab")), QStringLiteral("plain\ttab"));
+}
+
 TEST(PlaylistFiles, PlsOfAnsiTextIsWindows1252)
 {
     const QString dir = mmktest::FreshDir(QStringLiteral("ansipls"));

@@ -5,6 +5,7 @@
 // hold characters a file name cannot, and the dialog through mmkcli.
 #include "common/TestEnv.h"
 #include "core/AppFolders.h"
+#include "core/Errors.h"
 #include "core/Registry.h"
 #include "media/LameQuality.h"
 #include "player/PlaylistTool.h"
@@ -187,6 +188,61 @@ TEST(PlaylistExportParts, ReadsTheEntriesOfEachPlaylistKind)
     EXPECT_EQ(r.ReadPlaylist(dir + QStringLiteral("/c.PLS")), (QStringList{"one.mp3", "two.mp3", "four.mp3"}));
     EXPECT_TRUE(r.ReadPlaylist(dir + QStringLiteral("/d.txt")).isEmpty());
     EXPECT_TRUE(r.ReadPlaylist(dir + QStringLiteral("/none.m3u")).isEmpty());
+}
+
+// The entries of a PLS are the ones it holds: a declared count of a
+// billion is no billion slots to look at (the reading lets the window work
+// once per entry, so the count of those calls shows what was walked).
+TEST(PlaylistExportParts, APlsDeclaringABillionEntriesGivesTheEntriesItHolds)
+{
+    const QString dir = mmktest::FreshDir(QStringLiteral("hugepls"));
+    Write(dir + QStringLiteral("/huge.pls"),
+          "[playlist]\nFile1=one.mp3\nFile999999999=last.mp3\nNumberOfEntries=1000000000\nVersion=2\n");
+    TPlaylistExport r;
+    int idles = 0;
+    r.OnIdle = [&] {
+        // A walk over every slot would come here a billion times.
+        if (++idles > 1000)
+            r.Cancel();
+    };
+    EXPECT_EQ(r.ReadPlaylist(dir + QStringLiteral("/huge.pls")), (QStringList{"one.mp3", "last.mp3"}));
+    EXPECT_LE(idles, 2);
+    EXPECT_TRUE(r.ReadError.isEmpty());
+}
+
+// A playlist that cannot be read is an error with its reason, not an export
+// of nothing reported as a success; the target stays as it was.
+TEST_F(PlaylistExportRun, AnUnreadablePlaylistIsAnErrorNotAnEmptySuccess)
+{
+    Mp3(QStringLiteral("a.mp3"), QStringLiteral("Alpha"), 1);
+    Write(target + QStringLiteral("/keep.txt"), "kept");
+    Write(music + QStringLiteral("/list.xspf"),
+          "<?xml version=\"1.0\"?><playlist version=\"1\" xmlns=\"http://xspf.org/ns/0/\"><trackList><track>"
+          "<location>a.mp3</location></track></trackList></playlist>\n");
+    Write(music + QStringLiteral("/binary.m3u"), QByteArray("PK\x03\x04\x00\x00" "a.mp3\x00\x01\x02", 14));
+    struct Case {
+        const char* file;
+        const char* reason;
+    } cases[] = {{"list.xspf", "M3U, M3U8 und PLS"}, {"binary.m3u", "Binärdaten"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.file);
+        TPlaylistExport r;
+        r.Options.EmptyTarget = true;
+        r.Options.CreatePlaylist = true;
+        r.Options.Playlist = music + QLatin1Char('/') + QLatin1String(c.file);
+        r.Options.Target = target;
+        QString message;
+        ASSERT_TRUE(r.CheckStart(message)) << message.toStdString();
+        try {
+            r.Run();
+            ADD_FAILURE() << "the export reported: " << r.SummaryText().toStdString();
+        } catch (const EMelomark& e) {
+            EXPECT_TRUE(e.message().contains(QString::fromUtf8(c.reason))) << e.message().toStdString();
+        }
+        EXPECT_EQ(r.ExportedCount, 0);
+        EXPECT_FALSE(r.Running());
+        EXPECT_EQ(FilesIn(target), QStringList{QStringLiteral("keep.txt")});
+    }
 }
 
 TEST_F(PlaylistExportRun, NamesTrackNumbersAndTheNewPlaylist)

@@ -199,6 +199,13 @@ TEST(TagParsers, SplitArtistsTable)
         {"Groß/Klein", "", "", "Groß", "Klein", "/"},
         {"Heinz Großmaßer feat. Anna Berg", "", "", "Heinz Großmaßer", "\"Anna Berg\"", "\" feat.\""},
         {"Anna Berg FEAT. Straßenbahn", "", "", "Anna Berg", "Straßenbahn", "\" feat.\""},
+        // A worded separator parts short names too; a bare one keeps them
+        // whole, with every character of the text.
+        {"A feat. Anna Berg", "", "", "A", "\"Anna Berg\"", "\" feat.\""},
+        {"Bo vs Al", "", "", "Bo", "Al", "\" vs \""},
+        {"Anna Berg featuring DJ", "", "", "Anna Berg", "DJ", "featuring"},
+        {"XY / ZW", "", "", "XY / ZW", "", ""},
+        {"AC/DC feat. Anna Berg", "", "", "AC/DC", "\"Anna Berg\"", "\" feat.\""},
     };
     for (const auto& c : cases) {
         QString attrs, more, main = QStringLiteral("unchanged");

@@ -583,7 +583,9 @@ void TCDRipForm::RefreshDisc()
                 m_defaultGenre = m_encoder->Entries.first().Genre;
                 m_defaultYear = m_encoder->Entries.first().Year;
             }
-            SetStatus(QString());
+            // A failed look-up stays in the status line: no choice from it is
+            // not the same as a disc the database does not know.
+            SetStatus(m_encoder->CDDBError);
         } else if (cUseFreeDB->isChecked()) {
             SetStatus(Tr("Keine Internetverbindung gefunden."));
         }
