@@ -18,6 +18,7 @@
 #include "explorer/FileSystemView.h"
 #include "explorer/LookupTools.h"
 #include "explorer/MP3Explorer.h"
+#include "explorer/VirtualTree.h"
 #include "explorer/ui/FileSystemViewPanel.h"
 #include "explorer/ui/ImageViewerForm.h"
 #include "explorer/ui/SearchBox.h"
@@ -198,6 +199,9 @@ int main(int argc, char** argv)
         QElapsedTimer t;
         t.start();
         TFileSystemView view;
+        // The view fills the explorer's title list; here a list of its own.
+        TVirtualTree list;
+        view.SetList(&list);
         view.FillTreeView();
         const double fill = t.nsecsElapsed() / 1e6;
         int folders = 0;
@@ -224,15 +228,13 @@ int main(int argc, char** argv)
         if (n)
             QDir().mkpath(n->Path);
         panel.ShowFolder(n ? n->Path : QString());
-        panel.FileList()->repaint();
         std::printf("%-40s %8.1f ms  (%d files listed)\n", "file-system view: music folder listed", t.nsecsElapsed() / 1e6,
-                    panel.FileList()->topLevelItemCount());
+                    int(list.Root()->Children.size()));
         // With the titles of the sub-folders: the whole library in one list.
         t.restart();
         panel.SetShowChildren(true);
-        panel.FileList()->repaint();
         std::printf("%-40s %8.1f ms  (%d files listed)\n", "file-system view: whole library listed", t.nsecsElapsed() / 1e6,
-                    panel.FileList()->topLevelItemCount());
+                    int(list.Root()->Children.size()));
     }
     settings.reset();
     bench::CloseLibrary();

@@ -6628,22 +6628,6 @@ Deleting orphaned files is therefore not allowed.</translation>
 <context>
     <name>TFileSystemViewPanel</name>
     <message>
-        <source>Dateiname</source>
-        <translation>File name</translation>
-    </message>
-    <message>
-        <source>Interpret</source>
-        <translation>Artist</translation>
-    </message>
-    <message>
-        <source>Album</source>
-        <translation>Album</translation>
-    </message>
-    <message>
-        <source>Titel</source>
-        <translation>Titles</translation>
-    </message>
-    <message>
         <source>Das Verzeichnis &quot;%1&quot; existiert nicht mehr.</source>
         <translation>The folder &quot;%1&quot; no longer exists.</translation>
     </message>

@@ -261,13 +261,39 @@ void TID3AccessAG3::LegacyMp3Write()
         e->ID3V2AddPopularimeterW(QString::fromLatin1(kEngineOwner), RatingToPopularimeter(Rating), ReadPlayCounter);
 }
 
-bool TID3AccessAG3::ReSave()
-{
-    TAudioGenie3* e = GetAudioGenie();
-    const TTagSettings& s = TagSettings();
-    const QString path = AudioFileName;
+namespace {
 
-    // What ReSave takes from the engine: the pictures and the gains.
+// Cuts every ID3v1 tag off the end of the file (a file may carry several).
+void RemoveId3v1Tags(const QString& path)
+{
+    for (int round = 0; round < 10; ++round) {
+        WriteLog(kSender, LOG_DEBUG, QStringLiteral("Removing ID3V1 frames for %1...").arg(path));
+        QFile f(path);
+        if (!f.open(QIODevice::ReadWrite) || f.size() < 128 || !f.seek(f.size() - 128))
+            break;
+        if (f.read(3) != "TAG")
+            break;
+        if (!f.resize(f.size() - 128))
+            break;
+    }
+}
+
+// What the file's head allows: 0 an ID3v2 tag this writer knows, 3 a tag
+// version it does not know, 9 no ID3v2 tag yet.
+int ReSaveHeadCheck(const QString& path)
+{
+    QFile f(path);
+    QByteArray head;
+    if (f.open(QIODevice::ReadOnly))
+        head = f.read(10);
+    if (head.startsWith("ID3") && (head.size() < 4 || quint8(head[3]) < 2 || quint8(head[3]) > 4))
+        return 3;
+    return head.startsWith("ID3") ? 0 : 9;
+}
+
+// The ID3v2 pictures the engine holds, in their order.
+QList<TAG3Picture> EnginePictures(TAudioGenie3* e)
+{
     QList<TAG3Picture> pictures;
     const int pictureCount = e->ID3V2GetFrameCountW("APIC");
     for (int i = 1; i <= pictureCount; ++i) {
@@ -278,6 +304,41 @@ bool TID3AccessAG3::ReSave()
         p.Description = e->ID3V2GetPictureRawDescriptionW(i);
         pictures << p;
     }
+    return pictures;
+}
+
+// Every picture the engine holds replaces the tag's picture frames.
+void PutPictures(TagLib::ID3v2::Tag* tag, const QList<TAG3Picture>& pictures, TagLib::String::Type encoding)
+{
+    tag->removeFrames("APIC");
+    int placeholder = 0;
+    for (const TAG3Picture& p : pictures) {
+        ++placeholder;
+        auto* f = new TagLib::ID3v2::AttachedPictureFrame();
+        f->setTextEncoding(encoding);
+        f->setMimeType(T(p.Mime));
+        f->setType(TagLib::ID3v2::AttachedPictureFrame::Type(qBound(0, p.Type, 20)));
+        QString desc = p.Description;
+        // ID3v2 allows one picture per description: later pictures without
+        // one get a numbered placeholder.
+        if (desc.isEmpty() && placeholder > 1)
+            desc = QLatin1Char('#') + IntToZeroPaddedStr(placeholder, 3);
+        f->setDescription(T(desc));
+        f->setPicture(B(p.Data));
+        tag->addFrame(f);
+    }
+}
+
+} // namespace
+
+bool TID3AccessAG3::ReSave()
+{
+    TAudioGenie3* e = GetAudioGenie();
+    const TTagSettings& s = TagSettings();
+    const QString path = AudioFileName;
+
+    // What ReSave takes from the engine: the pictures and the gains.
+    const QList<TAG3Picture> pictures = EnginePictures(e);
     const double trackGain = GetTrackGain();
     const double albumGain = GetAlbumGain();
     const bool hadId3v1 = e->ID3V1ExistsW();
@@ -290,31 +351,11 @@ bool TID3AccessAG3::ReSave()
     } reanalyse{e, path};
 
     try {
-        if (hadId3v1) {
-            for (int round = 0; round < 10; ++round) {
-                WriteLog(kSender, LOG_DEBUG, QStringLiteral("Removing ID3V1 frames for %1...").arg(path));
-                QFile f(path);
-                if (!f.open(QIODevice::ReadWrite) || f.size() < 128 || !f.seek(f.size() - 128))
-                    break;
-                if (f.read(3) != "TAG")
-                    break;
-                if (!f.resize(f.size() - 128))
-                    break;
-            }
-        }
+        if (hadId3v1)
+            RemoveId3v1Tags(path);
 
         WriteLog(kSender, LOG_DEBUG, QStringLiteral("Opening file-stream %1...").arg(path));
-        int result = 0;
-        {
-            QFile f(path);
-            QByteArray head;
-            if (f.open(QIODevice::ReadOnly))
-                head = f.read(10);
-            if (head.startsWith("ID3") && (head.size() < 4 || quint8(head[3]) < 2 || quint8(head[3]) > 4))
-                result = 3; // a tag version this writer does not know
-            else if (!head.startsWith("ID3"))
-                result = 9;
-        }
+        int result = ReSaveHeadCheck(path);
         // The stream outlives the file that reads through it.
         std::unique_ptr<TTaglibFdStream> stream;
         std::unique_ptr<TagLib::MPEG::File> file;
@@ -365,25 +406,8 @@ bool TID3AccessAG3::ReSave()
         // Pictures: every one the engine holds, whatever its size, so that a
         // rewrite never loses a picture; the file's own frames while nobody
         // added or deleted one.
-        if (m_picturesChanged) {
-            tag->removeFrames("APIC");
-            int placeholder = 0;
-            for (const TAG3Picture& p : pictures) {
-                ++placeholder;
-                auto* f = new TagLib::ID3v2::AttachedPictureFrame();
-                f->setTextEncoding(encoding);
-                f->setMimeType(T(p.Mime));
-                f->setType(TagLib::ID3v2::AttachedPictureFrame::Type(qBound(0, p.Type, 20)));
-                QString desc = p.Description;
-                // ID3v2 allows one picture per description: later pictures without
-                // one get a numbered placeholder.
-                if (desc.isEmpty() && placeholder > 1)
-                    desc = QLatin1Char('#') + IntToZeroPaddedStr(placeholder, 3);
-                f->setDescription(T(desc));
-                f->setPicture(B(p.Data));
-                tag->addFrame(f);
-            }
-        }
+        if (m_picturesChanged)
+            PutPictures(tag, pictures, encoding);
         PictureCountCache = int(tag->frameListMap()["APIC"].size());
 
         const QString artistText = ArtistText(QStringLiteral("/"), true, false);

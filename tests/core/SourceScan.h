@@ -169,4 +169,19 @@ inline QList<int> BareMessageNumbers(const QString& src)
     return lines;
 }
 
+// Lines where one of the named calls gets a bare integer as its first
+// argument ("setText(3, ...)", "AddCommitLogRow(105, ...)"): a column, a
+// mode or a code that should go by its name.
+inline QList<int> LiteralFirstArguments(const QString& src, const QStringList& calls)
+{
+    const QString code = Blank(src);
+    QList<int> lines;
+    const QRegularExpression call(QStringLiteral("\\b(%1)\\s*\\(\\s*[-+]?\\s*[0-9]+\\s*[,)]").arg(calls.join(QLatin1Char('|'))));
+    for (auto it = call.globalMatch(code); it.hasNext();) {
+        const QRegularExpressionMatch m = it.next();
+        lines << int(code.left(m.capturedStart(0)).count(QLatin1Char('\n'))) + 1;
+    }
+    return lines;
+}
+
 } // namespace sourcescan

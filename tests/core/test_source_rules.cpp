@@ -116,6 +116,20 @@ TEST(SourceRules, MainWindowMessagesGoByTheirNames)
     EXPECT_TRUE(places.isEmpty()) << "A main-window message is posted by its name (core/MainMessages.h):\n" << Report(places).toStdString();
 }
 
+TEST(SourceRules, ColumnsModesAndLogCodesGoByTheirNames)
+{
+    EXPECT_EQ(LiteralFirstArguments(QStringLiteral("a->setText(3, x);\nb->setText(ColId(TCol::Name), y);\n// c->setText(2, z)\n"
+                                                   "q = CreateQuery( 1 );\nAddCommitLogRow(105, p, t);"),
+                                    {QStringLiteral("setText"), QStringLiteral("CreateQuery"), QStringLiteral("AddCommitLogRow")}),
+              (QList<int>{1, 4, 5}));
+    QStringList places;
+    for (const TSourceFile& f : LibrarySources())
+        for (int line : LiteralFirstArguments(f.Text, {QStringLiteral("setText"), QStringLiteral("CreateQuery"), QStringLiteral("OpenQuery"),
+                                                       QStringLiteral("AddCommitLogRow")}))
+            places << QStringLiteral("%1:%2").arg(f.Path).arg(line);
+    EXPECT_TRUE(places.isEmpty()) << "A list column, a query mode or a commit log code goes by its name:\n" << Report(places).toStdString();
+}
+
 TEST(SourceRules, PreviewsAreAnnouncedAsNoticesNotAsACommitStateMessage)
 {
     // The main window follows TLibraryEvents for its commit actions; a raw

@@ -183,10 +183,17 @@ TShowSpectrumForm::TShowSpectrumForm(QWidget* parent) : TBaseForm(parent, QStrin
 
 TShowSpectrumForm::~TShowSpectrumForm()
 {
-    // Analyses still running find the window gone and clean up after themselves.
+    // No analysis outlives its window (a program that ends right after
+    // would pull the decoder from under it): each is cancelled and waited
+    // for; its termination handler then finds the window gone and cleans up
+    // after itself.
+    m_closing = true;
     for (TView& v : m_views)
         if (v.thread)
             v.thread->Cancel();
+    for (TView& v : m_views)
+        if (v.thread)
+            v.thread->WaitFor();
 }
 
 void TShowSpectrumForm::FormCreate()
@@ -379,7 +386,7 @@ void TShowSpectrumForm::ShowTwoFiles(const QString& file1, const QString& file2,
 
 void TShowSpectrumForm::ViewProgress(int view, qint64 position, qint64 maximum)
 {
-    if (position < 0 || maximum <= 0)
+    if (m_closing || position < 0 || maximum <= 0)
         return;
     m_views[view].progress = int(std::lround(1000.0 * double(position) / double(maximum)));
     int shown = m_views[view].progress;

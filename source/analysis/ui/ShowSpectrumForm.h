@@ -128,6 +128,7 @@ private:
     double m_zoom = 1.0;
     bool m_twoFiles = false;
     bool m_cancelled = false;
+    bool m_closing = false; // the destructor waits for the analyses
     bool m_fullLoad = false;
     std::atomic<int> m_running{0};
     qint64 m_lastProgressMs = 0;

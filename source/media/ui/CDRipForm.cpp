@@ -8,6 +8,7 @@
 #include "database/Query.h"
 #include "database/RowQueries.h"
 #include "database/Settings.h"
+#include "explorer/ui/EditLinks.h"
 #include "import/Merge.h"
 #include "media/CDRip.h"
 #include "media/CDRipOptions.h"
@@ -517,10 +518,10 @@ void TCDRipForm::FillTree()
         const TCDTrack* t = m_tracks[i];
         auto* item = new QTreeWidgetItem(Tree);
         item->setFlags(item->flags() | Qt::ItemIsUserCheckable | Qt::ItemIsEditable);
-        item->setText(0, QString::number(t->Number));
-        item->setText(1, t->Title);
-        item->setText(2, t->Artist + t->MoreArtists.GetCaption());
-        item->setText(3, Duration(t->Length));
+        item->setText(ColId(TCDRipGridColumn::TrackNumber), QString::number(t->Number));
+        item->setText(ColId(TCDRipGridColumn::Title), t->Title);
+        item->setText(ColId(TCDRipGridColumn::Artist), t->Artist + t->MoreArtists.GetCaption());
+        item->setText(ColId(TCDRipGridColumn::Duration), Duration(t->Length));
         item->setCheckState(0, t->IsDataTrack() ? Qt::Unchecked : Qt::Checked);
     }
     m_filling = false;

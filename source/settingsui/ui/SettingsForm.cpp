@@ -3,6 +3,7 @@
 #include "settingsui/ui/SettingsForm.h"
 
 #include "core/AppFolders.h"
+#include "core/ColumnIds.h"
 #include "core/Logging.h"
 #include "core/ProcessStatus.h"
 #include "core/QuestionService.h"
@@ -45,6 +46,9 @@
 #include <algorithm>
 
 namespace {
+
+// The page tree has one column: the group's or the page's caption.
+enum class TPageColumn : int { Caption };
 
 const TTranslator Tr("TSettingsForm");
 
@@ -256,16 +260,16 @@ void TSettingsForm::buildPageTree()
         QTreeWidgetItem* parent = nullptr;
         if (!g.Caption.isEmpty()) {
             parent = new QTreeWidgetItem(m_tree, QStringList{g.Caption});
-            parent->setData(0, RolePage, -1);
+            parent->setData(ColId(TPageColumn::Caption), RolePage, -1);
         }
         for (int def : g.Pages) {
             TPage* p = pageOf(def);
             if (!p || !p->Panel)
                 continue;
             auto* item = parent ? new QTreeWidgetItem(parent) : new QTreeWidgetItem(m_tree);
-            item->setText(0, SettingsPageCaption(defs[def]));
-            item->setData(0, RolePage, def);
-            item->setToolTip(0, item->text(0));
+            item->setText(ColId(TPageColumn::Caption), SettingsPageCaption(defs[def]));
+            item->setData(ColId(TPageColumn::Caption), RolePage, def);
+            item->setToolTip(ColId(TPageColumn::Caption), item->text(ColId(TPageColumn::Caption)));
             p->Item = item;
         }
     }
@@ -278,7 +282,7 @@ const TSettingsForm::TPage* TSettingsForm::currentPage() const
     QTreeWidgetItem* item = m_tree->currentItem();
     if (!item || item->isHidden())
         return nullptr;
-    const int def = item->data(0, RolePage).toInt();
+    const int def = item->data(ColId(TPageColumn::Caption), RolePage).toInt();
     for (const TPage& p : m_pages)
         if (p.Def == def && def >= 0)
             return &p;
@@ -305,8 +309,8 @@ void TSettingsForm::showSelectedPage()
     if (page) {
         const TSettingsPageDef& def = SettingsPageDefs()[page->Def];
         header = SettingsPageCaption(def);
-        if (QTreeWidgetItem* parent = page->Item->parent(); parent && !parent->text(0).isEmpty())
-            header = parent->text(0) + QStringLiteral(" > ") + header;
+        if (QTreeWidgetItem* parent = page->Item->parent(); parent && !parent->text(ColId(TPageColumn::Caption)).isEmpty())
+            header = parent->text(ColId(TPageColumn::Caption)) + QStringLiteral(" > ") + header;
     }
     m_header->setText(header);
     for (const TPage& p : m_pages)
@@ -359,7 +363,7 @@ void TSettingsForm::ApplyQuickFilter()
 {
     const QString filter = FilterActive() ? FoldFilterText(WithoutAccelerators(m_filter->text())) : QString();
     auto pageOf = [this](QTreeWidgetItem* item) -> QWidget* {
-        const int def = item->data(0, RolePage).toInt();
+        const int def = item->data(ColId(TPageColumn::Caption), RolePage).toInt();
         for (const TPage& p : m_pages)
             if (p.Def == def && def >= 0)
                 return p.Panel;
@@ -367,7 +371,7 @@ void TSettingsForm::ApplyQuickFilter()
     };
     for (int i = 0; i < m_tree->topLevelItemCount(); ++i) {
         QTreeWidgetItem* top = m_tree->topLevelItem(i);
-        const bool captionHit = !filter.isEmpty() && FoldFilterText(top->text(0)).contains(filter);
+        const bool captionHit = !filter.isEmpty() && FoldFilterText(top->text(ColId(TPageColumn::Caption))).contains(filter);
         if (top->childCount() > 0) {
             bool any = false;
             for (int c = 0; c < top->childCount(); ++c) {
@@ -585,8 +589,8 @@ QList<TSettingsForm::TPageState> TSettingsForm::PageStates() const
         const TSettingsPageDef& def = SettingsPageDefs()[p.Def];
         TPageState s;
         s.Key = QString::fromUtf8(def.Key);
-        s.Group = p.Item->parent() ? p.Item->parent()->text(0) : QString();
-        s.Caption = p.Item->text(0);
+        s.Group = p.Item->parent() ? p.Item->parent()->text(ColId(TPageColumn::Caption)) : QString();
+        s.Caption = p.Item->text(ColId(TPageColumn::Caption));
         s.Visible = !p.Item->isHidden() && !(p.Item->parent() && p.Item->parent()->isHidden());
         s.Current = cur && cur->Panel == p.Panel;
         r << s;
