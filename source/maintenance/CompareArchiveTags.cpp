@@ -98,8 +98,13 @@ void TScanFolderThread::compIDTags(const QString& path, TFileItem* item)
             d.number(Tr("Rating"), r, Zero(b->Rating), 0);
             item->Rating = r;
             int dn = Zero(item->DiscNumber), dc = Zero(item->DiscCount);
-            d.number(Tr("CD-Nummer"), dn, Zero(b->DiscNumber), 0);
-            d.number(Tr("Anz. CDs"), dc, Zero(b->DiscCount), 0);
+            // Disc 1 (of at most 1) is what the library holds for a file
+            // without disc numbers, and what a commit leaves unwritten.
+            int fileDn = Zero(b->DiscNumber), fileDc = Zero(b->DiscCount);
+            if (fileDn == 0 && fileDc <= 1 && dn == 1 && dc <= 1)
+                fileDn = 1, fileDc = dc;
+            d.number(Tr("CD-Nummer"), dn, fileDn, 0);
+            d.number(Tr("Anz. CDs"), dc, fileDc, 0);
             item->DiscNumber = dn;
             item->DiscCount = dc;
             int y = Zero(item->Year), oy = Zero(item->FirstReleaseYear), bpm = Zero(item->BPM);
