@@ -3,6 +3,7 @@
 // it WMA, WAV and WavPack files, MPEG files that TagLib does not take, and the
 // files TagLib cannot open. MPEG tags are written by a direct rewrite of the
 // ID3v2 tag (ReSave) with the engine's own calls as the fallback.
+#include <functional>
 #include <memory>
 
 #include "tags/AudioGenie3.h"
@@ -118,6 +119,10 @@ private:
     // form the file keeps them in.
     void WriteVorbisTrack(TAudioGenie3* e, bool flac);
     void WriteVorbisDisc(TAudioGenie3* e, bool flac);
+    // The credits and the tempo, in the items both Vorbis-comment formats
+    // share, as far as they changed.
+    void WriteVorbisCredits(const std::function<QString(const QString&)>& get,
+                            const std::function<void(const QString&, const QString&)>& set);
     // Whether the MusicBrainz or AcoustID value of that place (artist,
     // album, album type, release track, AcoustID) was changed.
     bool IdChanged(int index) const;

@@ -742,6 +742,19 @@ bool TID3AccessAG3::CommitOgg()
         e->OGGSetCommentW(Comment);
     if (CompilationChanged())
         set(QStringLiteral("ITUNESCOMPILATION"), Compilation ? QStringLiteral("1") : QStringLiteral("0"));
+    WriteVorbisCredits(get, set);
+    if (OrigYear > 0 && OrigYearChanged())
+        set(QStringLiteral("ORIGINALDATE"), QString::number(OrigYear));
+    WriteIds(this, set, [this](int i) { return IdChanged(i); });
+    if (RatingChanged()) {
+        try { set(QStringLiteral("RATING"), QString::number(qMax(0, Rating))); } catch (const std::exception&) { LogCaught(); }
+    }
+    return e->OGGSaveChangesW();
+}
+
+void TID3AccessAG3::WriteVorbisCredits(const std::function<QString(const QString&)>& get,
+                                       const std::function<void(const QString&, const QString&)>& set)
+{
     if (ComposerChanged())
         set(QStringLiteral("COMPOSER"), Composer);
     if (ConductorChanged())
@@ -752,13 +765,6 @@ bool TID3AccessAG3::CommitOgg()
         set(QStringLiteral("MIXARTIST"), RemixArtist);
     if (BPMChanged())
         set(QStringLiteral("BPM"), BPM > 0 || !get(QStringLiteral("BPM")).isEmpty() ? QString::number(BPM) : QString());
-    if (OrigYear > 0 && OrigYearChanged())
-        set(QStringLiteral("ORIGINALDATE"), QString::number(OrigYear));
-    WriteIds(this, set, [this](int i) { return IdChanged(i); });
-    if (RatingChanged()) {
-        try { set(QStringLiteral("RATING"), QString::number(qMax(0, Rating))); } catch (const std::exception&) { LogCaught(); }
-    }
-    return e->OGGSaveChangesW();
 }
 
 bool TID3AccessAG3::CommitFlac()
@@ -789,16 +795,7 @@ bool TID3AccessAG3::CommitFlac()
         set(QStringLiteral("COMMENT"), Comment);
     if (OrigYear > 0 && OrigYearChanged())
         set(QStringLiteral("ORIGINALDATE"), QString::number(OrigYear));
-    if (ComposerChanged())
-        set(QStringLiteral("COMPOSER"), Composer);
-    if (ConductorChanged())
-        set(QStringLiteral("CONDUCTOR"), Conductor);
-    if (OrchestraChanged())
-        set(QStringLiteral("ORCHESTRA"), Orchestra);
-    if (RemixArtistChanged())
-        set(QStringLiteral("MIXARTIST"), RemixArtist);
-    if (BPMChanged())
-        set(QStringLiteral("BPM"), BPM > 0 || !get(QStringLiteral("BPM")).isEmpty() ? QString::number(BPM) : QString());
+    WriteVorbisCredits(get, set);
     WriteIds(this, set, [this](int i) { return IdChanged(i); });
     if (RatingChanged()) {
         const int r = qMax(0, Rating);
