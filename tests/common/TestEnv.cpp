@@ -5,6 +5,8 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
+#include <QThread>
+#include <QElapsedTimer>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <cstdio>
@@ -76,6 +78,18 @@ QString SourceDir()
         return QString::fromUtf8(f.readAll()).trimmed();
     }();
     return dir;
+}
+
+bool WaitUntil(const std::function<bool()>& condition, int capMs)
+{
+    QElapsedTimer clock;
+    clock.start();
+    while (!condition()) {
+        if (clock.elapsed() >= capMs)
+            return condition();
+        QThread::msleep(20);
+    }
+    return true;
 }
 
 QString MmkcliPath() { return BinDir() + QStringLiteral("/mmkcli"); }

@@ -3,6 +3,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
+
 namespace mmktest {
 
 // The temporary home of this test program (HOME, XDG_DATA_HOME,
@@ -33,6 +35,9 @@ RunResult Run(const QString& program, const QStringList& args, int timeoutMs = 6
 RunResult Mmkcli(const QStringList& args, int timeoutMs = 60000);
 // True when a program is on the PATH (fixture generators: sox, lame, flac…).
 bool HaveProgram(const QString& name);
+// Polls a condition of another process's work (a file it writes, a process
+// that ends) until it holds or capMs have passed; answers the last result.
+bool WaitUntil(const std::function<bool()>& condition, int capMs = 30000);
 
 // File rights do not bind root, and continuous integration runs as root.
 // What must meet them runs as an ordinary user (nobody, through setpriv):

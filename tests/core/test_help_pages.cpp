@@ -126,15 +126,11 @@ TEST(HelpPages, AHelpRequestOpensThePageOfTheLanguageInUse)
     const QByteArray oldPath = qgetenv("PATH");
     qputenv("PATH", bin.toUtf8() + ':' + oldPath);
     auto opened = [&](int lines) {
-        QElapsedTimer clock;
-        clock.start();
         QStringList got;
-        while (clock.elapsed() < 30000) {
+        mmktest::WaitUntil([&] {
             got = ReadText(record).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
-            if (got.size() >= lines)
-                break;
-            QThread::msleep(20);
-        }
+            return got.size() >= lines;
+        });
         return got;
     };
     SetLanguage(QStringLiteral("DEU"), false);

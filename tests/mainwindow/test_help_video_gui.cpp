@@ -42,13 +42,11 @@ protected:
     // count entries.
     QStringList OpenedAtLeast(int count) const
     {
-        QElapsedTimer clock;
-        clock.start();
-        QStringList got = Opened();
-        while (got.size() < count && clock.elapsed() < 30000) {
-            QThread::msleep(20);
+        QStringList got;
+        mmktest::WaitUntil([&] {
             got = Opened();
-        }
+            return got.size() >= count;
+        });
         return got;
     }
     static QString Page(const QString& language, const QString& page)

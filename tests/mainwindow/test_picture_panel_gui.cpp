@@ -258,15 +258,12 @@ TEST_F(PicturePanel, EveryEnabledEntryOfThePopupDoesSomething)
     }
     // Waits (real time, up to 20 s) for a file to hold a text.
     const auto written = [](const QString& file, const QString& text) {
-        QElapsedTimer t;
-        t.start();
-        do {
-            QFile f(file);
-            if (f.open(QIODevice::ReadOnly) && QString::fromUtf8(f.readAll()).contains(text))
-                return true;
-            QThread::msleep(20);
-        } while (t.elapsed() < 20000);
-        return false;
+        return mmktest::WaitUntil(
+            [&] {
+                QFile f(file);
+                return f.open(QIODevice::ReadOnly) && QString::fromUtf8(f.readAll()).contains(text);
+            },
+            20000);
     };
     struct Effect {
         QStringList steps;

@@ -147,10 +147,7 @@ TEST_F(Recognition, CancelEndsTheRunAndItsProgramsAndOnlyAFinishedRunPowersDown)
         if (pid <= 0)
             continue;
         ++checked;
-        QElapsedTimer t;
-        t.start();
-        while (::kill(pid, 0) == 0 && t.elapsed() < 20000)
-            QThread::msleep(20);
+        mmktest::WaitUntil([pid] { return ::kill(pid, 0) != 0; }, 20000);
         EXPECT_NE(::kill(pid, 0), 0) << "fpcalc " << pid << " still runs";
     }
     EXPECT_GT(checked, 0);
