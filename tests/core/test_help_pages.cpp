@@ -140,10 +140,13 @@ TEST(HelpPages, AHelpRequestOpensThePageOfTheLanguageInUse)
     // A keyword names a page, never a path out of the folder; one without a
     // page opens nothing.
     EXPECT_FALSE(ShowHelpTopic(QStringLiteral("no_such_page.htm")));
-    const QStringList got = opened(2);
+    // The two openers run on their own, so their lines may come in either order.
+    QStringList got = opened(2);
     qputenv("PATH", oldPath);
     SetLanguage(QStringLiteral("DEU"), false);
-    ASSERT_EQ(got.size(), 2) << got.join(QLatin1Char('\n')).toStdString();
-    EXPECT_EQ(got[0], QFileInfo(HelpFolder() + QStringLiteral("/main.htm")).absoluteFilePath());
-    EXPECT_EQ(got[1], QFileInfo(HelpFolder() + QStringLiteral("/en/settings.htm")).absoluteFilePath());
+    got.sort();
+    QStringList expected{QFileInfo(HelpFolder() + QStringLiteral("/main.htm")).absoluteFilePath(),
+                         QFileInfo(HelpFolder() + QStringLiteral("/en/settings.htm")).absoluteFilePath()};
+    expected.sort();
+    EXPECT_EQ(got, expected) << got.join(QLatin1Char('\n')).toStdString();
 }
