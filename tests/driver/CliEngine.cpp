@@ -6,6 +6,8 @@
 namespace CliEngine {
 
 QString B(bool v) { return v ? QStringLiteral("True") : QStringLiteral("False"); }
+QString Bit(bool v) { return v ? QStringLiteral("1") : QStringLiteral("0"); }
+QString Num(long long v) { return QString::number(v); }
 
 bool ToBool(const QString& name, const QString& v)
 {

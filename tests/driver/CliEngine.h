@@ -27,6 +27,10 @@ using Library = CliLibrary;
 
 // "True" / "False", as the engine's Boolean results print.
 QString B(bool v);
+// "1" / "0", as the dumps of windows and runs print a state.
+QString Bit(bool v);
+// A whole number as the dumps print it.
+QString Num(long long v);
 // 1, true, -1, on / 0, false, off (any case); an empty value is false.
 bool ToBool(const QString& name, const QString& v);
 int ToInt(const QString& name, const QString& v);

@@ -20,6 +20,7 @@
 // A power action after a run prints "power|suspend", "power|hibernate" or
 // "power|poweroff" and does nothing else.
 #include "AnalysisCli.h"
+#include "CliEngine.h"
 #include "GuiDriver.h"
 
 #include "analysis/ui/SearchGenreOptionsForm.h"
@@ -38,6 +39,8 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QThread>
+
+using CliEngine::Bit;
 
 namespace {
 
@@ -71,7 +74,6 @@ T* NeedOpen(TGuiRun& run)
     throw TGuiNotHere(QStringLiteral("no %1 is open").arg(QLatin1String(T::staticMetaObject.className())));
 }
 
-QString B(bool v) { return v ? QStringLiteral("1") : QStringLiteral("0"); }
 
 void FillCount(TSearchYearOptionsForm* f, const QStringList& a)
 {
@@ -134,20 +136,20 @@ MMK_GUI_STEP("mbsearch-wait", "[MS]", [](const QStringList& a, TGuiRun& run) {
 
 MMK_GUI_DUMP("mbsearch", "", [](const QStringList&, TGuiRun& run) {
     TWizardMBSearchForm* w = NeedOpen<TWizardMBSearchForm>(run);
-    run.Out.row({QStringLiteral("mbsearch"), QString::number(w->SearchMode()), QString::number(w->Service()), B(w->RunStarted()),
-                 B(w->RunFinished()), B(w->RunCancelled())});
+    run.Out.row({QStringLiteral("mbsearch"), QString::number(w->SearchMode()), QString::number(w->Service()), Bit(w->RunStarted()),
+                 Bit(w->RunFinished()), Bit(w->RunCancelled())});
     run.Out.row({QStringLiteral("texts"), w->lHeader->text(), w->lDescr->text(), w->lTask->text(), w->Label5->text()});
     run.Out.row({QStringLiteral("progress"), w->lProgress->text(), w->lWait->isVisible() ? w->lWait->text() : QString()});
-    run.Out.row({QStringLiteral("buttons"), B(w->WizCancel && w->WizCancel->isVisible()), B(w->btClose && w->btClose->isVisible())});
+    run.Out.row({QStringLiteral("buttons"), Bit(w->WizCancel && w->WizCancel->isVisible()), Bit(w->btClose && w->btClose->isVisible())});
 });
 
 MMK_GUI_DUMP("search-options", "", [](const QStringList&, TGuiRun& run) {
     TSearchYearOptionsForm* w = NeedOpen<TSearchYearOptionsForm>(run);
-    run.Out.row({QStringLiteral("options"), B(w->cUseMusicBrainz->isChecked()), B(w->cUseDiscoGs->isChecked()), B(w->cProcessAll->isChecked()),
-                 B(w->cSuspend->isChecked()), B(w->cHideDialog->isChecked())});
+    run.Out.row({QStringLiteral("options"), Bit(w->cUseMusicBrainz->isChecked()), Bit(w->cUseDiscoGs->isChecked()), Bit(w->cProcessAll->isChecked()),
+                 Bit(w->cSuspend->isChecked()), Bit(w->cHideDialog->isChecked())});
     run.Out.row({QStringLiteral("texts"), w->lblDialog->text(), w->cUseMusicBrainz->text(), w->lInfo->text()});
     if (auto* f = qobject_cast<TSearchMaxFrequencyForm*>(w))
-        run.Out.row({QStringLiteral("global"), B(f->cSearchGlobally->isChecked()), B(f->cSearchGlobally->isEnabled())});
+        run.Out.row({QStringLiteral("global"), Bit(f->cSearchGlobally->isChecked()), Bit(f->cSearchGlobally->isEnabled())});
 });
 
 MMK_GUI_STEP("caption-wait", "ACTION TEXT…", [](const QStringList& a, TGuiRun& run) {

@@ -12,6 +12,7 @@
 //                               the wizard's progress page as a run shows it
 // Dumps: spectrum, spectrum-options, trigger-options, bpm-options, error-search, md5
 #include "AnalysisCli.h"
+#include "CliEngine.h"
 #include "GuiDriver.h"
 
 #include "analysis/AnalysisOptions.h"
@@ -35,6 +36,8 @@
 #include <QTabWidget>
 #include <QThread>
 
+using CliEngine::Bit;
+
 namespace {
 
 template <class T>
@@ -49,7 +52,6 @@ T* Need(TGuiRun& run)
     throw CliError(QStringLiteral("no %1 is open").arg(QLatin1String(T::staticMetaObject.className())));
 }
 
-QString B(bool v) { return v ? QStringLiteral("1") : QStringLiteral("0"); }
 
 // "12" → 12 titles; "3 albums" → 3 albums.
 void FillInfo(TSearchYearOptionsForm* f, const QStringList& a)
@@ -197,9 +199,9 @@ MMK_GUI_STEP("error-search-progress", "POSITION TOTAL FINDINGS [SKIPPED [FILE]]"
 
 MMK_GUI_DUMP("spectrum", "", [](const QStringList&, TGuiRun& run) {
     TShowSpectrumForm* w = Need<TShowSpectrumForm>(run);
-    run.Out.row({QStringLiteral("spectrum"), QStringLiteral("zoom=%1").arg(w->Zoom()), QStringLiteral("twofiles=") + B(w->TwoFileMode()),
+    run.Out.row({QStringLiteral("spectrum"), QStringLiteral("zoom=%1").arg(w->Zoom()), QStringLiteral("twofiles=") + Bit(w->TwoFileMode()),
                  QStringLiteral("running=%1").arg(w->RunningAnalyses()), QStringLiteral("tabs=%1").arg(w->VisibleChannelTabs()),
-                 QStringLiteral("full=") + B(w->FullLoad()), QStringLiteral("hint=") + B(w->HintVisible()), w->windowTitle()});
+                 QStringLiteral("full=") + Bit(w->FullLoad()), QStringLiteral("hint=") + Bit(w->HintVisible()), w->windowTitle()});
     for (int i = 0; i < 8; ++i) {
         QLabel* image = w->Images[i];
         if (!image->isHidden())
@@ -217,7 +219,7 @@ MMK_GUI_DUMP("spectrum-options", "", [](const QStringList&, TGuiRun& run) {
     TSpectrumOptions o;
     o.Load();
     run.Out.row({QStringLiteral("spectrum-options"), QStringLiteral("start=%1").arg(o.StartPosSec), QStringLiteral("stop=%1").arg(o.StopPosSec),
-                 QStringLiteral("split=") + B(o.SplitChannels), QStringLiteral("fft=%1").arg(qint64(qint32(o.FFT))),
+                 QStringLiteral("split=") + Bit(o.SplitChannels), QStringLiteral("fft=%1").arg(qint64(qint32(o.FFT))),
                  QStringLiteral("width=%1").arg(o.Width), QStringLiteral("height=%1").arg(o.Height)});
 });
 
@@ -225,7 +227,7 @@ MMK_GUI_DUMP("trigger-options", "", [](const QStringList&, TGuiRun& run) {
     TTriggerFrequencyOptions o;
     o.Load();
     run.Out.row({QStringLiteral("trigger-options"), QStringLiteral("start=%1").arg(o.Start), QStringLiteral("end=%1").arg(o.Duration),
-                 QStringLiteral("tolerance=%1").arg(o.Tolerance), QStringLiteral("reanalyze=") + B(ReadReanalyzeAllTracks())});
+                 QStringLiteral("tolerance=%1").arg(o.Tolerance), QStringLiteral("reanalyze=") + Bit(ReadReanalyzeAllTracks())});
 });
 
 MMK_GUI_DUMP("bpm-options", "", [](const QStringList&, TGuiRun& run) {
@@ -240,7 +242,7 @@ MMK_GUI_DUMP("error-search", "", [](const QStringList&, TGuiRun& run) {
     run.Out.row({QStringLiteral("error-search"), QStringLiteral("page=%1").arg(w->GetActivePageIndex()),
                  QStringLiteral("checked=") + w->lChecked->text(), QStringLiteral("errors=") + w->lErrors->text(),
                  QStringLiteral("progress=%1/%2").arg(w->ProgressBar1->value()).arg(w->ProgressBar1->maximum()),
-                 QStringLiteral("force=") + B(w->cForceRecalc->isChecked()), w->lFile->text()});
+                 QStringLiteral("force=") + Bit(w->cForceRecalc->isChecked()), w->lFile->text()});
 });
 
 MMK_GUI_DUMP("md5", "", [](const QStringList&, TGuiRun& run) {

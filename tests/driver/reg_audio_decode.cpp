@@ -22,15 +22,15 @@ QString CodeText(int code)
 }
 
 // Options after the fixed arguments: flags and "--name value" pairs.
-struct TOpts {
+struct TDecodeOpts {
     QStringList flags;
     QHash<QString, QString> values;
     bool has(const char* f) const { return flags.contains(QLatin1String(f)); }
 };
 
-TOpts ParseOpts(const QStringList& a, int from, const QStringList& valued)
+TDecodeOpts ParseOpts(const QStringList& a, int from, const QStringList& valued)
 {
-    TOpts o;
+    TDecodeOpts o;
     for (int i = from; i < a.size(); ++i) {
         if (valued.contains(a[i])) {
             if (i + 1 >= a.size())
@@ -46,7 +46,7 @@ TOpts ParseOpts(const QStringList& a, int from, const QStringList& valued)
     return o;
 }
 
-qint64 IntValue(const TOpts& o, const char* name, qint64 dflt)
+qint64 IntValue(const TDecodeOpts& o, const char* name, qint64 dflt)
 {
     const QString v = o.values.value(QLatin1String(name));
     if (v.isEmpty())
@@ -86,7 +86,7 @@ void PrintInfo(TAudioStream& s, CliOut& o)
 
 MMK_CLI_COMMAND("audio info", "FILE [--s16]", [](const QStringList& a, CliOut& o) {
     CliNeedArgs(a, 1, "FILE [--s16]");
-    const TOpts opt = ParseOpts(a, 1, {});
+    const TDecodeOpts opt = ParseOpts(a, 1, {});
     TAudioStreamPtr s = OpenOrFail(a[0], opt.has("--s16") ? TSampleFormat::Int16 : TSampleFormat::Float32);
     o.result(a[0]);
     PrintInfo(*s, o);
@@ -95,7 +95,7 @@ MMK_CLI_COMMAND("audio info", "FILE [--s16]", [](const QStringList& a, CliOut& o
 // Writes the decoded samples as raw interleaved PCM (float32 or s16, little-endian).
 MMK_CLI_COMMAND("audio decode", "FILE OUT [--mixer] [--s16] [--from-byte N]", [](const QStringList& a, CliOut& o) {
     CliNeedArgs(a, 2, "FILE OUT [--mixer] [--s16] [--from-byte N]");
-    const TOpts opt = ParseOpts(a, 2, {QStringLiteral("--from-byte")});
+    const TDecodeOpts opt = ParseOpts(a, 2, {QStringLiteral("--from-byte")});
     const TSampleFormat fmt = opt.has("--s16") ? TSampleFormat::Int16 : TSampleFormat::Float32;
     TAudioStreamPtr s = OpenOrFail(a[0], fmt);
     if (opt.has("--mixer")) {
@@ -132,7 +132,7 @@ MMK_CLI_COMMAND("audio decode", "FILE OUT [--mixer] [--s16] [--from-byte N]", []
 MMK_CLI_COMMAND("audio fft", "FILE POINTS [--per-channel] [--at-byte N]", [](const QStringList& a, CliOut& o) {
     CliNeedArgs(a, 2, "FILE POINTS [--per-channel] [--at-byte N]");
     const int points = int(CliIntArg(a, 1, "points"));
-    const TOpts opt = ParseOpts(a, 2, {QStringLiteral("--at-byte")});
+    const TDecodeOpts opt = ParseOpts(a, 2, {QStringLiteral("--at-byte")});
     TAudioStreamPtr s = OpenOrFail(a[0], TSampleFormat::Float32);
     const qint64 at = IntValue(opt, "--at-byte", 0);
     if (at != 0 && !s->SetPosition(at))

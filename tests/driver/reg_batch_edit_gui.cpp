@@ -10,6 +10,7 @@
 //   dump rules       the table's rows: search|replace|case|type|kinds|changed|mark
 //   select rules N   focuses row N of the rule table
 #include "CliRegistry.h"
+#include "CliEngine.h"
 #include "GuiDriver.h"
 #include "core/Language.h"
 #include "editing/ui/AutoCorrectDetailsForm.h"
@@ -24,6 +25,8 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QTreeWidget>
+
+using CliEngine::Bit;
 
 namespace {
 
@@ -86,7 +89,6 @@ MMK_GUI_WINDOW("TUserDictionaryForm", "", [](const QStringList&, TGuiRun& run) -
     return f;
 });
 
-QString One(bool b) { return b ? QStringLiteral("1") : QStringLiteral("0"); }
 
 MMK_GUI_DUMP("preview", "", [](const QStringList&, TGuiRun& run) {
     auto* f = qobject_cast<TCodepageConversionForm*>(run.Window());
@@ -103,7 +105,7 @@ MMK_GUI_DUMP("batch", "", [](const QStringList&, TGuiRun& run) {
     auto* f = qobject_cast<TUnifyWordingForm*>(run.Window());
     if (!f)
         throw CliError(QStringLiteral("no batch dialog open"));
-    run.Out.row({QStringLiteral("batch"), QStringLiteral("changed=") + One(f->Changed()), QStringLiteral("ok=") + One(f->btnOK->isEnabled())});
+    run.Out.row({QStringLiteral("batch"), QStringLiteral("changed=") + Bit(f->Changed()), QStringLiteral("ok=") + Bit(f->btnOK->isEnabled())});
     QStringList ids;
     for (int id : f->TrackIDs())
         ids << QString::number(id);
@@ -115,8 +117,8 @@ MMK_GUI_DUMP("rule", "", [](const QStringList&, TGuiRun& run) {
     if (!f)
         throw CliError(QStringLiteral("no rule dialog open"));
     const TSearchItem r = f->GetItem();
-    run.Out.row({QStringLiteral("rule"), QString::number(r.SearchType()), QString::number(r.SearchKinds()), One(r.CaseSensitive()),
-                 r.SearchText(), r.Replacement(), QStringLiteral("ok=") + One(f->btnOK->isEnabled())});
+    run.Out.row({QStringLiteral("rule"), QString::number(r.SearchType()), QString::number(r.SearchKinds()), Bit(r.CaseSensitive()),
+                 r.SearchText(), r.Replacement(), QStringLiteral("ok=") + Bit(f->btnOK->isEnabled())});
 });
 
 TUserDictionaryForm* DictionaryForm(TGuiRun& run)

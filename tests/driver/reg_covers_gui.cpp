@@ -10,6 +10,7 @@
 //   amazon   product|ARTIST|TITLE|ASIN (selected marked by *) or
 //            disc|TEXT and track|NR|ARTIST|ALBUM|CD|TITLE, edits|ARTIST|ALBUM, ok|0/1
 #include "AnalysisCli.h"
+#include "CliEngine.h"
 #include "CliLibrary.h"
 #include "GuiDriver.h"
 
@@ -26,6 +27,8 @@
 #include <QPushButton>
 #include <QTreeWidget>
 
+using CliEngine::Bit;
+
 namespace {
 
 template <class F>
@@ -40,7 +43,6 @@ F* Open(TGuiRun& run, const char* what)
     throw TGuiNotHere(QStringLiteral("no %1 is open").arg(QLatin1String(what)));
 }
 
-QString Bit(bool on) { return on ? QStringLiteral("1") : QStringLiteral("0"); }
 
 } // namespace
 

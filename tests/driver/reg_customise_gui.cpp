@@ -26,6 +26,7 @@
 //         column-select                entry|N|CAPTION|COLUMN|CHECKED|SHOWN|FOCUSED,
 //                                      state|MODIFIED|UP|DOWN
 #include "CliText.h"
+#include "CliEngine.h"
 #include "GuiDriver.h"
 #include "core/ui/RootForm.h"
 #include "editing/ExternalTools.h"
@@ -51,9 +52,10 @@
 #include <QStackedWidget>
 #include <QTabWidget>
 
+using CliEngine::Bit;
+
 namespace {
 
-QString bit(bool b) { return b ? QStringLiteral("1") : QStringLiteral("0"); }
 
 template <class T> T* Dialog(TGuiRun& run, const char* what)
 {
@@ -157,7 +159,7 @@ MMK_GUI_STEP("toolbar-drop", "ACTION", [](const QStringList& a, TGuiRun& run) {
             accepted = move.isAccepted() && drop.isAccepted();
         }
     }
-    run.Out.row({QStringLiteral("drop"), bit(accepted)});
+    run.Out.row({QStringLiteral("drop"), Bit(accepted)});
 });
 
 MMK_GUI_STEP("toolbar-remove", "N", [](const QStringList& a, TGuiRun& run) {
@@ -183,7 +185,7 @@ MMK_GUI_STEP("shortcut", "ACTION KEYS", [](const QStringList& a, TGuiRun& run) {
     // As typed: the edit takes the key, leaving it hands it to the dialog.
     d->sHotKey->setKeySequence(seq);
     emit d->sHotKey->editingFinished();
-    run.Out.row({QStringLiteral("shortcut"), a.value(0), bit(d->sHotKey->keySequence() == seq)});
+    run.Out.row({QStringLiteral("shortcut"), a.value(0), Bit(d->sHotKey->keySequence() == seq)});
 });
 
 MMK_GUI_STEP("icon", "ACTION N", [](const QStringList& a, TGuiRun& run) {
@@ -195,7 +197,7 @@ MMK_GUI_STEP("icon", "ACTION N", [](const QStringList& a, TGuiRun& run) {
 MMK_GUI_DUMP("toolbar-config", "[ACTION…]", [](const QStringList& a, TGuiRun& run) {
     TConfigToolbarForm* d = Toolbar(run);
     run.Out.row({QStringLiteral("toolbar"), d->ToolbarEntries().join(QLatin1Char(' '))});
-    run.Out.row({QStringLiteral("state"), bit(d->Modified()), bit(d->Saved()), bit(d->btnOK->isEnabled())});
+    run.Out.row({QStringLiteral("state"), Bit(d->Modified()), Bit(d->Saved()), Bit(d->btnOK->isEnabled())});
     QList<int> rows;
     if (a.isEmpty()) {
         rows = d->ShownRows();
@@ -243,7 +245,7 @@ MMK_GUI_STEP("tool-drag", "FROM TO", [](const QStringList& a, TGuiRun& run) {
         throw CliError(QStringLiteral("no entry %1").arg(from));
     box->setCurrentRow(from);
     const bool accepted = d->CanDropAt(kind, to);
-    run.Out.row({QStringLiteral("drop"), bit(accepted)});
+    run.Out.row({QStringLiteral("drop"), Bit(accepted)});
     if (accepted)
         d->DropAt(kind, to);
 });
@@ -264,15 +266,15 @@ MMK_GUI_DUMP("tools", "", [](const QStringList&, TGuiRun& run) {
                              TExternalTools::GetToolCaption(kind, i), TExternalTools::GetToolCommand(kind, i)});
         return;
     }
-    run.Out.row({QStringLiteral("state"), QString::number(d->PageControl1->currentIndex()), bit(d->Modified()), bit(d->Saved()),
-                 bit(d->acSave->isEnabled()), bit(d->acEdit->isEnabled()), bit(d->acDelete->isEnabled())});
+    run.Out.row({QStringLiteral("state"), QString::number(d->PageControl1->currentIndex()), Bit(d->Modified()), Bit(d->Saved()),
+                 Bit(d->acSave->isEnabled()), Bit(d->acEdit->isEnabled()), Bit(d->acDelete->isEnabled())});
     for (int kind : {tkTitle, tkAlbum, tkArtist}) {
         QListWidget* box = d->ListBox(kind);
         const QStringList captions = d->Captions(kind);
         const QStringList commands = d->Commands(kind);
         for (int i = 0; i < captions.size(); ++i)
             run.Out.row({QStringLiteral("tool"), TExternalTools::GetToolKindName(kind), QString::number(i), captions.at(i), commands.at(i),
-                         bit(box->item(i) && box->item(i)->isSelected()), bit(box->currentRow() == i)});
+                         Bit(box->item(i) && box->item(i)->isSelected()), Bit(box->currentRow() == i)});
     }
 });
 
@@ -333,7 +335,7 @@ MMK_GUI_DUMP("column-select", "", [](const QStringList&, TGuiRun& run) {
     for (int i = 0; i < t->topLevelItemCount(); ++i) {
         const QTreeWidgetItem* e = t->topLevelItem(i);
         run.Out.row({QStringLiteral("entry"), QString::number(i), e->text(0), QString::number(TExplorerColumnBrowser::ColumnOf(e)),
-                     bit(e->checkState(0) == Qt::Checked), bit(!e->isHidden()), bit(t->currentItem() == e)});
+                     Bit(e->checkState(0) == Qt::Checked), Bit(!e->isHidden()), Bit(t->currentItem() == e)});
     }
-    run.Out.row({QStringLiteral("state"), bit(d->Browser()->Modified), bit(d->btMoveUp->isEnabled()), bit(d->btMoveDown->isEnabled())});
+    run.Out.row({QStringLiteral("state"), Bit(d->Browser()->Modified), Bit(d->btMoveUp->isEnabled()), Bit(d->btMoveDown->isEnabled())});
 });

@@ -24,8 +24,8 @@ namespace {
 
 // Opens the library for one command, with the similarity factor the settings
 // model would use, and closes it as a normal end of the program would.
-struct Library : CliLibrary {
-    Library()
+struct TModelLibrary : CliLibrary {
+    TModelLibrary()
     {
         SetActiveSimilarityFactor(TDBRegistry::ReadInteger(QStringLiteral("Settings"), QStringLiteral("SoundexFactor"), 0) / 100.0);
     }
@@ -33,7 +33,7 @@ struct Library : CliLibrary {
 
 // The settings model on the library of the data folder.
 struct Model {
-    Library lib;
+    TModelLibrary lib;
     TSettings s;
     Model()
     {
@@ -43,7 +43,7 @@ struct Model {
 };
 
 int Int(const QStringList& a, int i, const char* what) { return int(CliIntArg(a, i, what)); }
-bool Flag(const QStringList& a, int i, const char* what) { return CliBoolArg(a, i, what); }
+bool FlagArg(const QStringList& a, int i, const char* what) { return CliBoolArg(a, i, what); }
 
 void PrintList(const TIdStringList& l, CliOut& o)
 {
@@ -119,31 +119,31 @@ MMK_CLI_COMMAND("settings reset", "", [](const QStringList&, CliOut& o) {
 });
 
 MMK_CLI_CALL("TDBRegistry.ReadBool", "SECTION NAME DEFAULT", [](const QStringList& a, CliOut& o) {
-    Library lib;
-    o.result(TDBRegistry::ReadBool(CliArg(a, 0, "section"), CliArg(a, 1, "name"), Flag(a, 2, "default")));
+    TModelLibrary lib;
+    o.result(TDBRegistry::ReadBool(CliArg(a, 0, "section"), CliArg(a, 1, "name"), FlagArg(a, 2, "default")));
 });
 MMK_CLI_CALL("TDBRegistry.ReadInteger", "SECTION NAME DEFAULT", [](const QStringList& a, CliOut& o) {
-    Library lib;
+    TModelLibrary lib;
     o.result((long long)TDBRegistry::ReadInteger(CliArg(a, 0, "section"), CliArg(a, 1, "name"), Int(a, 2, "default")));
 });
 MMK_CLI_CALL("TDBRegistry.ReadDBBool", "SECTION NAME DEFAULT", [](const QStringList& a, CliOut& o) {
-    Library lib;
-    o.result(TDBRegistry::ReadDBBool(CliArg(a, 0, "section"), CliArg(a, 1, "name"), Flag(a, 2, "default")));
+    TModelLibrary lib;
+    o.result(TDBRegistry::ReadDBBool(CliArg(a, 0, "section"), CliArg(a, 1, "name"), FlagArg(a, 2, "default")));
 });
 MMK_CLI_CALL("TDBRegistry.ReadDBInteger", "SECTION NAME DEFAULT", [](const QStringList& a, CliOut& o) {
-    Library lib;
+    TModelLibrary lib;
     o.result((long long)TDBRegistry::ReadDBInteger(CliArg(a, 0, "section"), CliArg(a, 1, "name"), Int(a, 2, "default")));
 });
 MMK_CLI_CALL("TDBRegistry.ReadDBString", "SECTION NAME DEFAULT", [](const QStringList& a, CliOut& o) {
-    Library lib;
+    TModelLibrary lib;
     o.result(TDBRegistry::ReadDBString(CliArg(a, 0, "section"), CliArg(a, 1, "name"), a.value(2)));
 });
 MMK_CLI_CALL("TDBRegistry.WriteBool", "SECTION NAME VALUE", [](const QStringList& a, CliOut&) {
-    Library lib;
-    TDBRegistry::WriteBool(CliArg(a, 0, "section"), CliArg(a, 1, "name"), Flag(a, 2, "value"));
+    TModelLibrary lib;
+    TDBRegistry::WriteBool(CliArg(a, 0, "section"), CliArg(a, 1, "name"), FlagArg(a, 2, "value"));
 });
 MMK_CLI_CALL("TDBRegistry.WriteInteger", "SECTION NAME VALUE", [](const QStringList& a, CliOut&) {
-    Library lib;
+    TModelLibrary lib;
     TDBRegistry::WriteInteger(CliArg(a, 0, "section"), CliArg(a, 1, "name"), Int(a, 2, "value"));
 });
 MMK_CLI_CALL("TDBRegistry.NormalizeSection", "SECTION", [](const QStringList& a, CliOut& o) {
@@ -151,7 +151,7 @@ MMK_CLI_CALL("TDBRegistry.NormalizeSection", "SECTION", [](const QStringList& a,
 });
 
 MMK_CLI_CALL("LocateByName", "Artist|Album|Title NAME KEYMODE", [](const QStringList& a, CliOut& o) {
-    Library lib;
+    TModelLibrary lib;
     const QString table = CliArg(a, 0, "table").toLower();
     QString ci, key, id;
     if (table == QLatin1String("artist"))
@@ -172,160 +172,160 @@ MMK_CLI_CALL("LocateByName", "Artist|Album|Title NAME KEYMODE", [](const QString
 });
 MMK_CLI_CALL("GetNameCollation", "COLUMN", [](const QStringList& a, CliOut& o) { o.result(GetNameCollation(CliArg(a, 0, "column"))); });
 MMK_CLI_CALL("GetArtistID", "NAME KEYMODE CREATE MAINONLY", [](const QStringList& a, CliOut& o) {
-    Library lib;
-    o.result((long long)GetArtistID(CliArg(a, 0, "name"), Int(a, 1, "key mode"), Flag(a, 2, "create"), Flag(a, 3, "main only")));
+    TModelLibrary lib;
+    o.result((long long)GetArtistID(CliArg(a, 0, "name"), Int(a, 1, "key mode"), FlagArg(a, 2, "create"), FlagArg(a, 3, "main only")));
 });
 MMK_CLI_CALL("GetAlbumID", "NAME ARTISTID FOLDERID ALBUMARTIST KEYMODE COMPILATION CREATE COUNTTITLE DISCNUMBER DISCCOUNT",
              [](const QStringList& a, CliOut& o) {
-                 Library lib;
+                 TModelLibrary lib;
                  o.result((long long)GetAlbumID(CliArg(a, 0, "name"), Int(a, 1, "artist id"), Int(a, 2, "folder id"), a.value(3),
-                                                Int(a, 4, "key mode"), Flag(a, 5, "compilation"), Flag(a, 6, "create"),
-                                                Flag(a, 7, "count title"), Int(a, 8, "disc number"), Int(a, 9, "disc count")));
+                                                Int(a, 4, "key mode"), FlagArg(a, 5, "compilation"), FlagArg(a, 6, "create"),
+                                                FlagArg(a, 7, "count title"), Int(a, 8, "disc number"), Int(a, 9, "disc count")));
              });
 MMK_CLI_CALL("GetTitleID", "NAME ARTISTID ALBUMID KEYMODE CREATE", [](const QStringList& a, CliOut& o) {
-    Library lib;
+    TModelLibrary lib;
     o.result((long long)GetTitleID(CliArg(a, 0, "name"), Int(a, 1, "artist id"), Int(a, 2, "album id"), Int(a, 3, "key mode"),
-                                   Flag(a, 4, "create")));
+                                   FlagArg(a, 4, "create")));
 });
 MMK_CLI_CALL("GetTrackIDByName", "NAME ARTISTID KEYMODE", [](const QStringList& a, CliOut& o) {
-    Library lib;
+    TModelLibrary lib;
     o.result((long long)GetTrackIDByName(CliArg(a, 0, "name"), Int(a, 1, "artist id"), Int(a, 2, "key mode")));
 });
 MMK_CLI_CALL("FindAlbumByName", "ARTISTID NAME", [](const QStringList& a, CliOut& o) {
-    Library lib;
+    TModelLibrary lib;
     int folder = -1, album = -1;
     o.result(FindAlbumByName(Int(a, 0, "artist id"), CliArg(a, 1, "name"), folder, album));
     o.out(QStringLiteral("folderid"), QString::number(folder));
     o.out(QStringLiteral("albumid"), QString::number(album));
 });
 MMK_CLI_CALL("FindAlbumOfSameName", "ARTISTID ALBUMID FOLDERID", [](const QStringList& a, CliOut& o) {
-    Library lib;
+    TModelLibrary lib;
     o.result((long long)FindAlbumOfSameName(Int(a, 0, "artist id"), Int(a, 1, "album id"), Int(a, 2, "folder id")));
 });
 MMK_CLI_CALL("GetTopFolderID", "NAME INCLUDEARTIST SUBCATEGORIES COMPILATION", [](const QStringList& a, CliOut& o) {
-    Library lib;
-    o.result((long long)GetTopFolderID(CliArg(a, 0, "name"), Flag(a, 1, "include artist"), Flag(a, 2, "subcategories"),
-                                       Flag(a, 3, "compilation")));
+    TModelLibrary lib;
+    o.result((long long)GetTopFolderID(CliArg(a, 0, "name"), FlagArg(a, 1, "include artist"), FlagArg(a, 2, "subcategories"),
+                                       FlagArg(a, 3, "compilation")));
 });
 MMK_CLI_CALL("FindFolder", "NAME PARENTID", [](const QStringList& a, CliOut& o) {
-    Library lib;
+    TModelLibrary lib;
     o.result((long long)FindFolder(CliArg(a, 0, "name"), Int(a, 1, "parent id")));
 });
-MMK_CLI_CALL("GetNewArtistID", "", [](const QStringList&, CliOut& o) { Library lib; o.result((long long)GetNewArtistID()); });
-MMK_CLI_CALL("GetNewAlbumID", "", [](const QStringList&, CliOut& o) { Library lib; o.result((long long)GetNewAlbumID()); });
-MMK_CLI_CALL("GetNewTrackID", "", [](const QStringList&, CliOut& o) { Library lib; o.result((long long)GetNewTrackID()); });
-MMK_CLI_CALL("GetNewDataID", "", [](const QStringList&, CliOut& o) { Library lib; o.result((long long)GetNewDataID()); });
-MMK_CLI_CALL("GetNewFolderID", "", [](const QStringList&, CliOut& o) { Library lib; o.result((long long)GetNewFolderID()); });
+MMK_CLI_CALL("GetNewArtistID", "", [](const QStringList&, CliOut& o) { TModelLibrary lib; o.result((long long)GetNewArtistID()); });
+MMK_CLI_CALL("GetNewAlbumID", "", [](const QStringList&, CliOut& o) { TModelLibrary lib; o.result((long long)GetNewAlbumID()); });
+MMK_CLI_CALL("GetNewTrackID", "", [](const QStringList&, CliOut& o) { TModelLibrary lib; o.result((long long)GetNewTrackID()); });
+MMK_CLI_CALL("GetNewDataID", "", [](const QStringList&, CliOut& o) { TModelLibrary lib; o.result((long long)GetNewDataID()); });
+MMK_CLI_CALL("GetNewFolderID", "", [](const QStringList&, CliOut& o) { TModelLibrary lib; o.result((long long)GetNewFolderID()); });
 
 MMK_CLI_CALL("FillFolderList", "INCLUDENORMAL INCLUDECOMPILATION", [](const QStringList& a, CliOut& o) {
-    Library lib;
+    TModelLibrary lib;
     TIdStringList l;
-    FillFolderList(l, Flag(a, 0, "normal"), Flag(a, 1, "compilation"));
+    FillFolderList(l, FlagArg(a, 0, "normal"), FlagArg(a, 1, "compilation"));
     PrintList(l, o);
 });
 MMK_CLI_CALL("FillAlbumList", "ARTISTID INCLUDEPREVIEW FOLDERID", [](const QStringList& a, CliOut& o) {
-    Library lib;
+    TModelLibrary lib;
     TIdStringList l;
-    FillAlbumList(l, Int(a, 0, "artist id"), Flag(a, 1, "include preview"), Int(a, 2, "folder id"));
+    FillAlbumList(l, Int(a, 0, "artist id"), FlagArg(a, 1, "include preview"), Int(a, 2, "folder id"));
     PrintList(l, o);
 });
 MMK_CLI_CALL("FillSamplerAlbumList", "INCLUDEPREVIEW", [](const QStringList& a, CliOut& o) {
-    Library lib;
+    TModelLibrary lib;
     TIdStringList l;
-    FillSamplerAlbumList(l, Flag(a, 0, "include preview"));
+    FillSamplerAlbumList(l, FlagArg(a, 0, "include preview"));
     PrintList(l, o);
 });
 MMK_CLI_CALL("FillArtistList", "UPPERCASE INCLUDEPREVIEW [TYPEDTEXT]", [](const QStringList& a, CliOut& o) {
-    Library lib;
+    TModelLibrary lib;
     TIdStringList l;
-    FillArtistList(l, Flag(a, 0, "upper case"), Flag(a, 1, "include preview"), a.value(2));
+    FillArtistList(l, FlagArg(a, 0, "upper case"), FlagArg(a, 1, "include preview"), a.value(2));
     PrintList(l, o);
 });
 MMK_CLI_CALL("FillArtistAliasList", "ARTISTID", [](const QStringList& a, CliOut& o) {
-    Library lib;
+    TModelLibrary lib;
     TIdStringList l;
     FillArtistAliasList(Int(a, 0, "artist id"), l);
     PrintList(l, o);
 });
 MMK_CLI_CALL("FillAlbumAliasList", "ALBUMID COMPILATION", [](const QStringList& a, CliOut& o) {
-    Library lib;
+    TModelLibrary lib;
     TIdStringList l;
-    FillAlbumAliasList(Int(a, 0, "album id"), Flag(a, 1, "compilation"), l);
+    FillAlbumAliasList(Int(a, 0, "album id"), FlagArg(a, 1, "compilation"), l);
     PrintList(l, o);
 });
 MMK_CLI_CALL("GetFolderIDsOfArtist", "ARTISTID ALLARTISTS", [](const QStringList& a, CliOut& o) {
-    Library lib;
-    o.result(GetFolderIDsOfArtist(Int(a, 0, "artist id"), Flag(a, 1, "all artists")));
+    TModelLibrary lib;
+    o.result(GetFolderIDsOfArtist(Int(a, 0, "artist id"), FlagArg(a, 1, "all artists")));
 });
 MMK_CLI_CALL("GetFolderRecordsOfArtist", "ARTISTID ALLARTISTS", [](const QStringList& a, CliOut& o) {
-    Library lib;
-    o.result(GetFolderRecordsOfArtist(Int(a, 0, "artist id"), Flag(a, 1, "all artists")));
+    TModelLibrary lib;
+    o.result(GetFolderRecordsOfArtist(Int(a, 0, "artist id"), FlagArg(a, 1, "all artists")));
 });
 MMK_CLI_CALL("GetFolderIDList", "FOLDERID", [](const QStringList& a, CliOut& o) {
-    Library lib;
+    TModelLibrary lib;
     o.result(GetFolderIDList(Int(a, 0, "folder id")));
 });
 MMK_CLI_CALL("LoadTrackFileNameMap", "", [](const QStringList&, CliOut& o) {
-    Library lib;
+    TModelLibrary lib;
     auto map = LoadTrackFileNameMap(1.0);
     o.result((long long)map->Count());
     o.out(QStringLiteral("capacity"), QString::number(map->HashSize()));
 });
 MMK_CLI_CALL("LoadTracksWithoutPUID", "", [](const QStringList&, CliOut& o) {
-    Library lib;
+    TModelLibrary lib;
     QStringList l;
     LoadTracksWithoutPUID(l);
     for (const QString& f : l)
         o.item(f);
 });
 MMK_CLI_CALL("LoadLibraryPlayOrder", "[SORTCOLUMN]", [](const QStringList& a, CliOut& o) {
-    Library lib;
+    TModelLibrary lib;
     QList<int> ids;
     LoadLibraryPlayOrder(a.value(0), ids, GlobalConnection);
     for (int id : ids)
         o.item(QString::number(id));
 });
 MMK_CLI_CALL("SelectAlbumArtist", "ALBUMID", [](const QStringList& a, CliOut& o) {
-    Library lib;
+    TModelLibrary lib;
     int artist = -1;
     o.result(SelectAlbumArtist(artist, Int(a, 0, "album id")));
     o.out(QStringLiteral("artistid"), QString::number(artist));
 });
 
 MMK_CLI_CALL("TAdditionalArtistList.CanSplitArtistText", "TEXT EXTENDED", [](const QStringList& a, CliOut& o) {
-    o.result(TAdditionalArtistList::CanSplitArtistText(CliArg(a, 0, "text"), Flag(a, 1, "extended")));
+    o.result(TAdditionalArtistList::CanSplitArtistText(CliArg(a, 0, "text"), FlagArg(a, 1, "extended")));
 });
 MMK_CLI_CALL("TAdditionalArtistList.SplitArtistText", "TEXT EXTENDED", [](const QStringList& a, CliOut& o) {
     TAdditionalArtistList l;
-    TAdditionalArtistList::SplitArtistText(CliArg(a, 0, "text"), l, Flag(a, 1, "extended"));
+    TAdditionalArtistList::SplitArtistText(CliArg(a, 0, "text"), l, FlagArg(a, 1, "extended"));
     PrintArtists(l, o);
 });
 MMK_CLI_CALL("TAdditionalArtistList.GetMainArtistName", "TEXT EXTENDED", [](const QStringList& a, CliOut& o) {
-    o.result(TAdditionalArtistList::GetMainArtistName(CliArg(a, 0, "text"), Flag(a, 1, "extended")));
+    o.result(TAdditionalArtistList::GetMainArtistName(CliArg(a, 0, "text"), FlagArg(a, 1, "extended")));
 });
 MMK_CLI_CALL("TAdditionalArtistList.GetCaption", "TEXT EXTENDED", [](const QStringList& a, CliOut& o) {
     // The caption of the additional artists of a split text (main artist removed).
     TAdditionalArtistList l;
-    TAdditionalArtistList::SplitArtistText(CliArg(a, 0, "text"), l, Flag(a, 1, "extended"));
+    TAdditionalArtistList::SplitArtistText(CliArg(a, 0, "text"), l, FlagArg(a, 1, "extended"));
     if (l.Count() > 0 && l.GetItem(0)->SortID == 0)
         l.Delete(0);
     o.result(l.GetCaption());
     o.out(QStringLiteral("storage"), l.GetStorageText());
 });
 MMK_CLI_CALL("TAdditionalArtistList.InternalSetCaption", "STORAGETEXT", [](const QStringList& a, CliOut& o) {
-    Library lib;
+    TModelLibrary lib;
     TAdditionalArtistList l;
     l.InternalSetCaption(CliArg(a, 0, "storage text"));
     PrintArtists(l, o);
 });
 MMK_CLI_CALL("LoadAdditionalArtists", "TRACKID MODE", [](const QStringList& a, CliOut& o) {
-    Library lib;
+    TModelLibrary lib;
     TAdditionalArtistList l(Int(a, 0, "track id"));
     LoadAdditionalArtists(Int(a, 0, "track id"), l, Int(a, 1, "mode"));
     PrintArtists(l, o);
 });
 MMK_CLI_CALL("SaveAdditionalArtists", "TRACKID STORAGETEXT", [](const QStringList& a, CliOut& o) {
-    Library lib;
+    TModelLibrary lib;
     const int track = Int(a, 0, "track id");
     TAdditionalArtistList l(track);
     l.InternalSetCaption(a.value(1));
@@ -333,13 +333,13 @@ MMK_CLI_CALL("SaveAdditionalArtists", "TRACKID STORAGETEXT", [](const QStringLis
     PrintArtists(l, o);
 });
 MMK_CLI_CALL("GetAdditionalArtistsText", "TRACKID MODE", [](const QStringList& a, CliOut& o) {
-    Library lib;
+    TModelLibrary lib;
     o.result(GetAdditionalArtistsText(Int(a, 0, "track id"), Int(a, 1, "mode")));
 });
 
 #define MMK_DM_TRACK_CALL(fn)                                                      \
     MMK_CLI_CALL(#fn, "ID", [](const QStringList& a, CliOut& o) {                  \
-        Library lib;                                                               \
+        TModelLibrary lib;                                                               \
         o.result(fn(Int(a, 0, "id")));                                             \
     });
 MMK_DM_TRACK_CALL(GetTrackFileName)
@@ -352,7 +352,7 @@ MMK_DM_TRACK_CALL(IsSamplerFolder)
 #undef MMK_DM_TRACK_CALL
 #define MMK_DM_INT_CALL(fn)                                                        \
     MMK_CLI_CALL(#fn, "ID", [](const QStringList& a, CliOut& o) {                  \
-        Library lib;                                                               \
+        TModelLibrary lib;                                                               \
         o.result((long long)fn(Int(a, 0, "id")));                                  \
     });
 MMK_DM_INT_CALL(GetArtistIDOfTrack)
@@ -363,23 +363,23 @@ MMK_DM_INT_CALL(GetParentFolderID)
 MMK_DM_INT_CALL(GetArtistLibraryID)
 #undef MMK_DM_INT_CALL
 MMK_CLI_CALL("GetTrackFileNameByRowID", "ROWID", [](const QStringList& a, CliOut& o) {
-    Library lib;
+    TModelLibrary lib;
     o.result(GetTrackFileNameByRowID(CliIntArg(a, 0, "row id")));
 });
 MMK_CLI_CALL("GetArtistName", "ARTISTID", [](const QStringList& a, CliOut& o) {
-    Library lib;
+    TModelLibrary lib;
     QString n;
     GetArtistName(Int(a, 0, "artist id"), n);
     o.result(n);
 });
 MMK_CLI_CALL("GetAlbumArtist", "ALBUMID", [](const QStringList& a, CliOut& o) {
-    Library lib;
+    TModelLibrary lib;
     QString n;
     GetAlbumArtist(Int(a, 0, "album id"), n);
     o.result(n);
 });
 MMK_CLI_CALL("GetAlbumNameAndSampler", "ALBUMID", [](const QStringList& a, CliOut& o) {
-    Library lib;
+    TModelLibrary lib;
     bool c = false;
     QString n;
     o.result(GetAlbumNameAndSampler(Int(a, 0, "album id"), c, n));
@@ -387,7 +387,7 @@ MMK_CLI_CALL("GetAlbumNameAndSampler", "ALBUMID", [](const QStringList& a, CliOu
     o.out(QStringLiteral("name"), n);
 });
 MMK_CLI_CALL("GetTrackArtistNameAndID", "TRACKID", [](const QStringList& a, CliOut& o) {
-    Library lib;
+    TModelLibrary lib;
     int id = -1;
     QString n;
     GetTrackArtistNameAndID(Int(a, 0, "track id"), id, n);
@@ -395,35 +395,35 @@ MMK_CLI_CALL("GetTrackArtistNameAndID", "TRACKID", [](const QStringList& a, CliO
     o.out(QStringLiteral("name"), n);
 });
 MMK_CLI_CALL("IsSamplerAlbum", "ALBUMID INCLUDEDELETED", [](const QStringList& a, CliOut& o) {
-    Library lib;
-    o.result(IsSamplerAlbum(Int(a, 0, "album id"), Flag(a, 1, "include deleted")));
+    TModelLibrary lib;
+    o.result(IsSamplerAlbum(Int(a, 0, "album id"), FlagArg(a, 1, "include deleted")));
 });
 MMK_CLI_CALL("GetTrackIDByFileNameInFolder", "FILENAME FOLDERID", [](const QStringList& a, CliOut& o) {
-    Library lib;
+    TModelLibrary lib;
     int n = 0;
     o.result((long long)GetTrackIDByFileNameInFolder(CliArg(a, 0, "file name"), Int(a, 1, "folder id"), n));
     o.out(QStringLiteral("count"), QString::number(n));
 });
 MMK_CLI_CALL("GetMetaDataIDByFileName", "FILENAME INCLUDETYPE3", [](const QStringList& a, CliOut& o) {
-    Library lib;
+    TModelLibrary lib;
     int n = 0;
-    o.result((long long)GetMetaDataIDByFileName(CliArg(a, 0, "file name"), n, Flag(a, 1, "include type 3")));
+    o.result((long long)GetMetaDataIDByFileName(CliArg(a, 0, "file name"), n, FlagArg(a, 1, "include type 3")));
     o.out(QStringLiteral("count"), QString::number(n));
 });
 MMK_CLI_CALL("CountMetaDataByFileName", "FILENAME INCLUDEDELETED", [](const QStringList& a, CliOut& o) {
-    Library lib;
+    TModelLibrary lib;
     int t1 = 0, t2 = 0, other = 0;
-    o.result((long long)CountMetaDataByFileName(CliArg(a, 0, "file name"), Flag(a, 1, "include deleted"), t1, t2, other));
+    o.result((long long)CountMetaDataByFileName(CliArg(a, 0, "file name"), FlagArg(a, 1, "include deleted"), t1, t2, other));
     o.out(QStringLiteral("type1"), QString::number(t1));
     o.out(QStringLiteral("type2"), QString::number(t2));
     o.out(QStringLiteral("other"), QString::number(other));
 });
 MMK_CLI_CALL("DeleteMetaDataByFileName", "FILENAME", [](const QStringList& a, CliOut&) {
-    Library lib;
+    TModelLibrary lib;
     DeleteMetaDataByFileName(CliArg(a, 0, "file name"));
 });
 MMK_CLI_CALL("FindTrackByMD5", "MD5 FOLDERID", [](const QStringList& a, CliOut& o) {
-    Library lib;
+    TModelLibrary lib;
     auto q = CreateQuery(TQueryMode::ReadOnly);
     TTrackByMD5 t;
     o.result(FindTrackByMD5(*q, CliArg(a, 0, "md5"), Int(a, 1, "folder id"), t));
@@ -431,19 +431,19 @@ MMK_CLI_CALL("FindTrackByMD5", "MD5 FOLDERID", [](const QStringList& a, CliOut& 
     o.out(QStringLiteral("filename"), t.FileName);
 });
 MMK_CLI_CALL("SetAlbumArtistIfMissing", "ALBUMID ALBUMARTIST", [](const QStringList& a, CliOut&) {
-    Library lib;
+    TModelLibrary lib;
     SetAlbumArtistIfMissing(Int(a, 0, "album id"), a.value(1));
 });
 MMK_CLI_CALL("CopyAlbumArtistIfMissing", "SOURCEALBUMID TARGETALBUMID", [](const QStringList& a, CliOut&) {
-    Library lib;
+    TModelLibrary lib;
     CopyAlbumArtistIfMissing(Int(a, 0, "source album id"), Int(a, 1, "target album id"));
 });
 MMK_CLI_CALL("SetMainAlbumPicture", "ALBUMID ROWID", [](const QStringList& a, CliOut&) {
-    Library lib;
+    TModelLibrary lib;
     SetMainAlbumPicture(Int(a, 0, "album id"), CliIntArg(a, 1, "row id"));
 });
 MMK_CLI_CALL("StripNumberFromAlbumPictureName", "ALBUMID", [](const QStringList& a, CliOut&) {
-    Library lib;
+    TModelLibrary lib;
     StripNumberFromAlbumPictureName(Int(a, 0, "album id"));
 });
 
@@ -493,20 +493,20 @@ MMK_CLI_CALL("TSettings.SetPreset", "PRESET", [](const QStringList& a, CliOut& o
 });
 MMK_CLI_CALL("DefaultRatingOwner", "", [](const QStringList&, CliOut& o) { o.result(DefaultRatingOwner()); });
 MMK_CLI_CALL("GetArtistMBID", "ARTISTID", [](const QStringList& a, CliOut& o) {
-    Library lib;
+    TModelLibrary lib;
     QString v;
     GetArtistMBID(Int(a, 0, "artist id"), v);
     o.result(v);
 });
 MMK_CLI_CALL("GetArtistNameAndMBName", "ARTISTID", [](const QStringList& a, CliOut& o) {
-    Library lib;
+    TModelLibrary lib;
     QString mb, name;
     GetArtistNameAndMBName(Int(a, 0, "artist id"), &mb, name);
     o.out(QStringLiteral("mbname"), mb);
     o.out(QStringLiteral("name"), name);
 });
 MMK_CLI_CALL("GetAlbumArtistNameAndID", "ALBUMID", [](const QStringList& a, CliOut& o) {
-    Library lib;
+    TModelLibrary lib;
     int id = -1;
     QString name;
     GetAlbumArtistNameAndID(Int(a, 0, "album id"), id, name);

@@ -7,6 +7,7 @@
 // model) may be given the same way, and Tags, Libraries, Feat and
 // ResolvedAlbumArtist stand for what the library would answer for the track.
 #include "CliRegistry.h"
+#include "CliEngine.h"
 
 #include "core/FilenameTemplate.h"
 #include "core/FolderCleanup.h"
@@ -14,18 +15,19 @@
 
 #include <cstring>
 
+using CliEngine::Bit;
+
 namespace {
 
-QString DefaultText(const char* v) { return QString::fromUtf8(v); }
-QString DefaultText(bool v) { return v ? QStringLiteral("1") : QStringLiteral("0"); }
-QString DefaultText(int v) { return QString::number(v); }
+QString Bit(const char* v) { return QString::fromUtf8(v); }
+QString Bit(int v) { return QString::number(v); }
 
 // The settings model's default of a key, as text.
 QString SettingDefault(const char* key)
 {
 #define MMK_FN_DEFAULT(kind, name, store, section, def, saved, lo, hi)                                              \
     if (std::strcmp(#name, key) == 0)                                                                               \
-        return DefaultText(def);
+        return Bit(def);
     MMK_SETTINGS_KEYS(MMK_FN_DEFAULT)
 #undef MMK_FN_DEFAULT
     throw CliError(QStringLiteral("no setting named %1").arg(QString::fromUtf8(key)));

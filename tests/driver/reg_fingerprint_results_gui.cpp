@@ -26,6 +26,7 @@
 //   fpfilter   fpfilter|FILTER|ALL(0/1/2)|OK enabled
 //   fpoptions  fpoptions|NAME=0/1… of the options dialog; folder|NORMAL|COMPILATION and combo|ITEM per compilation folder
 #include "AnalysisCli.h"
+#include "CliEngine.h"
 #include "GuiDriver.h"
 
 #include "analysis/ui/EditAlbumForm.h"
@@ -50,6 +51,8 @@
 
 using namespace fpdata;
 
+using CliEngine::Bit;
+
 namespace {
 
 template <class T>
@@ -64,7 +67,6 @@ T* Need(TGuiRun& run, const char* name)
     throw TGuiNotHere(QStringLiteral("no %1 is open").arg(QLatin1String(name)));
 }
 
-QString B(bool v) { return v ? QStringLiteral("1") : QStringLiteral("0"); }
 QString Hex(const QColor& c) { return c.name(); }
 
 } // namespace
@@ -200,14 +202,14 @@ MMK_GUI_STEP("fp-songend", "", [](const QStringList&, TGuiRun& run) {
 MMK_GUI_DUMP("fpresult", "", [](const QStringList&, TGuiRun& run) {
     auto* w = Need<TFingerprintResultForm>(run, "TFingerprintResultForm");
     run.Out.row({QStringLiteral("fpresult"), QString::number(w->lvFiles->topLevelItemCount()), QString::number(w->VisibleRowCount()),
-                 w->StatusPanels[0]->text(), w->StatusPanels[1]->text(), w->StatusPanels[3]->text(), B(w->ExpertMode()),
-                 B(w->acAggregate->isChecked())});
+                 w->StatusPanels[0]->text(), w->StatusPanels[1]->text(), w->StatusPanels[3]->text(), Bit(w->ExpertMode()),
+                 Bit(w->acAggregate->isChecked())});
     for (int i = 0; i < w->lvFiles->topLevelItemCount(); ++i) {
         QTreeWidgetItem* r = w->lvFiles->topLevelItem(i);
         const TFileItem* f = reinterpret_cast<TFileItem*>(r->data(0, Qt::UserRole + 1).value<quintptr>());
         QStringList fields{QStringLiteral("row"), QString::number(f ? f->TrackID : -1), QString::number(f ? f->State : -1),
-                           B(r->checkState(0) == Qt::Checked), B(r->isHidden()), Hex(r->background(1).color()),
-                           Hex(r->foreground(2).color()), B(r->font(2).italic())};
+                           Bit(r->checkState(0) == Qt::Checked), Bit(r->isHidden()), Hex(r->background(1).color()),
+                           Hex(r->foreground(2).color()), Bit(r->font(2).italic())};
         for (int c = 2; c <= 7; ++c)
             fields << r->text(c);
         run.Out.row(fields);
@@ -219,7 +221,7 @@ MMK_GUI_DUMP("fpdetails", "", [](const QStringList&, TGuiRun& run) {
     run.Out.row({QStringLiteral("details"), w->edFileName->text()});
     for (int i = 0; i < w->OrgFields.size(); ++i)
         run.Out.row({QStringLiteral("field"), QString::number(i), w->OrgFields[i]->text(), w->NewFields[i]->text(),
-                     B(w->NewFields[i]->palette().color(QPalette::Base) != w->palette().color(QPalette::Base))});
+                     Bit(w->NewFields[i]->palette().color(QPalette::Base) != w->palette().color(QPalette::Base))});
 });
 
 MMK_GUI_DUMP("fpfocus", "", [](const QStringList&, TGuiRun& run) {
@@ -231,7 +233,7 @@ MMK_GUI_DUMP("fpfocus", "", [](const QStringList&, TGuiRun& run) {
     const bool editing = editor && editor->isVisible();
     QWidget* hint = w->ExpertHint();
     auto* hintText = hint ? hint->findChild<QLabel*>(QStringLiteral("lblExpertHint")) : nullptr;
-    run.Out.row({QStringLiteral("focus"), QString::number(at), QString::number(column), B(editing), editing ? editor->text() : QString(),
+    run.Out.row({QStringLiteral("focus"), QString::number(at), QString::number(column), Bit(editing), editing ? editor->text() : QString(),
                  row ? row->toolTip(column) : QString(), row ? Hex(w->CellBackground(at, column)) : QStringLiteral("-"),
                  hint && hint->isVisible() && hintText ? hintText->text().replace(QLatin1Char('\n'), QLatin1Char('/')) : QStringLiteral("-")});
 });
@@ -240,7 +242,7 @@ MMK_GUI_DUMP("fpcands", "", [](const QStringList&, TGuiRun& run) {
     auto* w = Need<TFingerprintResultForm>(run, "TFingerprintResultForm");
     for (int i = 0; i < w->lvMatches->topLevelItemCount(); ++i) {
         QTreeWidgetItem* r = w->lvMatches->topLevelItem(i);
-        run.Out.row({QStringLiteral("cand"), r->text(0), r->text(1), r->text(2), r->text(3), r->text(4), B(r->isSelected())});
+        run.Out.row({QStringLiteral("cand"), r->text(0), r->text(1), r->text(2), r->text(3), r->text(4), Bit(r->isSelected())});
     }
 });
 
@@ -250,21 +252,21 @@ MMK_GUI_DUMP("fpcolumns", "", [](const QStringList&, TGuiRun& run) {
     for (const auto& l : lists)
         for (int c = 0; c < l.second->columnCount(); ++c)
             run.Out.row({QStringLiteral("col"), l.first, QString::number(c), QString::number(l.second->columnWidth(c)),
-                         B(l.second->isColumnHidden(c))});
+                         Bit(l.second->isColumnHidden(c))});
 });
 
 MMK_GUI_DUMP("fpfilter", "", [](const QStringList&, TGuiRun& run) {
     auto* w = Need<TFingerprintFilterForm>(run, "TFingerprintFilterForm");
-    run.Out.row({QStringLiteral("fpfilter"), w->GetFilter(), QString::number(int(w->cbAll->checkState())), B(w->btnOK->isEnabled())});
+    run.Out.row({QStringLiteral("fpfilter"), w->GetFilter(), QString::number(int(w->cbAll->checkState())), Bit(w->btnOK->isEnabled())});
 });
 
 MMK_GUI_DUMP("fpoptions", "", [](const QStringList&, TGuiRun& run) {
     auto* w = Need<TFingerPrintResultOptionsForm>(run, "TFingerPrintResultOptionsForm");
     const TFPStoredOptions o = w->Options();
-    run.Out.row({QStringLiteral("fpoptions"), QStringLiteral("UseTitle=") + B(o.UseTitle), QStringLiteral("UseArtist=") + B(o.UseArtist),
-                 QStringLiteral("UseAlbum=") + B(o.UseAlbum), QStringLiteral("RenA1=") + B(o.RenA1),
-                 QStringLiteral("RenA2=") + B(o.RenA2), QStringLiteral("RenA3=") + B(o.RenA3),
-                 QStringLiteral("RenA1Visible=") + B(w->rbRenA1->isVisible())});
+    run.Out.row({QStringLiteral("fpoptions"), QStringLiteral("UseTitle=") + Bit(o.UseTitle), QStringLiteral("UseArtist=") + Bit(o.UseArtist),
+                 QStringLiteral("UseAlbum=") + Bit(o.UseAlbum), QStringLiteral("RenA1=") + Bit(o.RenA1),
+                 QStringLiteral("RenA2=") + Bit(o.RenA2), QStringLiteral("RenA3=") + Bit(o.RenA3),
+                 QStringLiteral("RenA1Visible=") + Bit(w->rbRenA1->isVisible())});
     run.Out.row({QStringLiteral("folder"), w->cbNormalFolder->currentText(), w->cbSamplerFolder->currentText()});
     for (int i = 0; i < w->cbSamplerFolder->count(); ++i)
         run.Out.row({QStringLiteral("combo"), QStringLiteral("compilation"), w->cbSamplerFolder->itemText(i)});

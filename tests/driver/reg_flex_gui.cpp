@@ -10,6 +10,7 @@
 //   gui open TSelectFlexFilterForm [PREFIX]   lists saved entries; dump entries: "entry|NAME|TEXT"
 //   gui open TDetailSearchForm [PREFIX]
 #include "CliRegistry.h"
+#include "CliEngine.h"
 #include "GuiDriver.h"
 #include "explorer/FlexFilterManager.h"
 #include "explorer/ui/DetailSearchForm.h"
@@ -21,9 +22,10 @@
 #include <QListWidget>
 #include <QTreeWidget>
 
+using CliEngine::Bit;
+
 namespace {
 
-QString bit(bool v) { return v ? QStringLiteral("1") : QStringLiteral("0"); }
 
 // The panel window with the manager it shows.
 class TFlexPanelWindow : public QWidget {
@@ -124,7 +126,7 @@ MMK_GUI_DUMP("flex", "", [](const QStringList&, TGuiRun& run) {
             if (list->topLevelItem(i)->isSelected())
                 selected << list->topLevelItem(i)->text(0);
         }
-        run.Out.row({QStringLiteral("column"), QString::number(c), bit(w->Panel->ColumnPanel(c)->isVisible()),
+        run.Out.row({QStringLiteral("column"), QString::number(c), Bit(w->Panel->ColumnPanel(c)->isVisible()),
                      w->Panel->FieldBox(c)->currentText(), selected.join(QLatin1Char(',')), values.join(QLatin1Char(','))});
     }
     run.Out.row({QStringLiteral("sql"), w->Manager->FilterSQL().simplified()});

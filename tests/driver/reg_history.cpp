@@ -22,7 +22,7 @@
 
 namespace {
 
-QString Num(double v) { return QString::number(v, 'f', 6); }
+QString NumFixed6(double v) { return QString::number(v, 'f', 6); }
 
 // One title of "history play": the file, how long it plays, and its length
 // when the tags do not tell (or should not be asked).
@@ -78,7 +78,7 @@ void PrintPlayCounts(const QStringList& files, CliOut& o)
         q->Open();
         for (; !q->Eof(); q->Next())
             o.row({QStringLiteral("playcount"), q->Fields(0)->AsString(), QString::number(q->Fields(1)->AsLargeInt()),
-                   q->Fields(2)->IsNull() ? QString() : Num(q->Fields(2)->AsFloat())});
+                   q->Fields(2)->IsNull() ? QString() : NumFixed6(q->Fields(2)->AsFloat())});
         q->Close();
     }
 }
@@ -87,8 +87,8 @@ void PrintHistory(const TPlayInfo& p, CliOut& o)
 {
     for (int i = 0; i < p.History.Count(); ++i) {
         const TPlayInfoItem* e = p.History[i];
-        o.row({QStringLiteral("history"), QString::number(i), e->FileName, Num(e->PlayedAt), e->Artist, e->Album, e->Title,
-               Num(e->Duration * 86400.0)});
+        o.row({QStringLiteral("history"), QString::number(i), e->FileName, NumFixed6(e->PlayedAt), e->Artist, e->Album, e->Title,
+               NumFixed6(e->Duration * 86400.0)});
     }
 }
 
@@ -107,7 +107,7 @@ MMK_CLI_COMMAND("history play", "FILE [--at SECONDS] [--duration SECONDS]… [--
     struct Free {
         ~Free() { FreePlayInfo(); }
     } freeAtEnd;
-    p->OnPlayCounted = [&o](const QString& file, double at) { o.row({QStringLiteral("counted"), file, Num(at)}); };
+    p->OnPlayCounted = [&o](const QString& file, double at) { o.row({QStringLiteral("counted"), file, NumFixed6(at)}); };
     p->OnMessage = [&o](const QString& text) { o.row({QStringLiteral("message"), clitext::Escape(text)}); };
     QStringList files;
     for (const TPlayStep& s : steps) {
@@ -164,7 +164,7 @@ MMK_CLI_COMMAND("history list", "", [](const QStringList&, CliOut& o) {
     q->Open();
     for (; !q->Eof(); q->Next())
         o.row({q->Fields(0)->AsString(), q->Fields(1)->AsString(), q->Fields(2)->AsString(), q->Fields(3)->AsString(),
-               Num(q->Fields(4)->AsFloat()), Num(q->Fields(5)->AsFloat())});
+               NumFixed6(q->Fields(4)->AsFloat()), NumFixed6(q->Fields(5)->AsFloat())});
 });
 
 MMK_CLI_COMMAND("history backup", "FILE", [](const QStringList& a, CliOut& o) {
@@ -291,7 +291,7 @@ MMK_CLI_CALL("TLastFM.GetAlbumInfo", "ALBUM ARTIST [MBID]", [](const QStringList
     o.out(QStringLiteral("Id"), info->Id);
     o.out(QStringLiteral("Mbid"), QString::fromUtf8(info->Mbid));
     o.out(QStringLiteral("Url"), QString::fromUtf8(info->Url));
-    o.out(QStringLiteral("ReleaseDate"), Num(info->ReleaseDate));
+    o.out(QStringLiteral("ReleaseDate"), NumFixed6(info->ReleaseDate));
     o.out(QStringLiteral("Listeners"), QString::number(info->Listeners));
     o.out(QStringLiteral("Playcount"), QString::number(info->Playcount));
     o.out(QStringLiteral("ImageSmall"), QString::fromUtf8(info->ImageSmall));
@@ -387,12 +387,12 @@ MMK_CLI_CALL("TLastFM.ScrambleSessionKey", "KEY", [](const QStringList& a, CliOu
 MMK_CLI_CALL("TLastFM.UnscrambleSessionKey", "TEXT", [](const QStringList& a, CliOut& o) {
     o.result(QString::fromUtf8(TLastFM::UnscrambleSessionKey(a.value(0))));
 });
-MMK_CLI_CALL("TLastFM.DecodeDate", "TEXT", [](const QStringList& a, CliOut& o) { o.result(Num(TLastFM::DecodeDate(a.value(0)))); });
+MMK_CLI_CALL("TLastFM.DecodeDate", "TEXT", [](const QStringList& a, CliOut& o) { o.result(NumFixed6(TLastFM::DecodeDate(a.value(0)))); });
 MMK_CLI_CALL("TLastFM.IsCollectionTag", "TAG", [](const QStringList& a, CliOut& o) { o.result(TLastFM::IsCollectionTag(a.value(0))); });
 MMK_CLI_CALL("IsLastFMConfigured", "", [](const QStringList&, CliOut& o) { o.result(IsLastFMConfigured()); });
 MMK_CLI_CALL("OpenURL", "ADDRESS", [](const QStringList& a, CliOut& o) { o.result(OpenURL(CliArg(a, 0, "address"))); });
 MMK_CLI_CALL("LocalTimeToUTC", "DAYNUMBER", [](const QStringList& a, CliOut& o) {
-    o.result(Num(LocalTimeToUTC(CliFloatArg(a, 0, "local date-time (day number)"))));
+    o.result(NumFixed6(LocalTimeToUTC(CliFloatArg(a, 0, "local date-time (day number)"))));
 });
 MMK_CLI_CALL("FormatPlayInfoTime", "DAYNUMBER", [](const QStringList& a, CliOut& o) {
     o.result(FormatPlayInfoTime(CliFloatArg(a, 0, "day number")));

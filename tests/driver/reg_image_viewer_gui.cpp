@@ -7,6 +7,7 @@
 // Files the viewer hands to the desktop are printed as "open|FILE", never opened.
 //   mmkcli call DrawImageScaled PICW PICH WIDTH HEIGHT ENLARGE TOPLEFT RESIZE [TOP LEFT]
 #include "CliRegistry.h"
+#include "CliEngine.h"
 #include "GuiDriver.h"
 #include "explorer/ImageViewerLogic.h"
 #include "explorer/ui/ImageViewerForm.h"
@@ -16,9 +17,10 @@
 #include <QListWidget>
 #include <QPushButton>
 
+using CliEngine::Bit;
+
 namespace {
 
-QString bit(bool v) { return v ? QStringLiteral("1") : QStringLiteral("0"); }
 
 QString kindName(TImageLoadKind k)
 {
@@ -89,14 +91,14 @@ MMK_GUI_DUMP("viewer", "", [](const QStringList&, TGuiRun& run) {
     for (int i = 0; i < v->List()->count(); ++i) {
         QListWidgetItem* it = v->List()->item(i);
         run.Out.row({QStringLiteral("item"), QString::number(i), it->text().replace(QLatin1Char('\n'), QStringLiteral("\\n")),
-                     bit(it->checkState() == Qt::Checked), bit(it->isSelected())});
+                     Bit(it->checkState() == Qt::Checked), Bit(it->isSelected())});
     }
     QStringList states;
     for (const char* n : {"acOpen", "acRename", "acMove", "acDelete", "acDeleteOther"})
-        states << QLatin1String(n) + QLatin1Char('=') + bit(v->Action(QLatin1String(n))->isEnabled());
+        states << QLatin1String(n) + QLatin1Char('=') + Bit(v->Action(QLatin1String(n))->isEnabled());
     run.Out.row({QStringLiteral("actions"), states.join(QLatin1Char(','))});
     if (auto* d = qobject_cast<TImageViewerDialogForm*>(v))
-        run.Out.row({QStringLiteral("ok"), bit(d->OkButton()->isEnabled())});
+        run.Out.row({QStringLiteral("ok"), Bit(d->OkButton()->isEnabled())});
 });
 
 MMK_CLI_CALL("DrawImageScaled", "PICW PICH WIDTH HEIGHT ENLARGE TOPLEFT RESIZE [TOP LEFT]", [](const QStringList& a, CliOut& o) {

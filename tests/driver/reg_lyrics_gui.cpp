@@ -5,6 +5,7 @@
 // Dump "lyrics": the wizard's options, progress and last message, or the
 // editor's text and modified mark, or the cache boxes and what OK emptied.
 #include "AnalysisCli.h"
+#include "CliEngine.h"
 #include "GuiDriver.h"
 
 #include "core/HTTPCache.h"
@@ -21,9 +22,10 @@
 #include <QPlainTextEdit>
 #include <QProgressBar>
 
+using CliEngine::Bit;
+
 namespace {
 
-QString B(bool on) { return on ? QStringLiteral("1") : QStringLiteral("0"); }
 
 template <class T>
 T* Open(TGuiRun& run)
@@ -83,7 +85,7 @@ MMK_GUI_WINDOW("TClearCacheForm", "", [](const QStringList&, TGuiRun& run) -> QW
 MMK_GUI_DUMP("lyrics", "", [](const QStringList&, TGuiRun& run) {
     if (auto* w = Open<TWizardSearchLyricsForm>(run)) {
         run.Out.row({QStringLiteral("wizard"), w->windowTitle(), QStringLiteral("page=%1").arg(w->GetActivePageIndex()),
-                     QStringLiteral("force=") + B(w->cForceRecalc->isChecked()), QStringLiteral("suspend=") + w->cSuspend->text(),
+                     QStringLiteral("force=") + Bit(w->cForceRecalc->isChecked()), QStringLiteral("suspend=") + w->cSuspend->text(),
                      QStringLiteral("hint=") + w->LabelHint->text()});
         run.Out.row({QStringLiteral("progress"), w->lChecked->text(), w->lErrors->text(), w->lFile->text(),
                      QStringLiteral("%1/%2").arg(w->ProgressBar1->value()).arg(w->ProgressBar1->maximum())});
@@ -92,14 +94,14 @@ MMK_GUI_DUMP("lyrics", "", [](const QStringList&, TGuiRun& run) {
         return;
     }
     if (auto* w = Open<TEditLyricsForm>(run)) {
-        run.Out.row({QStringLiteral("editor"), w->windowTitle(), QStringLiteral("modified=") + B(w->Modified())});
+        run.Out.row({QStringLiteral("editor"), w->windowTitle(), QStringLiteral("modified=") + Bit(w->Modified())});
         for (const QString& line : w->GetLyrics().split(QLatin1Char('\n')))
             run.Out.row({QStringLiteral("line"), line});
         return;
     }
     if (auto* w = Open<TClearCacheForm>(run)) {
-        run.Out.row({QStringLiteral("cache"), w->windowTitle(), QStringLiteral("mb=") + B(w->cClearMB->isChecked()),
-                     QStringLiteral("ams=") + B(w->cClearAMS->isChecked()), QStringLiteral("yt=") + B(w->cClearYT->isChecked()),
+        run.Out.row({QStringLiteral("cache"), w->windowTitle(), QStringLiteral("mb=") + Bit(w->cClearMB->isChecked()),
+                     QStringLiteral("ams=") + Bit(w->cClearAMS->isChecked()), QStringLiteral("yt=") + Bit(w->cClearYT->isChecked()),
                      QStringLiteral("cleared=") + w->Cleared().join(QLatin1Char(','))});
         return;
     }

@@ -26,6 +26,7 @@
 //         player                 player|STATE|FILE|BYTEPOS|VOLUME|MUTED|OUTPUT
 //         road                   road|COMMANDLINES|EDITSTARTS|CHECKS|CANCELSHOWN
 #include "CliText.h"
+#include "CliEngine.h"
 #include "GuiDriver.h"
 #include "MainFormCli.h"
 #include "MainRoadCli.h"
@@ -55,9 +56,10 @@
 #include <QPushButton>
 #include <QTimer>
 
+using CliEngine::Bit;
+
 namespace {
 
-QString bit(bool b) { return b ? QStringLiteral("1") : QStringLiteral("0"); }
 
 // Runs a wizard in place as "mmkcli wizard" does: shown, its controls set,
 // Finish pressed, its status printed, closed.
@@ -236,14 +238,14 @@ MMK_GUI_STEP("idle", "MS [cmdline|paused|playing|advanced]", [](const QStringLis
 MMK_GUI_DUMP("road", "", [](const QStringList&, TGuiRun& run) {
     TMainRoad& road = GuiMainForm(run)->Road();
     run.Out.row({QStringLiteral("road"), QString::number(road.CommandLinesRun), QString::number(road.StartEditMessages),
-                 QString::number(road.ConsistencyChecksRun), bit(road.CheckShowedCancel)});
+                 QString::number(road.ConsistencyChecksRun), Bit(road.CheckShowedCancel)});
 });
 
 MMK_GUI_DUMP("details", "", [](const QStringList&, TGuiRun& run) {
     TMainRoad& road = GuiMainForm(run)->Road();
     for (const QStringList& row : road.DetailRows())
         run.Out.row(row);
-    run.Out.row({QStringLiteral("save"), bit(road.SaveDetailsEnabled())});
+    run.Out.row({QStringLiteral("save"), Bit(road.SaveDetailsEnabled())});
 });
 
 MMK_GUI_DUMP("player", "", [](const QStringList&, TGuiRun& run) {
@@ -251,7 +253,7 @@ MMK_GUI_DUMP("player", "", [](const QStringList&, TGuiRun& run) {
     static const char* const states[] = {"none", "playing", "paused", "stopped"};
     const int s = p.State();
     run.Out.row({QStringLiteral("player"), QLatin1String(s >= 0 && s <= 3 ? states[s] : "unknown"), p.CurrentFile(),
-                 QString::number(p.BytePosition()), QString::number(p.Volume()), bit(p.Muted()),
+                 QString::number(p.BytePosition()), QString::number(p.Volume()), Bit(p.Muted()),
                  OutputDeviceName(p.Bass(), 0)});
     // Read while the run goes on (the bus tests wait for it).
     run.Out.stream().flush();

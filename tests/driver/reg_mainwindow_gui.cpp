@@ -26,6 +26,7 @@
 //         pages                page|I|NAME|CAPTION|VISIBLE|ACTIVE|UNDOCKED
 //         layout               layout|CLIENTWxH|TREEW|PAGESH|BANDS
 #include "CliText.h"
+#include "CliEngine.h"
 #include "GuiDriver.h"
 #include "MainFormCli.h"
 #include "mainwindow/ui/MainActionHandlers.h"
@@ -58,6 +59,8 @@
 #include <stdexcept>
 #include <thread>
 
+using CliEngine::Bit;
+
 namespace {
 
 QString flat(QString text)
@@ -67,7 +70,6 @@ QString flat(QString text)
     return text;
 }
 
-QString bit(bool b) { return b ? QStringLiteral("1") : QStringLiteral("0"); }
 
 // An entry's caption and key as shown.
 QPair<QString, QString> shownText(const QAction* a)
@@ -88,11 +90,11 @@ void dumpMenu(CliOut& out, QMenu* menu, int level)
 {
     for (QAction* a : menu->actions()) {
         if (a->isSeparator()) {
-            out.row({QString::number(level), QString(), QStringLiteral("-"), QString(), bit(a->isEnabled()), bit(a->isVisible()), QStringLiteral("0")});
+            out.row({QString::number(level), QString(), QStringLiteral("-"), QString(), Bit(a->isEnabled()), Bit(a->isVisible()), QStringLiteral("0")});
             continue;
         }
         const auto [text, key] = shownText(a);
-        out.row({QString::number(level), a->objectName(), text, key, bit(a->isEnabled()), bit(a->isVisible()), bit(a->isChecked())});
+        out.row({QString::number(level), a->objectName(), text, key, Bit(a->isEnabled()), Bit(a->isVisible()), Bit(a->isChecked())});
         if (QMenu* sub = a->menu())
             dumpMenu(out, sub, level + 1);
     }
@@ -143,7 +145,7 @@ MMK_GUI_WINDOW("TMainForm", "", [](const QStringList&, TGuiRun& run) -> QWidget*
     CliOut* out = &run.Out;
     int* exitCode = &run.ExitCode;
     QObject::connect(form, &TMainForm::CloseAnswered, form, [out, exitCode](bool accepted) {
-        out->row({QStringLiteral("closed"), bit(accepted), QString::number(*exitCode)});
+        out->row({QStringLiteral("closed"), Bit(accepted), QString::number(*exitCode)});
         out->stream().flush();
     });
     QObject::connect(form, &QObject::destroyed, [out] {
@@ -256,7 +258,7 @@ MMK_GUI_STEP("cancel", "show|hide|click|question|backup", [](const QStringList& 
     else
         throw CliError(QStringLiteral("cancel show|hide|click|question|backup"));
     f->SyncActions();
-    run.Out.row({QStringLiteral("abort"), bit(jobs.Abort)});
+    run.Out.row({QStringLiteral("abort"), Bit(jobs.Abort)});
 });
 
 MMK_GUI_STEP("job", "sleep SECONDS", [](const QStringList& a, TGuiRun& run) {
@@ -305,7 +307,7 @@ MMK_GUI_DUMP("actions", "", [](const QStringList&, TGuiRun& run) {
         for (const QKeySequence& k : act->shortcuts())
             keys << k.toString(QKeySequence::NativeText);
         run.Out.row({QStringLiteral("action"), QString::fromLatin1(defs[i].Category), act->objectName(), text,
-                     keys.isEmpty() ? key : keys.join(QLatin1Char(' ')), bit(act->isEnabled()), bit(act->isVisible()), bit(act->isChecked())});
+                     keys.isEmpty() ? key : keys.join(QLatin1Char(' ')), Bit(act->isEnabled()), Bit(act->isVisible()), Bit(act->isChecked())});
     }
     const TCategoryDef* cats = ActionCategories(&count);
     for (int i = 0; i < count; ++i)
@@ -326,7 +328,7 @@ MMK_GUI_DUMP("exploremode", "", [](const QStringList&, TGuiRun& run) {
         run.Out.row({QStringLiteral("explore"), QString::number(f->ExplorerHost()->Explorer()->ExploreMode())});
     for (const char* name : {"mnEm0", "mnEm1", "mnEm2", "mnEm3", "mnEm4", "mnEm5"}) {
         QAction* e = f->EntryAction(QLatin1String(name));
-        run.Out.row({QStringLiteral("em"), QLatin1String(name), bit(e && e->isEnabled()), bit(e && e->isChecked())});
+        run.Out.row({QStringLiteral("em"), QLatin1String(name), Bit(e && e->isEnabled()), Bit(e && e->isChecked())});
     }
 });
 
@@ -338,7 +340,7 @@ MMK_GUI_DUMP("handlers", "", [](const QStringList&, TGuiRun& run) {
     const TActionDef* defs = ActionCatalog(&count);
     for (int i = 0; i < count; ++i) {
         const QString name = QString::fromLatin1(defs[i].Name);
-        run.Out.row({QStringLiteral("handler"), name, bit(f->ActionRuns(name))});
+        run.Out.row({QStringLiteral("handler"), name, Bit(f->ActionRuns(name))});
     }
     const TMenuDef* menus = MenuCatalog(&count);
     for (int i = 0; i < count; ++i) {
@@ -348,7 +350,7 @@ MMK_GUI_DUMP("handlers", "", [](const QStringList&, TGuiRun& run) {
         const bool opensSubMenu = i + 1 < count && qstrcmp(menus[i + 1].Menu, d.Menu) == 0 && menus[i + 1].Level > d.Level;
         if (opensSubMenu)
             continue;
-        run.Out.row({QStringLiteral("handler"), QString::fromLatin1(d.Name), bit(f->EntryRuns(QString::fromLatin1(d.Name)))});
+        run.Out.row({QStringLiteral("handler"), QString::fromLatin1(d.Name), Bit(f->EntryRuns(QString::fromLatin1(d.Name)))});
     }
 });
 
@@ -372,7 +374,7 @@ MMK_GUI_DUMP("status", "", [](const QStringList&, TGuiRun& run) {
     }
     for (int i = 0; i < 5; ++i)
         run.Out.row({QStringLiteral("panel"), QString::number(i), QString::number(f->StatusPanelWidth(i)), flat(f->StatusPanelText(i))});
-    run.Out.row({QStringLiteral("cancel"), bit(f->CancelButton()->isVisible()), bit(f->CancelButton()->isEnabled())});
+    run.Out.row({QStringLiteral("cancel"), Bit(f->CancelButton()->isVisible()), Bit(f->CancelButton()->isEnabled())});
 });
 
 MMK_GUI_DUMP("caption", "", [](const QStringList&, TGuiRun& run) { run.Out.row({QStringLiteral("caption"), GuiMainForm(run)->windowTitle()}); });
@@ -380,14 +382,14 @@ MMK_GUI_DUMP("caption", "", [](const QStringList&, TGuiRun& run) { run.Out.row({
 MMK_GUI_DUMP("progress", "", [](const QStringList&, TGuiRun& run) {
     TMainForm* f = GuiMainForm(run);
     const TProgressModel& p = f->Frame().Progress();
-    run.Out.row({QStringLiteral("progress"), bit(f->ProgressBar()->isVisible()), QString::number(p.Minimum()), QString::number(p.Maximum()),
-                 QString::number(p.Position()), bit(f->Frame().Jobs().Locked())});
+    run.Out.row({QStringLiteral("progress"), Bit(f->ProgressBar()->isVisible()), QString::number(p.Minimum()), QString::number(p.Maximum()),
+                 QString::number(p.Position()), Bit(f->Frame().Jobs().Locked())});
 });
 
 MMK_GUI_DUMP("balloon", "", [](const QStringList&, TGuiRun& run) {
     TMainForm* f = GuiMainForm(run);
     const TBalloon& b = f->Frame().Hints().Balloon();
-    run.Out.row({QStringLiteral("balloon"), b.Kind, bit(b.Visible && f->BalloonShown()), b.Title, flat(b.Text), QString::number(b.VisibleMs)});
+    run.Out.row({QStringLiteral("balloon"), b.Kind, Bit(b.Visible && f->BalloonShown()), b.Title, flat(b.Text), QString::number(b.VisibleMs)});
 });
 
 MMK_GUI_DUMP("pages", "", [](const QStringList&, TGuiRun& run) {
@@ -396,8 +398,8 @@ MMK_GUI_DUMP("pages", "", [](const QStringList&, TGuiRun& run) {
     const QStringList undocked = f->UndockedPages();
     const QList<QWidget*> sheets = f->PageSheetWidgets();
     for (int i = 0; i < sheets.size(); ++i)
-        run.Out.row({QStringLiteral("page"), QString::number(i), sheets[i]->objectName(), f->PageCaption(sheets[i]), bit(f->PageShown(sheets[i])),
-                     bit(t->currentWidget() == sheets[i]), bit(undocked.contains(sheets[i]->objectName()))});
+        run.Out.row({QStringLiteral("page"), QString::number(i), sheets[i]->objectName(), f->PageCaption(sheets[i]), Bit(f->PageShown(sheets[i])),
+                     Bit(t->currentWidget() == sheets[i]), Bit(undocked.contains(sheets[i]->objectName()))});
 });
 
 MMK_GUI_DUMP("layout", "", [](const QStringList&, TGuiRun& run) {

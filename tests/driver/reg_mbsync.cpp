@@ -11,6 +11,7 @@
 // result with four decimals; "mbsync score-album" scores two albums given as
 // track lists and prints the album score and the assignment text.
 #include "CliLibrary.h"
+#include "CliEngine.h"
 #include "CliRegistry.h"
 #include "core/HTTPCache.h"
 #include "core/WebRequest.h"
@@ -19,6 +20,8 @@
 #include "online/SyncSession.h"
 
 #include <QHash>
+
+using CliEngine::Bit;
 
 namespace {
 
@@ -74,7 +77,6 @@ MMK_CLI_COMMAND("mbsync score-album", "LOCALNAME LOCALTRACKS ONLINENAME ONLINETR
 
 namespace {
 
-QString Flag(bool b) { return b ? QStringLiteral("1") : QStringLiteral("0"); }
 
 void PrintSession(const TMBSyncSession& s, CliOut& o)
 {
@@ -86,13 +88,13 @@ void PrintSession(const TMBSyncSession& s, CliOut& o)
             assignment += tc ? QStringLiteral("%1:%2,").arg(tc->Index).arg(tc->Score) : QStringLiteral("-1,");
         }
         o.row({QStringLiteral("album"), QString::number(a->LibraryAlbumID), a->Title, c && c->Album ? c->Album->ID : QString(),
-               c ? QString::number(c->Score) : QString(), c ? assignment : QString(), Flag(a->Applied)});
+               c ? QString::number(c->Score) : QString(), c ? assignment : QString(), Bit(a->Applied)});
         for (const TTrackItem* t : *a->Tracks) {
             const TTrackItem* ot = AssignedOnlineTrack(*t);
             const TAmbiguousItem* tc = t->Candidates->GetItem(t->ChosenCandidate);
             o.row({QStringLiteral("track"), QString::number(t->LibraryTrackID), t->Title, QString::number(t->TrackNumber), ot ? ot->ID : QString(),
                    ot ? ot->Title : QString(), ot ? QString::number(ot->TrackNumber) : QString(), tc ? QString::number(tc->Score) : QString(),
-                   Flag(t->Accepted)});
+                   Bit(t->Accepted)});
         }
     }
 }
@@ -231,7 +233,7 @@ MMK_CLI_COMMAND("mbsync",
             if (reviewMarks.contains(row) && r)
                 t->Accepted = reviewMarks.value(row);
             o.row({QStringLiteral("review"), QString::number(row), t->Title, shown ? shown->Title : QString(), shown ? shown->AlbumTitle : QString(),
-                   r ? QString::number(r->Score) : QString(), Flag(t->Accepted)});
+                   r ? QString::number(r->Score) : QString(), Bit(t->Accepted)});
             if (r)
                 results.push_back(std::move(r));
             ++row;

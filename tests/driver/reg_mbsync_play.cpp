@@ -17,6 +17,7 @@
 //   dump mbsync-layout            "column|L|U|N|WIDTH", "viewport|L|U|WIDTH",
 //                                 "splitter|ALBUMPANE|WINDOWHEIGHT", "scale|DPI"
 #include "GuiDriver.h"
+#include "CliEngine.h"
 
 #include "core/ui/FormScaling.h"
 #include "database/Settings.h"
@@ -29,6 +30,8 @@
 #include <QTreeWidget>
 
 #include <memory>
+
+using CliEngine::Bit;
 
 namespace {
 
@@ -95,7 +98,7 @@ private:
     TToolPlayer* m_opener;
 };
 
-TMBSyncForm* SyncWindow(TGuiRun& run) { return OpenWindowOf<TMBSyncForm>(run, "the synchronisation window"); }
+TMBSyncForm* PlayedSyncWindow(TGuiRun& run) { return OpenWindowOf<TMBSyncForm>(run, "the synchronisation window"); }
 
 TFakePlayer& Fake()
 {
@@ -104,14 +107,13 @@ TFakePlayer& Fake()
     return *g_fake;
 }
 
-QString Bit(bool on) { return on ? QStringLiteral("1") : QStringLiteral("0"); }
 
 bool UseCacheNow() { return GlobalSettings() ? GlobalSettings()->UseCache : false; }
 
 } // namespace
 
 MMK_GUI_STEP("mbsync-fake-player", "SECONDS", [](const QStringList& a, TGuiRun& run) {
-    TMBSyncForm* f = SyncWindow(run);
+    TMBSyncForm* f = PlayedSyncWindow(run);
     g_fake = std::make_shared<TFakePlayer>();
     g_fake->length = CliIntArg(a, 0, "seconds") * kBytesPerSecond;
     std::shared_ptr<TFakePlayer> st = g_fake;
@@ -142,11 +144,11 @@ MMK_GUI_STEP("mbsync-next", "", [](const QStringList&, TGuiRun& run) {
 // Closes the window, and the run goes on without it.
 MMK_GUI_STEP("mbsync-close", "", [](const QStringList&, TGuiRun& run) {
     QApplication::setQuitOnLastWindowClosed(false);
-    SyncWindow(run)->close();
+    PlayedSyncWindow(run)->close();
 });
 
 MMK_GUI_STEP("mbsync-track", "N", [](const QStringList& a, TGuiRun& run) {
-    QTreeWidget* list = SyncWindow(run)->ListView();
+    QTreeWidget* list = PlayedSyncWindow(run)->ListView();
     const int row = int(CliIntArg(a, 0, "row"));
     QTreeWidgetItem* item = list->topLevelItem(row);
     if (!item)
@@ -155,7 +157,7 @@ MMK_GUI_STEP("mbsync-track", "N", [](const QStringList& a, TGuiRun& run) {
 });
 
 MMK_GUI_DUMP("mbsync-play", "", [](const QStringList&, TGuiRun& run) {
-    TMBSyncForm* f = SyncWindow(run);
+    TMBSyncForm* f = PlayedSyncWindow(run);
     QAction* play = f->Action(QStringLiteral("acPlay"));
     if (!play)
         throw CliError(QStringLiteral("the window has no acPlay"));
@@ -171,7 +173,7 @@ MMK_GUI_DUMP("mbsync-cache", "", [](const QStringList&, TGuiRun& run) {
 });
 
 MMK_GUI_DUMP("mbsync-layout", "", [](const QStringList&, TGuiRun& run) {
-    TMBSyncForm* f = SyncWindow(run);
+    TMBSyncForm* f = PlayedSyncWindow(run);
     for (auto [tree, key] : {std::pair{f->TreeViewL(), "L"}, std::pair{f->ListView(), "U"}}) {
         run.Out.row({QStringLiteral("viewport"), QLatin1String(key), QString::number(tree->viewport()->width())});
         for (int c = 0; c < tree->columnCount(); ++c)

@@ -44,7 +44,7 @@ TCDBurnEditor* Editor(TGuiRun& run)
     throw CliError(QStringLiteral("no burn panel is open"));
 }
 
-QStringList Absolute(const QStringList& files)
+QStringList AbsolutePaths(const QStringList& files)
 {
     QStringList out;
     for (const QString& f : files)
@@ -110,16 +110,16 @@ MMK_GUI_WINDOW("TCDBurnPanel", "[sim:DIR] [FILE…]", [](const QStringList& a, T
     }
     auto* panel = new TCDBurnPanel(std::move(burn));
     if (!files.isEmpty())
-        panel->Editor->AddFiles(Absolute(files), -1, BurnInsertBelow);
+        panel->Editor->AddFiles(AbsolutePaths(files), -1, BurnInsertBelow);
     return panel;
 });
 
 MMK_GUI_STEP("burn-add", "[REF above|on|below] FILE…", [](const QStringList& a, TGuiRun& run) {
     TCDBurnEditor* e = Editor(run);
     if (a.size() >= 3 && (a[1] == QLatin1String("above") || a[1] == QLatin1String("on") || a[1] == QLatin1String("below")))
-        e->AddFiles(Absolute(a.mid(2)), a[0].toInt(), Mode(a[1]));
+        e->AddFiles(AbsolutePaths(a.mid(2)), a[0].toInt(), Mode(a[1]));
     else
-        e->AddFiles(Absolute(a), -1, BurnInsertBelow);
+        e->AddFiles(AbsolutePaths(a), -1, BurnInsertBelow);
 });
 // As a drop of the selected entries on entry REF.
 MMK_GUI_STEP("burn-drop", "REF above|on|below", [](const QStringList& a, TGuiRun& run) {

@@ -1,5 +1,6 @@
 // The normalisation's headless functions by name ("mmkcli call NAME …").
 #include "CliLibrary.h"
+#include "CliEngine.h"
 #include "CliRegistry.h"
 #include "analysis/LogFileChecker.h"
 #include "analysis/NormalizeJob.h"
@@ -29,11 +30,6 @@ TNormalizeOptions OptionsArgs(const QStringList& a)
         else throw CliError(QStringLiteral("unknown option %1").arg(nv));
     }
     return o;
-}
-
-QString B(bool v)
-{
-    return v ? QStringLiteral("True") : QStringLiteral("False");
 }
 
 } // namespace

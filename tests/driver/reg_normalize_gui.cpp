@@ -13,6 +13,7 @@
 //                        the progress page as a run shows it after SECONDS
 //                        (for pictures: the steps wait while a run goes on)
 #include "GuiDriver.h"
+#include "CliEngine.h"
 #include "analysis/NormalizeJob.h"
 #include "analysis/ui/WizardNormalizeForm.h"
 #include "core/Language.h"
@@ -27,6 +28,8 @@
 #include <QRadioButton>
 #include <QStackedWidget>
 
+using CliEngine::Bit;
+
 namespace {
 
 int ModeOf(const QString& kind)
@@ -39,10 +42,6 @@ int ModeOf(const QString& kind)
     throw CliError(QStringLiteral("the kind is rg or mp3gain, not %1").arg(kind));
 }
 
-QString One(bool v)
-{
-    return v ? QStringLiteral("1") : QStringLiteral("0");
-}
 
 TWizardNormalizeForm* Wizard(TGuiRun& run)
 {
@@ -114,7 +113,7 @@ MMK_GUI_WINDOW("TWizardNormalizeForm",
     for (const TNormalizeFileResult& r : job->Results)
         done += r.Done ? 1 : 0;
     o.row({QStringLiteral("summary"), QStringLiteral("files=%1").arg(job->Results.size()), QStringLiteral("done=%1").arg(done),
-           QStringLiteral("failed=%1").arg(job->Results.size() - done), QStringLiteral("cancelled=%1").arg(One(job->Cancelled))});
+           QStringLiteral("failed=%1").arg(job->Results.size() - done), QStringLiteral("cancelled=%1").arg(Bit(job->Cancelled))});
     auto* result = new QLabel(QStringLiteral("normalised: %1 of %2").arg(done).arg(job->Results.size()));
     result->setObjectName(QStringLiteral("NormalizeResult"));
     return result;
@@ -126,12 +125,12 @@ MMK_GUI_DUMP("normalize", "", [](const QStringList&, TGuiRun& run) {
     const QWidget* page = w->PagecontrolN->currentWidget();
     o.row({QStringLiteral("page"), page ? page->objectName() : QString()});
     o.row({QStringLiteral("caption"), w->windowTitle()});
-    o.row({QStringLiteral("buttons"), QStringLiteral("next=") + One(w->btForward->isVisible()),
-           QStringLiteral("done=") + One(w->btDone->isEnabled()), QStringLiteral("donetext=") + w->btDone->text()});
+    o.row({QStringLiteral("buttons"), QStringLiteral("next=") + Bit(w->btForward->isVisible()),
+           QStringLiteral("done=") + Bit(w->btDone->isEnabled()), QStringLiteral("donetext=") + w->btDone->text()});
     for (QWidget* c : std::initializer_list<QWidget*>{w->cReplayGainSet, w->cUndoReplayGain, w->cOnlyMissingRG, w->sldb2, w->sdb2,
                                                       w->Button1, w->cTrackAuto, w->cAlbumAuto, w->cTrackMax, w->cAlbumMax, w->cUndo,
                                                       w->sldB, w->sdB, w->btDefault, w->cForceRecalc, w->cOnlyMissingMp3Gain})
-        o.row({QStringLiteral("control"), c->objectName(), QStringLiteral("enabled=") + One(c->isEnabled()),
+        o.row({QStringLiteral("control"), c->objectName(), QStringLiteral("enabled=") + Bit(c->isEnabled()),
                QStringLiteral("value=") + GuiControlText(c)});
     o.row({QStringLiteral("info"), w->lInfoRG->text(), w->lInfoMP3Gain->text()});
     o.row({QStringLiteral("progress"), w->lElapsed->text(), w->lRemaining->text(), w->lAlbumName->text(), w->lProgess->text(),

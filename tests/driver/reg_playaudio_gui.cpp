@@ -35,6 +35,7 @@
 //                                 foreign|PATH (plug-ins listed as not
 //                                 loadable)
 #include "CliText.h"
+#include "CliEngine.h"
 #include "GuiDriver.h"
 #include "MainFormCli.h"
 #include "core/audio/output/AudioClock.h"
@@ -61,6 +62,8 @@
 #include <QTreeWidget>
 #include <algorithm>
 
+using CliEngine::Bit;
+
 namespace {
 
 TMainAudio& audio(TGuiRun& run)
@@ -82,7 +85,6 @@ TBassAccess& bass(TGuiRun& run)
     return *b;
 }
 
-QString bit(bool b) { return b ? QStringLiteral("1") : QStringLiteral("0"); }
 
 // The recorder of the window's run (the driver's window may start without one).
 TPlayInfo& recorder()
@@ -214,13 +216,13 @@ MMK_GUI_DUMP("devices", "", [](const QStringList&, TGuiRun& run) {
     const TDeviceMenus m = BuildDeviceMenus(au.Bass());
     for (int ch = 0; ch < 2; ++ch)
         for (const TDeviceChoice& c : ch == 0 ? m.Main : m.Prelisten)
-            run.Out.row({QStringLiteral("device"), QString::number(ch), QString::number(c.Id), c.Name, bit(c.Checked), bit(c.Enabled)});
+            run.Out.row({QStringLiteral("device"), QString::number(ch), QString::number(c.Id), c.Name, Bit(c.Checked), Bit(c.Enabled)});
     TMainForm* f = GuiMainForm(run);
     bool tab = false;
     for (QWidget* w : f->PageSheetWidgets())
         if (w->objectName() == QLatin1String("tsPreListen"))
             tab = f->PageControl()->isTabVisible(f->PageControl()->indexOf(w));
-    run.Out.row({QStringLiteral("devices"), bit(au.HasSecondDevice()), bit(tab)});
+    run.Out.row({QStringLiteral("devices"), Bit(au.HasSecondDevice()), Bit(tab)});
 });
 
 MMK_GUI_DUMP("prelisten", "", [](const QStringList&, TGuiRun& run) {
@@ -245,8 +247,8 @@ MMK_GUI_DUMP("equalizer", "", [](const QStringList&, TGuiRun& run) {
                      au.BandLabel(i)->text(), QString::number(au.BandSlider(i)->value())});
     }
     TActionSet& acts = GuiMainForm(run)->Frame().Actions();
-    run.Out.row({QStringLiteral("eqstate"), bit(au.UseEqualizer()), au.EqualizerPresetName(),
-                 bit(acts.Has(QStringLiteral("acSaveEqualizer")) && acts.Enabled(QStringLiteral("acSaveEqualizer"))),
+    run.Out.row({QStringLiteral("eqstate"), Bit(au.UseEqualizer()), au.EqualizerPresetName(),
+                 Bit(acts.Has(QStringLiteral("acSaveEqualizer")) && acts.Enabled(QStringLiteral("acSaveEqualizer"))),
                  QString::number(au.ReverbSlider()->value()), QString::number(b.ReverbMix)});
 });
 
@@ -277,7 +279,7 @@ MMK_GUI_DUMP("visualization", "", [](const QStringList&, TGuiRun& run) {
     }
     const std::vector<float>& bars = v->View()->Bars();
     const float peak = bars.empty() ? 0.0f : *std::max_element(bars.begin(), bars.end());
-    run.Out.row({QStringLiteral("vis"), QStringLiteral("1"), bit(v->Active()), v->CurrentPreset(), QString::number(v->Presets().size()),
+    run.Out.row({QStringLiteral("vis"), QStringLiteral("1"), Bit(v->Active()), v->CurrentPreset(), QString::number(v->Presets().size()),
                  QString::number(double(peak), 'f', 2), v->ShowsPreset() ? QStringLiteral("projectm") : QStringLiteral("bars"),
                  QString::number(v->PresetView() ? v->PresetView()->FrameCount() : 0), v->Message()});
     for (const QString& p : v->Presets())

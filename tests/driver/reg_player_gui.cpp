@@ -49,6 +49,7 @@
 //         tempo                          tempo|SHOWN|SLIDER|RATESLIDER|PLAYERTEMPO|
 //                                        PLAYERRATE|USEFX
 #include "CliRegistry.h"
+#include "CliEngine.h"
 #include "core/audio/output/AudioClock.h"
 #include "GuiDriver.h"
 #include "MainFormCli.h"
@@ -79,6 +80,8 @@
 #include <QSlider>
 #include <QTableView>
 
+using CliEngine::Bit;
+
 namespace {
 
 TMainFormPlayer& area(TGuiRun& run)
@@ -95,7 +98,6 @@ void settle()
         QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
 }
 
-QString bit(bool b) { return b ? QStringLiteral("1") : QStringLiteral("0"); }
 
 void sendKey(QWidget* target, const QString& name)
 {
@@ -149,7 +151,7 @@ void dumpEditor(TGuiRun& run, TPlaylistEditor& e, const QString& filter, bool so
             marks += QLatin1Char('M');
         run.Out.row({QStringLiteral("entry"), QString::number(r), n->Data.FileName, marks});
     }
-    run.Out.row({QStringLiteral("playlist"), QString::number(e.Count()), e.PlaylistFileName, filter, bit(source)});
+    run.Out.row({QStringLiteral("playlist"), QString::number(e.Count()), e.PlaylistFileName, filter, Bit(source)});
 }
 
 // Sends a drag of mime onto the panel's list at row (above or below it,
@@ -226,7 +228,7 @@ MMK_GUI_STEP("playlist", "show|hide|add|focus|select|filter|key|open|saveas|wind
     } else if (verb == QLatin1String("saveas")) {
         const QString file = CliArg(a, 1, "file");
         e.AskSaveFileName = [file](const QString&) { return file; };
-        run.Out.row({QStringLiteral("saved"), bit(e.SavePlaylistAs())});
+        run.Out.row({QStringLiteral("saved"), Bit(e.SavePlaylistAs())});
         e.AskSaveFileName = nullptr;
         p.Recent().AddExternal(e.PlaylistFileName);
     } else if (verb == QLatin1String("window")) {
@@ -293,7 +295,7 @@ MMK_GUI_STEP("playlist", "show|hide|add|focus|select|filter|key|open|saveas|wind
             run.SetWindow(found);
         }
     } else if (verb == QLatin1String("closequery")) {
-        run.Out.row({QStringLiteral("closequery"), bit(p.SavePlaylistsOnClose())});
+        run.Out.row({QStringLiteral("closequery"), Bit(p.SavePlaylistsOnClose())});
     } else if (verb == QLatin1String("restore")) {
         p.RestoreAtStart();
     } else if (verb == QLatin1String("saveatend")) {
@@ -364,13 +366,13 @@ MMK_GUI_DUMP("playingtitle", "", [](const QStringList&, TGuiRun& run) {
                  text("lRemainingTime"), text("lTrackLength2"), QString::number(p.PositionSlider(false)->value()),
                  QString::number(p.PositionSlider(true)->value())});
     run.Out.row({QStringLiteral("stars"), QString::number(p.Stars()->ShownHalfStars()), QString::number(p.PlayingRating()),
-                 bit(p.Stars()->Blank())});
+                 Bit(p.Stars()->Blank())});
 });
 
 MMK_GUI_DUMP("playeroptions", "", [](const QStringList&, TGuiRun& run) {
     const TPlayerControl& c = area(run).Control();
-    run.Out.row({QStringLiteral("options"), bit(c.ContinuousPlaying), bit(c.StopAtPlaylistEnd), bit(c.HighlightScan), bit(c.Shuffle),
-                 bit(c.LoopSameTrack()), bit(c.PlaySamePos())});
+    run.Out.row({QStringLiteral("options"), Bit(c.ContinuousPlaying), Bit(c.StopAtPlaylistEnd), Bit(c.HighlightScan), Bit(c.Shuffle),
+                 Bit(c.LoopSameTrack()), Bit(c.PlaySamePos())});
 });
 
 MMK_GUI_DUMP("playdetails", "", [](const QStringList&, TGuiRun& run) {
@@ -379,7 +381,7 @@ MMK_GUI_DUMP("playdetails", "", [](const QStringList&, TGuiRun& run) {
         throw CliError(QStringLiteral("the play details window is not open"));
     for (int i = 0; i < d->List()->count(); ++i) {
         QListWidgetItem* item = d->List()->item(i);
-        run.Out.row({QStringLiteral("row"), QString::number(i), item->data(Qt::UserRole).toString(), bit(item->font().bold())});
+        run.Out.row({QStringLiteral("row"), QString::number(i), item->data(Qt::UserRole).toString(), Bit(item->font().bold())});
     }
     run.Out.row({QStringLiteral("details"), QString::number(d->CurrentRow())});
 });
@@ -395,9 +397,9 @@ MMK_GUI_DUMP("recentplaylists", "", [](const QStringList&, TGuiRun& run) {
 MMK_GUI_DUMP("tempo", "", [](const QStringList&, TGuiRun& run) {
     TMainFormPlayer& p = area(run);
     TBassAccess* b = p.Control().Player().Bass();
-    run.Out.row({QStringLiteral("tempo"), bit(!p.TempoSlider(false)->isHidden()), QString::number(p.TempoSlider(false)->value()),
+    run.Out.row({QStringLiteral("tempo"), Bit(!p.TempoSlider(false)->isHidden()), QString::number(p.TempoSlider(false)->value()),
                  QString::number(p.TempoSlider(true)->value()), b ? QString::number(double(b->Tempo)) : QString(),
-                 b ? QString::number(double(b->SampleRateChange)) : QString(), b ? bit(b->UseFX) : QString()});
+                 b ? QString::number(double(b->SampleRateChange)) : QString(), b ? Bit(b->UseFX) : QString()});
 });
 
 MMK_CLI_CALL("PlayGainOf", "TRACKGAIN ALBUMGAIN USEALBUMGAIN", [](const QStringList& a, CliOut& o) {

@@ -19,13 +19,13 @@
 
 #include <QFileInfo>
 
+using CliEngine::B;
+using CliEngine::Num;
+
 namespace {
 
 
-QString Num(long long v) { return QString::number(v); }
-QString B(bool v) { return v ? QStringLiteral("True") : QStringLiteral("False"); }
-
-QString Absolute(const QString& p)
+QString EntryPath(const QString& p)
 {
     return p.isEmpty() || TPlaylistTool::IsWindowsPathForm(p) ? p : QFileInfo(p).absoluteFilePath();
 }
@@ -61,7 +61,7 @@ QList<int> TrackIds(const QStringList& a, int from)
 TWritten CreateFromIds(const QStringList& a)
 {
     TWritten w;
-    TPlaylistTool::CreatePlaylistFromTrackIds(Absolute(CliArg(a, 0, "FILE")), TrackIds(a, 1), w.File, w.ArtistID, w.AlbumID);
+    TPlaylistTool::CreatePlaylistFromTrackIds(EntryPath(CliArg(a, 0, "FILE")), TrackIds(a, 1), w.File, w.ArtistID, w.AlbumID);
     return w;
 }
 
@@ -69,7 +69,7 @@ TWritten CreateFromIds(const QStringList& a)
 RPENodeData EntryOf(const QString& path)
 {
     RPENodeData d;
-    d.FileName = Absolute(path);
+    d.FileName = EntryPath(path);
     auto q = CreateQuery(TQueryMode::ReadOnly);
     q->SQL = QStringLiteral("select title.trackname, title.duration, title.tracknumber, title.artistid, title.albumid,"
                             " artist.artistname, album.albumname from title, artist, album where (title.filename = ?"
@@ -116,7 +116,7 @@ TResolvedPlaylistItem* NamedItem(TResolvedPlaylist& items, const QStringList& a)
 
 MMK_CLI_COMMAND("playlist read", "FILE", [](const QStringList& a, CliOut& o) {
     PlaylistCli::Library lib;
-    TPlaylistTool tool(-1, QString(), Absolute(CliArg(a, 0, "FILE")));
+    TPlaylistTool tool(-1, QString(), EntryPath(CliArg(a, 0, "FILE")));
     if (!tool.ReadError.isEmpty())
         throw CliError(tool.ReadError);
     tool.UpdateTitles();
@@ -131,7 +131,7 @@ MMK_CLI_COMMAND("playlist read", "FILE", [](const QStringList& a, CliOut& o) {
 MMK_CLI_COMMAND("playlist resolve", "FILE", [](const QStringList& a, CliOut& o) {
     PlaylistCli::Library lib;
     TResolvePlaylist r;
-    r.Resolve(Absolute(CliArg(a, 0, "FILE")));
+    r.Resolve(EntryPath(CliArg(a, 0, "FILE")));
     PrintResolved(o, r.Items);
 });
 
@@ -140,7 +140,7 @@ MMK_CLI_COMMAND("playlist resolve", "FILE", [](const QStringList& a, CliOut& o) 
 MMK_CLI_COMMAND("playlist repair", "FILE [--assign POS FILE] [--delete POS] [--new] [--save [AS]]", [](const QStringList& a, CliOut& o) {
     PlaylistCli::Library lib;
     TRepairPlaylist r;
-    r.RepairPlaylist(Absolute(CliArg(a, 0, "FILE")));
+    r.RepairPlaylist(EntryPath(CliArg(a, 0, "FILE")));
     auto rowOf = [&r](const QString& position) {
         for (int i = 0; i < r.Rows.size(); ++i)
             if (QString::number(r.Rows.at(i).Position) == position)
@@ -149,14 +149,14 @@ MMK_CLI_COMMAND("playlist repair", "FILE [--assign POS FILE] [--delete POS] [--n
     };
     for (int i = 1; i < a.size(); ++i) {
         if (a.at(i) == QLatin1String("--assign") && i + 2 < a.size()) {
-            r.AssignFile(rowOf(a.at(i + 1)), Absolute(a.at(i + 2)));
+            r.AssignFile(rowOf(a.at(i + 1)), EntryPath(a.at(i + 2)));
             i += 2;
         } else if (a.at(i) == QLatin1String("--delete") && i + 1 < a.size()) {
             r.DeleteRows({rowOf(a.at(++i))});
         } else if (a.at(i) == QLatin1String("--new")) {
             r.NewEntry();
         } else if (a.at(i) == QLatin1String("--save")) {
-            const QString as = i + 1 < a.size() && !a.at(i + 1).startsWith(QLatin1String("--")) ? Absolute(a.at(++i)) : QString();
+            const QString as = i + 1 < a.size() && !a.at(i + 1).startsWith(QLatin1String("--")) ? EntryPath(a.at(++i)) : QString();
             o.row({QStringLiteral("written"), r.Save(as)});
         } else {
             throw CliError(QStringLiteral("unknown repair option: %1").arg(a.at(i)));
@@ -171,13 +171,13 @@ MMK_CLI_COMMAND("playlist repair", "FILE [--assign POS FILE] [--delete POS] [--n
 MMK_CLI_COMMAND("playlist save", "FILE LINE…", [](const QStringList& a, CliOut& o) {
     PlaylistCli::Library lib;
     QString written;
-    TPlaylistTool::SavePlaylistFile(a.mid(1), Absolute(CliArg(a, 0, "FILE")), written, true);
+    TPlaylistTool::SavePlaylistFile(a.mid(1), EntryPath(CliArg(a, 0, "FILE")), written, true);
     o.row({QStringLiteral("written"), written});
 });
 
 MMK_CLI_COMMAND("playlist append", "FILE ENTRY… (a track id or a file)", [](const QStringList& a, CliOut& o) {
     PlaylistCli::Library lib;
-    const QString file = Absolute(CliArg(a, 0, "FILE"));
+    const QString file = EntryPath(CliArg(a, 0, "FILE"));
     QList<int> ids;
     QList<RPENodeData> entries;
     for (const QString& e : a.mid(1)) {
@@ -205,7 +205,7 @@ MMK_CLI_COMMAND("playlist create", "FILE TRACKID…", [](const QStringList& a, C
 
 MMK_CLI_COMMAND("playlist register", "FILE", [](const QStringList& a, CliOut& o) {
     PlaylistCli::Library lib;
-    const QString file = Absolute(CliArg(a, 0, "FILE"));
+    const QString file = EntryPath(CliArg(a, 0, "FILE"));
     TMerge m;
     m.AppendPlaylistToMetadata(3, QVariant(), QVariant(), file, true, false, false, false);
     auto q = CreateQuery(TQueryMode::ReadOnly);
@@ -228,8 +228,8 @@ MMK_CLI_COMMAND("playlist update", "DATAID FILE [TARGET] [--new-paths] [--rename
     const bool newPaths = a.removeAll(QStringLiteral("--new-paths")) > 0 || renameCommitted;
     const bool noInfo = a.removeAll(QStringLiteral("--no-info")) > 0;
     PlaylistCli::Library lib;
-    const QString file = Absolute(CliArg(a, 1, "FILE"));
-    TPlaylistTool tool(int(CliIntArg(a, 0, "DATAID")), a.size() > 2 ? Absolute(a.at(2)) : file, file);
+    const QString file = EntryPath(CliArg(a, 1, "FILE"));
+    TPlaylistTool tool(int(CliIntArg(a, 0, "DATAID")), a.size() > 2 ? EntryPath(a.at(2)) : file, file);
     if (!tool.ReadError.isEmpty())
         throw CliError(tool.ReadError);
     tool.SetRenameCommitted(renameCommitted);
@@ -249,7 +249,7 @@ MMK_CLI_COMMAND("playlist update", "DATAID FILE [TARGET] [--new-paths] [--rename
 
 MMK_CLI_COMMAND("playlist mark", "TAGID FILE", [](const QStringList& a, CliOut& o) {
     PlaylistCli::Library lib;
-    TPlaylistTool tool(-1, QString(), Absolute(CliArg(a, 1, "FILE")));
+    TPlaylistTool tool(-1, QString(), EntryPath(CliArg(a, 1, "FILE")));
     if (!tool.ReadError.isEmpty())
         throw CliError(tool.ReadError);
     int tagId = int(CliIntArg(a, 0, "TAGID"));
@@ -273,7 +273,7 @@ MMK_CLI_COMMAND("playlist pathchange", "OLD NEW [--lists] [--regex] [--no-librar
     const int listAt = int(a.indexOf(QStringLiteral("--list")));
     if (listAt >= 0) {
         for (const QString& f : a.mid(listAt + 1))
-            files << Absolute(f);
+            files << EntryPath(f);
         a = a.mid(0, listAt);
     }
     CliNeedArgs(a, 2, "OLD NEW");
@@ -360,14 +360,14 @@ MMK_CLI_CALL("TPlaylistTool.UseExtendedM3U", "", [](const QStringList&, CliOut& 
 MMK_CLI_CALL("TPlaylistTool.LoadPlaylistLines", "FILE", [](const QStringList& a, CliOut& o) {
     PlaylistCli::Library lib;
     QStringList lines;
-    TPlaylistTool::LoadPlaylistLines(Absolute(CliArg(a, 0, "FILE")), lines);
+    TPlaylistTool::LoadPlaylistLines(EntryPath(CliArg(a, 0, "FILE")), lines);
     for (const QString& l : lines)
         o.item(l);
 });
 MMK_CLI_CALL("TPlaylistTool.SavePlaylistFile", "FILE LINE…", [](const QStringList& a, CliOut& o) {
     PlaylistCli::Library lib;
     QString written;
-    TPlaylistTool::SavePlaylistFile(a.mid(1), Absolute(CliArg(a, 0, "FILE")), written, true);
+    TPlaylistTool::SavePlaylistFile(a.mid(1), EntryPath(CliArg(a, 0, "FILE")), written, true);
     o.out(QStringLiteral("WrittenFileName"), written);
 });
 MMK_CLI_CALL("TPlaylistTool.M3ULinesToPLS", "LINE…", [](const QStringList& a, CliOut& o) {
@@ -377,7 +377,7 @@ MMK_CLI_CALL("TPlaylistTool.M3ULinesToPLS", "LINE…", [](const QStringList& a, 
 MMK_CLI_CALL("TPlaylistTool.AppendTracksToPlaylist", "FILE TRACKID…", [](const QStringList& a, CliOut& o) {
     PlaylistCli::Library lib;
     TWritten w;
-    TPlaylistTool::AppendTracksToPlaylist(Absolute(CliArg(a, 0, "FILE")), TrackIds(a, 1), w.File, w.ArtistID, w.AlbumID);
+    TPlaylistTool::AppendTracksToPlaylist(EntryPath(CliArg(a, 0, "FILE")), TrackIds(a, 1), w.File, w.ArtistID, w.AlbumID);
     w.Outs(o);
 });
 MMK_CLI_CALL("TPlaylistTool.GetPlaylistTrackIDs", "DATAID", [](const QStringList& a, CliOut& o) {
@@ -429,7 +429,7 @@ MMK_CLI_CALL("TPathChange.ChangePlaylistFile", "SOURCE TARGET REGEX FILE", [](co
     c.Source = CliArg(a, 0, "SOURCE");
     c.Target = a.value(1);
     c.RegexMode = CliBoolArg(a, 2, "REGEX");
-    c.ChangePlaylistFile(Absolute(CliArg(a, 3, "FILE")));
+    c.ChangePlaylistFile(EntryPath(CliArg(a, 3, "FILE")));
     o.result((long long)c.ChangeCount);
     o.out(QStringLiteral("ResultText"), c.ResultText());
 });
@@ -457,14 +457,14 @@ MMK_CLI_CALL("TPlaylistTool.CreatePlaylistFromTree", "FILE TRACKID…", [](const
     PlaylistCli::Library lib;
     std::vector<std::unique_ptr<TMP3Item>> owner;
     TWritten w;
-    TPlaylistTool::CreatePlaylistFromTree(Absolute(CliArg(a, 0, "FILE")), Records(a, 1, owner), w.File, w.ArtistID, w.AlbumID);
+    TPlaylistTool::CreatePlaylistFromTree(EntryPath(CliArg(a, 0, "FILE")), Records(a, 1, owner), w.File, w.ArtistID, w.AlbumID);
     w.Outs(o);
 });
 MMK_CLI_CALL("TPlaylistTool.AppendTreeToPlaylist", "FILE TRACKID…", [](const QStringList& a, CliOut& o) {
     PlaylistCli::Library lib;
     std::vector<std::unique_ptr<TMP3Item>> owner;
     TWritten w;
-    TPlaylistTool::AppendTreeToPlaylist(Absolute(CliArg(a, 0, "FILE")), Records(a, 1, owner), w.File, w.ArtistID, w.AlbumID);
+    TPlaylistTool::AppendTreeToPlaylist(EntryPath(CliArg(a, 0, "FILE")), Records(a, 1, owner), w.File, w.ArtistID, w.AlbumID);
     w.Outs(o);
 });
 MMK_CLI_CALL("TPlaylistTool.AppendListToPlaylist", "FILE ENTRYFILE…", [](const QStringList& a, CliOut& o) {
@@ -473,21 +473,21 @@ MMK_CLI_CALL("TPlaylistTool.AppendListToPlaylist", "FILE ENTRYFILE…", [](const
     for (int i = 1; i < a.size(); ++i)
         entries << EntryOf(a.at(i));
     TWritten w;
-    TPlaylistTool::AppendListToPlaylist(Absolute(CliArg(a, 0, "FILE")), entries, w.File, w.ArtistID, w.AlbumID);
+    TPlaylistTool::AppendListToPlaylist(EntryPath(CliArg(a, 0, "FILE")), entries, w.File, w.ArtistID, w.AlbumID);
     w.Outs(o);
 });
 MMK_CLI_CALL("TPlaylistTool.MarkPlaylistTracks", "TAGID FILE…", [](const QStringList& a, CliOut& o) {
     PlaylistCli::Library lib;
     QStringList files;
     for (int i = 1; i < a.size(); ++i)
-        files << Absolute(a.at(i));
+        files << EntryPath(a.at(i));
     int notFound = 0, found = 0;
     TPlaylistTool::MarkPlaylistTracks(files, int(CliIntArg(a, 0, "TAGID")), {}, notFound, found);
     o.out(QStringLiteral("NotFoundCount"), Num(notFound));
     o.out(QStringLiteral("FoundCount"), Num(found));
 });
 MMK_CLI_CALL("TPlaylistTool.ReadPlaylist", "FILE", [](const QStringList& a, CliOut& o) {
-    TPlaylistTool tool(-1, QString(), Absolute(CliArg(a, 0, "FILE")));
+    TPlaylistTool tool(-1, QString(), EntryPath(CliArg(a, 0, "FILE")));
     o.result((long long)tool.Kind);
     for (int i = 0; i < tool.Entries.size(); ++i)
         o.row({tool.Entries.at(i), tool.EntryTitles.at(i), Num(tool.EntryDurations.at(i))});
@@ -497,6 +497,6 @@ MMK_CLI_CALL("TPlaylistTool.ReadPlaylist", "FILE", [](const QStringList& a, CliO
 MMK_CLI_CALL("TResolvePlaylist.Resolve", "FILE", [](const QStringList& a, CliOut& o) {
     PlaylistCli::Library lib;
     TResolvePlaylist r;
-    r.Resolve(Absolute(CliArg(a, 0, "FILE")));
+    r.Resolve(EntryPath(CliArg(a, 0, "FILE")));
     PrintResolved(o, r.Items);
 });

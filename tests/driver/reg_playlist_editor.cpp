@@ -24,9 +24,10 @@
 #include <QFileInfo>
 #include <QThread>
 
+using CliEngine::Num;
+
 namespace {
 
-QString Num(long long v) { return QString::number(v); }
 
 void Pump(int ms)
 {
@@ -103,7 +104,7 @@ struct TEditorRun {
     }
 };
 
-QString Absolute(const QString& p) { return p.isEmpty() ? p : QFileInfo(p).absoluteFilePath(); }
+QString AbsoluteOrEmpty(const QString& p) { return p.isEmpty() ? p : QFileInfo(p).absoluteFilePath(); }
 
 void RunOps(TEditorRun& r, const QStringList& ops)
 {
@@ -116,12 +117,12 @@ void RunOps(TEditorRun& r, const QStringList& ops)
             return ops.at(++i);
         };
         if (op == QLatin1String("add")) {
-            ed.AddFile(Absolute(arg("PATH")));
+            ed.AddFile(AbsoluteOrEmpty(arg("PATH")));
         } else if (op == QLatin1String("addnext")) {
-            ed.AddFileAsNext(Absolute(arg("PATH")));
+            ed.AddFileAsNext(AbsoluteOrEmpty(arg("PATH")));
         } else if (op == QLatin1String("insert")) {
             ed.SetFocusedNode(r.Node(arg("N")));
-            ed.AddFileAfterFocused(Absolute(arg("PATH")));
+            ed.AddFileAfterFocused(AbsoluteOrEmpty(arg("PATH")));
         } else if (op == QLatin1String("move")) {
             r.Select(arg("N[,M…]"));
             ed.MoveSelected(r.Node(arg("TO")), TDropMode::Above);
@@ -185,9 +186,9 @@ void RunOps(TEditorRun& r, const QStringList& ops)
         } else if (op == QLatin1String("new")) {
             r.o.row({QStringLiteral("new"), ed.NewPlaylist() ? QStringLiteral("True") : QStringLiteral("False")});
         } else if (op == QLatin1String("load")) {
-            r.o.row({QStringLiteral("loaded"), ed.OpenPlaylist(Absolute(arg("FILE")), false) ? QStringLiteral("True") : QStringLiteral("False")});
+            r.o.row({QStringLiteral("loaded"), ed.OpenPlaylist(AbsoluteOrEmpty(arg("FILE")), false) ? QStringLiteral("True") : QStringLiteral("False")});
         } else if (op == QLatin1String("save")) {
-            ed.SetPlaylistName(Absolute(arg("FILE")));
+            ed.SetPlaylistName(AbsoluteOrEmpty(arg("FILE")));
             ed.SavePlaylist(true);
             r.o.row({QStringLiteral("saved"), ed.PlaylistFileName});
         } else if (op == QLatin1String("wait")) {

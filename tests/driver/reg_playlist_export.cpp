@@ -18,12 +18,13 @@
 #include <QProgressBar>
 #include <QTabWidget>
 
+using CliEngine::Bit;
+using CliEngine::Num;
+
 namespace {
 
-QString Num(long long v) { return QString::number(v); }
-QString Flag(bool v) { return v ? QStringLiteral("1") : QStringLiteral("0"); }
 
-QString Absolute(const QString& p)
+QString AbsolutePath(const QString& p)
 {
     return QFileInfo(p).isAbsolute() ? p : QFileInfo(p).absoluteFilePath();
 }
@@ -51,10 +52,10 @@ MMK_CLI_COMMAND("playlist export",
     PlaylistCli::Library lib;
     TPlaylistExport r;
     TPlaylistExportOptions& opt = r.Options;
-    opt.Playlist = Absolute(CliArg(a, 0, "PLAYLIST"));
+    opt.Playlist = AbsolutePath(CliArg(a, 0, "PLAYLIST"));
     opt.Target = CliArg(a, 1, "TARGET");
     if (!TPortableDeviceManager::IsPortableDevicePath(opt.Target))
-        opt.Target = Absolute(opt.Target);
+        opt.Target = AbsolutePath(opt.Target);
     opt.CommandLine = LameCommandLineForQuality(2);
     bool saveLog = false;
     for (int i = 2; i < a.size(); ++i) {
@@ -106,7 +107,7 @@ MMK_GUI_WINDOW("TExportPlaylistForm", "[PLAYLIST]", [](const QStringList& a, TGu
     run.NeedLibrary();
     auto* form = CreateMmkForm<TExportPlaylistForm>();
     if (!a.isEmpty())
-        form->SetPlaylist(Absolute(a.at(0)));
+        form->SetPlaylist(AbsolutePath(a.at(0)));
     return form;
 });
 
@@ -116,7 +117,7 @@ MMK_GUI_STEP("export-playlist", "FILE", [](const QStringList& a, TGuiRun& run) {
     auto* f = qobject_cast<TExportPlaylistForm*>(run.Window());
     if (!f)
         throw CliError(QStringLiteral("no playlist export dialog is open"));
-    f->SetPlaylist(Absolute(CliArg(a, 0, "FILE")));
+    f->SetPlaylist(AbsolutePath(CliArg(a, 0, "FILE")));
 });
 
 // The dialog's fields, then the last run as "mmkcli playlist export" prints it.
@@ -129,13 +130,13 @@ MMK_GUI_DUMP("exportplaylist", "", [](const QStringList&, TGuiRun& run) {
     o.row({QStringLiteral("template"), f->cbFmtString->currentText()});
     o.row({QStringLiteral("target"), f->sTarget->text()});
     o.row({QStringLiteral("maxlen"), f->sMaxLen->text()});
-    o.row({QStringLiteral("transcode"), Flag(f->cTranscode->isChecked()), Flag(f->cTranscodeMP3->isChecked()),
-           Flag(f->cWriteWav->isChecked()), Num(f->PageControl1->currentIndex()), Num(f->cLameQuality->currentIndex())});
-    o.row({QStringLiteral("encoder"), f->sCommandLine->text(), f->sExtension->text(), Flag(f->sCommandLine->isEnabled())});
-    o.row({QStringLiteral("targetplaylistname"), f->sTargetPlaylistName->text(), Flag(f->createPlaylistOnTarget()),
+    o.row({QStringLiteral("transcode"), Bit(f->cTranscode->isChecked()), Bit(f->cTranscodeMP3->isChecked()),
+           Bit(f->cWriteWav->isChecked()), Num(f->PageControl1->currentIndex()), Num(f->cLameQuality->currentIndex())});
+    o.row({QStringLiteral("encoder"), f->sCommandLine->text(), f->sExtension->text(), Bit(f->sCommandLine->isEnabled())});
+    o.row({QStringLiteral("targetplaylistname"), f->sTargetPlaylistName->text(), Bit(f->createPlaylistOnTarget()),
            f->sTargetPlaylistName->isReadOnly() ? QStringLiteral("readonly") : QStringLiteral("editable")});
     o.row({QStringLiteral("progress"), Num(f->ProgressBar1->value()), Num(f->ProgressBar1->maximum())});
-    o.row({QStringLiteral("running"), Flag(f->Running())});
+    o.row({QStringLiteral("running"), Bit(f->Running())});
     if (const TPlaylistExport* r = f->LastRun())
         PrintRun(*r, o);
 });

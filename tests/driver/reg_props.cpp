@@ -11,6 +11,7 @@
 //               [--online]
 // Values print as "field|TEXT|red"; an apply prints "changed|…" lines.
 #include "CliLibrary.h"
+#include "CliEngine.h"
 #include "CliRegistry.h"
 #include "CliText.h"
 #include "core/AppFolders.h"
@@ -35,10 +36,11 @@
 #include <QCoreApplication>
 #include <QFile>
 
+using CliEngine::Bit;
+
 namespace {
 
 QString F(const QString& s) { return clitext::Escape(s).replace(QLatin1Char('|'), QLatin1String("\\|")); }
-QString B(bool b) { return b ? QStringLiteral("1") : QStringLiteral("0"); }
 
 bool Bool(const QString& name, const QString& v)
 {
@@ -141,7 +143,7 @@ void PropsAlbum(const Args& args, CliOut& o)
     Field(o, "orgyear", p.OrgYear);
     Field(o, "genre", p.Genre);
     o.row({QStringLiteral("comment"), F(p.Comment)});
-    o.row({QStringLiteral("marks"), B(p.Reviewed), B(p.Complete), B(!p.MBID.isEmpty() || !p.DGID.isEmpty()), B(p.Ambiguous)});
+    o.row({QStringLiteral("marks"), Bit(p.Reviewed), Bit(p.Complete), Bit(!p.MBID.isEmpty() || !p.DGID.isEmpty()), Bit(p.Ambiguous)});
     Sums(o, p.SumsSQL(), false);
     if (args.Apply) {
         p.CheckName();
@@ -174,7 +176,7 @@ void PropsArtist(const Args& args, CliOut& o)
     o.row({QStringLiteral("name"), F(p.Name)});
     o.row({QStringLiteral("genre"), F(p.Genre)});
     o.row({QStringLiteral("comment"), F(p.Comment)});
-    o.row({QStringLiteral("marks"), B(p.ForceGenre), B(p.ForceSampler), B(p.Reviewed), QString::number(p.LibID)});
+    o.row({QStringLiteral("marks"), Bit(p.ForceGenre), Bit(p.ForceSampler), Bit(p.Reviewed), QString::number(p.LibID)});
     QStringList names;
     auto q = OpenQuery(TQueryMode::ReadOnly, p.AlbumCountSQL());
     for (q->First(); !q->Eof(); q->Next())
@@ -229,7 +231,7 @@ void PropsFolder(const Args& args, CliOut& o)
     }
     o.row({QStringLiteral("name"), F(p.Name)});
     o.row({QStringLiteral("mask"), p.Mask.isEmpty() ? QStringLiteral("<Standard aus Einstellungen verwenden>") : F(p.Mask)});
-    o.row({QStringLiteral("rules"), B(p.Sampler), B(p.IncludeArtist), B(p.IncludeAlbum), B(p.Subcategories), B(p.Userdefined), F(p.MaskPath)});
+    o.row({QStringLiteral("rules"), Bit(p.Sampler), Bit(p.IncludeArtist), Bit(p.IncludeAlbum), Bit(p.Subcategories), Bit(p.Userdefined), F(p.MaskPath)});
     QStringList names;
     auto q = OpenQuery(TQueryMode::ReadOnly, p.AlbumNamesSQL());
     for (q->First(); !q->Eof(); q->Next())

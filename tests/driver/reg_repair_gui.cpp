@@ -25,6 +25,7 @@
 //                                     (EDITS: the five edits joined by "/");
 //                                     not here while no repair window is open
 #include "CliText.h"
+#include "CliEngine.h"
 #include "GuiDriver.h"
 #include "MainFormCli.h"
 #include "explorer/MP3Explorer.h"
@@ -39,9 +40,10 @@
 #include <QMimeData>
 #include <QUrl>
 
+using CliEngine::Bit;
+
 namespace {
 
-QString bit(bool b) { return b ? QStringLiteral("1") : QStringLiteral("0"); }
 
 // The current window when it is a repair window, else the open one.
 TRepairPlaylistForm* findRepair(TGuiRun& run)
@@ -108,7 +110,7 @@ MMK_GUI_STEP("repair", "window|file FILE|select ROW,…|move TOROW MODE|drop ROW
                  } else if (what == QLatin1String("drop")) {
                      QMimeData mime;
                      mime.setUrls({QUrl::fromLocalFile(absolute(CliArg(a, 2, "file")))});
-                     run.Out.row({QStringLiteral("drop"), bit(w.DropMime(&mime, int(CliIntArg(a, 1, "row")), TRepairDrop::OnNode))});
+                     run.Out.row({QStringLiteral("drop"), Bit(w.DropMime(&mime, int(CliIntArg(a, 1, "row")), TRepairDrop::OnNode))});
                  } else if (what == QLatin1String("droplib")) {
                      TExplorerHostForm* h = GuiMainForm(run)->ExplorerHost();
                      if (!h || !h->Explorer())
@@ -117,7 +119,7 @@ MMK_GUI_STEP("repair", "window|file FILE|select ROW,…|move TOROW MODE|drop ROW
                      QMimeData mime;
                      mime.setData(QStringLiteral("application/x-melomark-nodes"),
                                   "list " + QByteArray::number(quintptr(h->Explorer())) + " 0");
-                     run.Out.row({QStringLiteral("drop"), bit(w.DropMime(&mime, int(CliIntArg(a, 1, "row")), TRepairDrop::OnNode))});
+                     run.Out.row({QStringLiteral("drop"), Bit(w.DropMime(&mime, int(CliIntArg(a, 1, "row")), TRepairDrop::OnNode))});
                  } else if (what == QLatin1String("sort")) {
                      w.ClickHeader(int(CliIntArg(a, 1, "column")));
                  } else {
@@ -144,7 +146,7 @@ MMK_GUI_DUMP("repair", "", [](const QStringList&, TGuiRun& run) {
     QStringList edits;
     for (QLineEdit* e : {w->sOrgFilename, w->sNewFilename, w->sArtist, w->sAlbum, w->sTitle})
         edits << e->text();
-    run.Out.row({QStringLiteral("repairwindow"), w->FileName(), bit(w->Modified()), bit(w->Loaded()), bit(w->Busy()), w->StatusText(0),
-                 w->StatusText(1), w->StatusText(2), bit(w->acSavePlaylist->isEnabled()), w->AlbumColour(),
+    run.Out.row({QStringLiteral("repairwindow"), w->FileName(), Bit(w->Modified()), Bit(w->Loaded()), Bit(w->Busy()), w->StatusText(0),
+                 w->StatusText(1), w->StatusText(2), Bit(w->acSavePlaylist->isEnabled()), w->AlbumColour(),
                  edits.join(QLatin1Char('/'))});
 });

@@ -76,6 +76,8 @@
 
 #include <memory>
 
+using CliEngine::Bit;
+
 namespace {
 
 std::unique_ptr<TSettings> g_settings;
@@ -122,7 +124,6 @@ int ListOf(const QString& name)
     throw CliError(QStringLiteral("no list %1 (artists, albums, titles)").arg(name));
 }
 
-QString Bit(bool b) { return b ? QStringLiteral("1") : QStringLiteral("0"); }
 
 } // namespace
 

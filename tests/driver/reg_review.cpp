@@ -56,7 +56,6 @@ TCleanUpForm* Review(TGuiRun& run)
     return f;
 }
 
-QString Bit(bool b) { return b ? QStringLiteral("1") : QStringLiteral("0"); }
 
 void DumpRows(TCleanUpForm* f, CliOut& o)
 {

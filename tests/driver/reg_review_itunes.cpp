@@ -20,6 +20,7 @@
 // source locks: "source|TEXT|ENABLED|MODE", "box|NAME|CHECKED|ENABLED",
 // "library|ID", "log|FILE|EXISTS|BUTTON").
 #include "GuiDriver.h"
+#include "CliEngine.h"
 #include "core/Language.h"
 #include "sync/ITunesAccess.h"
 #include "sync/ui/WizardImportITunesForm.h"
@@ -36,6 +37,8 @@
 // The hooks every wizard of the driver runs with (reg_wizards_gui.cpp).
 void InstallWizardDriverHooks(CliOut& out);
 
+using CliEngine::Bit;
+
 namespace {
 
 // The access belongs to whoever opened the wizard; here to the wizard's own
@@ -46,7 +49,6 @@ public:
     std::unique_ptr<TiTunesAccess> Access;
 };
 
-QString Flag(bool on) { return on ? QStringLiteral("1") : QStringLiteral("0"); }
 
 TWizardImportiTunesForm* CurrentITunesWizard(TGuiRun& run)
 {
@@ -68,10 +70,10 @@ void PrintITunesWizardOutcome(QWidget* window, CliOut& o)
     if (!w || !w->ITunesAccess())
         return;
     const QString log = TiTunesAccess::ITunesLogFileName();
-    o.row({QStringLiteral("loaded"), Flag(w->LibraryLoaded())});
-    o.row({QStringLiteral("completed"), Flag(w->ITunesAccess()->RunCompleted)});
-    o.row({QStringLiteral("log"), log, Flag(QFileInfo::exists(log))});
-    o.row({QStringLiteral("showlog"), Flag(w->btShowiTunesLog->isVisibleTo(w))});
+    o.row({QStringLiteral("loaded"), Bit(w->LibraryLoaded())});
+    o.row({QStringLiteral("completed"), Bit(w->ITunesAccess()->RunCompleted)});
+    o.row({QStringLiteral("log"), log, Bit(QFileInfo::exists(log))});
+    o.row({QStringLiteral("showlog"), Bit(w->btShowiTunesLog->isVisibleTo(w))});
 }
 
 MMK_GUI_WINDOW("TWizardImportiTunesForm", "--xml FILE|--com [--cancel-after N] [--page N]",
@@ -118,17 +120,17 @@ MMK_GUI_WINDOW("TWizardImportiTunesForm", "--xml FILE|--com [--cancel-after N] [
 MMK_GUI_DUMP("itunes", "", [](const QStringList&, TGuiRun& run) {
     TWizardImportiTunesForm* w = CurrentITunesWizard(run);
     CliOut& o = run.Out;
-    o.row({QStringLiteral("source"), w->sSourceDirA->currentText(), Flag(w->sSourceDirA->isEnabled()),
+    o.row({QStringLiteral("source"), w->sSourceDirA->currentText(), Bit(w->sSourceDirA->isEnabled()),
            w->UseITunesCOM() ? QStringLiteral("com") : QStringLiteral("xml")});
     const QList<QAbstractButton*> boxes{w->cRating, w->cArtist, w->cAlbum, w->cTitle, w->cGenre, w->cNumber, w->cComposer,
                                         w->cDeleteFiles, w->cCompare, w->cSamplerDetection, w->cUseCPIL,
                                         w->cSamplerDetectionDeactivated, w->cScanSubfolders, w->rImportAllFiles,
                                         w->rImportOnlyMusicFiles, w->rImportFileTypes, w->cImportPlaylists};
     for (QAbstractButton* b : boxes)
-        o.row({QStringLiteral("box"), b->objectName(), Flag(b->isChecked()), Flag(b->isEnabled())});
+        o.row({QStringLiteral("box"), b->objectName(), Bit(b->isChecked()), Bit(b->isEnabled())});
     o.row({QStringLiteral("library"), QString::number(w->cbLibraryA->currentData().toInt())});
     const QString log = TiTunesAccess::ITunesLogFileName();
-    o.row({QStringLiteral("log"), log, Flag(QFileInfo::exists(log)), Flag(w->btShowiTunesLog->isVisibleTo(w))});
+    o.row({QStringLiteral("log"), log, Bit(QFileInfo::exists(log)), Bit(w->btShowiTunesLog->isVisibleTo(w))});
 });
 
 // "mmkcli wizard itunes …" (the "wizard" command of reg_wizards_gui.cpp hands

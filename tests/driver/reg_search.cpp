@@ -9,6 +9,7 @@
 // ";" in the same process (the index sees the engine's renames). --files
 // prints the files of row ROW (0-based) of the last lookup, at most LIMIT (10).
 #include "CliLibrary.h"
+#include "CliEngine.h"
 #include "CliRegistry.h"
 #include "database/OpenDatabase.h"
 #include "database/Query.h"
@@ -20,9 +21,10 @@
 
 #include <memory>
 
+using CliEngine::Bit;
+
 namespace {
 
-QString Flag(bool v) { return v ? QStringLiteral("1") : QStringLiteral("0"); }
 
 void Bits(const QStringList& args, CliOut& o)
 {
@@ -69,18 +71,18 @@ void PrintResults(const TLookupHandler& h, CliOut& o)
         const TSpotifyResultItem* it = h.Results.GetItem(r);
         switch (it->EntryKind()) {
         case TSpotifyResultItem::Kind::Artist:
-            o.row({QStringLiteral("artist"), it->ArtistName, Flag(it->Marked)});
+            o.row({QStringLiteral("artist"), it->ArtistName, Bit(it->Marked)});
             break;
         case TSpotifyResultItem::Kind::Title:
-            o.row({QStringLiteral("title"), it->ArtistName, it->TitleName, it->AlbumName, it->MoreArtists, Flag(it->Marked),
-                   Flag(it->MoreArtistMarked)});
+            o.row({QStringLiteral("title"), it->ArtistName, it->TitleName, it->AlbumName, it->MoreArtists, Bit(it->Marked),
+                   Bit(it->MoreArtistMarked)});
             break;
         case TSpotifyResultItem::Kind::Album:
-            o.row({QStringLiteral("album"), it->ArtistName, it->AlbumName, Flag(it->Marked)});
+            o.row({QStringLiteral("album"), it->ArtistName, it->AlbumName, Bit(it->Marked)});
             break;
         }
     }
-    o.row({QStringLiteral("complete"), Flag(h.ArtistsComplete), Flag(h.TitlesComplete), Flag(h.AlbumsComplete)});
+    o.row({QStringLiteral("complete"), Bit(h.ArtistsComplete), Bit(h.TitlesComplete), Bit(h.AlbumsComplete)});
 }
 
 void PrintFiles(const TLookupHandler& h, int row, int limit, CliOut& o)
@@ -243,7 +245,7 @@ void Flex(const QStringList& args, CliOut& o)
             if (k < 1 || k > TFlexFilterManager::ColumnCount)
                 throw CliError(QStringLiteral("no column %1").arg(k));
             for (const TFlexValue& v : m.Column(k - 1)->Values)
-                o.row({QStringLiteral("value"), v.ValueText, QString::number(v.Count), Flag(v.Selected)});
+                o.row({QStringLiteral("value"), v.ValueText, QString::number(v.Count), Bit(v.Selected)});
         } else if (op == QLatin1String("save")) {
             o.result(m.SaveFilterAs(CliArg(args, i++, "name")));
         } else if (op == QLatin1String("load")) {

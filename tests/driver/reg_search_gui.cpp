@@ -12,6 +12,7 @@
 //   mmkcli call SearchGlyphSize BUTTONW BUTTONH BOXHEIGHT
 //   mmkcli call CompleteMultiItem TEXT ITEM…
 #include "CliRegistry.h"
+#include "CliEngine.h"
 #include "GuiDriver.h"
 #include "MainFormCli.h"
 #include "explorer/SearchBoxRules.h"
@@ -29,9 +30,10 @@
 #include <QLineEdit>
 #include <QProcess>
 
+using CliEngine::Bit;
+
 namespace {
 
-QString bit(bool v) { return v ? QStringLiteral("1") : QStringLiteral("0"); }
 
 TMainSearch* searchOf(TGuiRun& run)
 {
@@ -53,7 +55,7 @@ MMK_CLI_CALL("SearchGlyphSize", "BUTTONW BUTTONH BOXHEIGHT", [](const QStringLis
 MMK_CLI_CALL("CompleteMultiItem", "TEXT ITEM…", [](const QStringList& a, CliOut& o) {
     const TMultiCompletion c = CompleteMultiItem(a.mid(1), CliArg(a, 0, "text"));
     o.result(c.Text);
-    o.out(QStringLiteral("found"), bit(c.Found));
+    o.out(QStringLiteral("found"), Bit(c.Found));
     o.out(QStringLiteral("selstart"), QString::number(c.SelStart));
     o.out(QStringLiteral("item"), QString::number(c.ItemIndex));
 });
@@ -91,7 +93,7 @@ MMK_GUI_STEP("searchclick", "glyph|text", [](const QStringList& a, TGuiRun& run)
 
 MMK_GUI_DUMP("popup", "", [](const QStringList&, TGuiRun& run) {
     TSearchResultPopupForm* p = searchOf(run)->Popup();
-    run.Out.row({QStringLiteral("popup"), bit(p && p->isVisible()), QString::number(p ? p->Rows().Count() : 0)});
+    run.Out.row({QStringLiteral("popup"), Bit(p && p->isVisible()), QString::number(p ? p->Rows().Count() : 0)});
     if (!p)
         return;
     for (const QString& line : p->DumpLines())
@@ -104,8 +106,8 @@ MMK_GUI_DUMP("searchbox", "", [](const QStringList&, TGuiRun& run) {
     QString where = focus ? focus->objectName() : QString();
     if (focus == box || focus == box->lineEdit())
         where = QStringLiteral("SearchBox");
-    run.Out.row({QStringLiteral("searchbox"), box->currentText(), bit(box->SearchActive()), bit(box->HintVisible()),
-                 bit(box->LookupMode), where});
+    run.Out.row({QStringLiteral("searchbox"), box->currentText(), Bit(box->SearchActive()), Bit(box->HintVisible()),
+                 Bit(box->LookupMode), where});
 });
 
 // The whole screen with every window on it (the pop-up is a window of its

@@ -15,6 +15,7 @@
 //   gui … dump flexpage           "flexpage|CAPTION|VISIBLECOLUMNS|SAVE|SAVEAS",
 //                                 "tool|ACTION" per tool button
 #include "GuiDriver.h"
+#include "CliEngine.h"
 #include "MainFormCli.h"
 #include "core/Registry.h"
 #include "explorer/FileSystemView.h"
@@ -43,9 +44,10 @@
 #include <QToolBar>
 #include <QTreeWidget>
 
+using CliEngine::Bit;
+
 namespace {
 
-QString bit(bool v) { return v ? QStringLiteral("1") : QStringLiteral("0"); }
 
 TMainSearchPanels* panelsOf(TGuiRun& run)
 {
@@ -99,7 +101,7 @@ MMK_GUI_DUMP("popupmenu", "", [](const QStringList&, TGuiRun& run) {
     TSearchResultPopupForm* p = popupOf(run);
     p->BuildLibraryMenu();
     for (QAction* e : menuEntries(p->PopupMenu()))
-        run.Out.row({QStringLiteral("entry"), e->objectName(), plain(e->text()), bit(e->isEnabled()), e->statusTip()});
+        run.Out.row({QStringLiteral("entry"), e->objectName(), plain(e->text()), Bit(e->isEnabled()), e->statusTip()});
 });
 
 MMK_GUI_DUMP("searchplayer", "", [](const QStringList&, TGuiRun& run) {
@@ -124,7 +126,7 @@ MMK_GUI_STEP("panels", "editing|refresh", [](const QStringList& a, TGuiRun& run)
     else
         throw CliError(QStringLiteral("panels editing or panels refresh"));
     QApplication::processEvents();
-    run.Out.row({QStringLiteral("panels"), what, bit(done)});
+    run.Out.row({QStringLiteral("panels"), what, Bit(done)});
 });
 
 MMK_GUI_STEP("fsfolder", "PATH", [](const QStringList& a, TGuiRun& run) {
@@ -161,8 +163,8 @@ MMK_GUI_DUMP("fsview", "", [](const QStringList&, TGuiRun& run) {
     if (p)
         if (auto* edit = p->FolderTree()->viewport()->findChild<QLineEdit*>())
             editing = edit->isVisible();
-    run.Out.row({QStringLiteral("fsview"), QString::number(mode), p ? p->CurrentFolder() : QString(), bit(editing),
-                 bit(p && p->FolderTree()->isVisible()), bit(f->ExplorerHost() && f->ExplorerHost()->TreeView()->isVisible())});
+    run.Out.row({QStringLiteral("fsview"), QString::number(mode), p ? p->CurrentFolder() : QString(), Bit(editing),
+                 Bit(p && p->FolderTree()->isVisible()), Bit(f->ExplorerHost() && f->ExplorerHost()->TreeView()->isVisible())});
     if (!p)
         return;
     for (QTreeWidgetItemIterator it(p->FolderTree()); *it; ++it)
@@ -174,7 +176,7 @@ MMK_GUI_DUMP("fsview", "", [](const QStringList&, TGuiRun& run) {
             continue;
         const TMP3Item* t = n->Track.get();
         run.Out.row({QStringLiteral("file"), QFileInfo(t->FileName).fileName(), t->ArtistName, t->AlbumName, t->TrackName,
-                     QString::number(t->PlayCount), bit(n == list->Focused()), bit(n->Selected)});
+                     QString::number(t->PlayCount), Bit(n == list->Focused()), Bit(n->Selected)});
     }
 });
 
@@ -190,8 +192,8 @@ MMK_GUI_DUMP("flexpage", "", [](const QStringList&, TGuiRun& run) {
         for (int c = 0; c < m->Columns().Count(); ++c)
             visible += m->Column(c)->Visible ? 1 : 0;
     const TActionSet& actions = f->Frame().Actions();
-    run.Out.row({QStringLiteral("flexpage"), caption, QString::number(visible), bit(actions.Enabled(QStringLiteral("acFlexFilterSave"))),
-                 bit(actions.Enabled(QStringLiteral("acFlexFilterSaveAs")))});
+    run.Out.row({QStringLiteral("flexpage"), caption, QString::number(visible), Bit(actions.Enabled(QStringLiteral("acFlexFilterSave"))),
+                 Bit(actions.Enabled(QStringLiteral("acFlexFilterSaveAs")))});
     if (QToolBar* bar = panels->FlexToolBar())
         for (QAction* a : bar->actions())
             run.Out.row({QStringLiteral("tool"), a->objectName()});

@@ -9,6 +9,7 @@
 // A library update's log that would open in the desktop's viewer prints
 // "openlog|FILE".
 #include "CliText.h"
+#include "CliEngine.h"
 #include "GuiDriver.h"
 #include "core/Language.h"
 #include "core/ui/RootForm.h"
@@ -20,6 +21,8 @@
 #include <QApplication>
 #include <QPushButton>
 #include <memory>
+
+using CliEngine::Bit;
 
 namespace {
 
@@ -53,7 +56,6 @@ TSettingsForm& Dialog(TGuiRun& run)
     return *d;
 }
 
-QString Flag(bool b) { return b ? QStringLiteral("1") : QStringLiteral("0"); }
 
 // Without the main window, windows that open the dialog on a page get it
 // over themselves, on the library the run has open.
@@ -98,7 +100,7 @@ MMK_GUI_WINDOW("TSettingsForm", "[PAGEKEY]", [](const QStringList& a, TGuiRun& r
 
 MMK_GUI_DUMP("settings-pages", "", [](const QStringList&, TGuiRun& run) {
     for (const TSettingsForm::TPageState& p : Dialog(run).PageStates())
-        run.Out.row({QStringLiteral("page"), p.Key, p.Group, p.Caption, Flag(p.Visible), Flag(p.Current)});
+        run.Out.row({QStringLiteral("page"), p.Key, p.Group, p.Caption, Bit(p.Visible), Bit(p.Current)});
 });
 
 MMK_GUI_DUMP("settings-keys", "", [](const QStringList&, TGuiRun& run) {
@@ -118,7 +120,7 @@ MMK_GUI_DUMP("settings-hits", "", [](const QStringList&, TGuiRun& run) {
 MMK_GUI_DUMP("settings-state", "", [](const QStringList&, TGuiRun& run) {
     const TSettingsForm& d = Dialog(run);
     QWidget* focus = QApplication::focusWidget();
-    run.Out.row({QStringLiteral("state"), Flag(d.Modified()), Flag(d.DisplayModified()),
-                 Flag(d.Find<QPushButton>(QStringLiteral("btApply"))->isEnabled()), Flag(d.RefreshTreeOnClose()), d.CurrentPageKey(),
+    run.Out.row({QStringLiteral("state"), Bit(d.Modified()), Bit(d.DisplayModified()),
+                 Bit(d.Find<QPushButton>(QStringLiteral("btApply"))->isEnabled()), Bit(d.RefreshTreeOnClose()), d.CurrentPageKey(),
                  focus ? focus->objectName() : QString()});
 });

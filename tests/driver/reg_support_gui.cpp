@@ -1,6 +1,7 @@
 // Windows of the support functions: the exception dialog and the
 // drag-and-drop collector with its preview.
 #include "CliRegistry.h"
+#include "CliEngine.h"
 #include "GuiDriver.h"
 
 #include "core/Errors.h"
@@ -28,6 +29,8 @@
 #include <QTimer>
 #include <QUrl>
 
+using CliEngine::Bit;
+
 namespace {
 
 QPointer<TDNDModeForm> g_dnd;
@@ -39,7 +42,6 @@ TDNDModeForm& Collector()
     return *g_dnd;
 }
 
-QString Flag(bool v) { return v ? QStringLiteral("1") : QStringLiteral("0"); }
 
 MMK_GUI_WINDOW("TUnhandledExceptionForm", "TEXT…", [](const QStringList& a, TGuiRun&) -> QWidget* {
     TUnhandledExceptionForm* d = PrepareUnhandledException(nullptr, a.join(QLatin1Char(' ')));
@@ -99,12 +101,12 @@ MMK_GUI_DUMP("dnd", "", [](const QStringList&, TGuiRun& run) {
                      q->FieldByName(QStringLiteral("mark"))->AsString()});
         q->Next();
     }
-    run.Out.row({QStringLiteral("collector"), Flag(d.Imported()), Flag(d.RolledBack()), Flag(d.Preview() != nullptr),
+    run.Out.row({QStringLiteral("collector"), Bit(d.Imported()), Bit(d.RolledBack()), Bit(d.Preview() != nullptr),
                  d.Label1->text(), QString::number(d.AlbumFolderID()), QString::number(d.SamplerFolderID()),
-                 QStringLiteral("%1x%2").arg(d.width()).arg(d.height()), Flag(d.windowFlags() & Qt::WindowStaysOnTopHint)});
+                 QStringLiteral("%1x%2").arg(d.width()).arg(d.height()), Bit(d.windowFlags() & Qt::WindowStaysOnTopHint)});
     for (QMenu* m : {d.mnA, d.mnS})
         for (QAction* a : m->actions())
-            run.Out.row({QStringLiteral("folder"), m->objectName(), a->text(), Flag(a->isChecked())});
+            run.Out.row({QStringLiteral("folder"), m->objectName(), a->text(), Bit(a->isChecked())});
 });
 
 } // namespace
