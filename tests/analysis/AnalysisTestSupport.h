@@ -3,6 +3,8 @@
 // exact digital silence where asked) and converted with sox, lame and ffmpeg,
 // made once per test program in a shared folder; and library rows for the
 // jobs over the data folder's library.
+#include "common/LibraryStatement.h"
+#include "common/QStringPrinter.h"
 #include "common/TestEnv.h"
 #include "core/QuestionService.h"
 #include "database/Connection.h"
@@ -26,8 +28,6 @@
 #include <functional>
 #include <ostream>
 #include <vector>
-
-inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
 
 namespace analysistest {
 
@@ -240,6 +240,7 @@ struct Answers {
 
 // ---- the library ---------------------------------------------------------------------
 
+// Every row of a statement, its fields joined by "|" (a null field as "null").
 inline QStringList Column(const QString& sql)
 {
     auto q = CreateQuery(TQueryMode::ReadOnly);
@@ -255,19 +256,14 @@ inline QStringList Column(const QString& sql)
     return r;
 }
 
-inline QString Scalar(const QString& sql)
+// The first of them (empty when there is none).
+inline QString FirstRow(const QString& sql)
 {
     const QStringList c = Column(sql);
     return c.isEmpty() ? QString() : c.first();
 }
 
-inline void Exec(const QString& sql, const QVariantList& params = {})
-{
-    auto q = CreateQuery(TQueryMode::ReadOnly);
-    q->SQL = sql;
-    q->Params = params;
-    q->ExecSQL();
-}
+using librarysql::Exec;
 
 // A fresh library (the data folder's), emptied, with its outer transaction.
 struct LibraryTest : ::testing::Test {

@@ -3,7 +3,9 @@
 // (mmkcli with its own data and settings folders and temporary folder),
 // generated FLAC and MP3 albums, stub tools, and independent readers
 // (metaflac, mp3gain, mutagen, ffmpeg).
+#include "common/QStringPrinter.h"
 #include "common/TestEnv.h"
+#include "common/TextLines.h"
 
 #include <QCryptographicHash>
 #include <QDir>
@@ -19,14 +21,9 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
-
 namespace normtest {
 
-inline QStringList Lines(const QString& text)
-{
-    return text.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
-}
+using textlines::Lines;
 
 inline QByteArray Bytes(const QString& path)
 {
@@ -54,8 +51,9 @@ inline QStringList Md5s(const QStringList& paths)
     return sums;
 }
 
-// Runs a fixture or reference tool; fails the test when it fails.
-inline QString Tool(const QString& program, const QStringList& args)
+// Runs a fixture or reference tool and answers what it printed; fails the
+// test when it fails.
+inline QString ToolOutput(const QString& program, const QStringList& args)
 {
     const mmktest::RunResult r = mmktest::Run(program, args, 120000);
     EXPECT_EQ(r.exitCode, 0) << program.toStdString() << " " << args.join(' ').toStdString() << ": " << r.err.toStdString();
@@ -68,22 +66,22 @@ inline QString Noise(double volume, double seconds = 2.0, int channels = 2)
 {
     const QString wav = mmktest::TestHome() + QStringLiteral("/noise-%1-%2-%3.wav").arg(volume).arg(seconds).arg(channels);
     if (!QFileInfo::exists(wav))
-        Tool(QStringLiteral("sox"), {"-R", "-n", "-r", "44100", "-c", QString::number(channels), "-b", "16", wav, "synth",
-                                     QString::number(seconds), "pinknoise", "vol", QString::number(volume)});
+        ToolOutput(QStringLiteral("sox"), {"-R", "-n", "-r", "44100", "-c", QString::number(channels), "-b", "16", wav, "synth",
+                                           QString::number(seconds), "pinknoise", "vol", QString::number(volume)});
     return wav;
 }
 
 inline QString Flac(const QString& path, double volume, double seconds = 2.0)
 {
     QDir().mkpath(QFileInfo(path).path());
-    Tool(QStringLiteral("flac"), {"--silent", "-f", "-o", path, Noise(volume, seconds)});
+    ToolOutput(QStringLiteral("flac"), {"--silent", "-f", "-o", path, Noise(volume, seconds)});
     return path;
 }
 
 inline QString Mp3(const QString& path, double volume, double seconds = 2.0)
 {
     QDir().mkpath(QFileInfo(path).path());
-    Tool(QStringLiteral("lame"), {"--quiet", "-b", "128", Noise(volume, seconds), path});
+    ToolOutput(QStringLiteral("lame"), {"--quiet", "-b", "128", Noise(volume, seconds), path});
     return path;
 }
 
@@ -181,25 +179,25 @@ struct TLibrary {
 // metaflac's view of a tag value ("" when missing).
 inline QString FlacTag(const QString& file, const QString& name)
 {
-    const QString out = Tool(QStringLiteral("metaflac"), {QStringLiteral("--show-tag=") + name, file}).trimmed();
+    const QString out = ToolOutput(QStringLiteral("metaflac"), {QStringLiteral("--show-tag=") + name, file}).trimmed();
     return out.section(QLatin1Char('='), 1);
 }
 
 // The APE items of an MP3 as mutagen reads them (KEY=value lines).
 inline QString ApeTags(const QString& file)
 {
-    return Tool(QStringLiteral("/usr/bin/python3"),
-                {QStringLiteral("-c"),
-                 QStringLiteral("import sys, mutagen.apev2 as a\n"
-                                "try:\n t = a.APEv2(sys.argv[1])\nexcept a.APENoHeaderError:\n sys.exit(0)\n"
-                                "for k in sorted(t.keys()): print(k + '=' + str(t[k]))"),
-                 file});
+    return ToolOutput(QStringLiteral("/usr/bin/python3"),
+                      {QStringLiteral("-c"),
+                       QStringLiteral("import sys, mutagen.apev2 as a\n"
+                                      "try:\n t = a.APEv2(sys.argv[1])\nexcept a.APENoHeaderError:\n sys.exit(0)\n"
+                                      "for k in sorted(t.keys()): print(k + '=' + str(t[k]))"),
+                       file});
 }
 
 // The MD5 of an MP3's audio frames as ffmpeg copies them (tags left out).
 inline QString FramesMd5(const QString& file)
 {
-    return Tool(QStringLiteral("ffmpeg"), {"-v", "error", "-i", file, "-map", "0:a", "-c:a", "copy", "-f", "md5", "-"}).trimmed();
+    return ToolOutput(QStringLiteral("ffmpeg"), {"-v", "error", "-i", file, "-map", "0:a", "-c:a", "copy", "-f", "md5", "-"}).trimmed();
 }
 
 // A stub in place of a tool: a shell script that spoils every file it is

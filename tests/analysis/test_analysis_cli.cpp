@@ -78,7 +78,7 @@ TEST_F(CliTest, JobsOverTheLibrary)
     ASSERT_EQ(r.exitCode, 0) << r.err.toStdString();
     EXPECT_TRUE(r.out.contains(QStringLiteral("summary|written=3|errors=0"))) << r.out.toStdString();
     EXPECT_TRUE(r.out.contains(QStringLiteral("status|Berechnung der korrigierten Bitrate beendet.")));
-    EXPECT_EQ(Scalar(QStringLiteral("select count(*) from title where frequency > 0")), QStringLiteral("3"));
+    EXPECT_EQ(FirstRow(QStringLiteral("select count(*) from title where frequency > 0")), QStringLiteral("3"));
     Release();
     r = Mmkcli({"analyze", "job", "bpm"});
     EXPECT_EQ(r.exitCode, 2);
@@ -149,5 +149,5 @@ TEST_F(CliTest, WindowsThroughTheGuiDriver)
     r = Mmkcli({"gui", "open TWizardSearchMusicErrorsForm 1", "press Starten"});
     ASSERT_EQ(r.exitCode, 0) << r.err.toStdString() << r.out.toStdString();
     EXPECT_TRUE(r.out.contains(QStringLiteral("Prüflauf Beendet. Eine Datei überprüft.keine Fehler gefunden."))) << r.out.toStdString();
-    EXPECT_EQ(Scalar(QStringLiteral("select quality from title where trackid = 1")), QStringLiteral("0"));
+    EXPECT_EQ(FirstRow(QStringLiteral("select quality from title where trackid = 1")), QStringLiteral("0"));
 }

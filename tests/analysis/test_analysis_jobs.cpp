@@ -110,7 +110,7 @@ TEST_F(JobsTest, CutoffJobStoresFrequencyAndEstimatePerTitle)
     TSearchTriggerFrequencyThread chosen({}, false, true, {}, {7});
     chosen.Start();
     chosen.WaitFor();
-    EXPECT_EQ(BitrateOfCutoff(Scalar(QStringLiteral("select frequency from title where trackid = 7")).toInt()), 128);
+    EXPECT_EQ(BitrateOfCutoff(FirstRow(QStringLiteral("select frequency from title where trackid = 7")).toInt()), 128);
 }
 
 TEST_F(JobsTest, CutoffJobWritesInsideTheUsersEdit)
@@ -122,7 +122,7 @@ TEST_F(JobsTest, CutoffJobWritesInsideTheUsersEdit)
     job.Start();
     job.WaitFor();
     EXPECT_EQ(GlobalConnection->SavepointDepth, 1);
-    EXPECT_EQ(Scalar(QStringLiteral("select estimatedbitrate from title where trackid = 1")), QStringLiteral("128"));
+    EXPECT_EQ(FirstRow(QStringLiteral("select estimatedbitrate from title where trackid = 1")), QStringLiteral("128"));
     GlobalConnection->RollbackTrans();
     EXPECT_EQ(Values(), QStringLiteral("1|null|null"));
 }
@@ -188,12 +188,12 @@ TEST_F(JobsTest, TempoJobStoresAPreviewAndGoesOnAfterBadFiles)
     EXPECT_EQ(job.TitlesWritten(), 2);
     EXPECT_EQ(job.TitlesFailed(), 2);
     for (int id : {1, 5}) {
-        const QStringList row = Scalar(QStringLiteral("select bpm, preview from title where trackid = %1 and main = 1 and deleted = 0").arg(id)).split(QLatin1Char('|'));
+        const QStringList row = FirstRow(QStringLiteral("select bpm, preview from title where trackid = %1 and main = 1 and deleted = 0").arg(id)).split(QLatin1Char('|'));
         EXPECT_NEAR(row.value(0).toInt(), 120, 1) << id;
         EXPECT_EQ(row.value(1), QStringLiteral("1")) << id; // a preview change for the commit
     }
-    EXPECT_EQ(Scalar(QStringLiteral("select bpm from title where trackid = 2 and main = 1")), QStringLiteral("95"));
-    EXPECT_EQ(Scalar(QStringLiteral("select bpm from title where trackid = 3 and main = 1")), QStringLiteral("null"));
+    EXPECT_EQ(FirstRow(QStringLiteral("select bpm from title where trackid = 2 and main = 1")), QStringLiteral("95"));
+    EXPECT_EQ(FirstRow(QStringLiteral("select bpm from title where trackid = 3 and main = 1")), QStringLiteral("null"));
     EXPECT_EQ(statuses.first(), QStringLiteral("Suche nach BPM gestarted."));
     EXPECT_EQ(statuses.last(), QStringLiteral("Suche nach BPM beendet. Drücken Sie F5, um die Ergebnisse anzuzeigen."));
     EXPECT_TRUE(GetRecentLogLines(40, 0).contains(QStringLiteral("does not exist.")));
@@ -202,7 +202,7 @@ TEST_F(JobsTest, TempoJobStoresAPreviewAndGoesOnAfterBadFiles)
     TSearchBPMThread again({}, true, {}, 120, 30, 180, 29, {2});
     again.Start();
     again.WaitFor();
-    EXPECT_NEAR(Scalar(QStringLiteral("select bpm from title where trackid = 2 and main = 1 and deleted = 0")).toInt(), 120, 1);
+    EXPECT_NEAR(FirstRow(QStringLiteral("select bpm from title where trackid = 2 and main = 1 and deleted = 0")).toInt(), 120, 1);
 }
 
 TEST_F(JobsTest, FiveHourFileAndSilenceLeaveTheTempoAlone)
@@ -214,6 +214,6 @@ TEST_F(JobsTest, FiveHourFileAndSilenceLeaveTheTempoAlone)
     job.Start();
     job.WaitFor();
     // Nothing found in silence: bpm stays as it was.
-    EXPECT_EQ(Scalar(QStringLiteral("select bpm from title where trackid = 1 and main = 1")), QStringLiteral("null"));
+    EXPECT_EQ(FirstRow(QStringLiteral("select bpm from title where trackid = 1 and main = 1")), QStringLiteral("null"));
     QFile::remove(path);
 }

@@ -264,7 +264,7 @@ TEST_F(AnalysisWizard, ChecksumDialogRunsListsFailuresAndCanBeStopped)
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
     EXPECT_TRUE(QString::fromUtf8(f.readAll()).contains(QStringLiteral("no-such-file.flac")));
     EXPECT_EQ(answers.Texts(), QStringList{QStringLiteral("Berechnung beendet. 1 Titel neu berechnet, 1 konnten nicht analysiert werden (Datei nicht im Zugriff?).")});
-    EXPECT_EQ(Scalar(QStringLiteral("select length(md5sum) from title where trackid = 1")), QStringLiteral("32"));
+    EXPECT_EQ(FirstRow(QStringLiteral("select length(md5sum) from title where trackid = 1")), QStringLiteral("32"));
     EXPECT_TRUE(d->isVisible()); // it can run again
     EXPECT_TRUE(d->btnOK->isEnabled());
 

@@ -17,7 +17,7 @@ struct CheckResultsTest : LibraryTest {
     }
     static QString Quality(int track)
     {
-        return Scalar(QStringLiteral("select quality from title where trackid = %1 and main = 1").arg(track));
+        return FirstRow(QStringLiteral("select quality from title where trackid = %1 and main = 1").arg(track));
     }
     static TResultItem Result(const QString& file, const QList<TSilenceItem>& items)
     {

@@ -57,7 +57,7 @@ QJsonObject Result(const QString& id, double score, const QJsonArray& recordings
     return QJsonObject{{"id", id}, {"score", score}, {"recordings", recordings}};
 }
 
-QJsonObject Answer(const QJsonArray& results) { return QJsonObject{{"status", "ok"}, {"results", results}}; }
+QJsonObject AnswerWithResults(const QJsonArray& results) { return QJsonObject{{"status", "ok"}, {"results", results}}; }
 
 TAcoustIDSettings TestSettings()
 {
@@ -88,28 +88,28 @@ TEST(AcoustIDEvaluation, ScoresSourcesAndKeysDecideTheCandidates)
         GTEST_SKIP() << "fpcalc missing";
     const QJsonArray album{Group("Album", "First", "r1", "Ann", "Song", 2001)};
     const QList<EvalCase> cases{
-        {"threshold 0.8 of 0.95 and 0.70", Answer({Result("a1", 0.95, {Recording("Ann", 3, album)}), Result("a2", 0.70, {Recording("Ann", 3, album)})}),
+        {"threshold 0.8 of 0.95 and 0.70", AnswerWithResults({Result("a1", 0.95, {Recording("Ann", 3, album)}), Result("a2", 0.70, {Recording("Ann", 3, album)})}),
          true, {"a1"}, "Ann"},
-        {"threshold 0.6 of 0.6 and 0.5", Answer({Result("a1", 0.6, {Recording("Ann", 9, album)}), Result("a2", 0.5, {Recording("Bob", 9, {Group("Album", "Other", "r9", "Bob", "X", 1999)})})}),
+        {"threshold 0.6 of 0.6 and 0.5", AnswerWithResults({Result("a1", 0.6, {Recording("Ann", 9, album)}), Result("a2", 0.5, {Recording("Bob", 9, {Group("Album", "Other", "r9", "Bob", "X", 1999)})})}),
          true, {"a1"}, "Ann"},
         {"sources 1,1,10,12: 10 only as the reference artist",
-         Answer({Result("a1", 0.9, {Recording("Cid", 1, {Group("Album", "C1", "c1", "Cid", "S", 2000)}),
-                                    Recording("Dee", 1, {Group("Album", "D1", "d1", "Dee", "S", 2000)}),
-                                    Recording("Eve", 10, {Group("Album", "E1", "e1", "Eve", "S", 2000)}),
-                                    Recording("Ann", 12, {Group("Album", "A1", "a1r", "Ann", "S", 2000)})})}),
+         AnswerWithResults({Result("a1", 0.9, {Recording("Cid", 1, {Group("Album", "C1", "c1", "Cid", "S", 2000)}),
+                                               Recording("Dee", 1, {Group("Album", "D1", "d1", "Dee", "S", 2000)}),
+                                               Recording("Eve", 10, {Group("Album", "E1", "e1", "Eve", "S", 2000)}),
+                                               Recording("Ann", 12, {Group("Album", "A1", "a1r", "Ann", "S", 2000)})})}),
          true, {"a1"}, "Ann"},
         {"all single sources are accepted",
-         Answer({Result("a1", 0.9, {Recording("Cid", 1, {Group("Album", "C1", "c1", "Cid", "S", 2000)}),
-                                    Recording("Dee", 1, {Group("Album", "D1", "d1", "Dee", "S", 2000)})})}),
+         AnswerWithResults({Result("a1", 0.9, {Recording("Cid", 1, {Group("Album", "C1", "c1", "Cid", "S", 2000)}),
+                                               Recording("Dee", 1, {Group("Album", "D1", "d1", "Dee", "S", 2000)})})}),
          true, {"a1", "a1"}, "Cid"},
         {"no sources at all: relevance 0, nothing divides by zero",
-         Answer({Result("a1", 0.9, {Recording("Cid", 0, {Group("Album", "C1", "c1", "Cid", "S", 2000)})})}), true, {"a1"}, "Cid"},
-        {"empty results", Answer({}), false, {}, ""},
+         AnswerWithResults({Result("a1", 0.9, {Recording("Cid", 0, {Group("Album", "C1", "c1", "Cid", "S", 2000)})})}), true, {"a1"}, "Cid"},
+        {"empty results", AnswerWithResults({}), false, {}, ""},
         {"two releases differing only by id are one candidate",
-         Answer({Result("a1", 0.9, {Recording("Ann", 2, {Group("Album", "Same", "r1", "Ann", "S", 2000), Group("Album", "Same", "r2", "Ann", "S", 2000)})})}),
+         AnswerWithResults({Result("a1", 0.9, {Recording("Ann", 2, {Group("Album", "Same", "r1", "Ann", "S", 2000), Group("Album", "Same", "r2", "Ann", "S", 2000)})})}),
          true, {"a1"}, "Ann"},
         {"a group without releases stops that recording's groups",
-         Answer({Result("a1", 0.9, {Recording("Ann", 2, {QJsonObject{{"type", "Album"}}, Group("Album", "Later", "r5", "Ann", "S", 2000)})})}),
+         AnswerWithResults({Result("a1", 0.9, {Recording("Ann", 2, {QJsonObject{{"type", "Album"}}, Group("Album", "Later", "r5", "Ann", "S", 2000)})})}),
          false, {}, "Ann"},
     };
     for (const EvalCase& c : cases) {
@@ -130,7 +130,7 @@ TEST(AcoustIDEvaluation, ScoresSourcesAndKeysDecideTheCandidates)
     EXPECT_DOUBLE_EQ(client.Results().GetItem(0)->Relevance, 1.0);
     // A release without date gives date 0; a dated one its day number.
     TAcoustID dated(TestSettings());
-    dated.EvaluateResults(Answer({Result("a1", 0.9, {Recording("Ann", 2, {Group("Album", "Old", "r1", "Ann", "S", 0), Group("Single", "New", "r2", "Ann", "S", 2001)})})}));
+    dated.EvaluateResults(AnswerWithResults({Result("a1", 0.9, {Recording("Ann", 2, {Group("Album", "Old", "r1", "Ann", "S", 0), Group("Single", "New", "r2", "Ann", "S", 2001)})})}));
     ASSERT_EQ(dated.Results().Count(), 2);
     EXPECT_EQ(dated.Results().GetItem(0)->ReleaseDate, 0);
     EXPECT_EQ(dated.Results().GetItem(1)->ReleaseDate, double(QDate(1899, 12, 30).daysTo(QDate(2001, 5, 2))));
@@ -151,7 +151,7 @@ TEST(AcoustIDEvaluation, OutOfRangeLengthsAreNoLengths)
         QJsonObject rec = Recording("Ann", 3, {Group("Album", "First", "r1", "Ann", "Song", 2001)});
         rec.insert("duration", c.seconds);
         TAcoustID client(TestSettings());
-        ASSERT_TRUE(client.EvaluateResults(Answer({Result("a1", 0.95, {rec})})));
+        ASSERT_TRUE(client.EvaluateResults(AnswerWithResults({Result("a1", 0.95, {rec})})));
         ASSERT_EQ(client.Results().Count(), 1);
         EXPECT_EQ(qRound(client.Results().GetItem(0)->Duration * 86400.0), c.kept);
     }
@@ -350,8 +350,8 @@ struct FingerprintLookupTest : LibraryTest {
     }
     static QString Row(int id)
     {
-        return Scalar(QStringLiteral("select coalesce(puid, 'null') || '|' || coalesce(puidstate, 'null') || '|' || coalesce(fpchk, 'null') "
-                                     "from title where trackid = %1").arg(id));
+        return FirstRow(QStringLiteral("select coalesce(puid, 'null') || '|' || coalesce(puidstate, 'null') || '|' || coalesce(fpchk, 'null') "
+                                       "from title where trackid = %1").arg(id));
     }
 };
 
@@ -359,14 +359,14 @@ QJsonObject LibraryAnswers()
 {
     QJsonObject answers;
     // 11 s: one candidate.
-    answers.insert("11", QJsonObject{{"body", Answer({Result("aid-one", 0.95, {Recording("Ann", 5, {Group("Album", "Solo", "rel-1", "Ann", "Song", 2004)})})})}});
+    answers.insert("11", QJsonObject{{"body", AnswerWithResults({Result("aid-one", 0.95, {Recording("Ann", 5, {Group("Album", "Solo", "rel-1", "Ann", "Song", 2004)})})})}});
     // 12 s: one recording on three albums.
-    answers.insert("12", QJsonObject{{"body", Answer({Result("aid-three", 0.9, {Recording("Bob", 7, {Group("Album", "Best", "rel-2", "Bob", "Hit", 2001),
-                                                                                                      Group("Album", "Live", "rel-3", "Bob", "Hit", 2003),
-                                                                                                      Group("Single", "Hit", "rel-4", "Bob", "Hit", 2000)})})})}});
+    answers.insert("12", QJsonObject{{"body", AnswerWithResults({Result("aid-three", 0.9, {Recording("Bob", 7, {Group("Album", "Best", "rel-2", "Bob", "Hit", 2001),
+                                                                                                                 Group("Album", "Live", "rel-3", "Bob", "Hit", 2003),
+                                                                                                                 Group("Single", "Hit", "rel-4", "Bob", "Hit", 2000)})})})}});
     // 13 s: the same song by another artist too.
-    answers.insert("13", QJsonObject{{"body", Answer({Result("aid-other", 0.9, {Recording("Cid", 4, {Group("Album", "Covers", "rel-5", "Cid", "Tune", 2010)}),
-                                                                                 Recording("Dee", 4, {Group("Album", "Tunes", "rel-6", "Dee", "Tune", 2011)})})})}});
+    answers.insert("13", QJsonObject{{"body", AnswerWithResults({Result("aid-other", 0.9, {Recording("Cid", 4, {Group("Album", "Covers", "rel-5", "Cid", "Tune", 2010)}),
+                                                                                            Recording("Dee", 4, {Group("Album", "Tunes", "rel-6", "Dee", "Tune", 2011)})})})}});
     // 14 s: garbage; 15 s: status 500.
     answers.insert("14", QJsonObject{{"body", "this is no json"}});
     answers.insert("15", QJsonObject{{"status", 500}, {"body", "Internal error"}});
@@ -392,12 +392,12 @@ TEST_F(FingerprintLookupTest, LookupWritesStatesCacheRowsAndIsSpaced)
     EXPECT_EQ(Row(1), QStringLiteral("aid-one|1|1"));
     EXPECT_EQ(Row(2), QStringLiteral("aid-three|3|1"));
     EXPECT_EQ(Row(3), QStringLiteral("aid-other|4|1"));
-    EXPECT_EQ(Scalar(QStringLiteral("select count(*) from puidcache where puid = 'aid-one'")), QStringLiteral("1"));
-    EXPECT_EQ(Scalar(QStringLiteral("select Status || '|' || score || '|' || ID3Year || '|' || AlbumMBID from puidcache where puid = 'aid-one'")),
+    EXPECT_EQ(FirstRow(QStringLiteral("select count(*) from puidcache where puid = 'aid-one'")), QStringLiteral("1"));
+    EXPECT_EQ(FirstRow(QStringLiteral("select Status || '|' || score || '|' || ID3Year || '|' || AlbumMBID from puidcache where puid = 'aid-one'")),
               QStringLiteral("1|1.0|2004|rel-1"));
-    EXPECT_EQ(Scalar(QStringLiteral("select count(*) from puidcache where puid = 'aid-three'")), QStringLiteral("3"));
-    EXPECT_EQ(Scalar(QStringLiteral("select AlbumName from puidcache where puid = 'aid-three' and Status = 1")), QStringLiteral("Best"));
-    EXPECT_EQ(Scalar(QStringLiteral("select count(*) from title where md5sum is null or md5sum = ''")), QStringLiteral("0"));
+    EXPECT_EQ(FirstRow(QStringLiteral("select count(*) from puidcache where puid = 'aid-three'")), QStringLiteral("3"));
+    EXPECT_EQ(FirstRow(QStringLiteral("select AlbumName from puidcache where puid = 'aid-three' and Status = 1")), QStringLiteral("Best"));
+    EXPECT_EQ(FirstRow(QStringLiteral("select count(*) from title where md5sum is null or md5sum = ''")), QStringLiteral("0"));
 
     const auto requests = server.Requests();
     ASSERT_EQ(requests.size(), 3);
@@ -423,7 +423,7 @@ TEST_F(FingerprintLookupTest, LookupWritesStatesCacheRowsAndIsSpaced)
     job = RunJob({1, 2, 3}, s);
     EXPECT_EQ(server.Requests().size(), 3);
     EXPECT_TRUE(GetRecentLogLines(400, 0).contains(QStringLiteral(": Cache was used.")));
-    EXPECT_EQ(Scalar(QStringLiteral("select count(*) from puidcache where puid = 'aid-three'")), QStringLiteral("3"));
+    EXPECT_EQ(FirstRow(QStringLiteral("select count(*) from puidcache where puid = 'aid-three'")), QStringLiteral("3"));
 }
 
 TEST_F(FingerprintLookupTest, BadAnswersUnreadableAndVanishedFilesLeaveTheRunGoing)
@@ -498,7 +498,7 @@ TEST_F(FingerprintLookupTest, MissingFpcalcOrKeyFailsTheJobAndWritesNothing)
         EXPECT_FALSE(job->Success());
         EXPECT_TRUE(job->LastError().contains(c.error)) << job->LastError().toStdString();
         EXPECT_EQ(Row(1), QStringLiteral("null|null|0"));
-        EXPECT_EQ(Scalar(QStringLiteral("select count(*) from puidcache")), QStringLiteral("0"));
+        EXPECT_EQ(FirstRow(QStringLiteral("select count(*) from puidcache")), QStringLiteral("0"));
     }
 }
 
@@ -534,7 +534,7 @@ TEST_F(FingerprintLookupTest, TwoFileFingerprintsTellTheSameMusicApart)
     if (!Ready())
         return;
     QJsonObject answers = LibraryAnswers();
-    answers.insert("16", QJsonObject{{"body", Answer({Result("aid-sixteen", 0.95, {Recording("Eve", 5, {Group("Album", "E", "rel-7", "Eve", "S", 2004)})})})}});
+    answers.insert("16", QJsonObject{{"body", AnswerWithResults({Result("aid-sixteen", 0.95, {Recording("Eve", 5, {Group("Album", "E", "rel-7", "Eve", "S", 2004)})})})}});
     AcoustIDServer server(answers);
     ASSERT_GT(server.Port(), 0);
     const QString wav = MusicFile(QStringLiteral("fp16.wav"), 16, 6);
@@ -571,7 +571,7 @@ TEST_F(FingerprintLookupTest, TwoFileFingerprintsTellTheSameMusicApart)
     CalcFilePuid(flac, -1, {}, retry, one, state, &s);
     EXPECT_EQ(one, QByteArray("aid-sixteen"));
     EXPECT_EQ(state, 1);
-    EXPECT_EQ(Scalar(QStringLiteral("select count(*) from puidcache where puid = 'aid-sixteen'")), QStringLiteral("1"));
+    EXPECT_EQ(FirstRow(QStringLiteral("select count(*) from puidcache where puid = 'aid-sixteen'")), QStringLiteral("1"));
     // An unidentified file: empty id, state -1000.
     CalcFilePuid(MusicFile(QStringLiteral("fp14.wav"), 14, 4), -1, {}, retry, one, state, &s);
     EXPECT_TRUE(one.isEmpty());

@@ -13,7 +13,6 @@
 #include <QRegularExpression>
 
 using namespace analysistest;
-using namespace fpdata;
 
 namespace {
 
@@ -81,9 +80,9 @@ struct FpResultsTest : ::testing::Test {
             GlobalConnection->CommitTrans();
         GlobalConnection->CommitTrans();
     }
-    static TFileItem* File(TFingerprintResults& r, int id)
+    static fpdata::TFileItem* File(TFingerprintResults& r, int id)
     {
-        for (TFileItem* f : r.Files)
+        for (fpdata::TFileItem* f : r.Files)
             if (f->TrackID == id)
                 return f;
         return nullptr;
@@ -92,12 +91,12 @@ struct FpResultsTest : ::testing::Test {
 
 TEST(FingerprintModel, CopyAndDefaults)
 {
-    TFileItem f;
+    fpdata::TFileItem f;
     EXPECT_EQ(f.Selected, -1);
     EXPECT_EQ(f.CurArtistID, -1);
     EXPECT_EQ(f.CurAlbumID, -1);
     EXPECT_EQ(f.CurFolderID, -1);
-    auto* m = f.AddMatch(new TMatchItem);
+    auto* m = f.AddMatch(new fpdata::TMatchItem);
     EXPECT_EQ(m->SamplerMode, -1);
     EXPECT_EQ(m->TargetFolderID, -1);
     EXPECT_EQ(m->TargetAlbumID, -1);
@@ -106,13 +105,13 @@ TEST(FingerprintModel, CopyAndDefaults)
     m->AlbumMBID = "x'y";
     m->Status = 1;
     m->Score = 93;
-    auto* entry = new TAlbumItem;
+    auto* entry = new fpdata::TAlbumItem;
     entry->Match = m;
-    auto* artist = new TArtistItem;
+    auto* artist = new fpdata::TArtistItem;
     artist->Albums.Add(entry);
-    auto* track = f.Tracks.Add(new TTrackItem);
+    auto* track = f.Tracks.Add(new fpdata::TTrackItem);
     track->Artists.Add(artist);
-    std::unique_ptr<TMatchItem> copy(CopyMatchItem(*m));
+    std::unique_ptr<fpdata::TMatchItem> copy(fpdata::CopyMatchItem(*m));
     EXPECT_EQ(copy->Index, m->Index);
     EXPECT_EQ(copy->Title, m->Title);
     EXPECT_EQ(copy->OrgTrackNumber, QStringLiteral("7"));
@@ -171,14 +170,14 @@ TEST_F(FpResultsTest, LoadingChoosesAndClassifies)
     r.LoadResults(false);
     for (size_t i = 0; i < cases.size(); ++i) {
         SCOPED_TRACE(cases[i].name);
-        TFileItem* f = File(r, ids[i]);
+        fpdata::TFileItem* f = File(r, ids[i]);
         ASSERT_NE(f, nullptr);
         EXPECT_EQ(f->State, cases[i].state);
         if (cases[i].selected != -2) {
             EXPECT_EQ(f->Selected, cases[i].selected);
         }
     }
-    TFileItem* f = File(r, nulls);
+    fpdata::TFileItem* f = File(r, nulls);
     ASSERT_NE(f, nullptr);
     EXPECT_EQ(f->State, 0);
     EXPECT_TRUE(f->Matches.IsEmpty());
@@ -194,7 +193,7 @@ TEST_F(FpResultsTest, AnAnswerWithoutTheDiscPartTakesTheFilesDiscPart)
     Commit();
     TFingerprintResults r;
     r.LoadResults(false);
-    TFileItem* f = File(r, t);
+    fpdata::TFileItem* f = File(r, t);
     ASSERT_NE(f, nullptr);
     ASSERT_EQ(f->Matches.Count(), 2);
     EXPECT_EQ(f->Matches[0]->Album, QStringLiteral("Best Of (Disc 2)"));
@@ -243,7 +242,7 @@ TEST_F(FpResultsTest, ScopeFilterAndAlbumMode)
     r.SetFilter(QStringLiteral("1,7,-2) or (1=1,6"));
     EXPECT_EQ(r.Filter(), QStringLiteral("1,7,6"));
     r.LoadResults(true);
-    for (TFileItem* row : r.Rows())
+    for (fpdata::TFileItem* row : r.Rows())
         EXPECT_TRUE(row->State == 1 || row->State == 6 || row->State == 7);
 }
 
@@ -355,7 +354,7 @@ TEST_F(FpResultsTest, WindowLayoutSettingsAndSaveQuestion)
     EXPECT_TRUE(r.out.contains(QStringLiteral("|1|1|1|"))) << r.out.toStdString();
     // The window's settings were written on close: the mode switched to simple.
     EXPECT_EQ(RegistryReadIntegerDefault(QStringLiteral("Storage\\FPResult"), QStringLiteral("ShowAlbum"), -1), 0);
-    EXPECT_EQ(Scalar(QStringLiteral("select puidstate from title where filename = '/m/a.mp3'")), QStringLiteral("-1"));
+    EXPECT_EQ(FirstRow(QStringLiteral("select puidstate from title where filename = '/m/a.mp3'")), QStringLiteral("-1"));
 }
 
 TEST_F(FpResultsTest, InPlaceEditsChainDownTheListWithF2AndDown)
@@ -431,19 +430,19 @@ TEST_F(FpResultsTest, PreListeningHandsThePlayerBack)
 // What a title looks like in the library now: name, number, genre, year, artist, album, folder, compilation.
 QString Now(int trackId, const QString& file)
 {
-    return Scalar(QStringLiteral("select t.TrackName || '|' || coalesce(t.tracknumber, '') || '|' || coalesce(t.genre, '') || '|' || "
-                                 "coalesce(t.ID3Year, '') || '|' || coalesce(ar.ArtistName, '') || '|' || l.AlbumName || '|' || "
-                                 "l.folderid || '|' || l.sampler from title t left join artist ar on ar.artistid = t.artistid and "
-                                 "ar.main = 1 and ar.deleted = 0 join album l on l.albumid = t.albumid and l.main = 1 and l.deleted = 0 "
-                                 "where t.main = 1 and t.deleted = 0 and (t.trackid = %1 or t.filename = '%2')")
-                      .arg(trackId)
-                      .arg(QString(file).replace(QLatin1Char('\''), QStringLiteral("''"))));
+    return FirstRow(QStringLiteral("select t.TrackName || '|' || coalesce(t.tracknumber, '') || '|' || coalesce(t.genre, '') || '|' || "
+                                   "coalesce(t.ID3Year, '') || '|' || coalesce(ar.ArtistName, '') || '|' || l.AlbumName || '|' || "
+                                   "l.folderid || '|' || l.sampler from title t left join artist ar on ar.artistid = t.artistid and "
+                                   "ar.main = 1 and ar.deleted = 0 join album l on l.albumid = t.albumid and l.main = 1 and l.deleted = 0 "
+                                   "where t.main = 1 and t.deleted = 0 and (t.trackid = %1 or t.filename = '%2')")
+                        .arg(trackId)
+                        .arg(QString(file).replace(QLatin1Char('\''), QStringLiteral("''"))));
 }
 
 QString PuidState(const QString& file)
 {
-    return Scalar(QStringLiteral("select coalesce(puidstate, 'null') from title where main = 1 and deleted = 0 and filename = '%1'")
-                      .arg(QString(file).replace(QLatin1Char('\''), QStringLiteral("''"))));
+    return FirstRow(QStringLiteral("select coalesce(puidstate, 'null') from title where main = 1 and deleted = 0 and filename = '%1'")
+                        .arg(QString(file).replace(QLatin1Char('\''), QStringLiteral("''"))));
 }
 
 void Rollback()
@@ -500,21 +499,21 @@ TEST_F(FpResultsTest, ApplyWritesTheChoicesAsPreviewsAndRollbackTakesThemBack)
     Commit();
 
     EXPECT_EQ(Now(-1, f1), QStringLiteral("Right Song|7|Rock|2005|Right Band|Record|1|0"));
-    EXPECT_EQ(Scalar(QStringLiteral("select mbid from artist where ArtistName = 'Right Band' and main = 1 and deleted = 0")),
+    EXPECT_EQ(FirstRow(QStringLiteral("select mbid from artist where ArtistName = 'Right Band' and main = 1 and deleted = 0")),
               QStringLiteral("mb'artist"));
     EXPECT_EQ(Now(-1, f2).section(QLatin1Char('|'), 0, 0), QStringLiteral("???"));
     EXPECT_EQ(Now(-1, f3), QStringLiteral("Three|4|Pop|1999|Right Band|Record|1|0"));
     EXPECT_EQ(PuidState(f1), QStringLiteral("-1"));
     EXPECT_EQ(PuidState(f3), QStringLiteral("-1"));
-    EXPECT_EQ(Scalar(QStringLiteral("select count(*) from title where trackid = %1 and main = 1 and deleted = 0").arg(t4)), QStringLiteral("0"));
+    EXPECT_EQ(FirstRow(QStringLiteral("select count(*) from title where trackid = %1 and main = 1 and deleted = 0").arg(t4)), QStringLiteral("0"));
     EXPECT_EQ(Now(t5, QString()), before5);
     EXPECT_EQ(PuidState(f5), QStringLiteral("-1"));
-    EXPECT_EQ(Scalar(QStringLiteral("select mbid from artist where ArtistName = 'Band' and main = 1 and deleted = 0")), QStringLiteral("kept"));
+    EXPECT_EQ(FirstRow(QStringLiteral("select mbid from artist where ArtistName = 'Band' and main = 1 and deleted = 0")), QStringLiteral("kept"));
 
     Rollback();
     EXPECT_EQ(Now(t1, QString()), before1);
     EXPECT_EQ(Now(t3, QString()), before3);
-    EXPECT_EQ(Scalar(QStringLiteral("select count(*) from title where trackid = %1 and main = 1 and deleted = 0").arg(t4)), QStringLiteral("1"));
+    EXPECT_EQ(FirstRow(QStringLiteral("select count(*) from title where trackid = %1 and main = 1 and deleted = 0").arg(t4)), QStringLiteral("1"));
 }
 
 TEST_F(FpResultsTest, AlbumsOfSeveralArtistsBecomeOneCompilationAndAlbumsStayWithoutAlbumAndArtist)
@@ -527,7 +526,7 @@ TEST_F(FpResultsTest, AlbumsOfSeveralArtistsBecomeOneCompilationAndAlbumsStayWit
     const int t3 = Title(QStringLiteral("Cid"), QStringLiteral("Third"), QStringLiteral("Three"), f3, 180, QStringLiteral("c3"));
     Cache(QStringLiteral("c3"), {"Drei", "Dan", "Elsewhere", "Album"});
     Commit();
-    const int album3 = Scalar(QStringLiteral("select albumid from title where trackid = %1").arg(t3)).toInt();
+    const int album3 = FirstRow(QStringLiteral("select albumid from title where trackid = %1").arg(t3)).toInt();
 
     TFingerprintResults r;
     r.LoadResults(false);
@@ -544,11 +543,11 @@ TEST_F(FpResultsTest, AlbumsOfSeveralArtistsBecomeOneCompilationAndAlbumsStayWit
     EXPECT_TRUE(r.LastFailures.isEmpty());
     EXPECT_EQ(Now(-1, f1).section(QLatin1Char('|'), 5), QStringLiteral("Hits|2|1"));
     EXPECT_EQ(Now(-1, f2).section(QLatin1Char('|'), 5), QStringLiteral("Hits|2|1"));
-    EXPECT_EQ(Scalar(QStringLiteral("select count(distinct albumid) from title where main = 1 and deleted = 0 and filename in ('%1', '%2')")
-                         .arg(f1, f2)),
+    EXPECT_EQ(FirstRow(QStringLiteral("select count(distinct albumid) from title where main = 1 and deleted = 0 and filename in ('%1', '%2')")
+                           .arg(f1, f2)),
               QStringLiteral("1"));
     EXPECT_EQ(Now(-1, f3), QStringLiteral("Drei|1|Pop|1999|Cid|Third|1|0"));
-    EXPECT_EQ(Scalar(QStringLiteral("select albumid from title where main = 1 and deleted = 0 and filename = '%1'").arg(f3)).toInt(), album3);
+    EXPECT_EQ(FirstRow(QStringLiteral("select albumid from title where main = 1 and deleted = 0 and filename = '%1'").arg(f3)).toInt(), album3);
 }
 
 TEST_F(FpResultsTest, ARowThatCannotBeWrittenStaysWithItsResult)
@@ -567,7 +566,7 @@ TEST_F(FpResultsTest, ARowThatCannotBeWrittenStaysWithItsResult)
     GlobalConnection->BeginTrans();
     QStringList failed;
     TFPApplyHooks hooks;
-    hooks.Failed = [&failed](TFileItem* f, const QString& text) { failed << QString::number(f->TrackID) + QLatin1Char(':') + text; };
+    hooks.Failed = [&failed](fpdata::TFileItem* f, const QString& text) { failed << QString::number(f->TrackID) + QLatin1Char(':') + text; };
     r.ApplyResults(r.Rows(), TFPApplyOptions{}, hooks);
     GlobalConnection->CommitTrans();
     Commit();
@@ -576,7 +575,7 @@ TEST_F(FpResultsTest, ARowThatCannotBeWrittenStaysWithItsResult)
     ASSERT_EQ(r.Rows().size(), 1);
     EXPECT_EQ(r.Rows().first()->TrackID, t1);
     EXPECT_EQ(r.Rows().first()->SelectedMatch()->Title, QStringLiteral("Gone!"));
-    EXPECT_EQ(Scalar(QStringLiteral("select puidstate from title where trackid = %1").arg(t1)), QStringLiteral("1"));
+    EXPECT_EQ(FirstRow(QStringLiteral("select puidstate from title where trackid = %1").arg(t1)), QStringLiteral("1"));
     EXPECT_EQ(Now(-1, f2).section(QLatin1Char('|'), 0, 0), QStringLiteral("Fine!"));
 }
 

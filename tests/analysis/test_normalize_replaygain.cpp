@@ -54,7 +54,7 @@ TEST_F(ReplayGainTest, TwoFlacAlbumsGetTheirGainsInRowsAndFiles)
             QFile::copy(f, copy);
             copies << copy;
         }
-        Tool(QStringLiteral("metaflac"), QStringList{QStringLiteral("--add-replay-gain")} + copies);
+        ToolOutput(QStringLiteral("metaflac"), QStringList{QStringLiteral("--add-replay-gain")} + copies);
         for (int i = 0; i < files.size(); ++i)
             refTrack.insert(files[i], TagGain(copies[i], "REPLAYGAIN_TRACK_GAIN"));
         refAlbum[a] = TagGain(copies[0], "REPLAYGAIN_ALBUM_GAIN");
@@ -131,8 +131,8 @@ TEST_F(ReplayGainTest, AnUndecodableFileLeavesTheOthersMarked)
     const QString copy1 = lib.root + QStringLiteral("/c1.flac"), copy2 = lib.root + QStringLiteral("/c2.flac");
     QFile::copy(good1, copy1);
     QFile::copy(good2, copy2);
-    Tool(QStringLiteral("metaflac"), {QStringLiteral("--remove-replay-gain"), copy1, copy2});
-    Tool(QStringLiteral("metaflac"), {QStringLiteral("--add-replay-gain"), copy1, copy2});
+    ToolOutput(QStringLiteral("metaflac"), {QStringLiteral("--remove-replay-gain"), copy1, copy2});
+    ToolOutput(QStringLiteral("metaflac"), {QStringLiteral("--add-replay-gain"), copy1, copy2});
     EXPECT_NEAR(written[good1].second, TagGain(copy1, "REPLAYGAIN_ALBUM_GAIN"), 0.05);
     EXPECT_TRUE(lib.TempEntries().isEmpty());
 }
@@ -166,9 +166,9 @@ TEST_F(ReplayGainTest, ATruncatedFileIsReportedAndLeftAsItWas)
         const QString cut = music + QLatin1Char('/') + QLatin1String(c.name);
         const QString wav = Noise(0.5, 20.0);
         if (QLatin1String(c.tool) == QLatin1String("lame"))
-            Tool(QStringLiteral("lame"), c.args + QStringList{wav, cut});
+            ToolOutput(QStringLiteral("lame"), c.args + QStringList{wav, cut});
         else
-            Tool(QString::fromLatin1(c.tool), c.args + QStringList{"-o", cut, wav});
+            ToolOutput(QString::fromLatin1(c.tool), c.args + QStringList{"-o", cut, wav});
         WriteBytes(cut, Bytes(cut).left(20000));
         const QByteArray cutBefore = Bytes(cut);
         lib.AddAlbum(1, "Halb", {good, cut});
@@ -199,7 +199,7 @@ TEST_F(ReplayGainTest, TheScannersDecoderMessagesReachTheLogOnce)
     for (int i = 1; i <= 2; ++i) {
         const QString mp3 = music + QStringLiteral("/%1.mp3").arg(i, 2, 10, QLatin1Char('0'));
         QDir().mkpath(music);
-        Tool(QStringLiteral("lame"), {"--quiet", "-t", "-b", "128", Noise(0.2 * i, 3.0), mp3});
+        ToolOutput(QStringLiteral("lame"), {"--quiet", "-t", "-b", "128", Noise(0.2 * i, 3.0), mp3});
         QByteArray bytes = Bytes(mp3);
         for (const int at : {8000, 16000, 24000})
             bytes.replace(at, 600, QByteArray(600, '\0'));

@@ -9,7 +9,9 @@
 #include <QLockFile>
 #include <QtEndian>
 
+#include <algorithm>
 #include <cmath>
+#include <memory>
 #include <random>
 
 namespace decodetest {
@@ -413,6 +415,24 @@ double LevelDb(const float* samples, qint64 frames, int channels, int channel)
     }
     const double rms = std::sqrt(sum / qMax<qint64>(1, frames));
     return 20.0 * std::log10(qMax(1e-12, rms * std::sqrt(2.0)));
+}
+
+TAudioStreamPtr StreamOf(const TPcm& pcm)
+{
+    auto data = std::make_shared<TPcm>(pcm);
+    auto pos = std::make_shared<qint64>(0);
+    TPcmSource src;
+    src.rate = pcm.rate;
+    src.channels = pcm.channels;
+    src.lengthFrames = pcm.frames();
+    src.pull = [data, pos](float* f, qint64 n) {
+        n = qMin(n, data->frames() - *pos);
+        std::copy(data->samples.begin() + *pos * data->channels, data->samples.begin() + (*pos + n) * data->channels, f);
+        *pos += n;
+        return n;
+    };
+    src.seek = [data, pos](qint64 frame) { *pos = frame; return frame <= data->frames(); };
+    return CreatePcmStream(src);
 }
 
 } // namespace decodetest

@@ -1,6 +1,8 @@
 #pragma once
 // Audio fixtures of the decoding tests: generated once per build folder (tools
 // run with argument vectors) and shared by every test process.
+#include "core/audio/decode/AudioStream.h"
+
 #include <QString>
 #include <QStringList>
 #include <vector>
@@ -34,6 +36,9 @@ bool HaveFixture(const QString& name);
 // Signals.
 TPcm Sine(int rate, int channels, double seconds, double hz, double amplitude);
 TPcm Noise(int rate, int channels, double seconds, double amplitude, unsigned seed);
+
+// A stream over generated frames, as the CD layer would give it.
+mmkaudio::TAudioStreamPtr StreamOf(const TPcm& pcm);
 
 // Decodes a whole file through the layer into floats (empty on failure).
 bool DecodeAll(const QString& path, TPcm& pcm, int* errorCode = nullptr);

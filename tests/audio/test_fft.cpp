@@ -11,25 +11,6 @@ using namespace decodetest;
 
 namespace {
 
-// A stream over generated frames, as the CD layer would give it.
-TAudioStreamPtr StreamOf(const TPcm& pcm)
-{
-    auto data = std::make_shared<TPcm>(pcm);
-    auto pos = std::make_shared<qint64>(0);
-    TPcmSource src;
-    src.rate = pcm.rate;
-    src.channels = pcm.channels;
-    src.lengthFrames = pcm.frames();
-    src.pull = [data, pos](float* f, qint64 n) {
-        n = qMin(n, data->frames() - *pos);
-        std::copy(data->samples.begin() + *pos * data->channels, data->samples.begin() + (*pos + n) * data->channels, f);
-        *pos += n;
-        return n;
-    };
-    src.seek = [data, pos](qint64 frame) { *pos = frame; return frame <= data->frames(); };
-    return CreatePcmStream(src);
-}
-
 int PeakBin(const std::vector<float>& m, int stride = 1, int offset = 0)
 {
     int best = 0;

@@ -2,6 +2,7 @@
 // Library rows for the tests of the catalogue jobs, written with the name
 // forms the program stores, on the global connection of a fresh library (or,
 // for driver tests, through "mmkcli sql").
+#include "common/LibraryStatement.h"
 #include "common/TestEnv.h"
 #include "core/AppFolders.h"
 #include "database/Connection.h"
@@ -15,13 +16,7 @@
 
 namespace jobrows {
 
-inline void Exec(const QString& sql, const QVariantList& params = {})
-{
-    auto q = CreateQuery(TQueryMode::ReadOnly);
-    q->SQL = sql;
-    q->Params = params;
-    q->ExecSQL();
-}
+using librarysql::Exec;
 
 inline QString Scalar(const QString& sql, const QVariantList& params = {})
 {

@@ -12,7 +12,7 @@
 
 namespace {
 
-QString logText()
+QString logFileText()
 {
     QFile f(LogFileName());
     if (!f.open(QIODevice::ReadOnly))
@@ -21,7 +21,7 @@ QString logText()
     return QString(reinterpret_cast<const QChar*>(b.constData()), b.size() / 2);
 }
 
-void writeFile(const QString& name, const QByteArray& bytes)
+void writeFileMakingFolder(const QString& name, const QByteArray& bytes)
 {
     QDir().mkpath(QFileInfo(name).path());
     QFile f(name);
@@ -69,10 +69,10 @@ TEST(SettingsStore, OnlyAValueOfAnotherKindIsLogged)
     RegistryWriteString("Settings", "Word", "abc");
     EXPECT_EQ(RegistryReadIntegerDefault("NoSection", "Width", 3), 3);
     EXPECT_EQ(RegistryReadIntegerDefault("Settings", "Missing", 4), 4);
-    EXPECT_FALSE(logText().contains("RegistryRead"));
+    EXPECT_FALSE(logFileText().contains("RegistryRead"));
     EXPECT_EQ(RegistryReadIntegerDefault("Settings", "Word", 5), 5);
     EXPECT_TRUE(RegistryReadBoolDefault("Settings", "Word", true));
-    const QString text = logText();
+    const QString text = logFileText();
     EXPECT_TRUE(text.contains("RegistryReadIntegerDefault(..., Word)")) << text.toStdString();
     EXPECT_TRUE(text.contains("RegistryReadBoolDefault(..., Word)"));
 }
@@ -122,26 +122,26 @@ TEST(SettingsStore, FailedWriteIsLoggedWithItsArgumentsAndRaised)
 {
     // The store's folder cannot exist below a plain file, even for root.
     const QString blocker = mmktest::FreshDir("cfg") + "/file";
-    writeFile(blocker, "x");
+    writeFileMakingFolder(blocker, "x");
     const QByteArray saved = qgetenv("XDG_CONFIG_HOME");
     qputenv("XDG_CONFIG_HOME", blocker.toUtf8());
     EXPECT_THROW(RegistryWriteBoolean("Settings", "Flag", true), EMelomark);
     EXPECT_EQ(RegistryReadIntegerDefault("Settings", "Flag", 9), 9) << "reads still answer defaults";
     qputenv("XDG_CONFIG_HOME", saved);
-    EXPECT_TRUE(logText().contains("RegistryWriteBoolean(Settings, Flag, -1): ")) << logText().toStdString();
+    EXPECT_TRUE(logFileText().contains("RegistryWriteBoolean(Settings, Flag, -1): ")) << logFileText().toStdString();
 }
 
 TEST(SettingsStore, CorruptFileIsReportedAndNeverOverwritten)
 {
     const QByteArray garbage("\x00\x01\x02[Settings\n\xff\xfe=\x00garbage\n[[[\n", 32);
-    writeFile(SettingsStoreFileName(), garbage);
+    writeFileMakingFolder(SettingsStoreFileName(), garbage);
     const QString problem = SettingsStoreProblem();
     if (problem.isEmpty())
         GTEST_SKIP() << "this Qt reads the damaged file without complaint";
     EXPECT_EQ(RegistryReadIntegerDefault("Settings", "X", 3), 3);
     EXPECT_THROW(RegistryWriteInteger("Settings", "X", 1), EMelomark);
     EXPECT_EQ(readFile(SettingsStoreFileName()), garbage) << "the user's file is left as it was";
-    EXPECT_TRUE(logText().contains(SettingsStoreFileName()));
+    EXPECT_TRUE(logFileText().contains(SettingsStoreFileName()));
 
     auto r = mmktest::Mmkcli({"settings-store", "get", "Settings", "X"});
     EXPECT_NE(r.exitCode, 0);
@@ -174,7 +174,7 @@ TEST(AppFolders, ConfiguredDataFolderIsUsedAsItStandsElseTheDefault)
     RegistryWriteString("Settings", "ApplicationDataFolder", toCreate);
     EXPECT_EQ(GetApplicationDataFolder(), toCreate + "/");
     const QString blocker = mine + "/file";
-    writeFile(blocker, "x");
+    writeFileMakingFolder(blocker, "x");
     RegistryWriteString("Settings", "ApplicationDataFolder", blocker + "/sub");
     EXPECT_EQ(GetApplicationDataFolder(), def) << "an impossible folder falls back to the default";
     EXPECT_EQ(GetTempMusicFolder(), def + "TempMusic/");

@@ -1,3 +1,4 @@
+#include "common/Utf8Text.h"
 #include "core/CaseMapping.h"
 #include "core/UnicodeCompare.h"
 
@@ -8,7 +9,7 @@
 
 namespace {
 
-QString U(const char* utf8) { return QString::fromUtf8(utf8); }
+using mmktest::U;
 
 // The reference: upper-case whole texts with Qt, then compare code units.
 int ReferenceCompareText(const QString& a, const QString& b)

@@ -1,9 +1,10 @@
+#include "common/Utf8Text.h"
 #include "core/MaskW.h"
 
 #include <gtest/gtest.h>
 
 namespace {
-QString U(const char* utf8) { return QString::fromUtf8(utf8); }
+using mmktest::U;
 }
 
 TEST(MaskW, MatchesMaskWTable)

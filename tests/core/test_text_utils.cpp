@@ -1,3 +1,4 @@
+#include "common/Utf8Text.h"
 #include "core/Errors.h"
 #include "core/TextUtils.h"
 
@@ -9,7 +10,7 @@
 
 namespace {
 
-QString U(const char* utf8) { return QString::fromUtf8(utf8); }
+using mmktest::U;
 
 // Number texts follow the default locale; the tests pin English.
 class TextUtilsTest : public ::testing::Test {

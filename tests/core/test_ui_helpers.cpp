@@ -38,7 +38,7 @@ using namespace uitest;
 
 namespace {
 
-QWidget* nextTabStop(QWidget* w)
+QWidget* nextShownTabStop(QWidget* w)
 {
     for (QWidget* n = w->nextInFocusChain(); n && n != w; n = n->nextInFocusChain())
         if ((n->focusPolicy() & Qt::TabFocus) && !n->isHidden())
@@ -234,8 +234,8 @@ TEST(UiHelpers, SuggestEditTakesThePlaceholdersPlaceTabOrderAndAnchors)
     RestoreTabOrders(&form);
     EXPECT_EQ(GetAnchors(edit), akLeft | akTop | akRight);
     EXPECT_EQ(GetAnchors(last), akRight | akBottom);
-    EXPECT_EQ(nextTabStop(last), edit);
-    EXPECT_EQ(nextTabStop(edit), first);
+    EXPECT_EQ(nextShownTabStop(last), edit);
+    EXPECT_EQ(nextShownTabStop(edit), first);
 
     // The exchanged edit completes and calls the placeholder's handler.
     edit->SetSuggestions({QStringLiteral("Beatnik Owls"), QStringLiteral("Beacon Hill")});

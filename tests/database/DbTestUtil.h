@@ -1,6 +1,7 @@
 #pragma once
 // Helpers of the database tests: a library in the test's data folder, raw
 // access beside the program's own connection, and the recent log.
+#include "common/QStringPrinter.h"
 #include "core/AppFolders.h"
 #include "core/Logging.h"
 #include "core/Registry.h"
@@ -14,8 +15,6 @@
 #include <gtest/gtest.h>
 #include <ostream>
 #include <sqlite3.h>
-
-inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
 
 namespace dbtest {
 

@@ -3,6 +3,7 @@
 // the edit survives to be committed or undone. Every program here is a
 // process of its own (mmkcli), as MeloMK and a second program would be.
 #include "common/TestEnv.h"
+#include "common/TextLines.h"
 #include "core/Logging.h"
 #include "core/Registry.h"
 #include "database/Connection.h"
@@ -18,7 +19,7 @@
 
 namespace {
 
-QStringList Lines(const QString& text) { return text.split(QLatin1Char('\n'), Qt::SkipEmptyParts); }
+using textlines::Lines;
 
 QString Sql(const QString& statement)
 {

@@ -1,3 +1,5 @@
+#include "common/QStringPrinter.h"
+#include "common/Utf8Text.h"
 #include "database/NameForms.h"
 
 #include <gtest/gtest.h>
@@ -7,10 +9,8 @@
 #include <vector>
 #include <ostream>
 
-inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
-
 namespace {
-QString U(const char* s) { return QString::fromUtf8(s); }
+using mmktest::U;
 }
 
 TEST(NameForms, CaseInsensitiveForm)

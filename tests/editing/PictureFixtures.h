@@ -1,6 +1,7 @@
 #pragma once
 // Audio files with embedded pictures for the picture editor's tests, written
 // by an independent tagger (mutagen), and a reader of what a file holds.
+#include "common/QStringPrinter.h"
 #include "common/TestEnv.h"
 
 #include <QCryptographicHash>
@@ -10,7 +11,6 @@
 
 #include <ostream>
 
-inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
 inline void PrintTo(const QStringList& l, std::ostream* os) { *os << '[' << l.join(QStringLiteral(", ")).toStdString() << ']'; }
 
 namespace picturetest {

@@ -1,5 +1,7 @@
 // The batch tools, the auto-correct rules and the recent-entry lists through
 // mmkcli, as scripts and reviewers reach them.
+#include "BatchRows.h"
+#include "common/DriverCalls.h"
 #include "common/TestEnv.h"
 #include "database/NameForms.h"
 #include "database/OpenDatabase.h"
@@ -11,16 +13,9 @@
 
 namespace {
 
-mmktest::RunResult Cli(const QStringList& args)
-{
-    const auto r = mmktest::Mmkcli(args, 120000);
-    EXPECT_EQ(r.exitCode, 0) << args.join(' ').toStdString() << ": " << r.err.toStdString();
-    return r;
-}
-
-QString Sql(const QString& statement) { return Cli({QStringLiteral("sql"), statement}).out.trimmed(); }
-
-QString Q(const QString& s) { return SQLQuoted(s); }
+using drivercalls::Cli;
+using drivercalls::Sql;
+using batchtest::Q;
 
 struct BatchCli : ::testing::Test {
     void SetUp() override

@@ -1,5 +1,6 @@
 // The field tools through "mmkcli edit" and their dialogs through "mmkcli gui"
 // on the offscreen platform.
+#include "common/DriverCalls.h"
 #include "common/TestEnv.h"
 #include "database/NameForms.h"
 #include "database/OpenDatabase.h"
@@ -8,12 +9,7 @@
 
 namespace {
 
-mmktest::RunResult Cli(const QStringList& args)
-{
-    const auto r = mmktest::Mmkcli(args, 120000);
-    EXPECT_EQ(r.exitCode, 0) << args.join(' ').toStdString() << ": " << r.err.toStdString();
-    return r;
-}
+using drivercalls::Cli;
 
 struct FieldGui : ::testing::Test {
     void SetUp() override

@@ -1,6 +1,7 @@
 // The pure pieces of the field tools: the expression wrapper, tag
 // modification and its presets, masks of tags from file names, the trailing
 // track number, tag switching and the additional-artist separators.
+#include "common/Utf8Text.h"
 #include "editing/ArtistListEditor.h"
 #include "editing/PcreRegex.h"
 #include "editing/SwitchTags.h"
@@ -12,7 +13,7 @@
 
 namespace {
 
-QString U(const char* s) { return QString::fromUtf8(s); }
+using mmktest::U;
 
 TEST(FieldRegex, CompileErrorsMatchesAndTemplates)
 {

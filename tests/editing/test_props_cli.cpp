@@ -3,6 +3,7 @@
 // compilation resolution over recorded candidates, genre and year filling
 // with a local stand-in for Last.fm.
 #include "PictureFixtures.h"
+#include "common/DriverCalls.h"
 #include "common/TestEnv.h"
 #include "core/test_web_server.h"
 #include "database/NameForms.h"
@@ -15,14 +16,8 @@
 
 namespace {
 
-mmktest::RunResult Cli(const QStringList& args)
-{
-    const auto r = mmktest::Mmkcli(args, 120000);
-    EXPECT_EQ(r.exitCode, 0) << args.join(' ').toStdString() << ": " << r.err.toStdString();
-    return r;
-}
-
-QString Sql(const QString& statement) { return Cli({QStringLiteral("sql"), statement}).out.trimmed(); }
+using drivercalls::Cli;
+using drivercalls::Sql;
 
 QString Mp3(const QString& dir, const QString& name, const QString& artist, const QString& album, const QString& title, int freq,
             const QString& year = QString())

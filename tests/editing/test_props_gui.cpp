@@ -2,6 +2,7 @@
 // fill dialogs through "mmkcli gui" on the offscreen platform.
 #include "../core/test_web_server.h"
 #include "PictureFixtures.h"
+#include "common/DriverCalls.h"
 #include "common/TestEnv.h"
 #include "database/NameForms.h"
 #include "database/OpenDatabase.h"
@@ -12,14 +13,8 @@
 
 namespace {
 
-mmktest::RunResult Cli(const QStringList& args)
-{
-    const auto r = mmktest::Mmkcli(args, 120000);
-    EXPECT_EQ(r.exitCode, 0) << args.join(' ').toStdString() << ": " << r.err.toStdString();
-    return r;
-}
-
-QString Sql(const QString& q) { return Cli({QStringLiteral("sql"), q}).out.trimmed(); }
+using drivercalls::Cli;
+using drivercalls::Sql;
 
 struct PropsGui : ::testing::Test {
     void SetUp() override

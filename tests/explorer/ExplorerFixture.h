@@ -15,7 +15,9 @@
 #include "database/Settings.h"
 #include "explorer/MP3Explorer.h"
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QStringList>
 #include <gtest/gtest.h>
 
@@ -27,6 +29,16 @@ namespace explorertest {
 using importtest::Column;
 using importtest::Exec;
 using importtest::Scalar;
+
+// Writes a file (its folders first) with that content; answers its path.
+inline QString Write(const QString& path, const QByteArray& body = QByteArrayLiteral("data"))
+{
+    QDir().mkpath(QFileInfo(path).path());
+    QFile f(path);
+    EXPECT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(body);
+    return path;
+}
 
 inline void Folder(int id, int parent, const QString& name, int sortOrder, bool sampler = false, bool subCategories = false,
                    bool includeArtist = true)

@@ -1,6 +1,7 @@
 // "mmkcli explorer" over a library of committed MP3s with a preview and a
 // deleted title, as a script or reviewer reaches the explorer.
 #include "common/TestEnv.h"
+#include "common/TextLines.h"
 #include "core/AppFolders.h"
 
 #include <QDir>
@@ -10,7 +11,7 @@
 
 namespace {
 
-QStringList Lines(const QString& text) { return text.split(QLatin1Char('\n'), Qt::SkipEmptyParts); }
+using textlines::Lines;
 
 mmktest::RunResult Cli(const QStringList& args)
 {

@@ -17,15 +17,6 @@ namespace {
 
 using namespace explorertest;
 
-QString Write(const QString& path, const QByteArray& body = QByteArrayLiteral("data"))
-{
-    QDir().mkpath(QFileInfo(path).path());
-    QFile f(path);
-    EXPECT_TRUE(f.open(QIODevice::WriteOnly));
-    f.write(body);
-    return path;
-}
-
 QByteArray Read(const QString& path)
 {
     QFile f(path);

@@ -19,15 +19,6 @@ namespace {
 
 using namespace explorertest;
 
-QString Write(const QString& path)
-{
-    QDir().mkpath(QFileInfo(path).path());
-    QFile f(path);
-    EXPECT_TRUE(f.open(QIODevice::WriteOnly));
-    f.write("data");
-    return path;
-}
-
 // Processes events until the condition holds (a generous cap against a hang).
 bool WaitFor(const std::function<bool()>& done)
 {

@@ -1,5 +1,6 @@
 #pragma once
 // Helpers shared by the merge-engine tests.
+#include "common/QStringPrinter.h"
 #include "common/TestEnv.h"
 #include "database/Connection.h"
 #include "database/OpenDatabase.h"
@@ -7,6 +8,7 @@
 #include "database/RowLookup.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QString>
 #include <QStringList>
@@ -14,8 +16,6 @@
 
 #include <initializer_list>
 #include <ostream>
-
-inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
 
 namespace importtest {
 
@@ -43,6 +43,13 @@ inline QString Scalar(const QString& sql)
 
 inline void Exec(const QString& sql) { GlobalConnection->Execute(sql); }
 inline int Id(const QString& sql) { return Scalar(sql).toInt(); }
+
+// A file's bytes (empty when it cannot be read).
+inline QByteArray Content(const QString& path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
 
 // Every row of the tables, for "nothing changed" checks.
 inline QStringList Snapshot(std::initializer_list<const char*> tables)

@@ -5,6 +5,7 @@
 // are 1-second files made by sox, lame and flac at test time.
 #include "ImportTestUtil.h"
 #include "common/TestEnv.h"
+#include "common/TextLines.h"
 
 #include <QCryptographicHash>
 #include <QDir>
@@ -22,13 +23,8 @@
 
 namespace {
 
-QStringList Lines(const QString& text) { return text.split(QLatin1Char('\n'), Qt::SkipEmptyParts); }
-
-QByteArray Content(const QString& path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
+using textlines::Lines;
+using importtest::Content;
 
 // The folder settings files are UTF-16 with a byte-order mark.
 QString IniText(const QString& path)

@@ -23,7 +23,7 @@ namespace {
 using importtest::Scalar;
 
 // Every row a statement reads on a connection, its fields joined by "|".
-QStringList Rows(TMP3UNIDacConnection& c, const QString& sql)
+QStringList RowsOn(TMP3UNIDacConnection& c, const QString& sql)
 {
     auto q = CreateQuery(TQueryMode::ReadOnly, &c);
     q->SQL = sql;
@@ -176,13 +176,13 @@ TEST_F(CommitBesideWriter, RowsAnotherProgramWritesMeanwhileStayAsItLeftThem)
         writer.ExecRaw(statements);
         if (i == 1) {
             writer.ExecRaw(QStringLiteral("update title set deleted = 1, deletedmanually = 1 where trackname = 'Kept'"));
-            left.append({keptSql, Rows(writer, keptSql)});
+            left.append({keptSql, RowsOn(writer, keptSql)});
         }
         for (const auto& [table, column] : {std::pair<const char*, const char*>{"artist", "artistid"}, {"folders", "folderid"},
                                             {"album", "albumid"}, {"title", "trackid"}, {"MoreArtists", "trackid"},
                                             {"PlaylistInfo", "DataID"}, {"MetaData", "DataID"}}) {
             const QString sql = QStringLiteral("select * from %1 where %2 = %3 order by rowid").arg(QLatin1String(table), QLatin1String(column)).arg(id);
-            left.append({sql, Rows(writer, sql)});
+            left.append({sql, RowsOn(writer, sql)});
         }
     };
     run->CommitPreview();
@@ -197,7 +197,7 @@ TEST_F(CommitBesideWriter, RowsAnotherProgramWritesMeanwhileStayAsItLeftThem)
     EXPECT_EQ(Scalar(QStringLiteral("select count(*) from artist where artistname = 'Anna Berg' and preview <> 0")), QStringLiteral("0"));
     for (const auto& [sql, rows] : left) {
         EXPECT_FALSE(rows.isEmpty()) << sql.toStdString();
-        EXPECT_EQ(Rows(writer, sql), rows) << sql.toStdString();
+        EXPECT_EQ(RowsOn(writer, sql), rows) << sql.toStdString();
     }
     for (const QString& f : files)
         EXPECT_TRUE(QFileInfo(f).isFile()) << f.toStdString();

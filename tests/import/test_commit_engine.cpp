@@ -52,7 +52,7 @@ QByteArray Bytes(const QString& path)
 }
 
 // Every file below folder, hidden ones (working copies) included.
-QStringList FilesBelow(const QString& folder)
+QStringList UnsortedFilesBelow(const QString& folder)
 {
     QStringList r;
     QDirIterator it(folder, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
@@ -221,7 +221,7 @@ TEST_F(CommitEngineTest, ARefusedTagWriteOfACopyLeavesTheSourceAndNoTarget)
     EXPECT_EQ(e->CommittedTitleCount, 0);
     EXPECT_EQ(e->FailedTitleCount, 1);
     EXPECT_EQ(Bytes(source), before) << "the source changed";
-    const QStringList left = FilesBelow(lib).filter(QStringLiteral(".mp3"));
+    const QStringList left = UnsortedFilesBelow(lib).filter(QStringLiteral(".mp3"));
     EXPECT_TRUE(left.isEmpty()) << left.join(QLatin1Char(' ')).toStdString();
     EXPECT_EQ(Scalar("select commitfailed || preview from title where trackid = 1 and main = 1"), "11");
     EXPECT_FALSE(Scalar("select ifnull(filename, '') from title where trackid = 1 and main = 1").startsWith(lib));
@@ -237,7 +237,7 @@ TEST_F(CommitEngineTest, ARefusedTagWriteOfACopyLeavesTheSourceAndNoTarget)
     EXPECT_TRUE(file.startsWith(lib)) << file.toStdString();
     EXPECT_TRUE(QFileInfo::exists(file));
     EXPECT_EQ(Bytes(source), before) << "copy mode changed the source";
-    EXPECT_EQ(FilesBelow(lib).filter(QStringLiteral(".mp3")), QStringList{file});
+    EXPECT_EQ(UnsortedFilesBelow(lib).filter(QStringLiteral(".mp3")), QStringList{file});
 }
 
 } // namespace

@@ -3,6 +3,7 @@
 // files whose source vanished or is shared, and a source two titles share.
 #include "ImportTestUtil.h"
 #include "common/TestEnv.h"
+#include "common/TextLines.h"
 
 #include <QDir>
 #include <QDirIterator>
@@ -12,13 +13,8 @@
 
 namespace {
 
-QStringList Lines(const QString& text) { return text.split(QLatin1Char('\n'), Qt::SkipEmptyParts); }
-
-QByteArray Content(const QString& path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
+using textlines::Lines;
+using importtest::Content;
 
 struct CommitPartsTest : ::testing::Test {
     void SetUp() override

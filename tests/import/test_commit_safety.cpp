@@ -7,6 +7,7 @@
 // compared by ffmpeg's md5 muxer.
 #include "ImportTestUtil.h"
 #include "common/TestEnv.h"
+#include "common/TextLines.h"
 #include "tags/SafeTagWrite.h"
 
 #include <QDir>
@@ -17,7 +18,7 @@
 
 namespace {
 
-QStringList Lines(const QString& text) { return text.split(QLatin1Char('\n'), Qt::SkipEmptyParts); }
+using textlines::Lines;
 
 struct CommitSafetyTest : ::testing::TestWithParam<const char*> {
     void SetUp() override

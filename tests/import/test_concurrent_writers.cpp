@@ -3,6 +3,7 @@
 // is stored once, the library stays sound, and neither is refused with
 // "database is locked". Fixtures are short MP3 tones made once per test.
 #include "common/TestEnv.h"
+#include "common/TextLines.h"
 
 #include <QDir>
 #include <QFile>
@@ -11,7 +12,7 @@
 
 namespace {
 
-QStringList Lines(const QString& text) { return text.split(QLatin1Char('\n'), Qt::SkipEmptyParts); }
+using textlines::Lines;
 
 struct ConcurrentWriters : ::testing::Test {
     void SetUp() override

@@ -3,6 +3,7 @@
 // the merge engine's window path, which maps the option checked to its answer.
 #include "ImportTestUtil.h"
 #include "common/TestEnv.h"
+#include "common/TextLines.h"
 #include "core/QuestionService.h"
 #include "import/ConfirmDelete.h"
 #include "import/Merge.h"
@@ -13,14 +14,7 @@ namespace {
 
 using mmktest::Mmkcli;
 
-QStringList Rows(const QString& out, const QString& kind)
-{
-    QStringList r;
-    for (const QString& l : out.split(QLatin1Char('\n')))
-        if (l.startsWith(kind + QLatin1Char('|')))
-            r << l;
-    return r;
-}
+using textlines::Rows;
 
 TEST(ConfirmDeleteForm, TextsOptionsHeightsAndOutcome)
 {

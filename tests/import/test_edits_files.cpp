@@ -28,7 +28,7 @@ using importtest::Scalar;
 using importtest::Exec;
 using importtest::Id;
 
-QStringList Snapshot() { return importtest::Snapshot({"title", "album", "artist", "MetaData", "moreartists", "tagrel", "tags"}); }
+QStringList TitleAndTagSnapshot() { return importtest::Snapshot({"title", "album", "artist", "MetaData", "moreartists", "tagrel", "tags"}); }
 
 bool WriteFile(const QString& path, const QByteArray& data)
 {
@@ -117,9 +117,9 @@ TEST_F(EditFilesTest, MovedFileIsFoundInSubfoldersAndBecomesAPreview)
     EXPECT_EQ(status.last(), QString());
 
     // A second run finds the title at its new place and changes nothing.
-    const QStringList before = Snapshot();
+    const QStringList before = TitleAndTagSnapshot();
     m->RelocateFolder(dir + QStringLiteral("/new"), true);
-    EXPECT_EQ(Snapshot(), before);
+    EXPECT_EQ(TitleAndTagSnapshot(), before);
 }
 
 TEST_F(EditFilesTest, CopyWithAnotherID3v1BlockStillMatchesAndNoTemporaryFileStays)
@@ -157,9 +157,9 @@ TEST_F(EditFilesTest, CopyWithAnotherID3v1BlockStillMatchesAndNoTemporaryFileSta
     EXPECT_FALSE(m->RelocateWithoutID3v1(copy, QString(), 1));
     EXPECT_EQ(QDir(GetApplicationDataFolder()).entryList({QStringLiteral("relocate-*")}), tempsBefore);
     // A file gone in the meantime costs only its retry.
-    const QStringList before = Snapshot();
+    const QStringList before = TitleAndTagSnapshot();
     EXPECT_FALSE(m->RelocateWithoutID3v1(dir + QStringLiteral("/copy/gone.mp3"), QString(), 1));
-    EXPECT_EQ(Snapshot(), before);
+    EXPECT_EQ(TitleAndTagSnapshot(), before);
 }
 
 TEST_F(EditFilesTest, UnknownFileIsLoggedOnceAndChangesNothing)
@@ -167,17 +167,17 @@ TEST_F(EditFilesTest, UnknownFileIsLoggedOnceAndChangesNothing)
     Import(QStringLiteral("src/a.mp3"), QStringLiteral("Eins"));
     CommitAll();
     const QString stranger = Mp3(QStringLiteral("strange/x.mp3"), QStringLiteral("Fremd"), 999);
-    const QStringList before = Snapshot();
+    const QStringList before = TitleAndTagSnapshot();
     const long long entries = LogEntryCount();
     EXPECT_FALSE(m->RelocateFile(stranger, QString(), 0));
     m->RelocateFolder(dir + QStringLiteral("/strange"), true);
-    EXPECT_EQ(Snapshot(), before);
+    EXPECT_EQ(TitleAndTagSnapshot(), before);
     const QStringList lines = GetRecentLogLines(int(LogEntryCount() - entries), 0).split(QStringLiteral("\r\n"));
     EXPECT_EQ(lines.filter(QStringLiteral("Could not relocate file (")).size(), 2) << lines.join('\n').toStdString();
     EXPECT_TRUE(lines.filter(QStringLiteral("Could not relocate file (")).value(0).endsWith(QStringLiteral("): ") + stranger));
     // A folder that does not exist is a clear error.
     EXPECT_THROW(m->RelocateFolder(dir + QStringLiteral("/missing"), true), EMelomark);
-    EXPECT_EQ(Snapshot(), before);
+    EXPECT_EQ(TitleAndTagSnapshot(), before);
 }
 
 TEST_F(EditFilesTest, FileWithoutChecksumMatchesNothing)
@@ -186,9 +186,9 @@ TEST_F(EditFilesTest, FileWithoutChecksumMatchesNothing)
     Exec(QStringLiteral("insert into title (trackid, artistid, albumid, TrackName, md5sum, filename, main, deleted, preview) "
                         "values (1, 1, 1, 'T', '', '/x/t.mp3', 1, 0, 0)"));
     WriteFile(dir + QStringLiteral("/empty/broken.mp3"), QByteArray());
-    const QStringList before = Snapshot();
+    const QStringList before = TitleAndTagSnapshot();
     EXPECT_FALSE(m->RelocateFile(dir + QStringLiteral("/empty/broken.mp3"), QString(), 0));
-    EXPECT_EQ(Snapshot(), before);
+    EXPECT_EQ(TitleAndTagSnapshot(), before);
 }
 
 // ---- row clean-ups ---------------------------------------------------------------
@@ -311,7 +311,7 @@ TEST_F(MetadataFiles, ListOnlyChangesNothingAndNamesEachFileOnce)
     Register(3, list, 0, 1);
     Register(4, QString(), 1, 0, notes);
     Register(5, twin, 0);
-    const QStringList before = Snapshot();
+    const QStringList before = TitleAndTagSnapshot();
     struct Case {
         bool images, playlists, other;
         QStringList listed;
@@ -326,7 +326,7 @@ TEST_F(MetadataFiles, ListOnlyChangesNothingAndNamesEachFileOnce)
         QStringList listed;
         m->DeleteMetadataFiles(c.images, c.playlists, c.other, QString(), &listed, true, false);
         EXPECT_EQ(listed, c.listed);
-        EXPECT_EQ(Snapshot(), before);
+        EXPECT_EQ(TitleAndTagSnapshot(), before);
     }
     for (const QString& f : {cover, list, notes, twin})
         EXPECT_TRUE(QFileInfo::exists(f));
@@ -376,10 +376,10 @@ TEST_F(MetadataFiles, DeleteByFileNameOnlyForRegisteredFiles)
     Register(2, committed, 0);
     Register(3, committed, 1);
 
-    const QStringList before = Snapshot();
+    const QStringList before = TitleAndTagSnapshot();
     TMerge::DeleteMetadataByFileName(stranger);
     EXPECT_TRUE(QFileInfo::exists(stranger));
-    EXPECT_EQ(Snapshot(), before);
+    EXPECT_EQ(TitleAndTagSnapshot(), before);
 
     // Only previews: the file goes now, with its rows.
     TMerge::DeleteMetadataByFileName(fresh);
@@ -390,10 +390,10 @@ TEST_F(MetadataFiles, DeleteByFileNameOnlyForRegisteredFiles)
     // registered one goes, and the rows stay as they are.
     const QString committedTwin = dir + QStringLiteral("/m/COMMITTED.JPG");
     WriteFile(committedTwin, "y");
-    const QStringList beforeTwin = Snapshot();
+    const QStringList beforeTwin = TitleAndTagSnapshot();
     TMerge::DeleteMetadataByFileName(committedTwin);
     EXPECT_TRUE(QFileInfo::exists(committedTwin));
-    EXPECT_EQ(Snapshot(), beforeTwin);
+    EXPECT_EQ(TitleAndTagSnapshot(), beforeTwin);
 
     // A committed row: the commit deletes the file later.
     TMerge::DeleteMetadataByFileName(committed);
@@ -408,11 +408,11 @@ TEST_F(MetadataFiles, DeleteByFileNameLeavesAFileOfOtherLetterCase)
     WriteFile(registered, "x");
     WriteFile(twin, "y");
     Register(1, registered, 1);
-    const QStringList before = Snapshot();
+    const QStringList before = TitleAndTagSnapshot();
     TMerge::DeleteMetadataByFileName(twin);
     EXPECT_TRUE(QFileInfo::exists(registered));
     EXPECT_TRUE(QFileInfo::exists(twin));
-    EXPECT_EQ(Snapshot(), before);
+    EXPECT_EQ(TitleAndTagSnapshot(), before);
 
     TMerge::DeleteMetadataByFileName(registered);
     EXPECT_FALSE(QFileInfo::exists(registered));

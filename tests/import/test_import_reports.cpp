@@ -20,7 +20,7 @@ using importtest::Exec;
 using importtest::Id;
 using importtest::Scalar;
 
-QStringList Lines(const QString& path)
+QStringList FileLines(const QString& path)
 {
     QFile f(path);
     if (!f.open(QIODevice::ReadOnly))
@@ -82,7 +82,7 @@ TEST_F(ReportTest, ImportPagesHoldTheirKindsAndTheSummary)
     EXPECT_TRUE(base.startsWith(GetReportFolder()));
     EXPECT_EQ(QFileInfo(base).fileName().size(), 14);
 
-    const QStringList success = Lines(base + QStringLiteral("_success.html"));
+    const QStringList success = FileLines(base + QStringLiteral("_success.html"));
     ASSERT_GE(success.size(), 17);
     EXPECT_EQ(success[0], QStringLiteral("<html>"));
     EXPECT_EQ(success[3], QStringLiteral("  <meta http-equiv=\"Content-Type\" content=\"text/html; charset=utf-8\" />"));
@@ -98,15 +98,15 @@ TEST_F(ReportTest, ImportPagesHoldTheirKindsAndTheSummary)
     EXPECT_EQ(success.mid(16), QStringList({"</table>", "</body>", "</html>"}));
 
     // No duplicate: head, header row, empty table.
-    const QStringList dup = Lines(base + QStringLiteral("_duplicate.html"));
+    const QStringList dup = FileLines(base + QStringLiteral("_duplicate.html"));
     EXPECT_EQ(dup.size(), 17);
     EXPECT_EQ(dup[14], QStringLiteral("</table>"));
-    EXPECT_TRUE(Lines(base + QStringLiteral("_error.html")).join(QLatin1Char('\n')).contains(QStringLiteral("/m/untagged.mp3")));
-    EXPECT_TRUE(Lines(base + QStringLiteral("_replaced.html")).join(QLatin1Char('\n')).contains(QStringLiteral("/m/r.mp3")));
+    EXPECT_TRUE(FileLines(base + QStringLiteral("_error.html")).join(QLatin1Char('\n')).contains(QStringLiteral("/m/untagged.mp3")));
+    EXPECT_TRUE(FileLines(base + QStringLiteral("_replaced.html")).join(QLatin1Char('\n')).contains(QStringLiteral("/m/r.mp3")));
     // Metadata files appear in no page.
     for (const char* suffix : {"_success.html", "_duplicate.html", "_replaced.html", "_error.html", "_summary.html"})
-        EXPECT_FALSE(Lines(base + QLatin1String(suffix)).join(QLatin1Char('\n')).contains(QStringLiteral("cover.jpg"))) << suffix;
-    const QStringList summary = Lines(base + QStringLiteral("_summary.html"));
+        EXPECT_FALSE(FileLines(base + QLatin1String(suffix)).join(QLatin1Char('\n')).contains(QStringLiteral("cover.jpg"))) << suffix;
+    const QStringList summary = FileLines(base + QStringLiteral("_summary.html"));
     ASSERT_EQ(summary.size(), 23);
     EXPECT_EQ(summary[14], QStringLiteral("<tr><td class=\"list\">Gesamtzeit: </td><td class=\"list\" style=\"font-weight: bold;\">00:00:03</td></tr>"));
     EXPECT_TRUE(summary[15].contains(QStringLiteral(">Dateien verarbeitet: <")));
@@ -128,7 +128,7 @@ TEST_F(ReportTest, RowsComeInPagesOfTenThousand)
                             "select 0, 2, printf('/m/%08d.mp3', i), '', printf('<tr><td>%08d</td></tr>', i), 0 from n")
                  .arg(c.rows));
         const QString base = WriteImportReports({}, QStringLiteral("/m"));
-        const QStringList lines = Lines(base + QStringLiteral("_success.html"));
+        const QStringList lines = FileLines(base + QStringLiteral("_success.html"));
         EXPECT_EQ(lines.size(), 17 + c.rows) << c.rows;
         EXPECT_EQ(lines.filter(QStringLiteral("<tr><td>")).size(), c.rows);
         EXPECT_EQ(lines[17 + c.rows - 4], QStringLiteral("<tr><td>%1</td></tr>").arg(c.rows, 8, 10, QLatin1Char('0')));
@@ -150,8 +150,8 @@ TEST_F(ReportTest, CommitReportFiles)
                         "(0, 104, '/m/y.mp3', '', 'damaged', 0), (0, 2, '/m/import.mp3', '', 'import row', 0)"));
     r = WriteCommitReport(false, QStringLiteral("Änderungen <übernehmen>"), QStringLiteral("/lib/a&b"));
     EXPECT_TRUE(r.HasErrors);
-    EXPECT_EQ(Lines(r.BaseName + QStringLiteral("_summary.html")), QStringList{QStringLiteral("Übernahmelauf mit Fehlern erfolgreich abgeschlossen")});
-    const QStringList page = Lines(r.BaseName + QStringLiteral("_commit.html"));
+    EXPECT_EQ(FileLines(r.BaseName + QStringLiteral("_summary.html")), QStringList{QStringLiteral("Übernahmelauf mit Fehlern erfolgreich abgeschlossen")});
+    const QStringList page = FileLines(r.BaseName + QStringLiteral("_commit.html"));
     ASSERT_GE(page.size(), 16);
     EXPECT_EQ(page[3], QStringLiteral("  <meta http-equiv=\"Content-Type\" content=\"text/html; charset=utf-8\">"));
     EXPECT_TRUE(page[4].endsWith(QStringLiteral(" - Änderungen &lt;übernehmen&gt;</title>")));

@@ -1,6 +1,8 @@
 // The merge engine object: defaults and setters, table helpers, the duplicate
 // quality comparison, name keys and disc parts, single facts, rollback and
 // the cached look-ups, each over a fresh library of the test's data folder.
+#include "ImportTestUtil.h"
+#include "common/QStringPrinter.h"
 #include "common/TestEnv.h"
 #include "core/AppFolders.h"
 #include "core/FastMD5.h"
@@ -19,13 +21,12 @@
 
 #include <cmath>
 
-inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
-
 namespace {
 
 constexpr double kDay = 86400.0;
 
-QStringList Column(const QString& sql)
+// The first field of every row of a statement.
+QStringList FirstColumn(const QString& sql)
 {
     auto q = CreateQuery(TQueryMode::ReadOnly);
     q->SQL = sql;
@@ -36,13 +37,13 @@ QStringList Column(const QString& sql)
     return r;
 }
 
-QString Scalar(const QString& sql)
+QString FirstValue(const QString& sql)
 {
-    const QStringList c = Column(sql);
+    const QStringList c = FirstColumn(sql);
     return c.isEmpty() ? QString() : c.first();
 }
 
-void Exec(const QString& sql) { GlobalConnection->Execute(sql); }
+using importtest::Exec;
 
 struct Engine : ::testing::Test {
     void SetUp() override
@@ -182,11 +183,11 @@ TEST_F(Engine, ClearFoldersKeepsOrDropsTheSystemFolders)
     Exec(QStringLiteral("insert into folders (folderid, parentfolderid, foldername, preview) values (7, 0, 'Jazz', 1)"));
     Exec(QStringLiteral("update folders set preview = 1"));
     m->ClearFolders(false);
-    EXPECT_EQ(Column(QStringLiteral("select folderid from folders order by folderid")),
-              (QStringList{"0", "1", "2", "3", "4"}).mid(Scalar(QStringLiteral("select min(folderid) from folders")).toInt()));
-    EXPECT_EQ(Scalar(QStringLiteral("select count(*) from folders where preview <> 0")), QStringLiteral("0"));
+    EXPECT_EQ(FirstColumn(QStringLiteral("select folderid from folders order by folderid")),
+              (QStringList{"0", "1", "2", "3", "4"}).mid(FirstValue(QStringLiteral("select min(folderid) from folders")).toInt()));
+    EXPECT_EQ(FirstValue(QStringLiteral("select count(*) from folders where preview <> 0")), QStringLiteral("0"));
     m->ClearFolders(true);
-    EXPECT_EQ(Scalar(QStringLiteral("select count(*) from folders")), QStringLiteral("0"));
+    EXPECT_EQ(FirstValue(QStringLiteral("select count(*) from folders")), QStringLiteral("0"));
 }
 
 TEST_F(Engine, ClearLibraryRestartsTheIdCounters)
@@ -196,7 +197,7 @@ TEST_F(Engine, ClearLibraryRestartsTheIdCounters)
     Exec(QStringLiteral("insert into title (trackid, TrackName, artistid, albumid) values (70, 'C', 50, 60)"));
     EXPECT_GT(GetNewTrackID(), 70);
     m->ClearLibrary();
-    EXPECT_EQ(Scalar(QStringLiteral("select count(*) from title")), QStringLiteral("0"));
+    EXPECT_EQ(FirstValue(QStringLiteral("select count(*) from title")), QStringLiteral("0"));
     EXPECT_LT(GetNewTrackID(), 70);
     EXPECT_LT(GetNewAlbumID(), 60);
     EXPECT_LT(GetNewArtistID(), 50);
@@ -208,16 +209,16 @@ TEST_F(Engine, InsertTitleRowNumbersAfterTheAlbumsTitlesAndStoresNamesVerbatim)
         Exec(QStringLiteral("insert into title (trackid, TrackName, albumid, main, deleted) values (%1, 'x', 9, 1, 0)").arg(100 + i));
     Exec(QStringLiteral("insert into title (trackid, TrackName, albumid, main, deleted) values (120, 'gone', 9, 1, 1)"));
     const int id = TMerge::InsertTitleRow(-1, 9, QStringLiteral("Next"));
-    EXPECT_EQ(Scalar(QStringLiteral("select tracknumber from title where trackid = %1").arg(id)), QStringLiteral("8"));
-    EXPECT_EQ(Scalar(QStringLiteral("select filetype || '|' || preview || '|' || main || '|' || albumgain from title where "
-                                    "trackid = %1").arg(id)),
+    EXPECT_EQ(FirstValue(QStringLiteral("select tracknumber from title where trackid = %1").arg(id)), QStringLiteral("8"));
+    EXPECT_EQ(FirstValue(QStringLiteral("select filetype || '|' || preview || '|' || main || '|' || albumgain from title where "
+                                        "trackid = %1").arg(id)),
               QStringLiteral("(keine)|1|1|-100.0"));
-    EXPECT_EQ(Scalar(QStringLiteral("select ArtistName from artist where artistid = (select artistid from title where "
-                                    "trackid = %1)").arg(id)),
+    EXPECT_EQ(FirstValue(QStringLiteral("select ArtistName from artist where artistid = (select artistid from title where "
+                                        "trackid = %1)").arg(id)),
               QStringLiteral("Unbekannter Interpret"));
     for (const QString& name : {QStringLiteral("O'Brien"), QStringLiteral("'); drop table title; --"), QStringLiteral("100%_Pure")}) {
         const int t = TMerge::InsertTitleRow(-1, 10, name);
-        EXPECT_EQ(Scalar(QStringLiteral("select TrackName from title where trackid = %1").arg(t)), name);
+        EXPECT_EQ(FirstValue(QStringLiteral("select TrackName from title where trackid = %1").arg(t)), name);
     }
 }
 
@@ -241,7 +242,7 @@ TEST_F(Engine, MusicBrainzIdIsComparedOncePerAlbum)
     Exec(QStringLiteral("update album set mbid = 'changed elsewhere' where albumid = 5"));
     m->UpdateAlbumMBID(5, "new-id");
     EXPECT_EQ(m->MBIDReads, 1);
-    EXPECT_EQ(Scalar(QStringLiteral("select mbid from album where albumid = 5")), QStringLiteral("changed elsewhere"));
+    EXPECT_EQ(FirstValue(QStringLiteral("select mbid from album where albumid = 5")), QStringLiteral("changed elsewhere"));
     m->UpdateAlbumMBID(6, QByteArray());
     EXPECT_EQ(m->MBIDReads, 1) << "an empty id reads nothing";
 }
@@ -353,7 +354,7 @@ TEST_F(Engine, CutoffFrequenciesDecideBeforeBitRates)
     EXPECT_FALSE(m->IsBetterFile(dir + QStringLiteral("/new.mp3"), row.get())) << "the existing file reaches 300 Hz higher";
     EXPECT_EQ(m->ExistingCutoffFrequency, 16300);
     EXPECT_EQ(m->NewCutoffFrequency, 16000);
-    EXPECT_EQ(Scalar(QStringLiteral("select frequency || '|' || estimatedbitrate from title where trackid = %1").arg(id)),
+    EXPECT_EQ(FirstValue(QStringLiteral("select frequency || '|' || estimatedbitrate from title where trackid = %1").arg(id)),
               QStringLiteral("16300|128"));
 }
 
@@ -531,11 +532,11 @@ TEST_F(Engine, RollbackPreviewLeavesNoPreviewOrDeletedRow)
     m->OnStatus = [&](const QString&) { ++statusCalls; };
     m->RollbackPreview();
     for (const char* t : {"artist", "album", "title", "MoreArtists", "folders", "MetaData", "PlaylistInfo"})
-        EXPECT_EQ(Scalar(QStringLiteral("select count(*) from %1 where preview = 1 or deleted = 1").arg(QLatin1String(t))),
+        EXPECT_EQ(FirstValue(QStringLiteral("select count(*) from %1 where preview = 1 or deleted = 1").arg(QLatin1String(t))),
                   QStringLiteral("0"))
             << t;
-    EXPECT_EQ(Column(QStringLiteral("select TrackName from title order by trackid")), QStringList{"D"});
-    EXPECT_EQ(Scalar(QStringLiteral("select count(*) from metadata where isPlaylist=1 and main=1")), QStringLiteral("0"));
+    EXPECT_EQ(FirstColumn(QStringLiteral("select TrackName from title order by trackid")), QStringList{"D"});
+    EXPECT_EQ(FirstValue(QStringLiteral("select count(*) from metadata where isPlaylist=1 and main=1")), QStringLiteral("0"));
     EXPECT_EQ(statusCalls, 2);
 }
 
@@ -616,23 +617,23 @@ TEST_F(Engine, SmallRowHelpers)
 {
     Exec(QStringLiteral("insert into album (albumid, AlbumName, complete, reviewed, main, deleted) values (5, 'A', 1, 1, 1, 0)"));
     TMerge::ResetAlbumComplete(5);
-    EXPECT_EQ(Scalar(QStringLiteral("select complete || reviewed from album where albumid = 5")), QStringLiteral("00"));
+    EXPECT_EQ(FirstValue(QStringLiteral("select complete || reviewed from album where albumid = 5")), QStringLiteral("00"));
     Exec(QStringLiteral("insert into title (trackid, TrackName, filename, sourcefilename, preview, main) values "
                         "(1, 'a', '/m/O''Brien.mp3', '', 0, 1), (1, 'a', '', '/in/x.mp3', 1, 1), (2, 'b', '', '/M/o''brien.MP3', 1, 1)"));
     TMerge::UpdateMD5SumByFileName(QStringLiteral("/m/O'Brien.mp3"), QStringLiteral("ABC"));
-    EXPECT_EQ(Column(QStringLiteral("select trackid || md5sum from title where md5sum is not null order by row_id")),
+    EXPECT_EQ(FirstColumn(QStringLiteral("select trackid || md5sum from title where md5sum is not null order by row_id")),
               (QStringList{"1ABC", "2ABC"}));
     TMerge::SetCommittedFileName(1, QStringLiteral("/new/'); drop table title; --.mp3"));
-    EXPECT_EQ(Column(QStringLiteral("select filename from title where trackid = 1 order by row_id")),
+    EXPECT_EQ(FirstColumn(QStringLiteral("select filename from title where trackid = 1 order by row_id")),
               (QStringList{"/new/'); drop table title; --.mp3", ""}))
         << "only the committed row";
     Exec(QStringLiteral("insert into MetaData (DataID, FileName) values (1, 'x')"));
     int status = 0;
     m->OnStatus = [&](const QString&) { ++status; };
     m->ClearTitles();
-    EXPECT_EQ(Scalar(QStringLiteral("select count(*) from title")), QStringLiteral("0"));
-    EXPECT_EQ(Scalar(QStringLiteral("select count(*) from MetaData")), QStringLiteral("0"));
-    EXPECT_EQ(Scalar(QStringLiteral("select trackcount from album where albumid = 5")), QStringLiteral("0"));
+    EXPECT_EQ(FirstValue(QStringLiteral("select count(*) from title")), QStringLiteral("0"));
+    EXPECT_EQ(FirstValue(QStringLiteral("select count(*) from MetaData")), QStringLiteral("0"));
+    EXPECT_EQ(FirstValue(QStringLiteral("select trackcount from album where albumid = 5")), QStringLiteral("0"));
     EXPECT_EQ(status, 2);
 }
 

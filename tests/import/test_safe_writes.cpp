@@ -4,6 +4,7 @@
 // are one-second tones made by sox, lame and flac at test time.
 #include "ImportTestUtil.h"
 #include "common/TestEnv.h"
+#include "common/TextLines.h"
 #include "core/Logging.h"
 #include "tags/AudioGenie3.h"
 
@@ -22,13 +23,8 @@
 
 namespace {
 
-QStringList Lines(const QString& text) { return text.split(QLatin1Char('\n'), Qt::SkipEmptyParts); }
-
-QByteArray Content(const QString& path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
+using textlines::Lines;
+using importtest::Content;
 
 // Whether a file's bytes hold a text as UTF-8 or as UTF-16 (ID3v2.3 frames).
 bool Holds(const QByteArray& content, const QString& text)

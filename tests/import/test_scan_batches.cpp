@@ -106,13 +106,13 @@ struct Fixtures {
     QString dir, wav;
 };
 
-QStringList Lines(const mmktest::RunResult& r, const QString& kinds)
+QStringList LinesOfKinds(const mmktest::RunResult& r, const QString& kinds)
 {
     return r.out.split(QLatin1Char('\n'), Qt::SkipEmptyParts)
         .filter(QRegularExpression(QStringLiteral("^(") + kinds + QStringLiteral(")\\|")));
 }
 
-QString Sql(const QString& statement)
+QString SqlText(const QString& statement)
 {
     const auto r = mmktest::Mmkcli({QStringLiteral("sql"), statement});
     EXPECT_EQ(r.exitCode, 0) << r.err.toStdString();
@@ -135,19 +135,19 @@ TEST(ScanBatches, FourAlbumsInFourFormatsAreTwelveTitles)
     }
     const auto r = mmktest::Mmkcli({QStringLiteral("import"), root});
     ASSERT_EQ(r.exitCode, 0) << r.err.toStdString();
-    EXPECT_EQ(Lines(r, QStringLiteral("summary")), QStringList{"summary|total=12|imported=12|expected=12"}) << r.out.toStdString();
-    EXPECT_EQ(Lines(r, QStringLiteral("count")), QStringList{"count|12"});
-    EXPECT_EQ(Lines(r, QStringLiteral("pass")).count(QStringLiteral("pass|rollback")), 0);
-    EXPECT_EQ(Lines(r, QStringLiteral("imported")).size(), 12);
-    EXPECT_EQ(Sql(QStringLiteral("select count(*) from title where main=1 and deleted=0")), QStringLiteral("12"));
-    EXPECT_EQ(Sql(QStringLiteral("select group_concat(AlbumName || ':' || trackcount, ',') from (select AlbumName, trackcount "
-                                 "from album where main=1 and deleted=0 order by AlbumName)")),
+    EXPECT_EQ(LinesOfKinds(r, QStringLiteral("summary")), QStringList{"summary|total=12|imported=12|expected=12"}) << r.out.toStdString();
+    EXPECT_EQ(LinesOfKinds(r, QStringLiteral("count")), QStringList{"count|12"});
+    EXPECT_EQ(LinesOfKinds(r, QStringLiteral("pass")).count(QStringLiteral("pass|rollback")), 0);
+    EXPECT_EQ(LinesOfKinds(r, QStringLiteral("imported")).size(), 12);
+    EXPECT_EQ(SqlText(QStringLiteral("select count(*) from title where main=1 and deleted=0")), QStringLiteral("12"));
+    EXPECT_EQ(SqlText(QStringLiteral("select group_concat(AlbumName || ':' || trackcount, ',') from (select AlbumName, trackcount "
+                                     "from album where main=1 and deleted=0 order by AlbumName)")),
               QStringLiteral("Alpha:3,Beta:3,Delta:3,Gamma:3"));
 
     // Not recursing sees only the files directly in the folder: none.
     const auto flat = mmktest::Mmkcli({QStringLiteral("import"), QStringLiteral("Recurse=0"), root});
     ASSERT_EQ(flat.exitCode, 0) << flat.err.toStdString();
-    EXPECT_EQ(Lines(flat, QStringLiteral("summary")), QStringList{"summary|total=0|imported=0|expected=0"});
+    EXPECT_EQ(LinesOfKinds(flat, QStringLiteral("summary")), QStringList{"summary|total=0|imported=0|expected=0"});
 }
 
 TEST(ScanBatches, TwelveArtistsOfOneAlbumBecomeOneCompilation)
@@ -163,17 +163,17 @@ TEST(ScanBatches, TwelveArtistsOfOneAlbumBecomeOneCompilation)
     }
     const auto r = mmktest::Mmkcli({QStringLiteral("import"), root + QStringLiteral("/Summer Hits")});
     ASSERT_EQ(r.exitCode, 0) << r.err.toStdString();
-    EXPECT_EQ(Lines(r, QStringLiteral("pass")), (QStringList{"pass|begin", "pass|rollback", "pass|begin", "pass|commit"}));
-    EXPECT_EQ(Lines(r, QStringLiteral("summary")), QStringList{"summary|total=12|imported=12|expected=24"});
-    EXPECT_EQ(Sql(QStringLiteral("select FilterText from sampler")), QStringLiteral("SUMMER HITS"));
-    EXPECT_EQ(Sql(QStringLiteral("select count(*), count(distinct t.albumid), min(a.folderid), max(a.folderid), min(a.sampler) "
-                                 "from title t join album a on a.albumid = t.albumid where t.main=1 and t.deleted=0")),
+    EXPECT_EQ(LinesOfKinds(r, QStringLiteral("pass")), (QStringList{"pass|begin", "pass|rollback", "pass|begin", "pass|commit"}));
+    EXPECT_EQ(LinesOfKinds(r, QStringLiteral("summary")), QStringList{"summary|total=12|imported=12|expected=24"});
+    EXPECT_EQ(SqlText(QStringLiteral("select FilterText from sampler")), QStringLiteral("SUMMER HITS"));
+    EXPECT_EQ(SqlText(QStringLiteral("select count(*), count(distinct t.albumid), min(a.folderid), max(a.folderid), min(a.sampler) "
+                                     "from title t join album a on a.albumid = t.albumid where t.main=1 and t.deleted=0")),
               QStringLiteral("12|1|2|2|1"));
     // Scanned once more (through the older command name), the compilation is
     // known: no second pass.
     const auto again = mmktest::Mmkcli({QStringLiteral("scan"), root});
     ASSERT_EQ(again.exitCode, 0) << again.err.toStdString();
-    EXPECT_EQ(Lines(again, QStringLiteral("pass")).count(QStringLiteral("pass|rollback")), 0) << again.out.toStdString();
+    EXPECT_EQ(LinesOfKinds(again, QStringLiteral("pass")).count(QStringLiteral("pass|rollback")), 0) << again.out.toStdString();
 }
 
 // The folder-wide artist and album: an untagged file beside two tagged ones
@@ -191,12 +191,12 @@ TEST(ScanBatches, UntaggedFileJoinsTheAlbumOfItsFolder)
     }
     const auto r = mmktest::Mmkcli({QStringLiteral("import"), root + QStringLiteral("/Set")});
     ASSERT_EQ(r.exitCode, 0) << r.err.toStdString();
-    EXPECT_EQ(Lines(r, QStringLiteral("pass")), (QStringList{"pass|begin", "pass|rollback", "pass|begin", "pass|commit"}))
+    EXPECT_EQ(LinesOfKinds(r, QStringLiteral("pass")), (QStringList{"pass|begin", "pass|rollback", "pass|begin", "pass|commit"}))
         << r.out.toStdString();
-    EXPECT_EQ(Lines(r, QStringLiteral("summary")), QStringList{"summary|total=3|imported=3|expected=6"});
-    EXPECT_EQ(Sql(QStringLiteral("select group_concat(x, ',') from (select ar.ArtistName || '/' || al.AlbumName || '/' || t.TrackName as x "
-                                 "from title t join artist ar on ar.artistid = t.artistid join album al on al.albumid = t.albumid "
-                                 "where t.main=1 and t.deleted=0 order by t.TrackName)")),
+    EXPECT_EQ(LinesOfKinds(r, QStringLiteral("summary")), QStringList{"summary|total=3|imported=3|expected=6"});
+    EXPECT_EQ(SqlText(QStringLiteral("select group_concat(x, ',') from (select ar.ArtistName || '/' || al.AlbumName || '/' || t.TrackName as x "
+                                     "from title t join artist ar on ar.artistid = t.artistid join album al on al.albumid = t.albumid "
+                                     "where t.main=1 and t.deleted=0 order by t.TrackName)")),
               QStringLiteral("Xaver Yost/Yonder/First,Xaver Yost/Yonder/Intro,Xaver Yost/Yonder/Second"));
 }
 
@@ -221,14 +221,14 @@ TEST(ScanBatches, SideFilesBecomeFilesOfTheirAlbumOrArtist)
     // Every file, not only the music: the pictures are kept as metadata files.
     const auto r = mmktest::Mmkcli({QStringLiteral("import"), QStringLiteral("FileImportMode=0"), root});
     ASSERT_EQ(r.exitCode, 0) << r.err.toStdString();
-    EXPECT_EQ(Lines(r, QStringLiteral("count")), QStringList{"count|6"});
-    EXPECT_TRUE(Lines(r, QStringLiteral("unknown|refused|error")).filter(QRegularExpression(QStringLiteral("thumbs|BAK|Melomk"))).isEmpty());
-    EXPECT_EQ(Sql(QStringLiteral("select m.DataType || '|' || ifnull(ar.ArtistName, '-') || '|' || ifnull(al.AlbumName, '-') || '|' || m.preview "
-                                 "from MetaData m left join artist ar on ar.artistid = m.ArtistID left join album al on al.albumid = m.AlbumID "
-                                 "where m.sourcefilename like '%cover.jpg'")),
+    EXPECT_EQ(LinesOfKinds(r, QStringLiteral("count")), QStringList{"count|6"});
+    EXPECT_TRUE(LinesOfKinds(r, QStringLiteral("unknown|refused|error")).filter(QRegularExpression(QStringLiteral("thumbs|BAK|Melomk"))).isEmpty());
+    EXPECT_EQ(SqlText(QStringLiteral("select m.DataType || '|' || ifnull(ar.ArtistName, '-') || '|' || ifnull(al.AlbumName, '-') || '|' || m.preview "
+                                     "from MetaData m left join artist ar on ar.artistid = m.ArtistID left join album al on al.albumid = m.AlbumID "
+                                     "where m.sourcefilename like '%cover.jpg'")),
               QStringLiteral("2|Anna Berg|Early|1"));
-    EXPECT_EQ(Sql(QStringLiteral("select m.DataType || '|' || ifnull(ar.ArtistName, '-') || '|' || ifnull(m.AlbumID, '-') "
-                                 "from MetaData m left join artist ar on ar.artistid = m.ArtistID where m.sourcefilename like '%folder.jpg'")),
+    EXPECT_EQ(SqlText(QStringLiteral("select m.DataType || '|' || ifnull(ar.ArtistName, '-') || '|' || ifnull(m.AlbumID, '-') "
+                                     "from MetaData m left join artist ar on ar.artistid = m.ArtistID where m.sourcefilename like '%folder.jpg'")),
               QStringLiteral("1|Anna Berg|-"));
 }
 
@@ -248,10 +248,10 @@ TEST(ScanBatches, DiscsOfALiveAlbumAndTheirToken)
     ASSERT_EQ(r.exitCode, 0) << r.err.toStdString();
     const QString albums = QStringLiteral("select group_concat(x, ',') from (select AlbumName || ':' || discnumber || '/' || disccount || ':' "
                                           "|| trackcount as x from album where main=1 and deleted=0 order by AlbumName)");
-    EXPECT_EQ(Sql(albums), QStringLiteral("Live (disc 1):1/2:2,Live (disc 2):2/2:2")) << r.out.toStdString();
+    EXPECT_EQ(SqlText(albums), QStringLiteral("Live (disc 1):1/2:2,Live (disc 2):2/2:2")) << r.out.toStdString();
     const auto token = mmktest::Mmkcli({QStringLiteral("call"), QStringLiteral("TMerge.ApplyDiscIDToken"), QStringLiteral("CD")});
     ASSERT_EQ(token.exitCode, 0) << token.err.toStdString();
-    EXPECT_EQ(Sql(albums), QStringLiteral("Live (CD 1):1/2:2,Live (CD 2):2/2:2"));
+    EXPECT_EQ(SqlText(albums), QStringLiteral("Live (CD 1):1/2:2,Live (CD 2):2/2:2"));
 }
 
 TEST(ScanBatches, ListBatchSkipsMissingFilesAndFindsCompilationsOfTwo)
@@ -271,10 +271,10 @@ TEST(ScanBatches, ListBatchSkipsMissingFilesAndFindsCompilationsOfTwo)
     auto r = mmktest::Mmkcli({QStringLiteral("import"), root + QStringLiteral("/a;") + root + QStringLiteral("/gone;") + root +
                                                             QStringLiteral("/b")});
     ASSERT_EQ(r.exitCode, 0) << r.err.toStdString();
-    EXPECT_EQ(Lines(r, QStringLiteral("pass")).count(QStringLiteral("pass|rollback")), 0);
-    EXPECT_EQ(Lines(r, QStringLiteral("folder|missing")),
+    EXPECT_EQ(LinesOfKinds(r, QStringLiteral("pass")).count(QStringLiteral("pass|rollback")), 0);
+    EXPECT_EQ(LinesOfKinds(r, QStringLiteral("folder|missing")),
               (QStringList{"missing|" + root + "/gone", "folder|" + root + "/a/", "folder|" + root + "/b/"}));
-    EXPECT_EQ(Lines(r, QStringLiteral("summary")), QStringList{"summary|total=2|imported=2|expected=2"});
+    EXPECT_EQ(LinesOfKinds(r, QStringLiteral("summary")), QStringList{"summary|total=2|imported=2|expected=2"});
     ASSERT_EQ(mmktest::Mmkcli({QStringLiteral("rollback")}).exitCode, 0);
 
     QFile list(root + QStringLiteral("/list.txt"));
@@ -283,11 +283,11 @@ TEST(ScanBatches, ListBatchSkipsMissingFilesAndFindsCompilationsOfTwo)
     list.close();
     r = mmktest::Mmkcli({QStringLiteral("import"), QStringLiteral("--list"), list.fileName()});
     ASSERT_EQ(r.exitCode, 0) << r.err.toStdString();
-    EXPECT_EQ(Lines(r, QStringLiteral("missing|pass|summary")),
+    EXPECT_EQ(LinesOfKinds(r, QStringLiteral("missing|pass|summary")),
               (QStringList{"missing|" + root + "/gone.mp3", "pass|begin", "pass|rollback", "pass|begin", "pass|commit",
                            "summary|total=2|imported=2|expected=4"}));
-    EXPECT_EQ(Sql(QStringLiteral("select group_concat(sourcefilename, ',') from (select sourcefilename from title "
-                                 "where main=1 and deleted=0 order by sourcefilename)")),
+    EXPECT_EQ(SqlText(QStringLiteral("select group_concat(sourcefilename, ',') from (select sourcefilename from title "
+                                     "where main=1 and deleted=0 order by sourcefilename)")),
               files.join(QLatin1Char(',')));
 }
 
@@ -319,10 +319,10 @@ TEST(ScanBatches, KilledScanRunAgainGivesEveryFileOneTitle)
     p.waitForFinished(10000);
     const auto r = mmktest::Mmkcli({QStringLiteral("import"), root});
     ASSERT_EQ(r.exitCode, 0) << r.err.toStdString();
-    EXPECT_EQ(Sql(QStringLiteral("pragma integrity_check")), QStringLiteral("ok"));
-    EXPECT_EQ(Sql(QStringLiteral("select count(*) from title where main=1 and deleted=0")), QStringLiteral("48"));
-    EXPECT_EQ(Sql(QStringLiteral("select count(*) from (select sourcefilename from title where main=1 and deleted=0 "
-                                 "group by sourcefilename having count(*) <> 1)")),
+    EXPECT_EQ(SqlText(QStringLiteral("pragma integrity_check")), QStringLiteral("ok"));
+    EXPECT_EQ(SqlText(QStringLiteral("select count(*) from title where main=1 and deleted=0")), QStringLiteral("48"));
+    EXPECT_EQ(SqlText(QStringLiteral("select count(*) from (select sourcefilename from title where main=1 and deleted=0 "
+                                     "group by sourcefilename having count(*) <> 1)")),
               QStringLiteral("0"));
 }
 
@@ -359,7 +359,7 @@ TEST(ScanBatches, FullDataFolderIsAClearErrorAndKeepsFinishedFolders)
     const auto r = withData({QStringLiteral("import"), root});
     const auto check = withData({QStringLiteral("sql"), QStringLiteral("pragma integrity_check")});
     EXPECT_EQ(check.out.trimmed(), QStringLiteral("ok")) << check.err.toStdString();
-    if (r.exitCode == 0 && Lines(r, QStringLiteral("error")).isEmpty())
+    if (r.exitCode == 0 && LinesOfKinds(r, QStringLiteral("error")).isEmpty())
         GTEST_SKIP() << "the library fitted: " << r.out.right(200).toStdString();
     // The error names what went wrong, on stderr or as error lines.
     EXPECT_TRUE(r.err.contains(QStringLiteral("full"), Qt::CaseInsensitive) ||

@@ -2,6 +2,7 @@
 // A small library for the duplicate tests, written straight into the data
 // folder's database: artists, albums (folder, compilation, complete) and
 // titles with checksum, fingerprint id, bitrate, VBR flag and duration.
+#include "common/LibraryStatement.h"
 #include "database/Connection.h"
 #include "database/NameForms.h"
 #include "database/OpenDatabase.h"
@@ -15,13 +16,7 @@
 
 namespace duptest {
 
-inline void Exec(const QString& sql, const QVariantList& params = {})
-{
-    auto q = CreateQuery(TQueryMode::ReadOnly);
-    q->SQL = sql;
-    q->Params = params;
-    q->ExecSQL();
-}
+using librarysql::Exec;
 
 inline QStringList Column(const QString& sql, const QVariantList& params = {})
 {

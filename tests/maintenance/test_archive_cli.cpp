@@ -4,6 +4,7 @@
 // with its library copy and protocol. Fixtures are 1-second MP3s made by sox
 // and lame at test time.
 #include "common/TestEnv.h"
+#include "common/TextLines.h"
 
 #include <QDir>
 #include <QFile>
@@ -12,14 +13,14 @@
 
 namespace {
 
-void Put(const QString& path)
+void PutStale(const QString& path)
 {
     QFile f(path);
     if (f.open(QIODevice::WriteOnly))
         f.write("stale");
 }
 
-QStringList Lines(const QString& text) { return text.split(QLatin1Char('\n'), Qt::SkipEmptyParts); }
+using textlines::Lines;
 
 struct ArchiveCli : ::testing::Test {
     QString src, lib;
@@ -129,7 +130,7 @@ TEST_F(ArchiveCli, BackupCopiesMusicStatusAndLibrary)
         return;
     Sql("update title set playcount = 2, lastplayed = 45000.25 where trackname = 'Drei'");
     const QString target = mmktest::FreshDir("backup");
-    Put(target + "/stale.mp3");
+    PutStale(target + "/stale.mp3");
     const QString out = Ok({"backup", lib, target, "LogAdded=1", "RemoveOrphanedFiles=1"});
     EXPECT_TRUE(out.contains("status|Sicherung erfolgreich abgeschlossen.")) << out.toStdString();
     for (const char* f : {"Stats/$folder.txt", "Stats/$TitleStatus.txt", "$playInfo.txt"})

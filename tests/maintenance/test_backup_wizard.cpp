@@ -4,6 +4,7 @@
 // German and English when MMK_UI_SCREENSHOT_DIR names a folder:
 //   MMK_UI_SCREENSHOT_DIR=/tmp/shots bin/test_maintenance --gtest_filter=BackupWizard.Screens*
 #include "common/TestEnv.h"
+#include "common/TextLines.h"
 
 #include <QDir>
 #include <QFile>
@@ -12,9 +13,9 @@
 
 namespace {
 
-QStringList Lines(const QString& text) { return text.split(QLatin1Char('\n'), Qt::SkipEmptyParts); }
+using textlines::Lines;
 
-void Put(const QString& path, const QByteArray& content)
+void PutOrFail(const QString& path, const QByteArray& content)
 {
     QDir().mkpath(QFileInfo(path).path());
     QFile f(path);
@@ -31,8 +32,8 @@ TEST(BackupWizard, StartsSafeAndAsksBeforeAFolderWithFiles)
     // The German texts, whatever language an earlier test stored.
     ASSERT_EQ(mmktest::Mmkcli({"settings-store", "set", "Settings", "Language", "DE"}).exitCode, 0);
     const QString src = mmktest::FreshDir("wsrc"), dst = mmktest::FreshDir("wdst");
-    Put(src + "/a/x.mp3", "music");
-    Put(dst + "/stale.mp3", "old");
+    PutOrFail(src + "/a/x.mp3", "music");
+    PutOrFail(dst + "/stale.mp3", "old");
     // Orphan removal off, the MD5 box follows the title-status box.
     auto r = Gui({"open TBackupDirectoryForm", "dump archive-checks", "set cBackupTitleStats=0", "dump archive-checks"});
     ASSERT_EQ(r.exitCode, 0) << r.err.toStdString();
@@ -89,7 +90,7 @@ TEST(BackupWizard, ScreensInGermanAndEnglish)
         GTEST_SKIP() << "xvfb-run missing";
     QDir().mkpath(dir);
     const QString src = mmktest::FreshDir("shotsrc"), dst = mmktest::FreshDir("shotdst");
-    Put(src + "/Alben/a.mp3", "music");
+    PutOrFail(src + "/Alben/a.mp3", "music");
     for (const char* lang : {"DE", "EN"}) {
         ASSERT_EQ(mmktest::Mmkcli({"settings-store", "set", "Settings", "Language", QString::fromLatin1(lang)}).exitCode, 0);
         const QString prefix = dir + QStringLiteral("/backup-%1-").arg(QString::fromLatin1(lang).toLower());

@@ -4,6 +4,8 @@
 // immediate moves with their proposal and the cover that follows; metadata
 // renames and deletion. Fixtures are 1-second MP3s made by sox and lame.
 #include "common/TestEnv.h"
+#include "common/TestFiles.h"
+#include "common/TextLines.h"
 
 #include <QDir>
 #include <QFile>
@@ -15,7 +17,7 @@
 
 namespace {
 
-QStringList Lines(const QString& text) { return text.split(QLatin1Char('\n'), Qt::SkipEmptyParts); }
+using textlines::Lines;
 
 QStringList WithPrefix(const QStringList& lines, const QString& prefix)
 {
@@ -26,13 +28,7 @@ QStringList WithPrefix(const QStringList& lines, const QString& prefix)
     return out;
 }
 
-void Put(const QString& path, const QByteArray& data = "x")
-{
-    QDir().mkpath(QFileInfo(path).absolutePath());
-    QFile f(path);
-    if (f.open(QIODevice::WriteOnly))
-        f.write(data);
-}
+using testfiles::Put;
 
 struct DiskCli : ::testing::Test {
     QString src, lib, wav;

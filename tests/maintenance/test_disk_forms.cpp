@@ -7,6 +7,8 @@
 // MMK_UI_SCREENSHOT_DIR names a folder:
 //   MMK_UI_SCREENSHOT_DIR=/tmp/shots bin/test_maintenance --gtest_filter=DiskForms.Screens*
 #include "common/TestEnv.h"
+#include "common/TestFiles.h"
+#include "common/TextLines.h"
 
 #include <QDir>
 #include <QFile>
@@ -16,7 +18,7 @@
 
 namespace {
 
-QStringList Lines(const QString& text) { return text.split(QLatin1Char('\n'), Qt::SkipEmptyParts); }
+using textlines::Lines;
 
 bool AnyContains(const QStringList& lines, const QString& part)
 {
@@ -26,13 +28,7 @@ bool AnyContains(const QStringList& lines, const QString& part)
     return false;
 }
 
-void Put(const QString& path, const QByteArray& data = "x")
-{
-    QDir().mkpath(QFileInfo(path).absolutePath());
-    QFile f(path);
-    if (f.open(QIODevice::WriteOnly))
-        f.write(data);
-}
+using testfiles::Put;
 
 struct DiskForms : ::testing::Test {
     QString src, lib, wav;

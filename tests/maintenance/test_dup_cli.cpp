@@ -2,6 +2,7 @@
 // the search's output lines, the question before a group-wide deletion with
 // its counts, the same-name finder, and the explorer window's dump.
 #include "common/TestEnv.h"
+#include "common/TextLines.h"
 #include "database/Connection.h"
 
 #include <QDir>
@@ -11,7 +12,7 @@
 
 namespace {
 
-QStringList Lines(const QString& text) { return text.split(QLatin1Char('\n'), Qt::SkipEmptyParts); }
+using textlines::Lines;
 
 struct DupCli : ::testing::Test {
     void SetUp() override

@@ -4,6 +4,7 @@
 // recalculation, sorting by a column, the kept column layout, and folder
 // menus that group from 21 folders on.
 #include "common/TestEnv.h"
+#include "common/TextLines.h"
 #include "database/Connection.h"
 
 #include <QDir>
@@ -14,7 +15,7 @@
 
 namespace {
 
-QStringList Lines(const QString& text) { return text.split(QLatin1Char('\n'), Qt::SkipEmptyParts); }
+using textlines::Lines;
 
 struct DupExplorer : ::testing::Test {
     QString dir;

@@ -7,6 +7,7 @@
 // over many missing checksums.
 #include "common/AcoustIDServer.h"
 #include "common/TestEnv.h"
+#include "common/TextLines.h"
 #include "database/Connection.h"
 
 #include <QFile>
@@ -18,7 +19,7 @@
 
 namespace {
 
-QStringList Lines(const QString& text) { return text.split(QLatin1Char('\n'), Qt::SkipEmptyParts); }
+using textlines::Lines;
 
 QStringList Starting(const QStringList& lines, const QString& prefix)
 {

@@ -6,6 +6,7 @@
 // MMK_UI_SCREENSHOT_DIR names a folder:
 //   MMK_UI_SCREENSHOT_DIR=/tmp/shots bin/test_maintenance --gtest_filter=RescanForm.Screens*
 #include "common/TestEnv.h"
+#include "common/TextLines.h"
 
 #include <QDir>
 #include <QFile>
@@ -14,7 +15,7 @@
 
 namespace {
 
-QStringList Lines(const QString& text) { return text.split(QLatin1Char('\n'), Qt::SkipEmptyParts); }
+using textlines::Lines;
 
 struct RescanForm : ::testing::Test {
     QString lib, src;

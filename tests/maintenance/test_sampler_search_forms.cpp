@@ -3,6 +3,7 @@
 // titles read on opening an album) and what applying leaves in the library.
 #include "DupTestSupport.h"
 #include "common/TestEnv.h"
+#include "common/TextLines.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -12,7 +13,7 @@ using namespace duptest;
 
 namespace {
 
-QStringList Lines(const QString& text) { return text.split(QLatin1Char('\n'), Qt::SkipEmptyParts); }
+using textlines::Lines;
 
 struct SamplerForms : DupLibraryTest {
     void SetUp() override

@@ -32,7 +32,7 @@ QStringList Rows(const QString& sql)
     return r;
 }
 
-void Exec(const QString& sql) { GlobalConnection->Execute(sql); }
+void ExecDirect(const QString& sql) { GlobalConnection->Execute(sql); }
 
 QByteArray Utf16(const QString& s)
 {
@@ -55,25 +55,25 @@ struct StatusBackupTest : ::testing::Test {
     {
         ASSERT_TRUE(OpenConnection());
         for (const char* t : {"title", "album", "artist", "userdictionary"})
-            Exec(QStringLiteral("delete from %1").arg(QLatin1String(t)));
-        Exec(QStringLiteral("delete from folders where folderid > 4"));
-        Exec(QStringLiteral("insert into folders (folderid, parentfolderid, foldername, samplerfolder) values "
-                            "(5, 1, 'Rock\tand Roll', 0), (6, 5, 'Live', 0), (7, 0, 'Mixe', 1)"));
-        Exec(QStringLiteral("insert into artist (artistid, ArtistName, mbid, reviewed, ambiguous, defaultgenre, "
-                            "forcedefaultgenre, artistcomment) values "
-                            "(10, 'Anna', 'mb-a', 1, 0, 'Jazz', 1, 'Zeile 1\r\nZeile 2\\x'), (11, 'Bert', NULL, 0, 1, NULL, 0, NULL)"));
-        Exec(QStringLiteral("insert into album (albumid, artistid, folderid, AlbumName, checked, complete, mbid, reviewed, "
-                            "albumcomment) values "
-                            "(20, 10, 5, 'Erstes', 45000.5, 1, 'mb-al', 1, 'gut'), (21, 11, 6, 'Zweites', NULL, 0, NULL, 0, NULL), "
-                            "(22, 10, 7, 'Sampler', 45001.25, 0, NULL, 1, NULL)"));
-        Exec(QStringLiteral("insert into title (trackid, artistid, albumid, TrackName, filename, md5sum, puid, puidstate, "
-                            "bpm, frequency, estimatedbitrate, playcount, lastplayed, imported, replaced, changed, fpchk, "
-                            "quality, videourl, trackgain, albumgain) values "
-                            "(30, 10, 20, 'Eins', '/m/a/eins.mp3', 'AAAA', 'p-1', 1, 120, 16000, 192, 7, 45100.25, 45000, "
-                            "NULL, 45002.125, 3, 2, 'http://v/1', -6.5, 0), "
-                            "(31, 11, 21, 'Zwei', '/m/b/zwei.mp3', NULL, NULL, NULL, NULL, NULL, NULL, 0, NULL, NULL, NULL, "
-                            "NULL, NULL, NULL, NULL, NULL, NULL)"));
-        Exec(QStringLiteral("insert into userdictionary (SearchPattern, ReplaceText, SearchType, SearchKinds) values ('teh', 'the', 1, 1)"));
+            ExecDirect(QStringLiteral("delete from %1").arg(QLatin1String(t)));
+        ExecDirect(QStringLiteral("delete from folders where folderid > 4"));
+        ExecDirect(QStringLiteral("insert into folders (folderid, parentfolderid, foldername, samplerfolder) values "
+                                  "(5, 1, 'Rock\tand Roll', 0), (6, 5, 'Live', 0), (7, 0, 'Mixe', 1)"));
+        ExecDirect(QStringLiteral("insert into artist (artistid, ArtistName, mbid, reviewed, ambiguous, defaultgenre, "
+                                  "forcedefaultgenre, artistcomment) values "
+                                  "(10, 'Anna', 'mb-a', 1, 0, 'Jazz', 1, 'Zeile 1\r\nZeile 2\\x'), (11, 'Bert', NULL, 0, 1, NULL, 0, NULL)"));
+        ExecDirect(QStringLiteral("insert into album (albumid, artistid, folderid, AlbumName, checked, complete, mbid, reviewed, "
+                                  "albumcomment) values "
+                                  "(20, 10, 5, 'Erstes', 45000.5, 1, 'mb-al', 1, 'gut'), (21, 11, 6, 'Zweites', NULL, 0, NULL, 0, NULL), "
+                                  "(22, 10, 7, 'Sampler', 45001.25, 0, NULL, 1, NULL)"));
+        ExecDirect(QStringLiteral("insert into title (trackid, artistid, albumid, TrackName, filename, md5sum, puid, puidstate, "
+                                  "bpm, frequency, estimatedbitrate, playcount, lastplayed, imported, replaced, changed, fpchk, "
+                                  "quality, videourl, trackgain, albumgain) values "
+                                  "(30, 10, 20, 'Eins', '/m/a/eins.mp3', 'AAAA', 'p-1', 1, 120, 16000, 192, 7, 45100.25, 45000, "
+                                  "NULL, 45002.125, 3, 2, 'http://v/1', -6.5, 0), "
+                                  "(31, 11, 21, 'Zwei', '/m/b/zwei.mp3', NULL, NULL, NULL, NULL, NULL, NULL, 0, NULL, NULL, NULL, "
+                                  "NULL, NULL, NULL, NULL, NULL, NULL)"));
+        ExecDirect(QStringLiteral("insert into userdictionary (SearchPattern, ReplaceText, SearchType, SearchKinds) values ('teh', 'the', 1, 1)"));
         GlobalConnection->CommitTrans();
         GlobalConnection->EnsureTransaction();
         dir = mmktest::FreshDir(QStringLiteral("status")) + QLatin1Char('/');
@@ -118,13 +118,13 @@ TEST_F(StatusBackupTest, LostValuesComeBackWithTheRestore)
     const QString artistCols = QStringLiteral("select artistid, mbid, reviewed, ambiguous, defaultgenre, forcedefaultgenre, "
                                               "artistcomment from artist order by artistid");
     const QStringList titles = Rows(titleCols), albums = Rows(albumCols), artists = Rows(artistCols);
-    Exec(QStringLiteral("update title set md5sum = NULL, puid = NULL, puidstate = NULL, bpm = NULL, frequency = NULL, "
-                        "estimatedbitrate = NULL, playcount = NULL, lastplayed = NULL, imported = NULL, changed = NULL, "
-                        "fpchk = NULL, quality = NULL, videourl = NULL, trackgain = NULL, albumgain = NULL"));
-    Exec(QStringLiteral("update album set checked = NULL, complete = 0, mbid = NULL, reviewed = 0, albumcomment = NULL"));
-    Exec(QStringLiteral("update artist set mbid = NULL, reviewed = 0, ambiguous = 0, defaultgenre = NULL, forcedefaultgenre = 0, "
-                        "artistcomment = NULL"));
-    Exec(QStringLiteral("delete from userdictionary"));
+    ExecDirect(QStringLiteral("update title set md5sum = NULL, puid = NULL, puidstate = NULL, bpm = NULL, frequency = NULL, "
+                              "estimatedbitrate = NULL, playcount = NULL, lastplayed = NULL, imported = NULL, changed = NULL, "
+                              "fpchk = NULL, quality = NULL, videourl = NULL, trackgain = NULL, albumgain = NULL"));
+    ExecDirect(QStringLiteral("update album set checked = NULL, complete = 0, mbid = NULL, reviewed = 0, albumcomment = NULL"));
+    ExecDirect(QStringLiteral("update artist set mbid = NULL, reviewed = 0, ambiguous = 0, defaultgenre = NULL, forcedefaultgenre = 0, "
+                              "artistcomment = NULL"));
+    ExecDirect(QStringLiteral("delete from userdictionary"));
     TStatusBackup::RestoreStatusFiles(dir);
     const TTrackStatusResult r = TStatusBackup::RestoreTrackStatus(track, false, 255);
     EXPECT_EQ(r.Restored, 2);
@@ -141,7 +141,7 @@ TEST_F(StatusBackupTest, FlagsRestoreOnlyWhatTheyName)
 {
     const QString track = dir + QStringLiteral("$TitleStatus.txt");
     TStatusBackup::BackupTrackStatus(track, false);
-    Exec(QStringLiteral("update title set playcount = 99, bpm = 1, trackgain = NULL, quality = NULL where trackid = 30"));
+    ExecDirect(QStringLiteral("update title set playcount = 99, bpm = 1, trackgain = NULL, quality = NULL where trackid = 30"));
     struct {
         unsigned char flags;
         const char* expected; // playcount|bpm|trackgain|quality
@@ -164,8 +164,8 @@ TEST_F(StatusBackupTest, TitlesMatchByNameThenByChecksum)
     const QString track = dir + QStringLiteral("$TitleStatus.txt");
     TStatusBackup::BackupTrackStatus(track, false);
     // Moved file with the same checksum, and a renamed one whose sum differs.
-    Exec(QStringLiteral("update title set filename = '/m/neu/eins.mp3', playcount = 0 where trackid = 30"));
-    Exec(QStringLiteral("update title set filename = '/M/B/ZWEI.MP3', md5sum = 'BBBB', playcount = 5 where trackid = 31"));
+    ExecDirect(QStringLiteral("update title set filename = '/m/neu/eins.mp3', playcount = 0 where trackid = 30"));
+    ExecDirect(QStringLiteral("update title set filename = '/M/B/ZWEI.MP3', md5sum = 'BBBB', playcount = 5 where trackid = 31"));
     TStatusBackup::RestoreTrackStatus(track, false, TStatusBackup::rfPlayCount);
     EXPECT_EQ(Rows(QStringLiteral("select playcount, md5sum from title order by trackid")), QStringList({"7|AAAA", "0|BBBB"}));
 }
@@ -209,8 +209,8 @@ TEST_F(StatusBackupTest, AlbumsFollowTheirFolderByPath)
 {
     TStatusBackup::WriteStatusFiles(dir);
     // The library was rebuilt: "Live" below "Rock and Roll" now has id 16.
-    Exec(QStringLiteral("update folders set folderid = 16 where folderid = 6"));
-    Exec(QStringLiteral("update album set folderid = 16, reviewed = 0 where albumid = 21"));
+    ExecDirect(QStringLiteral("update folders set folderid = 16 where folderid = 6"));
+    ExecDirect(QStringLiteral("update album set folderid = 16, reviewed = 0 where albumid = 21"));
     {
         TMmkFileStream s(dir + QStringLiteral("$AF6.album"), TMmkFileStream::fmCreate);
         s.WriteLine(QStringLiteral("11\tZweites\t\t0\t\t\t\t\t-1\t0\t\t\t\t\t"));

@@ -4,6 +4,7 @@
 // user's edit is open, and it runs after; a removed root keeps its rows; a
 // flood of files ends in rows, not in a loss; names with line breaks pass.
 #include "common/TestEnv.h"
+#include "common/TextLines.h"
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -15,7 +16,7 @@
 
 namespace {
 
-QStringList Lines(const QString& text) { return text.split(QLatin1Char('\n'), Qt::SkipEmptyParts); }
+using textlines::Lines;
 
 QStringList WithPrefix(const QStringList& lines, const QString& prefix)
 {

@@ -21,7 +21,20 @@ inline QStringList Lines(const QString& out, const char* prefix)
     return r;
 }
 
+// The same for a prefix put together by the test.
+inline QStringList Lines(const QString& out, const QString& prefix)
+{
+    QStringList r;
+    for (const QString& l : out.split(QLatin1Char('\n')))
+        if (l.startsWith(prefix))
+            r << l;
+    return r;
+}
+
 inline QString Line(const QString& out, const char* prefix) { return Lines(out, prefix).value(0); }
+
+// Field i of a dump line (its fields separated by "|").
+inline QString Field(const QString& line, int i) { return line.section(QLatin1Char('|'), i, i); }
 
 // A desktop opener stand-in ("xdg-open") in a fresh folder of that name: it
 // appends what it was asked to open to the file record. Answers the folder,

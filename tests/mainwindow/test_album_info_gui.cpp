@@ -1,6 +1,7 @@
 // The album information window through "mmkcli gui": a normal album and a
 // compilation with their titles, an album that is gone, an artist alone, the
 // header sort, the reload that keeps the choice, and F11 in the main window.
+#include "MainWindowSessionFixture.h"
 #include "common/TestEnv.h"
 #include "core/AppFolders.h"
 #include "core/Registry.h"
@@ -13,14 +14,7 @@
 
 namespace {
 
-QStringList lines(const QString& out, const char* prefix)
-{
-    QStringList r;
-    for (const QString& l : out.split(QLatin1Char('\n')))
-        if (l.startsWith(QLatin1String(prefix)))
-            r << l;
-    return r;
-}
+using mainwindowtest::Lines;
 
 class AlbumInfoGui : public ::testing::Test {
 protected:
@@ -64,22 +58,22 @@ TEST_F(AlbumInfoGui, ShowsANormalAlbumOrACompilationWithItsTitles)
 {
     auto r = gui({"open TAlbumInfoForm album 1", "dump albuminfo"});
     ASSERT_EQ(r.exitCode, 0) << r.err.toStdString() << r.out.toStdString();
-    EXPECT_EQ(lines(r.out, "albuminfo|"), QStringList{"albuminfo|normal|ABBA|Arrival||Melomark - AlbumInfo"}) << r.out.toStdString();
-    EXPECT_EQ(lines(r.out, "columns|"), (QStringList{"columns|normal|Nr.|Titel|Dauer|Bitrate|VBR",
+    EXPECT_EQ(Lines(r.out, "albuminfo|"), QStringList{"albuminfo|normal|ABBA|Arrival||Melomark - AlbumInfo"}) << r.out.toStdString();
+    EXPECT_EQ(Lines(r.out, "columns|"), (QStringList{"columns|normal|Nr.|Titel|Dauer|Bitrate|VBR",
                                                      "columns|compilations|Nr.|Interpret|Titel|Dauer|Bitrate|VBR"}));
     // By track number; the deleted title is not listed; a day and a half has its day part.
-    const QStringList rows = lines(r.out, "row|");
+    const QStringList rows = Lines(r.out, "row|");
     ASSERT_EQ(rows.size(), 2) << r.out.toStdString();
     EXPECT_TRUE(rows[0].startsWith(QStringLiteral("row|normal|1|money, Money|1 Tag, 12:00:00|128|(vbr)"))) << rows[0].toStdString();
     EXPECT_EQ(rows[1], QStringLiteral("row|normal|2|Dancing Queen|00:03:36|192|"));
     // The artist's albums are offered, the deleted one not.
-    EXPECT_EQ(lines(r.out, "combos|").value(0).section('|', 2, 2), QStringLiteral("2")) << r.out.toStdString();
+    EXPECT_EQ(Lines(r.out, "combos|").value(0).section('|', 2, 2), QStringLiteral("2")) << r.out.toStdString();
 
     // A compilation: its page, its titles with their artists (not the one of a deleted artist row).
     r = gui({"open TAlbumInfoForm album 4", "dump albuminfo"});
     ASSERT_EQ(r.exitCode, 0) << r.err.toStdString();
-    EXPECT_EQ(lines(r.out, "albuminfo|").value(0).section('|', 1, 4), QStringLiteral("compilations|||Hits 1979")) << r.out.toStdString();
-    EXPECT_EQ(lines(r.out, "row|"), (QStringList{"row|compilations|1|ABBA|Chiquitita|00:05:20|256|",
+    EXPECT_EQ(Lines(r.out, "albuminfo|").value(0).section('|', 1, 4), QStringLiteral("compilations|||Hits 1979")) << r.out.toStdString();
+    EXPECT_EQ(Lines(r.out, "row|"), (QStringList{"row|compilations|1|ABBA|Chiquitita|00:05:20|256|",
                                                  "row|compilations|2|Beatles|Something|00:03:01|256|(vbr)"}));
 
     // A title without a file name carries its source file name.
@@ -94,17 +88,17 @@ TEST_F(AlbumInfoGui, AGoneAlbumClearsEverythingAndAnArtistShowsNoTitles)
     for (const char* gone : {"5", "-1", "999"}) {
         const auto r = gui({"open TAlbumInfoForm album 3", "dump albuminfo"});
         ASSERT_EQ(r.exitCode, 0) << r.err.toStdString();
-        ASSERT_EQ(lines(r.out, "row|").size(), 1);
+        ASSERT_EQ(Lines(r.out, "row|").size(), 1);
         const auto g = gui({"open TAlbumInfoForm album 3", QStringLiteral("open TAlbumInfoForm album %1").arg(QLatin1String(gone)), "dump albuminfo"});
         ASSERT_EQ(g.exitCode, 0) << g.err.toStdString();
-        EXPECT_EQ(lines(g.out, "albuminfo|").value(0).section('|', 2, 4), QStringLiteral("||")) << gone << g.out.toStdString();
-        EXPECT_TRUE(lines(g.out, "row|").isEmpty()) << gone << g.out.toStdString();
+        EXPECT_EQ(Lines(g.out, "albuminfo|").value(0).section('|', 2, 4), QStringLiteral("||")) << gone << g.out.toStdString();
+        EXPECT_TRUE(Lines(g.out, "row|").isEmpty()) << gone << g.out.toStdString();
     }
     const auto r = gui({"open TAlbumInfoForm album 4", "open TAlbumInfoForm artist 1", "dump albuminfo"});
     ASSERT_EQ(r.exitCode, 0) << r.err.toStdString();
-    EXPECT_EQ(lines(r.out, "albuminfo|").value(0).section('|', 1, 3), QStringLiteral("normal|ABBA|")) << r.out.toStdString();
-    EXPECT_EQ(lines(r.out, "combos|").value(0).section('|', 2, 2), QStringLiteral("2"));
-    for (const QString& l : lines(r.out, "row|"))
+    EXPECT_EQ(Lines(r.out, "albuminfo|").value(0).section('|', 1, 3), QStringLiteral("normal|ABBA|")) << r.out.toStdString();
+    EXPECT_EQ(Lines(r.out, "combos|").value(0).section('|', 2, 2), QStringLiteral("2"));
+    for (const QString& l : Lines(r.out, "row|"))
         EXPECT_FALSE(l.startsWith(QStringLiteral("row|normal|"))) << l.toStdString();
 }
 
@@ -115,7 +109,7 @@ TEST_F(AlbumInfoGui, HeaderSortsAndReloadKeepsTheChoice)
                         "albuminfo-sort normal 0", "dump albuminfo"});
     ASSERT_EQ(r.exitCode, 0) << r.err.toStdString();
     QStringList titles;
-    for (const QString& l : lines(r.out, "row|normal|"))
+    for (const QString& l : Lines(r.out, "row|normal|"))
         titles << l.section('|', 3, 3);
     EXPECT_EQ(titles, (QStringList{"Dancing Queen", "money, Money", "money, Money", "Dancing Queen", "money, Money", "Dancing Queen"}))
         << r.out.toStdString();
@@ -127,12 +121,12 @@ TEST_F(AlbumInfoGui, HeaderSortsAndReloadKeepsTheChoice)
                         "values (6, 1, 1, 'Waterloo', 1, 0, 0, 0)",
                         "set cbAlbumA=Arrival", "press SpeedButton1", "dump albuminfo"});
     ASSERT_EQ(k.exitCode, 0) << k.err.toStdString() << k.out.toStdString();
-    const QStringList heads = lines(k.out, "albuminfo|");
+    const QStringList heads = Lines(k.out, "albuminfo|");
     ASSERT_EQ(heads.size(), 2);
     EXPECT_EQ(heads[0].section('|', 2, 3), QStringLiteral("ABBA|Voulez-Vous"));
     EXPECT_EQ(heads[1].section('|', 2, 3), QStringLiteral("ABBA|Arrival"));
-    EXPECT_EQ(lines(k.out, "combos|").value(1).section('|', 2, 2), QStringLiteral("3")) << k.out.toStdString();
-    EXPECT_EQ(lines(k.out, "row|normal|").size(), 2 /* Voulez-Vous has none */) << k.out.toStdString();
+    EXPECT_EQ(Lines(k.out, "combos|").value(1).section('|', 2, 2), QStringLiteral("3")) << k.out.toStdString();
+    EXPECT_EQ(Lines(k.out, "row|normal|").size(), 2 /* Voulez-Vous has none */) << k.out.toStdString();
 }
 
 TEST_F(AlbumInfoGui, TheListsFollowARenameMadeInAnotherWindow)
@@ -141,8 +135,8 @@ TEST_F(AlbumInfoGui, TheListsFollowARenameMadeInAnotherWindow)
     // its lists again by itself and keeps the album chosen.
     const auto r = gui({"open TAlbumInfoForm album 1", "open TAlbumPropertiesForm 1", "set sNameA=Ankunft", "press btnOK", "dump albuminfo"});
     ASSERT_EQ(r.exitCode, 0) << r.err.toStdString() << r.out.toStdString();
-    EXPECT_EQ(lines(r.out, "albuminfo|").value(0).section('|', 2, 3), QStringLiteral("ABBA|Ankunft")) << r.out.toStdString();
-    EXPECT_EQ(lines(r.out, "row|normal|").size(), 2) << r.out.toStdString();
+    EXPECT_EQ(Lines(r.out, "albuminfo|").value(0).section('|', 2, 3), QStringLiteral("ABBA|Ankunft")) << r.out.toStdString();
+    EXPECT_EQ(Lines(r.out, "row|normal|").size(), 2) << r.out.toStdString();
 }
 
 TEST_F(AlbumInfoGui, F11InTheMainWindowOpensAWindowThatFillsItsLists)
@@ -154,7 +148,7 @@ TEST_F(AlbumInfoGui, F11InTheMainWindowOpensAWindowThatFillsItsLists)
     // The first activation fills the artists and compilations.
     r = gui({"key F11", "dump albuminfo"});
     ASSERT_EQ(r.exitCode, 0) << r.err.toStdString() << r.out.toStdString();
-    EXPECT_EQ(lines(r.out, "albuminfo|").value(0).section('|', 1, 1), QStringLiteral("normal")) << r.out.toStdString();
-    EXPECT_EQ(lines(r.out, "combos|").value(0), QStringLiteral("combos|2|0|1")) << r.out.toStdString();
-    EXPECT_EQ(lines(r.out, "windows|"), QStringList{"windows|1"});
+    EXPECT_EQ(Lines(r.out, "albuminfo|").value(0).section('|', 1, 1), QStringLiteral("normal")) << r.out.toStdString();
+    EXPECT_EQ(Lines(r.out, "combos|").value(0), QStringLiteral("combos|2|0|1")) << r.out.toStdString();
+    EXPECT_EQ(Lines(r.out, "windows|"), QStringList{"windows|1"});
 }

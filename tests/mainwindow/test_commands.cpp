@@ -6,6 +6,7 @@
 #include "database/Connection.h"
 #include "database/OpenDatabase.h"
 #include "database/Query.h"
+#include "import/ImportTestUtil.h"
 #include "mainwindow/KeyTable.h"
 #include "mainwindow/MenuFillers.h"
 #include "mainwindow/TitleFlags.h"
@@ -17,22 +18,8 @@
 
 namespace {
 
-QStringList Rows(const QString& sql)
-{
-    auto q = CreateQuery(TQueryMode::ReadOnly);
-    q->SQL = sql;
-    q->Open();
-    QStringList r;
-    for (; !q->Eof(); q->Next()) {
-        QStringList f;
-        for (int i = 0; i < q->FieldCount(); ++i)
-            f << q->Fields(i)->AsString();
-        r << f.join(QLatin1Char('|'));
-    }
-    return r;
-}
-
-void Exec(const QString& sql) { GlobalConnection->Execute(sql); }
+using importtest::Column;
+using importtest::Exec;
 
 // Two folders; artist 1 with albums 10 (folder 5) and 11 (folder 6), artist
 // 2 with album 12 (folder 5); two titles per album, all committed.
@@ -72,7 +59,7 @@ struct FlagsTest : ::testing::Test {
     {
         QStringList s;
         for (const char* t : {"title", "album", "artist", "puidcache"})
-            s << Rows(QStringLiteral("select * from %1 order by rowid").arg(QLatin1String(t)));
+            s << Column(QStringLiteral("select * from %1 order by rowid").arg(QLatin1String(t)));
         return s;
     }
     QStringList before;
@@ -81,9 +68,9 @@ struct FlagsTest : ::testing::Test {
 TEST_F(FlagsTest, ProtectionOfTitlesAndNodes)
 {
     titleflags::ProtectTitles({100, 103}, true);
-    EXPECT_EQ(Rows("select trackid from title where IsProtected = 1 order by trackid"), (QStringList{"100", "103"}));
+    EXPECT_EQ(Column("select trackid from title where IsProtected = 1 order by trackid"), (QStringList{"100", "103"}));
     titleflags::ProtectTitles({100}, false);
-    EXPECT_EQ(Rows("select trackid from title where IsProtected = 1"), QStringList{"103"});
+    EXPECT_EQ(Column("select trackid from title where IsProtected = 1"), QStringList{"103"});
 
     struct Case { int album, artist, folder; QStringList protectedTracks; bool ran; };
     const Case cases[] = {
@@ -95,7 +82,7 @@ TEST_F(FlagsTest, ProtectionOfTitlesAndNodes)
     for (const Case& c : cases) {
         Exec("update title set IsProtected = 0");
         EXPECT_EQ(titleflags::ProtectNode(c.album, c.artist, c.folder, true), c.ran);
-        EXPECT_EQ(Rows("select trackid from title where IsProtected = 1 order by trackid"), c.protectedTracks)
+        EXPECT_EQ(Column("select trackid from title where IsProtected = 1 order by trackid"), c.protectedTracks)
             << c.album << " " << c.artist << " " << c.folder;
     }
 }
@@ -106,11 +93,11 @@ TEST_F(FlagsTest, AlbumReviewMarksGoThroughPreviewCopies)
     const Case cases[] = {{1, "1|0|1|x"}, {2, "1|1|1|x"}, {0, "0|0|0|"}};
     for (const Case& c : cases) {
         titleflags::SetAlbumReview({10, 12}, c.value);
-        EXPECT_EQ(Rows("select reviewed, complete, ambiguous, mbid from album where albumid = 10 and preview = 1"), QStringList{c.expected});
+        EXPECT_EQ(Column("select reviewed, complete, ambiguous, mbid from album where albumid = 10 and preview = 1"), QStringList{c.expected});
         // The committed row stays as it was until the commit.
-        EXPECT_EQ(Rows("select reviewed from album where albumid = 10 and preview = 0"), QStringList{"0"});
+        EXPECT_EQ(Column("select reviewed from album where albumid = 10 and preview = 0"), QStringList{"0"});
     }
-    EXPECT_EQ(Rows("select count(*) from album where preview = 1"), QStringList{"2"});
+    EXPECT_EQ(Column("select count(*) from album where preview = 1"), QStringList{"2"});
     EXPECT_FALSE(titleflags::SetAlbumReview({}, 1));
 }
 
@@ -124,50 +111,50 @@ TEST_F(FlagsTest, CancelledPreviewModeKeepsTheCopiesMade)
     EXPECT_EQ(r.Copied, 2);
     EXPECT_FALSE(r.Committed);
     EXPECT_EQ(shown, (QList<int>{0, 3, 1, 3}));
-    EXPECT_EQ(Rows("select albumid from album where preview = 1 order by albumid"), (QStringList{"10", "11"}));
-    EXPECT_EQ(Rows("select count(*) from title where preview = 1 and albumid = 12"), QStringList{"0"});
+    EXPECT_EQ(Column("select albumid from album where preview = 1 order by albumid"), (QStringList{"10", "11"}));
+    EXPECT_EQ(Column("select count(*) from title where preview = 1 and albumid = 12"), QStringList{"0"});
     // Titles one by one: without a cancel every id gets its copy.
     const auto t = titleflags::CopyToPreview({104, 105}, false, {}, {});
     EXPECT_EQ(t.Copied, 2);
-    EXPECT_EQ(Rows("select trackid from title where preview = 1 and trackid in (104, 105) order by trackid"), (QStringList{"104", "105"}));
+    EXPECT_EQ(Column("select trackid from title where preview = 1 and trackid in (104, 105) order by trackid"), (QStringList{"104", "105"}));
 }
 
 TEST_F(FlagsTest, ArtistReviewMarks)
 {
     EXPECT_EQ(titleflags::ArtistsOfAlbums({10, 11, 12}), (QList<int>{1, 2}));
     titleflags::SetArtistReview({1}, 0);
-    EXPECT_EQ(Rows("select artistid, reviewed, ambiguous, mbid from artist order by artistid"), (QStringList{"1|0|0|", "2|1|1|m2"}));
+    EXPECT_EQ(Column("select artistid, reviewed, ambiguous, mbid from artist order by artistid"), (QStringList{"1|0|0|", "2|1|1|m2"}));
     titleflags::SetArtistReview({1, 2}, 2);
-    EXPECT_EQ(Rows("select reviewed from artist order by artistid"), (QStringList{"1", "1"}));
+    EXPECT_EQ(Column("select reviewed from artist order by artistid"), (QStringList{"1", "1"}));
 }
 
 TEST_F(FlagsTest, ResetsAndMarkOK)
 {
     titleflags::ResetReplayGainFlags();
-    EXPECT_EQ(Rows("select distinct hasReplayGain, hasMP3Gain from title"), QStringList{"0|1"});
+    EXPECT_EQ(Column("select distinct hasReplayGain, hasMP3Gain from title"), QStringList{"0|1"});
     titleflags::ResetMp3GainFlags();
-    EXPECT_EQ(Rows("select distinct hasMP3Gain from title"), QStringList{"0"});
+    EXPECT_EQ(Column("select distinct hasMP3Gain from title"), QStringList{"0"});
 
     titleflags::ResetEstimatedBitrate(titleflags::bsTitles, {101});
-    EXPECT_EQ(Rows("select trackid from title where estimatedbitrate = bitrate"), QStringList{"101"});
+    EXPECT_EQ(Column("select trackid from title where estimatedbitrate = bitrate"), QStringList{"101"});
     titleflags::ResetEstimatedBitrate(titleflags::bsAlbums, {12});
-    EXPECT_EQ(Rows("select trackid from title where estimatedbitrate = bitrate order by trackid"), (QStringList{"101", "104", "105"}));
+    EXPECT_EQ(Column("select trackid from title where estimatedbitrate = bitrate order by trackid"), (QStringList{"101", "104", "105"}));
     titleflags::ResetEstimatedBitrate(titleflags::bsAll, {});
-    EXPECT_EQ(Rows("select count(*) from title where estimatedbitrate <> bitrate"), QStringList{"0"});
+    EXPECT_EQ(Column("select count(*) from title where estimatedbitrate <> bitrate"), QStringList{"0"});
 
     titleflags::ClearPuidInfo();
-    EXPECT_EQ(Rows("select count(*) from title where puid is not null or puidstate is not null or fpchk is not null"), QStringList{"0"});
-    EXPECT_EQ(Rows("select count(*) from puidcache"), QStringList{"0"});
+    EXPECT_EQ(Column("select count(*) from title where puid is not null or puidstate is not null or fpchk is not null"), QStringList{"0"});
+    EXPECT_EQ(Column("select count(*) from puidcache"), QStringList{"0"});
 
     titleflags::MarkFileOK(QStringLiteral("/m/t102.mp3"));
     titleflags::MarkFileOK(QString()); // nothing
-    EXPECT_EQ(Rows("select trackid from title where quality = 0"), QStringList{"102"});
+    EXPECT_EQ(Column("select trackid from title where quality = 0"), QStringList{"102"});
 }
 
 TEST_F(FlagsTest, ValuesWithQuotesStayValues)
 {
     titleflags::MarkFileOK(QStringLiteral("/m/x' or '1'='1"));
-    EXPECT_EQ(Rows("select count(*) from title where quality = 0"), QStringList{"0"});
+    EXPECT_EQ(Column("select count(*) from title where quality = 0"), QStringList{"0"});
 }
 
 TEST(PasteRecount, AtMostTwentyAlbumsOneByOne)

@@ -1,6 +1,7 @@
 // The main window's quick commands end to end through "mmkcli gui": flags
 // and marks on imported titles (undone by acUndo), copy, cut and paste, the
 // delete questions, the stored tool bar and short-cuts, pop-ups and keys.
+#include "MainWindowSessionFixture.h"
 #include "common/TestEnv.h"
 
 #include <QDir>
@@ -19,14 +20,7 @@ QStringList Sql(const QString& sql)
     return r.out.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
 }
 
-QStringList Lines(const QString& out, const char* prefix)
-{
-    QStringList r;
-    for (const QString& l : out.split(QLatin1Char('\n')))
-        if (l.startsWith(QLatin1String(prefix)))
-            r << l;
-    return r;
-}
+using mainwindowtest::Lines;
 
 class CommandsGui : public ::testing::Test {
 protected:

@@ -3,6 +3,7 @@
 // was made: an album rename in the album dialog, an in-place title edit, the
 // disk comparison's "Ausführen" and a batch tool of the main window; a commit
 // or a rollback turns them off again.
+#include "MainWindowSessionFixture.h"
 #include "common/TestEnv.h"
 #include "import/ImportTestUtil.h"
 
@@ -17,15 +18,7 @@
 namespace {
 
 using mmktest::Mmkcli;
-
-QStringList Lines(const QString& out, const char* prefix)
-{
-    QStringList r;
-    for (const QString& l : out.split(QLatin1Char('\n')))
-        if (l.startsWith(QLatin1String(prefix)))
-            r << l;
-    return r;
-}
+using mainwindowtest::Lines;
 
 // "1" or "0" for each "dump actions" of a run: whether Commit and Rollback
 // were enabled (they always agree here).

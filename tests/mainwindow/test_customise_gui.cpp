@@ -1,5 +1,6 @@
 // The stored short-cut codes, and the main window's customisation entries:
 // the tool-bar dialog saves, and the window shows the bar and the keys.
+#include "MainWindowSessionFixture.h"
 #include "common/TestEnv.h"
 #include "settingsui/ToolbarConfig.h"
 
@@ -10,15 +11,7 @@
 namespace {
 
 using mmktest::Mmkcli;
-
-QStringList Lines(const QString& out, const char* prefix)
-{
-    QStringList r;
-    for (const QString& l : out.split(QLatin1Char('\n')))
-        if (l.startsWith(QLatin1String(prefix)))
-            r << l;
-    return r;
-}
+using mainwindowtest::Lines;
 
 class CustomiseGui : public ::testing::Test {
 protected:

@@ -2,6 +2,7 @@
 // commit, rollback and undo through the wizards, the details panel, the
 // read-only mode, database switches and patches, the messages, the player
 // around a commit, and the hand-over from a second MeloMK.
+#include "MainWindowSessionFixture.h"
 #include "common/TestEnv.h"
 #include "core/SingleInstance.h"
 #include "import/ImportTestUtil.h"
@@ -26,22 +27,8 @@ QStringList Sql(const QString& sql)
     return r.out.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
 }
 
-QString Line(const QString& out, const char* prefix)
-{
-    for (const QString& l : out.split(QLatin1Char('\n')))
-        if (l.startsWith(QLatin1String(prefix)))
-            return l;
-    return QString();
-}
-
-QStringList Lines(const QString& out, const char* prefix)
-{
-    QStringList r;
-    for (const QString& l : out.split(QLatin1Char('\n')))
-        if (l.startsWith(QLatin1String(prefix)))
-            r << l;
-    return r;
-}
+using mainwindowtest::Line;
+using mainwindowtest::Lines;
 
 int CountFiles(const QString& folder, const QString& pattern)
 {

@@ -19,7 +19,7 @@ QList<menufill::TFolderItem> Folders(int count, const QString& stem = QStringLit
 }
 
 // "caption|enabled" per entry, sub-menus' entries indented.
-QStringList Lines(QMenu* m, const QString& indent = QString())
+QStringList MenuLines(QMenu* m, const QString& indent = QString())
 {
     QStringList r;
     for (QAction* a : m->actions()) {
@@ -29,7 +29,7 @@ QStringList Lines(QMenu* m, const QString& indent = QString())
         }
         r << indent + a->text() + QLatin1Char('|') + QString::number(a->isEnabled() ? 1 : 0);
         if (a->menu())
-            r << Lines(a->menu(), indent + QStringLiteral("  "));
+            r << MenuLines(a->menu(), indent + QStringLiteral("  "));
     }
     return r;
 }
@@ -58,9 +58,9 @@ TEST(SendToFolderMenu, FlatUpToTwentyGroupedFromTwentyOne)
         EXPECT_EQ(menu.actions().size(), 1 + c.topEntries) << c.folders;
         EXPECT_EQ(menu.actions().first()->text(), QStringLiteral("designed")) << "designed entries stay";
         int leaves = 0;
-        for (const QString& l : Lines(&menu))
+        for (const QString& l : MenuLines(&menu))
             leaves += QRegularExpression(QStringLiteral("^ *Rock \\d\\d\\|")).match(l).hasMatch() ? 1 : 0;
-        EXPECT_EQ(leaves, c.folders) << c.folders << "\n" << Lines(&menu).join('\n').toStdString();
+        EXPECT_EQ(leaves, c.folders) << c.folders << "\n" << MenuLines(&menu).join('\n').toStdString();
     }
 }
 
@@ -85,7 +85,7 @@ TEST(SendToFolderMenu, CacheKeepsEntriesAndSetsStatesAnew)
     // Without the allow-all flag only the compilation folders are offered.
     EXPECT_FALSE(menus.InsertSentToFolder(&menu, Folders(25), samplers, 101, false, {}));
     QStringList on;
-    for (const QString& l : Lines(&menu))
+    for (const QString& l : MenuLines(&menu))
         if (l.endsWith(QStringLiteral("|1")) && l.trimmed().startsWith(QStringLiteral("Rock ")) && l.trimmed().size() == 9)
             on << l.trimmed();
     EXPECT_EQ(on, QStringList{"Rock 05|1"});
@@ -120,7 +120,7 @@ TEST(MenuEntries, EscapedCaptionsSeparatorsAndRemoval)
     menu.addAction(QStringLiteral("Verzeichnis auswählen / Optionen..."));
     const QStringList recent = {QStringLiteral("/musik/R&B"), QStringLiteral("/") + QString(110, QLatin1Char('x'))};
     menuui::AddEntries(&menu, menufill::BuildSendToDirectoryEntries({QStringLiteral("/media/stick")}, recent), {});
-    const QStringList lines = Lines(&menu);
+    const QStringList lines = MenuLines(&menu);
     ASSERT_EQ(lines.size(), 6) << lines.join('\n').toStdString();
     EXPECT_EQ(lines[1], QStringLiteral("-"));
     EXPECT_EQ(lines[2], QStringLiteral("/media/stick|1"));
@@ -128,7 +128,7 @@ TEST(MenuEntries, EscapedCaptionsSeparatorsAndRemoval)
     EXPECT_TRUE(lines[5].startsWith(QStringLiteral("&2: /xx...xxx"))) << lines[5].toStdString();
     EXPECT_EQ(menuui::DynamicCount(&menu), 5);
     menuui::RemoveDynamic(&menu);
-    EXPECT_EQ(Lines(&menu), QStringList{"Verzeichnis auswählen / Optionen...|1"});
+    EXPECT_EQ(MenuLines(&menu), QStringList{"Verzeichnis auswählen / Optionen...|1"});
 }
 
 } // namespace

@@ -2,6 +2,7 @@
 // column of the player dump, pre-listening on a second (simulated) output
 // with its own volume, the equalizer page and presets, the history window
 // and the visualisation, on "No sound" or simulated devices.
+#include "MainWindowSessionFixture.h"
 #include "common/TestEnv.h"
 
 #include <QFile>
@@ -11,17 +12,8 @@
 namespace {
 
 using mmktest::Mmkcli;
-
-QStringList Lines(const QString& out, const char* prefix)
-{
-    QStringList r;
-    for (const QString& l : out.split(QLatin1Char('\n')))
-        if (l.startsWith(QLatin1String(prefix)))
-            r << l;
-    return r;
-}
-
-QString Field(const QString& line, int i) { return line.section(QLatin1Char('|'), i, i); }
+using mainwindowtest::Lines;
+using mainwindowtest::Field;
 
 class PlayAudioGui : public ::testing::Test {
 protected:

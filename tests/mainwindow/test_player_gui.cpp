@@ -2,6 +2,7 @@
 // playlist panel with next and previous, the quick filter's key flow, cut and
 // paste of entries, a playlist window, the large player window, the playing
 // title's stars, and stop.
+#include "MainWindowSessionFixture.h"
 #include "common/TestEnv.h"
 
 #include <QFile>
@@ -11,15 +12,7 @@
 namespace {
 
 using mmktest::Mmkcli;
-
-QStringList Lines(const QString& out, const char* prefix)
-{
-    QStringList l;
-    for (const QString& line : out.split(QLatin1Char('\n')))
-        if (line.startsWith(QLatin1String(prefix)))
-            l << line;
-    return l;
-}
+using mainwindowtest::Lines;
 
 class PlayerGui : public ::testing::Test {
 protected:

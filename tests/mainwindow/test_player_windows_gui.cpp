@@ -3,6 +3,7 @@
 // files, the extra playlist windows across a restart, the play history fed by
 // every start, the tempo sliders, pre-listening from the playlist, and bad
 // input while playing (a vanished entry, a truncated MP3, a device that goes).
+#include "MainWindowSessionFixture.h"
 #include "common/TestEnv.h"
 
 #include <QDir>
@@ -13,17 +14,8 @@
 namespace {
 
 using mmktest::Mmkcli;
-
-QStringList Lines(const QString& out, const char* prefix)
-{
-    QStringList l;
-    for (const QString& line : out.split(QLatin1Char('\n')))
-        if (line.startsWith(QLatin1String(prefix)))
-            l << line;
-    return l;
-}
-
-QString Field(const QString& line, int i) { return line.section(QLatin1Char('|'), i, i); }
+using mainwindowtest::Lines;
+using mainwindowtest::Field;
 
 // The files of the entry lines, in order.
 QStringList EntryFiles(const QString& out)

@@ -3,6 +3,7 @@
 // makes a new one; "Playlisten verwalten..." deletes inside the explorer's
 // transaction, which the main window's undo rolls back, and deleted playlists
 // leave the recent lists.
+#include "MainWindowSessionFixture.h"
 #include "common/TestEnv.h"
 
 #include <QDir>
@@ -13,17 +14,8 @@
 namespace {
 
 using mmktest::Mmkcli;
-
-QStringList Lines(const QString& out, const char* prefix)
-{
-    QStringList l;
-    for (const QString& line : out.split(QLatin1Char('\n')))
-        if (line.startsWith(QLatin1String(prefix)))
-            l << line;
-    return l;
-}
-
-QString Field(const QString& line, int i) { return line.section(QLatin1Char('|'), i, i); }
+using mainwindowtest::Lines;
+using mainwindowtest::Field;
 
 QByteArray Read(const QString& path)
 {

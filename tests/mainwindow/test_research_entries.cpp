@@ -12,7 +12,7 @@
 
 namespace {
 
-QStringList Lines(const QString& out, const QString& kind)
+QStringList KindLines(const QString& out, const QString& kind)
 {
     QStringList r;
     for (const QString& line : out.split(QLatin1Char('\n')))
@@ -45,9 +45,9 @@ TEST_F(MainWindowResearch, TheEntriesShareOneWindowInTheirMode)
                                     QStringLiteral("action acSearchMusicBrainz"), QStringLiteral("action acClose")},
                                    120000);
     ASSERT_EQ(r.exitCode, 0) << r.err.toStdString() << r.out.toStdString();
-    EXPECT_EQ(Lines(r.out, QStringLiteral("mode")),
+    EXPECT_EQ(KindLines(r.out, QStringLiteral("mode")),
               (QStringList{QStringLiteral("mode|Lokale Datenbank durchsuchen"), QStringLiteral("mode|Discogs online-Recherche")}));
-    EXPECT_EQ(Lines(r.out, QStringLiteral("instances")), (QStringList{QStringLiteral("instances|1"), QStringLiteral("instances|1")}));
+    EXPECT_EQ(KindLines(r.out, QStringLiteral("instances")), (QStringList{QStringLiteral("instances|1"), QStringLiteral("instances|1")}));
     // Closed on MusicBrainz: the next online opening searches MusicBrainz.
     EXPECT_FALSE(StoredDiscogs());
 }
@@ -60,5 +60,5 @@ TEST_F(MainWindowResearch, AWindowClosedInLibraryModeLeavesTheCatalogueAlone)
                                    120000);
     ASSERT_EQ(r.exitCode, 0) << r.err.toStdString() << r.out.toStdString();
     EXPECT_TRUE(StoredDiscogs());
-    EXPECT_EQ(Lines(r.out, QStringLiteral("mode")), QStringList{QStringLiteral("mode|Discogs online-Recherche")});
+    EXPECT_EQ(KindLines(r.out, QStringLiteral("mode")), QStringList{QStringLiteral("mode|Discogs online-Recherche")});
 }

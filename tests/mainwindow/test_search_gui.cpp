@@ -1,6 +1,7 @@
 // The main window's search box and result pop-up through "mmkcli gui": the
 // type-ahead index over a small library, the groups of a typed prefix, the
 // keys the box forwards to the pop-up, and texts that find nothing.
+#include "MainWindowSessionFixture.h"
 #include "common/TestEnv.h"
 #include "core/AppFolders.h"
 #include "core/Registry.h"
@@ -13,14 +14,7 @@
 
 namespace {
 
-QStringList lines(const QString& out, const QString& prefix)
-{
-    QStringList r;
-    for (const QString& l : out.split(QLatin1Char('\n')))
-        if (l.startsWith(prefix))
-            r << l;
-    return r;
-}
+using mainwindowtest::Lines;
 
 class SearchGui : public ::testing::Test {
 protected:
@@ -57,21 +51,21 @@ TEST_F(SearchGui, TypingShowsTheGroupsAndKeysMoveInThePopup)
                         QStringLiteral("key Up SearchBox"), QStringLiteral("dump popup"), QStringLiteral("key Down SearchBox"),
                         QStringLiteral("key Escape SearchBox"), QStringLiteral("dump popup"), QStringLiteral("dump searchbox")});
     ASSERT_EQ(r.exitCode, 0) << r.err.toStdString() << r.out.toStdString();
-    const QStringList boxes = lines(r.out, QStringLiteral("searchbox|"));
+    const QStringList boxes = Lines(r.out, QStringLiteral("searchbox|"));
     ASSERT_EQ(boxes.size(), 2) << r.out.toStdString();
     // Empty, no search applied; lookup mode once the index is ready.
     EXPECT_EQ(boxes.at(0).split(QLatin1Char('|')).value(1), QString());
     EXPECT_EQ(boxes.at(0).split(QLatin1Char('|')).value(2), QStringLiteral("0"));
     EXPECT_EQ(boxes.at(0).split(QLatin1Char('|')).value(4), QStringLiteral("1"));
-    const QStringList groups = lines(r.out, QStringLiteral("group|"));
+    const QStringList groups = Lines(r.out, QStringLiteral("group|"));
     ASSERT_EQ(groups.size(), 9);
     EXPECT_EQ(groups.mid(0, 3), (QStringList{QStringLiteral("group|Interpreten"), QStringLiteral("group|Titel"), QStringLiteral("group|Alben")}));
-    const QStringList popups = lines(r.out, QStringLiteral("popup|"));
+    const QStringList popups = Lines(r.out, QStringLiteral("popup|"));
     ASSERT_EQ(popups.size(), 3);
     const int n = popups.at(0).section(QLatin1Char('|'), 2).toInt();
     EXPECT_EQ(popups.at(0), QStringLiteral("popup|1|%1").arg(n));
     EXPECT_EQ(popups.at(2), QStringLiteral("popup|0|%1").arg(n));
-    const QStringList rows = lines(r.out, QStringLiteral("row|"));
+    const QStringList rows = Lines(r.out, QStringLiteral("row|"));
     ASSERT_EQ(rows.size(), 3 * n);
     EXPECT_EQ(rows.at(0), QStringLiteral("row|1|ABBA||1|*"));
     EXPECT_TRUE(rows.contains(QStringLiteral("row|2|Abracadabra| von Beatles|1|")));
@@ -141,7 +135,7 @@ TEST_F(SearchGui, KeysOfTheBoxDriveThePopupEndToEnd)
     EXPECT_EQ(focused.at(7), titlesStart);
     // Return on a title closes the pop-up, leaves the box's search inactive
     // and shows the title in the track list, focused and selected.
-    EXPECT_EQ(lines(r.out, QStringLiteral("searchbox|")).value(0).section(QLatin1Char('|'), 1, 2), QStringLiteral("ab|0")) << r.out.toStdString();
+    EXPECT_EQ(Lines(r.out, QStringLiteral("searchbox|")).value(0).section(QLatin1Char('|'), 1, 2), QStringLiteral("ab|0")) << r.out.toStdString();
     EXPECT_TRUE(focusedTitle.startsWith(QStringLiteral("Abend"))) << focusedTitle.toStdString();
     bool listed = false;
     for (const QString& l : r.out.split(QLatin1Char('\n')))
@@ -157,11 +151,11 @@ TEST_F(SearchGui, LongOrUnknownTextsShowNoPopup)
                         QStringLiteral("lookupwait"), QStringLiteral("dump popup"), QStringLiteral("key Return SearchBox"),
                         QStringLiteral("dump searchbox")});
     ASSERT_EQ(r.exitCode, 0) << r.err.toStdString();
-    const QStringList popups = lines(r.out, QStringLiteral("popup|"));
+    const QStringList popups = Lines(r.out, QStringLiteral("popup|"));
     ASSERT_EQ(popups.size(), 1);
     EXPECT_TRUE(popups.first() == QStringLiteral("popup|0|0")) << popups.first().toStdString();
     // Enter starts the search with the text as it is.
-    EXPECT_TRUE(lines(r.out, QStringLiteral("searchbox|")).value(0).contains(QStringLiteral("|1|0|1|")));
+    EXPECT_TRUE(Lines(r.out, QStringLiteral("searchbox|")).value(0).contains(QStringLiteral("|1|0|1|")));
 }
 
 TEST_F(SearchGui, GlyphAndDrawingCalls)

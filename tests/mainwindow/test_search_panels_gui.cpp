@@ -3,6 +3,7 @@
 // folder rename that message 1801 starts, the refresh of message 1803, the
 // flex filter's page caption and save action, playing and library entries
 // of the pop-up, and the stored width of the search box.
+#include "MainWindowSessionFixture.h"
 #include "common/TestEnv.h"
 #include "core/AppFolders.h"
 #include "core/Registry.h"
@@ -17,14 +18,7 @@
 
 namespace {
 
-QStringList lines(const QString& out, const QString& prefix)
-{
-    QStringList r;
-    for (const QString& l : out.split(QLatin1Char('\n')))
-        if (l.startsWith(prefix))
-            r << l;
-    return r;
-}
+using mainwindowtest::Lines;
 
 void setIni(const QString& key, const QVariant& value)
 {
@@ -112,16 +106,16 @@ TEST_F(SearchPanelsGui, FileSystemViewReplacesTheTreeAndRenamesAFolderInPlace)
                         QStringLiteral("fsrename New"), QStringLiteral("dump fsview"), QStringLiteral("panels refresh"),
                         QStringLiteral("click acFileSystemView"), QStringLiteral("dump fsview"), QStringLiteral("panels editing")});
     ASSERT_EQ(r.exitCode, 0) << r.err.toStdString() << r.out.toStdString();
-    const QStringList views = lines(r.out, QStringLiteral("fsview|"));
+    const QStringList views = Lines(r.out, QStringLiteral("fsview|"));
     ASSERT_EQ(views.size(), 4) << r.out.toStdString();
     // Mode 1: the view's tree is shown, the explorer's tree is not.
     EXPECT_TRUE(views.at(0).startsWith(QStringLiteral("fsview|1|"))) << views.at(0).toStdString();
     EXPECT_TRUE(views.at(0).endsWith(QStringLiteral("|0|1|0"))) << views.at(0).toStdString();
-    EXPECT_TRUE(lines(r.out, QStringLiteral("folder|")).contains(QStringLiteral("folder|") + t + QStringLiteral("/m/Old/cd2")));
+    EXPECT_TRUE(Lines(r.out, QStringLiteral("folder|")).contains(QStringLiteral("folder|") + t + QStringLiteral("/m/Old/cd2")));
     // The hint of the view was asked once.
-    EXPECT_EQ(lines(r.out, QStringLiteral("question|")).size(), 1) << r.out.toStdString();
+    EXPECT_EQ(Lines(r.out, QStringLiteral("question|")).size(), 1) << r.out.toStdString();
     // Its commands: the sub-folder switch shows, checked by default; the duplicate file names hide.
-    const QStringList actions = lines(r.out, QStringLiteral("action|"));
+    const QStringList actions = Lines(r.out, QStringLiteral("action|"));
     auto action = [&](const QString& name) {
         for (const QString& a : actions)
             if (a.section(QLatin1Char('|'), 2, 2) == name)
@@ -132,16 +126,16 @@ TEST_F(SearchPanelsGui, FileSystemViewReplacesTheTreeAndRenamesAFolderInPlace)
     EXPECT_EQ(action(QStringLiteral("acShowFilesystemChildren")).section(QLatin1Char('|'), 1), QStringLiteral("1|1"));
     EXPECT_EQ(action(QStringLiteral("acShowDupFilenames")).section(QLatin1Char('|'), 1, 1), QStringLiteral("0"));
     // Message 1801: the focused folder's editor opens; the rename moves it on disk and in the library.
-    EXPECT_TRUE(lines(r.out, QStringLiteral("panels|editing|")).value(0) == QStringLiteral("panels|editing|1"));
+    EXPECT_TRUE(Lines(r.out, QStringLiteral("panels|editing|")).value(0) == QStringLiteral("panels|editing|1"));
     EXPECT_TRUE(views.at(1).contains(QStringLiteral("|") + t + QStringLiteral("/m/Old|1|"))) << views.at(1).toStdString();
     EXPECT_TRUE(views.at(2).contains(QStringLiteral("|") + t + QStringLiteral("/m/New|0|"))) << views.at(2).toStdString();
     EXPECT_TRUE(QFileInfo::exists(t + QStringLiteral("/m/New/cd2/2.mp3")));
     EXPECT_FALSE(QFileInfo::exists(t + QStringLiteral("/m/Old")));
     EXPECT_EQ(query(QStringLiteral("select filename from title where trackid = 2")), t + QStringLiteral("/m/New/cd2/2.mp3"));
     // Message 1803 reads the files again; back in the library view both answer no.
-    EXPECT_EQ(lines(r.out, QStringLiteral("panels|refresh|")).value(0), QStringLiteral("panels|refresh|1"));
+    EXPECT_EQ(Lines(r.out, QStringLiteral("panels|refresh|")).value(0), QStringLiteral("panels|refresh|1"));
     EXPECT_TRUE(views.at(3).startsWith(QStringLiteral("fsview|0||0|0|1"))) << views.at(3).toStdString();
-    EXPECT_EQ(lines(r.out, QStringLiteral("panels|editing|")).value(1), QStringLiteral("panels|editing|0"));
+    EXPECT_EQ(Lines(r.out, QStringLiteral("panels|editing|")).value(1), QStringLiteral("panels|editing|0"));
 }
 
 TEST_F(SearchPanelsGui, TheFileSystemViewComesBackAtTheNextStart)
@@ -150,11 +144,11 @@ TEST_F(SearchPanelsGui, TheFileSystemViewComesBackAtTheNextStart)
     ASSERT_EQ(r.exitCode, 0) << r.err.toStdString();
     r = gui({QStringLiteral("wait 100"), QStringLiteral("dump fsview"), QStringLiteral("click acFileSystemView")});
     ASSERT_EQ(r.exitCode, 0) << r.err.toStdString();
-    EXPECT_TRUE(lines(r.out, QStringLiteral("fsview|")).value(0).startsWith(QStringLiteral("fsview|1|"))) << r.out.toStdString();
-    EXPECT_TRUE(lines(r.out, QStringLiteral("question|")).isEmpty()) << r.out.toStdString();
+    EXPECT_TRUE(Lines(r.out, QStringLiteral("fsview|")).value(0).startsWith(QStringLiteral("fsview|1|"))) << r.out.toStdString();
+    EXPECT_TRUE(Lines(r.out, QStringLiteral("question|")).isEmpty()) << r.out.toStdString();
     r = gui({QStringLiteral("wait 100"), QStringLiteral("dump fsview")});
     ASSERT_EQ(r.exitCode, 0) << r.err.toStdString();
-    EXPECT_TRUE(lines(r.out, QStringLiteral("fsview|")).value(0).startsWith(QStringLiteral("fsview|0|"))) << r.out.toStdString();
+    EXPECT_TRUE(Lines(r.out, QStringLiteral("fsview|")).value(0).startsWith(QStringLiteral("fsview|0|"))) << r.out.toStdString();
 }
 
 TEST_F(SearchPanelsGui, PasteIntoTheFileSystemViewCopiesAndImportsTheFiles)
@@ -167,7 +161,7 @@ TEST_F(SearchPanelsGui, PasteIntoTheFileSystemViewCopiesAndImportsTheFiles)
     ASSERT_EQ(r.exitCode, 0) << r.err.toStdString() << r.out.toStdString();
     EXPECT_TRUE(QFileInfo::exists(t + QStringLiteral("/m/Other/1.wav")));
     EXPECT_TRUE(QFileInfo::exists(source));
-    EXPECT_TRUE(lines(r.out, QStringLiteral("file|1.wav|")).size() >= 1) << r.out.toStdString();
+    EXPECT_TRUE(Lines(r.out, QStringLiteral("file|1.wav|")).size() >= 1) << r.out.toStdString();
     EXPECT_EQ(query(QStringLiteral("select count(*) from title where filename = '") + t + QStringLiteral("/m/Other/1.wav'")), QStringLiteral("1"));
     EXPECT_EQ(query(QStringLiteral("select count(*) from title where filename = '") + source + QStringLiteral("'")), QStringLiteral("1"));
 }
@@ -175,7 +169,7 @@ TEST_F(SearchPanelsGui, PasteIntoTheFileSystemViewCopiesAndImportsTheFiles)
 // The fields of the details panel by name ("field|NAME|TEXT|READONLY").
 QString detail(const QString& out, const QString& name, int nth = 0)
 {
-    return lines(out, QStringLiteral("field|") + name + QLatin1Char('|')).value(nth).section(QLatin1Char('|'), 2, 2);
+    return Lines(out, QStringLiteral("field|") + name + QLatin1Char('|')).value(nth).section(QLatin1Char('|'), 2, 2);
 }
 
 TEST_F(SearchPanelsGui, TheFileSystemViewsFilesFillTheTitleListTheDetailsAndTheStatusBar)
@@ -186,9 +180,9 @@ TEST_F(SearchPanelsGui, TheFileSystemViewsFilesFillTheTitleListTheDetailsAndTheS
                         QStringLiteral("dump details")});
     ASSERT_EQ(r.exitCode, 0) << r.err.toStdString() << r.out.toStdString();
     // The explorer's title list shows the folder's files with its sub-folder's, by file name.
-    const QStringList views = lines(r.out, QStringLiteral("fsview|"));
+    const QStringList views = Lines(r.out, QStringLiteral("fsview|"));
     ASSERT_EQ(views.size(), 2) << r.out.toStdString();
-    const QStringList files = lines(r.out, QStringLiteral("file|"));
+    const QStringList files = Lines(r.out, QStringLiteral("file|"));
     ASSERT_EQ(files.size(), 3) << r.out.toStdString();
     EXPECT_TRUE(files.at(0).startsWith(QStringLiteral("file|1.wav|ABBA|Arrival|Dancing Queen|0|"))) << files.at(0).toStdString();
     EXPECT_TRUE(files.at(1).startsWith(QStringLiteral("file|2.mp3|Beatles|Abbey Road|Abracadabra|0|"))) << files.at(1).toStdString();
@@ -196,7 +190,7 @@ TEST_F(SearchPanelsGui, TheFileSystemViewsFilesFillTheTitleListTheDetailsAndTheS
     EXPECT_EQ(detail(r.out, QStringLiteral("sTrackName")), QStringLiteral("Abracadabra"));
     EXPECT_EQ(detail(r.out, QStringLiteral("sArtist")), QStringLiteral("Beatles"));
     EXPECT_EQ(detail(r.out, QStringLiteral("sGenre")), QStringLiteral("Rock"));
-    EXPECT_TRUE(lines(r.out, QStringLiteral("panel|1|")).value(0).endsWith(QStringLiteral(" : Beatles - Abbey Road"))) << r.out.toStdString();
+    EXPECT_TRUE(Lines(r.out, QStringLiteral("panel|1|")).value(0).endsWith(QStringLiteral(" : Beatles - Abbey Road"))) << r.out.toStdString();
     // Going to a title in another folder opens that folder and selects the title.
     EXPECT_TRUE(views.at(1).startsWith(QStringLiteral("fsview|1|") + t + QStringLiteral("/m/Other|"))) << views.at(1).toStdString();
     EXPECT_EQ(files.at(2), QStringLiteral("file|3.mp3|Beatles|Abbey Road|Come Together|0|1|1"));
@@ -216,13 +210,13 @@ TEST_F(SearchPanelsGui, APlayedFileCountsInTheFileSystemViewAndKeepsItsCount)
                         QStringLiteral("fsfolder ") + t + QStringLiteral("/m/Other"), QStringLiteral("fsfolder ") + t + QStringLiteral("/m/Old"),
                         QStringLiteral("dump fsview")});
     ASSERT_EQ(r.exitCode, 0) << r.err.toStdString() << r.out.toStdString();
-    const QStringList counted = lines(r.out, QStringLiteral("file|1.wav|"));
+    const QStringList counted = Lines(r.out, QStringLiteral("file|1.wav|"));
     ASSERT_EQ(counted.size(), 3) << r.out.toStdString();
     EXPECT_EQ(counted.at(0).section(QLatin1Char('|'), 5, 5), QStringLiteral("0")) << counted.at(0).toStdString();
     EXPECT_EQ(counted.at(1).section(QLatin1Char('|'), 5, 5), QStringLiteral("1")) << counted.at(1).toStdString();
     // The view's own record counted it: the folder shown again keeps the count.
     EXPECT_EQ(counted.at(2).section(QLatin1Char('|'), 5, 5), QStringLiteral("1")) << counted.at(2).toStdString();
-    EXPECT_EQ(lines(r.out, QStringLiteral("file|2.mp3|")).value(0).section(QLatin1Char('|'), 5, 5), QStringLiteral("0"));
+    EXPECT_EQ(Lines(r.out, QStringLiteral("file|2.mp3|")).value(0).section(QLatin1Char('|'), 5, 5), QStringLiteral("0"));
     EXPECT_EQ(query(QStringLiteral("select playcount from title where trackid = 1")), QStringLiteral("1"));
 }
 
@@ -234,24 +228,24 @@ TEST_F(SearchPanelsGui, FlexFilterPageFollowsTheFilterAndSavesIt)
                         QStringLiteral("wait 600"), QStringLiteral("dump flexpage"), QStringLiteral("dump flex")},
                        {QStringLiteral("--input"), QStringLiteral("Nur Rock")});
     ASSERT_EQ(r.exitCode, 0) << r.err.toStdString() << r.out.toStdString();
-    const QStringList pages = lines(r.out, QStringLiteral("flexpage|"));
+    const QStringList pages = Lines(r.out, QStringLiteral("flexpage|"));
     ASSERT_EQ(pages.size(), 4) << r.out.toStdString();
     // Three columns at first; saving is off until the filter changes.
     EXPECT_EQ(pages.at(0).section(QLatin1Char('|'), 2), QStringLiteral("3|0|1"));
-    EXPECT_EQ(lines(r.out, QStringLiteral("tool|")).mid(0, 3),
+    EXPECT_EQ(Lines(r.out, QStringLiteral("tool|")).mid(0, 3),
               (QStringList{QStringLiteral("tool|acFlexFilterReset"), QStringLiteral("tool|acFlexFilterRefresh"), QStringLiteral("tool|acFlexFilterOpen")}));
     // A selected value marks the page and allows saving.
     EXPECT_EQ(pages.at(1), QStringLiteral("flexpage|FlexFilter (*)|3|1|1"));
-    EXPECT_EQ(lines(r.out, QStringLiteral("input|")).value(0).section(QLatin1Char('|'), 1, 1), QStringLiteral("Filter speichern"));
+    EXPECT_EQ(Lines(r.out, QStringLiteral("input|")).value(0).section(QLatin1Char('|'), 1, 1), QStringLiteral("Filter speichern"));
     EXPECT_EQ(pages.at(2).section(QLatin1Char('|'), 3, 3), QStringLiteral("0"));
     EXPECT_EQ(pages.at(3).section(QLatin1Char('|'), 1, 1), QStringLiteral("FlexFilter"));
     // Saved under its name: it loads back with its selection.
     const auto saved = gui({QStringLiteral("open TSelectFlexFilterForm"), QStringLiteral("dump entries")});
     ASSERT_EQ(saved.exitCode, 0) << saved.err.toStdString();
-    EXPECT_EQ(lines(saved.out, QStringLiteral("entry|")).size(), 1) << saved.out.toStdString();
+    EXPECT_EQ(Lines(saved.out, QStringLiteral("entry|")).size(), 1) << saved.out.toStdString();
     const auto loaded = gui({QStringLiteral("flexload Nur Rock"), QStringLiteral("dump flex")});
     ASSERT_EQ(loaded.exitCode, 0) << loaded.err.toStdString();
-    EXPECT_TRUE(lines(loaded.out, QStringLiteral("column|0|")).value(0).contains(QStringLiteral("|Rock|"))) << loaded.out.toStdString();
+    EXPECT_TRUE(Lines(loaded.out, QStringLiteral("column|0|")).value(0).contains(QStringLiteral("|Rock|"))) << loaded.out.toStdString();
 }
 
 TEST_F(SearchPanelsGui, PopupPlaysAndAddsToANewLibraryAndExplainsWhatIsMissing)
@@ -262,7 +256,7 @@ TEST_F(SearchPanelsGui, PopupPlaysAndAddsToANewLibraryAndExplainsWhatIsMissing)
                         QStringLiteral("popupmenu mnNewLibrary"), QStringLiteral("dump popupmenu")},
                        {QStringLiteral("--input"), QStringLiteral("Party")});
     ASSERT_EQ(r.exitCode, 0) << r.err.toStdString() << r.out.toStdString();
-    const QStringList entries = lines(r.out, QStringLiteral("entry|"));
+    const QStringList entries = Lines(r.out, QStringLiteral("entry|"));
     auto entry = [&](const QString& name) {
         for (const QString& e : entries)
             if (e.section(QLatin1Char('|'), 1, 1) == name)
@@ -272,12 +266,12 @@ TEST_F(SearchPanelsGui, PopupPlaysAndAddsToANewLibraryAndExplainsWhatIsMissing)
     EXPECT_TRUE(entry(QStringLiteral("mnPlay")).endsWith(QStringLiteral("|1|"))) << entry(QStringLiteral("mnPlay")).toStdString();
     EXPECT_TRUE(entry(QStringLiteral("mnPlaylist")).contains(QStringLiteral("|0|In diesem Fenster ist keine Playliste geöffnet.")));
     EXPECT_TRUE(entry(QStringLiteral("mnAddCDTop")).contains(QStringLiteral("|0|")));
-    EXPECT_EQ(lines(r.out, QStringLiteral("searchplayer|")).value(0), QStringLiteral("searchplayer|") + t + QStringLiteral("/m/Old/1.wav"));
+    EXPECT_EQ(Lines(r.out, QStringLiteral("searchplayer|")).value(0), QStringLiteral("searchplayer|") + t + QStringLiteral("/m/Old/1.wav"));
     // The new library holds ABBA's title and is offered in the menu.
     const QString tag = query(QStringLiteral("select tagid from tags where tagname = ' Party'"));
     ASSERT_FALSE(tag.isEmpty());
     EXPECT_EQ(query(QStringLiteral("select group_concat(trackid) from tagrel where tagid = ") + tag), QStringLiteral("1"));
-    EXPECT_EQ(lines(r.out, QStringLiteral("entry|")).filter(QStringLiteral("|Party|1|")).size(), 1) << r.out.toStdString();
+    EXPECT_EQ(Lines(r.out, QStringLiteral("entry|")).filter(QStringLiteral("|Party|1|")).size(), 1) << r.out.toStdString();
 }
 
 TEST_F(SearchPanelsGui, SearchBoxWidthIsRestoredAndStored)
@@ -287,13 +281,13 @@ TEST_F(SearchPanelsGui, SearchBoxWidthIsRestoredAndStored)
         setIni(QStringLiteral("Settings/WidthSearchBox"), stored);
         const auto r = gui({QStringLiteral("dump searchwidth")});
         ASSERT_EQ(r.exitCode, 0) << r.err.toStdString();
-        EXPECT_EQ(lines(r.out, QStringLiteral("searchwidth|")).value(0).section(QLatin1Char('|'), 1, 1), QString::number(shown)) << stored;
+        EXPECT_EQ(Lines(r.out, QStringLiteral("searchwidth|")).value(0).section(QLatin1Char('|'), 1, 1), QString::number(shown)) << stored;
     }
     setIni(QStringLiteral("Settings/WidthSearchBox"), 320);
     const auto r = gui({QStringLiteral("lookupwait"), QStringLiteral("focus SearchBox"), QStringLiteral("type ab SearchBox"), QStringLiteral("lookupwait"),
                         QStringLiteral("dump searchwidth")});
     ASSERT_EQ(r.exitCode, 0) << r.err.toStdString();
-    const QString line = lines(r.out, QStringLiteral("searchwidth|")).value(0);
+    const QString line = Lines(r.out, QStringLiteral("searchwidth|")).value(0);
     EXPECT_GE(line.section(QLatin1Char('|'), 2, 2).toInt(), 320) << line.toStdString();
 }
 

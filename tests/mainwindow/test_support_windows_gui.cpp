@@ -3,6 +3,7 @@
 // back), its progress text, the files it refuses, and the exception dialog
 // that a fault no handler caught opens.
 #include "common/TestEnv.h"
+#include "common/TextLines.h"
 #include "core/AppFolders.h"
 #include "database/DatabaseFile.h"
 #include "mainwindow/DndCollector.h"
@@ -15,14 +16,7 @@
 
 namespace {
 
-QStringList Rows(const QString& out, const QString& kind)
-{
-    QStringList r;
-    for (const QString& line : out.split(QLatin1Char('\n')))
-        if (line.startsWith(kind + QLatin1Char('|')))
-            r << line;
-    return r;
-}
+using textlines::Rows;
 
 // The last "title" rows of a run's output block that ends with the n-th
 // "collector" row.

@@ -12,6 +12,7 @@
 #include "database/Query.h"
 #include "database/RowLookup.h"
 #include "database/Settings.h"
+#include "import/ImportTestUtil.h"
 #include "import/Merge.h"
 #include "mainwindow/TitlePaste.h"
 #include "tags/MP3List.h"
@@ -26,33 +27,19 @@
 
 namespace {
 
-void Exec(const QString& sql) { GlobalConnection->Execute(sql); }
-
-QStringList Rows(const QString& sql)
-{
-    auto q = CreateQuery(TQueryMode::ReadOnly);
-    q->SQL = sql;
-    q->Open();
-    QStringList r;
-    for (; !q->Eof(); q->Next()) {
-        QStringList f;
-        for (int i = 0; i < q->FieldCount(); ++i)
-            f << q->Fields(i)->AsString();
-        r << f.join(QLatin1Char('|'));
-    }
-    return r;
-}
+using importtest::Column;
+using importtest::Exec;
 
 // What a paste may change, without the times it stamps.
 QStringList State()
 {
-    return Rows(QStringLiteral("select row_id, trackid, albumid, artistid, trackname, filename, main, deleted, preview, resolved "
-                               "from title order by row_id"))
-        + Rows(QStringLiteral("select row_id, albumid, artistid, folderid, albumname, albumartist, trackcount, main, deleted, "
-                              "preview from album order by row_id"));
+    return Column(QStringLiteral("select row_id, trackid, albumid, artistid, trackname, filename, main, deleted, preview, resolved "
+                                 "from title order by row_id"))
+        + Column(QStringLiteral("select row_id, albumid, artistid, folderid, albumname, albumartist, trackcount, main, deleted, "
+                                "preview from album order by row_id"));
 }
 
-int Count(const QString& sql) { return Rows(sql).value(0).toInt(); }
+int Count(const QString& sql) { return Column(sql).value(0).toInt(); }
 
 // Artist 1 owns the targets: album 10 (empty, its album artist "Old") and
 // album 11 with "Morning Song" and "Evening Song". Artist 2 owns the source
@@ -216,7 +203,7 @@ TEST_F(TitlePaste, RowsMergesAndCountsAsTheEngineTitleByTitle)
          QStringLiteral("albumid between 20 and 23 or (albumid = 24 and trackname like 'Piece%')"), 10, 4,
          [] {
              // The empty album took the album artist of the first title's album only.
-             EXPECT_EQ(Rows(QStringLiteral("select albumartist from album where albumid = 10 and main = 1 and deleted = 0")),
+             EXPECT_EQ(Column(QStringLiteral("select albumartist from album where albumid = 10 and main = 1 and deleted = 0")),
                        QStringList{QStringLiteral("AA20")});
              EXPECT_EQ(Count(QStringLiteral("select trackcount from album where albumid = 10 and main = 1 and deleted = 0")), 15);
          }},

@@ -3,6 +3,7 @@
 // goes on; without OpenGL (offscreen) a chosen preset leaves the built-in
 // bars with the reason; under Xvfb a projectM preset renders frames that
 // differ from a blank picture of the window.
+#include "MainWindowSessionFixture.h"
 #include "common/TestEnv.h"
 
 #include <QFile>
@@ -13,17 +14,8 @@
 namespace {
 
 using mmktest::Mmkcli;
-
-QStringList Lines(const QString& out, const char* prefix)
-{
-    QStringList r;
-    for (const QString& l : out.split(QLatin1Char('\n')))
-        if (l.startsWith(QLatin1String(prefix)))
-            r << l;
-    return r;
-}
-
-QString Field(const QString& line, int i) { return line.section(QLatin1Char('|'), i, i); }
+using mainwindowtest::Lines;
+using mainwindowtest::Field;
 
 // A small preset of our own: a moving waveform with colours cycling over
 // time and an outer border, so every frame draws something.

@@ -13,6 +13,7 @@
 #include "online/RequestSpacing.h"
 
 #include <QCoreApplication>
+#include <QDate>
 #include <QFile>
 #include <QProcess>
 #include <QStringList>
@@ -20,7 +21,22 @@
 #include <QUrlQuery>
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 namespace onlinetest {
+
+// A date as the catalogue stores it: days since 30 December 1899.
+inline double Day(int y, int m, int d) { return double(QDate(1899, 12, 30).daysTo(QDate(y, m, d))); }
+// A span of days in whole seconds.
+inline int Seconds(double days) { return int(std::llround(days * 86400.0)); }
+
+// Runs statements through "mmkcli sql": their output without the last line end.
+inline QString Sql(const QString& statement)
+{
+    const auto r = mmktest::Mmkcli({QStringLiteral("sql"), statement});
+    EXPECT_EQ(r.exitCode, 0) << r.err.toStdString();
+    return r.out.trimmed();
+}
 
 inline QString FixtureDir() { return mmktest::SourceDir() + QStringLiteral("/tests/online/fixtures"); }
 

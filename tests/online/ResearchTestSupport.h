@@ -12,6 +12,7 @@
 //          Indie, 5), 104 Love Me Do (1/10), 105 Love Song (2/11), 106 Call Me
 //          (3/13), 107 Chart Song (2/12), 108 Beautiful Disaster (3/12),
 //          109 Down (3/13, Punk).
+#include "common/LibraryStatement.h"
 #include "common/TestEnv.h"
 #include "core/AppFolders.h"
 #include "database/Connection.h"
@@ -27,13 +28,7 @@
 
 namespace researchtest {
 
-inline void Exec(const QString& sql, const QVariantList& params = {})
-{
-    auto q = CreateQuery(TQueryMode::ReadOnly);
-    q->SQL = sql;
-    q->Params = params;
-    q->ExecSQL();
-}
+using librarysql::Exec;
 
 inline void AddArtist(int id, const QString& name)
 {

@@ -5,6 +5,7 @@
 // one place.
 #include "OnlineTestSupport.h"
 #include "ResearchTestSupport.h"
+#include "common/TextLines.h"
 #include "core/Registry.h"
 #include "online/SyncSession.h"
 
@@ -156,15 +157,7 @@ inline QStringList LibraryDump()
 // A catalogue release id of the fixtures: number n in its last group.
 inline QString ReleaseId(int n) { return QStringLiteral("1e000000-0000-4000-8000-%1").arg(n, 12, 10, QLatin1Char('0')); }
 
-// The lines of an mmkcli output that start with "kind|".
-inline QStringList Rows(const QString& out, const QString& kind)
-{
-    QStringList rows;
-    for (const QString& line : out.split(QLatin1Char('\n')))
-        if (line.startsWith(kind + QLatin1Char('|')))
-            rows << line;
-    return rows;
-}
+using textlines::Rows;
 
 // The library's artist 1 with its albums, stored with the catalogue
 // artist's id, and that artist's catalogue served on the fixture server with

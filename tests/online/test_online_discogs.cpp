@@ -28,8 +28,6 @@ protected:
     }
 };
 
-int Seconds(double days) { return int(std::llround(days * 86400.0)); }
-
 } // namespace
 
 TEST_F(OnlineDiscogs, AReleaseSearchOf250ResultsFetchesThreePages)

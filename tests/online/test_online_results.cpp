@@ -1,5 +1,6 @@
 // The result lists: id index, ownership, copies, sorts, the release-date
 // text, and the search box's look-up result list.
+#include "OnlineTestSupport.h"
 #include "online/OnlineResults.h"
 #include "explorer/SpotifyResultList.h"
 
@@ -8,7 +9,7 @@
 
 namespace {
 
-double Day(int y, int m, int d) { return double(QDate(1899, 12, 30).daysTo(QDate(y, m, d))); }
+using onlinetest::Day;
 
 TAlbumItem* Album(const QString& id, const QString& title, double date = 0, int tracks = 0)
 {

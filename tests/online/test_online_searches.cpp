@@ -13,9 +13,7 @@ using namespace onlinetest;
 
 namespace {
 
-double Day(int y, int m, int d) { return double(QDate(1899, 12, 30).daysTo(QDate(y, m, d))); }
-
-TAlbumItem* Album(const QString& id, const QString& kind, const QStringList& countries)
+TAlbumItem* ReleasedAlbum(const QString& id, const QString& kind, const QStringList& countries)
 {
     auto* a = new TAlbumItem(id);
     a->ReleaseKind = kind;
@@ -43,10 +41,10 @@ TEST(OnlineFilters, OfficialStatusAndCountryLists)
     {
         TMusicBrainz mb(s);
         TAlbumList list;
-        list.Add(Album(QStringLiteral("bootleg"), QStringLiteral("Album BOOTLEG (CD)"), {}));
-        list.Add(Album(QStringLiteral("official"), QStringLiteral("Album Official (CD)"), {}));
-        list.Add(Album(QStringLiteral("empty"), QString(), {}));
-        list.Add(Album(QStringLiteral("unofficial"), QStringLiteral("Unofficial"), {}));
+        list.Add(ReleasedAlbum(QStringLiteral("bootleg"), QStringLiteral("Album BOOTLEG (CD)"), {}));
+        list.Add(ReleasedAlbum(QStringLiteral("official"), QStringLiteral("Album Official (CD)"), {}));
+        list.Add(ReleasedAlbum(QStringLiteral("empty"), QString(), {}));
+        list.Add(ReleasedAlbum(QStringLiteral("unofficial"), QStringLiteral("Unofficial"), {}));
         mb.FilterAlbums(list);
         EXPECT_EQ(Ids(list), (QStringList{QStringLiteral("official"), QStringLiteral("empty")}));
     }
@@ -55,9 +53,9 @@ TEST(OnlineFilters, OfficialStatusAndCountryLists)
     {
         TMusicBrainz mb(s);
         TAlbumList list;
-        list.Add(Album(QStringLiteral("gb+de"), QStringLiteral("Official"), {QStringLiteral("GB"), QStringLiteral("DE")}));
-        list.Add(Album(QStringLiteral("us"), QStringLiteral("Official"), {QStringLiteral("US")}));
-        list.Add(Album(QStringLiteral("none"), QStringLiteral("Official"), {}));
+        list.Add(ReleasedAlbum(QStringLiteral("gb+de"), QStringLiteral("Official"), {QStringLiteral("GB"), QStringLiteral("DE")}));
+        list.Add(ReleasedAlbum(QStringLiteral("us"), QStringLiteral("Official"), {QStringLiteral("US")}));
+        list.Add(ReleasedAlbum(QStringLiteral("none"), QStringLiteral("Official"), {}));
         mb.FilterAlbums(list);
         EXPECT_EQ(Ids(list), (QStringList{QStringLiteral("gb+de"), QStringLiteral("none")}));
     }

@@ -11,9 +11,6 @@ using namespace onlinetest;
 
 namespace {
 
-double Day(int y, int m, int d) { return double(QDate(1899, 12, 30).daysTo(QDate(y, m, d))); }
-int Seconds(double days) { return int(std::llround(days * 86400.0)); }
-
 // A client that never goes on the network: the readers only.
 TMusicBrainz& Reader()
 {

@@ -4,6 +4,7 @@
 #include "OnlineTestSupport.h"
 #include "ResearchTestSupport.h"
 
+#include "common/TextLines.h"
 #include "core/Registry.h"
 
 using namespace researchtest;
@@ -11,14 +12,7 @@ using mmktest::Mmkcli;
 
 namespace {
 
-QStringList Rows(const QString& out, const QString& kind)
-{
-    QStringList rows;
-    for (const QString& line : out.split(QLatin1Char('\n')))
-        if (line.startsWith(kind + QLatin1Char('|')))
-            rows << line;
-    return rows;
-}
+using textlines::Rows;
 
 class ResearchCli : public ::testing::Test {
 protected:

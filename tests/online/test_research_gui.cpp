@@ -5,6 +5,7 @@
 #include "OnlineTestSupport.h"
 #include "ResearchTestSupport.h"
 
+#include "common/TextLines.h"
 #include "core/Registry.h"
 #include "database/TagSupport.h"
 
@@ -13,21 +14,8 @@ using mmktest::Mmkcli;
 
 namespace {
 
-QStringList Rows(const QString& out, const QString& kind)
-{
-    QStringList rows;
-    for (const QString& line : out.split(QLatin1Char('\n')))
-        if (line.startsWith(kind + QLatin1Char('|')))
-            rows << line;
-    return rows;
-}
-
-QString Sql(const QString& statement)
-{
-    const auto r = Mmkcli({QStringLiteral("sql"), statement});
-    EXPECT_EQ(r.exitCode, 0) << r.err.toStdString();
-    return r.out.trimmed();
-}
+using onlinetest::Sql;
+using textlines::Rows;
 
 class ResearchGui : public ::testing::Test {
 protected:

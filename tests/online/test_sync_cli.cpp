@@ -11,7 +11,7 @@ using mmktest::Mmkcli;
 
 namespace {
 
-const QString kArtist = QStringLiteral("0a000000-0000-4000-8000-0000000000bb");
+const QString kSyncedArtist = QStringLiteral("0a000000-0000-4000-8000-0000000000bb");
 
 class SyncCli : public ServedCatalogue {
 protected:
@@ -19,7 +19,7 @@ protected:
     {
         Serve({{QStringLiteral("Paper Boats"), {{QStringLiteral("Fold"), 200, 1}, {QStringLiteral("Sink Slowly"), 180, 2}}},
                {QStringLiteral("Signal Fires"), {{QStringLiteral("Ember"), 200, 1}}}},
-              kArtist,
+              kSyncedArtist,
               {{ReleaseId(1), QStringLiteral("Paper Boats"), QStringLiteral("1991-04-22"),
                 {{QStringLiteral("Fold"), 200, 1}, {QStringLiteral("Bonus"), 300, 2}, {QStringLiteral("Sink Slowly"), 180, 3}}},
                {ReleaseId(2), QStringLiteral("Signal Fires"), QString(), {{QStringLiteral("Ember"), 200, 1}}}},
@@ -199,7 +199,7 @@ TEST_F(SyncCli, ABarcodeReleaseIsStoredForTheFocusedAlbum)
                             "</artist></name-credit></artist-credit><release-group><primary-type>Album</primary-type></release-group>"
                             "<barcode>4006381333931</barcode><medium-list count=\"1\"><track-count>3</track-count></medium-list></release>"
                             "</release-list></metadata>")
-                 .arg(ReleaseId(1), kArtist)
+                 .arg(ReleaseId(1), kSyncedArtist)
                  .toUtf8());
     Restart();
     ASSERT_EQ(QueryOne(QStringLiteral("select count(*) from album where albumid = 10 and mbid is not null")), QStringLiteral("0"));
@@ -238,7 +238,7 @@ TEST_F(SyncCli, AutomaticAssignmentReviewsAndWritesTheMarkedResults)
                             "<medium><position>1</position><format>CD</format><track-list count=\"9\" offset=\"4\"><track id=\"3e000000-0000-4000-8000-000000000150\">"
                             "<number>5</number><title>Driftwood</title><length>200000</length></track></track-list></medium></medium-list></release>"
                             "</release-list></recording></recording-list></metadata>")
-                 .arg(ReleaseId(2), kArtist)
+                 .arg(ReleaseId(2), kSyncedArtist)
                  .toUtf8());
     Restart();
 

@@ -19,7 +19,7 @@ using mmktest::Mmkcli;
 
 namespace {
 
-const QString kArtist = QStringLiteral("0a000000-0000-4000-8000-0000000000cc");
+const QString kEditedArtist = QStringLiteral("0a000000-0000-4000-8000-0000000000cc");
 
 // The rows a dump printed after the n-th time it printed that kind's first row.
 QStringList Section(const QString& out, const QString& kind, int n)
@@ -36,7 +36,7 @@ QStringList Section(const QString& out, const QString& kind, int n)
 }
 
 // The fields of a dumped row.
-QStringList Fields(const QString& row) { return row.split(QLatin1Char('|')); }
+QStringList RowFields(const QString& row) { return row.split(QLatin1Char('|')); }
 
 void Click(QTreeWidget* view, int row, int column)
 {
@@ -72,13 +72,6 @@ void Settle()
         QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
 }
 
-QString Sql(const QString& statement)
-{
-    auto r = Mmkcli({QStringLiteral("sql"), statement});
-    EXPECT_EQ(r.exitCode, 0) << r.err.toStdString();
-    return r.out.trimmed();
-}
-
 // "Paper Boats" (Fold, Sink Slowly) and "Signal Fires" (Ember) against four
 // catalogue albums; "Harbour Lights" and "Quiet Rooms" fit no local album by
 // name, so the loading leaves their tracks unread.
@@ -88,7 +81,7 @@ protected:
     {
         Serve({{QStringLiteral("Paper Boats"), {{QStringLiteral("Fold"), 200, 1}, {QStringLiteral("Sink Slowly"), 180, 2}}},
                {QStringLiteral("Signal Fires"), {{QStringLiteral("Ember"), 200, 1}}}},
-              kArtist,
+              kEditedArtist,
               {{ReleaseId(1), QStringLiteral("Paper Boats"), QStringLiteral("1991-04-22"),
                 {{QStringLiteral("Fold"), 200, 1}, {QStringLiteral("Bonus"), 300, 2}, {QStringLiteral("Sink Slowly"), 180, 3}}},
                {ReleaseId(2), QStringLiteral("Signal Fires"), QString(), {{QStringLiteral("Ember"), 200, 1}}},
@@ -111,8 +104,8 @@ TEST_F(SyncEditing, EditedNamesAreRematchedAndSaved)
                   QStringLiteral("mbsync-edit tree 0 0 \"Paper Boats (Remastered)\""), QStringLiteral("dump mbsync-edit"), QStringLiteral("action acSave"),
                   QStringLiteral("dump mbsync-edit")});
     ASSERT_EQ(r.exitCode, 0) << r.err.toStdString() << r.out.toStdString();
-    const QStringList before = Fields(Section(r.out, QStringLiteral("track"), 0).value(2));
-    const QStringList after = Fields(Section(r.out, QStringLiteral("track"), 1).value(2));
+    const QStringList before = RowFields(Section(r.out, QStringLiteral("track"), 0).value(2));
+    const QStringList after = RowFields(Section(r.out, QStringLiteral("track"), 1).value(2));
     ASSERT_EQ(before.size(), 11) << r.out.toStdString();
     ASSERT_EQ(after.size(), 11) << r.out.toStdString();
     EXPECT_EQ(before[2], QStringLiteral("Sink Slowly"));
@@ -158,7 +151,7 @@ TEST_F(SyncEditing, AnotherCatalogueAlbumIsReadAndMatched)
              {QStringLiteral("--answer"), QStringLiteral("No")});
     ASSERT_EQ(r.exitCode, 0) << r.err.toStdString() << r.out.toStdString();
     EXPECT_EQ(m_server->RequestsTo(path).size(), 1);
-    const QStringList album = Fields(Section(r.out, QStringLiteral("album"), 1).value(0));
+    const QStringList album = RowFields(Section(r.out, QStringLiteral("album"), 1).value(0));
     ASSERT_EQ(album.size(), 11) << r.out.toStdString();
     EXPECT_EQ(album[4], QStringLiteral("Harbour Lights"));
     EXPECT_EQ(album[6], QStringLiteral("2"));

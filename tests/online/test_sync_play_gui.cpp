@@ -13,7 +13,7 @@ using mmktest::Mmkcli;
 
 namespace {
 
-const QString kArtist = QStringLiteral("0a000000-0000-4000-8000-0000000000cc");
+const QString kPrelistenedArtist = QStringLiteral("0a000000-0000-4000-8000-0000000000cc");
 const QString kRelease = QStringLiteral("1e000000-0000-4000-8000-000000000011");
 const QString kLayout = QStringLiteral("Storage/MBSyncForm");
 
@@ -36,7 +36,7 @@ protected:
     {
         // Title 100 "Fold", the catalogue's "Bonus" as a placeholder row
         // between, title 101 "Sink Slowly".
-        Serve({{QStringLiteral("Paper Boats"), {{QStringLiteral("Fold"), 200, 1}, {QStringLiteral("Sink Slowly"), 180, 2}}}}, kArtist,
+        Serve({{QStringLiteral("Paper Boats"), {{QStringLiteral("Fold"), 200, 1}, {QStringLiteral("Sink Slowly"), 180, 2}}}}, kPrelistenedArtist,
               {{kRelease, QStringLiteral("Paper Boats"), QStringLiteral("1991-04-22"),
                 {{QStringLiteral("Fold"), 200, 1}, {QStringLiteral("Bonus"), 300, 2}, {QStringLiteral("Sink Slowly"), 180, 3}}}},
               QStringLiteral("syncplaycache"));

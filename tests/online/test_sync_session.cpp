@@ -16,7 +16,7 @@ using namespace synctest;
 
 namespace {
 
-const QString kArtist = QStringLiteral("0a000000-0000-4000-8000-0000000000aa");
+const QString kCatalogueArtist = QStringLiteral("0a000000-0000-4000-8000-0000000000aa");
 
 Release Rel(int n, const QString& title, const QList<Track>& tracks, const QString& date = QString())
 {
@@ -68,7 +68,7 @@ protected:
         m_session->LocalID = 1;
         m_session->ReadSelection();
         m_session->FillTree();
-        m_session->OnlineID = kArtist;
+        m_session->OnlineID = kCatalogueArtist;
         m_session->OnlineName = QStringLiteral("Catalogue Artist");
         return *m_session;
     }
@@ -107,7 +107,7 @@ QList<Release> TwoReleases()
 TEST_F(SyncSession, MatchesAlbumsAndTracksOnTwoWorkers)
 {
     CreateLibrary(kTwoAlbums);
-    Catalogue catalogue(kArtist, TwoReleases());
+    Catalogue catalogue(kCatalogueArtist, TwoReleases());
     Serve(catalogue);
     TMBSyncSession& s = Session();
     ASSERT_TRUE(s.LoadOnline()) << s.ErrorText.toStdString();
@@ -132,7 +132,7 @@ TEST_F(SyncSession, MatchesAlbumsAndTracksOnTwoWorkers)
 TEST_F(SyncSession, SaveWritesIdsNumbersNamesYearsAndUndoAllRestores)
 {
     CreateLibrary(kTwoAlbums);
-    Catalogue catalogue(kArtist, TwoReleases());
+    Catalogue catalogue(kCatalogueArtist, TwoReleases());
     Serve(catalogue);
     const QStringList before = LibraryDump();
     TMBSyncSession& s = Session();
@@ -148,7 +148,7 @@ TEST_F(SyncSession, SaveWritesIdsNumbersNamesYearsAndUndoAllRestores)
     using researchtest::CountOf;
     EXPECT_EQ(CountOf(QStringLiteral("select count(*) from artist where artistid = 1 and mbid = '%1' and reviewed = 1 and ambiguous = 0 "
                                      "and mbArtistName = 'Catalogue Artist'")
-                          .arg(kArtist)),
+                          .arg(kCatalogueArtist)),
               1);
     EXPECT_EQ(CountOf(QStringLiteral("select count(*) from album where albumid = 10 and main = 1 and deleted = 0 and mbid = '%1' and reviewed = 1 "
                                      "and ambiguous = 0 and mbAlbumName = 'Paper Boats'")
@@ -177,7 +177,7 @@ TEST_F(SyncSession, SaveWritesIdsNumbersNamesYearsAndUndoAllRestores)
 TEST_F(SyncSession, UndoTakesBackOnlyTheLastStep)
 {
     CreateLibrary(kTwoAlbums);
-    Catalogue catalogue(kArtist, TwoReleases());
+    Catalogue catalogue(kCatalogueArtist, TwoReleases());
     Serve(catalogue);
     TMBSyncSession& s = Session();
     ASSERT_TRUE(s.LoadOnline());
@@ -210,7 +210,7 @@ TEST_F(SyncSession, ThreadCountFollowsTheAlbumCount)
         releases << Rel(i + 1, QStringLiteral("Record %1").arg(QChar(u'A' + i)), {{QStringLiteral("Song"), 200, 1}});
     }
     CreateLibrary(local);
-    Catalogue catalogue(kArtist, releases);
+    Catalogue catalogue(kCatalogueArtist, releases);
     Serve(catalogue);
     TMBSyncSession& s = Session();
     ASSERT_TRUE(s.LoadOnline());
@@ -238,7 +238,7 @@ TEST_F(SyncSession, ManyCatalogueAlbumsFetchOnlyFittingOnes)
     for (int i = 0; i < 12; ++i)
         releases << Rel(100 + i, strangers[i], {{QStringLiteral("Song"), 200, 1}});
     CreateLibrary(local);
-    Catalogue catalogue(kArtist, releases);
+    Catalogue catalogue(kCatalogueArtist, releases);
     Serve(catalogue);
     TMBSyncSession& s = Session();
     ASSERT_TRUE(s.LoadOnline());
@@ -262,7 +262,7 @@ TEST_F(SyncSession, LoadingFailuresWriteNothing)
     for (const Case& c : cases) {
         CreateLibrary(kTwoAlbums);
         const QStringList before = LibraryDump();
-        Catalogue catalogue(kArtist, {});
+        Catalogue catalogue(kCatalogueArtist, {});
         if (!c.route.isEmpty()) {
             QJsonObject r = c.route;
             r.insert(QStringLiteral("path"), QStringLiteral("/ws/2/release"));
@@ -281,7 +281,7 @@ TEST_F(SyncSession, LoadingFailuresWriteNothing)
 TEST_F(SyncSession, CancelDuringLoadingStopsEveryWorker)
 {
     CreateLibrary(kTwoAlbums);
-    Catalogue catalogue(kArtist, TwoReleases());
+    Catalogue catalogue(kCatalogueArtist, TwoReleases());
     for (int n : {1, 2})
         catalogue.ExtraRoutes.append(QJsonObject{{QStringLiteral("path"), QStringLiteral("/ws/2/release/") + Rel(n, {}, {}).id},
                                                  {QStringLiteral("hang"), true}});
@@ -356,7 +356,7 @@ TEST_F(SyncSession, ConfirmedSearchResultsMoveTitlesIntoTheirAlbums)
     };
     for (const Case& c : cases) {
         CreateLibrary(kTwoAlbums);
-        Catalogue catalogue(kArtist, {});
+        Catalogue catalogue(kCatalogueArtist, {});
         Serve(catalogue);
         TMBSyncSession& s = Session();
         s.AlbumMode = c.albumMode;
@@ -401,7 +401,7 @@ TEST_F(SyncSession, UnmarkedTracksMoveIntoTheNamedAlbumAndUndoBringsThemBack)
     };
     for (const Case& c : cases) {
         CreateLibrary(kTwoAlbums);
-        Catalogue catalogue(kArtist, TwoReleases());
+        Catalogue catalogue(kCatalogueArtist, TwoReleases());
         Serve(catalogue);
         const QStringList before = LibraryDump();
         TMBSyncSession& s = Session();
@@ -439,7 +439,7 @@ TEST_F(SyncSession, UnmarkedTracksMoveIntoTheNamedAlbumAndUndoBringsThemBack)
 TEST_F(SyncSession, NothingUnmarkedMovesNothingAndAnEmptyNameMeansTheUnknownAlbum)
 {
     CreateLibrary(kTwoAlbums);
-    Catalogue catalogue(kArtist, TwoReleases());
+    Catalogue catalogue(kCatalogueArtist, TwoReleases());
     Serve(catalogue);
     TMBSyncSession& s = Session();
     ASSERT_TRUE(s.LoadOnline());
@@ -468,7 +468,7 @@ TEST_F(SyncSession, MissingTracksAreCopiedFromTheArtistsOtherAlbums)
     }
     researchtest::Exec(QStringLiteral("update title set filename = ?, rating = 80, playcount = 7 where trackid = 104"), {source});
     GlobalConnection->CommitTrans();
-    Catalogue catalogue(kArtist, TwoReleases());
+    Catalogue catalogue(kCatalogueArtist, TwoReleases());
     Serve(catalogue);
     const QStringList before = LibraryDump();
     TMBSyncSession& s = Session();
@@ -552,7 +552,7 @@ TEST_F(SyncSession, AMissingTrackWhoseFileCannotBeCopiedWritesNothing)
     // (Float Away, 2 in the catalogue, is searched first and copied; the
     // failure after it takes the copy back too.)
     GlobalConnection->CommitTrans();
-    Catalogue catalogue(kArtist, TwoReleases());
+    Catalogue catalogue(kCatalogueArtist, TwoReleases());
     Serve(catalogue);
     const QStringList before = LibraryDump();
     const QStringList tempBefore = QDir(GetTempMusicFolder()).entryList(QDir::Files);

@@ -8,14 +8,14 @@ using mmktest::Mmkcli;
 
 namespace {
 
-const QString kArtist = QStringLiteral("0a000000-0000-4000-8000-0000000000dd");
+const QString kUnansweredArtist = QStringLiteral("0a000000-0000-4000-8000-0000000000dd");
 
 // Artist 1's album list is asked and never answered.
 class SyncWait : public ServedCatalogue {
 protected:
     void SetUp() override
     {
-        Serve({{QStringLiteral("Paper Boats"), {{QStringLiteral("Fold"), 200, 1}}}}, kArtist,
+        Serve({{QStringLiteral("Paper Boats"), {{QStringLiteral("Fold"), 200, 1}}}}, kUnansweredArtist,
               {{ReleaseId(1), QStringLiteral("Paper Boats"), QString(), {{QStringLiteral("Fold"), 200, 1}}}}, QStringLiteral("waitcache"));
         m_catalogue->ExtraRoutes.append(QJsonObject{{QStringLiteral("path"), QStringLiteral("/ws/2/release")}, {QStringLiteral("hang"), true}});
         Restart();

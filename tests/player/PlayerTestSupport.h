@@ -4,10 +4,15 @@
 #include "core/Logging.h"
 #include "core/audio/output/AudioClock.h"
 #include "core/audio/output/AudioOutput.h"
+#include "player/PlaylistEditor.h"
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QString>
+#include <QStringList>
 #include <QtEndian>
+#include <gtest/gtest.h>
 #include <cmath>
 #include <functional>
 #include <mutex>
@@ -170,6 +175,43 @@ inline double ZeroCrossFrequency(const std::vector<float>& s, size_t fromFrame, 
     if (count < 2)
         return 0;
     return double(count - 1) * 44100.0 / double(last - first);
+}
+
+// ---- files and the driver's output -------------------------------------------
+
+// A file's bytes (empty when it cannot be read).
+inline QByteArray Read(const QString& path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+// Writes a file, its folders first; fails the test when it cannot.
+inline void Write(const QString& path, const QByteArray& bytes)
+{
+    QDir().mkpath(QFileInfo(path).path());
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    f.write(bytes);
+}
+
+// The rest of each line of a driver's output that starts with "kind|".
+inline QStringList RowsWithoutKind(const QString& out, const QString& kind)
+{
+    QStringList r;
+    for (const QString& l : out.split(QLatin1Char('\n'), Qt::SkipEmptyParts))
+        if (l.startsWith(kind + QLatin1Char('|')))
+            r << l.mid(kind.size() + 1);
+    return r;
+}
+
+// The file names of a playlist editor's entries, in list order.
+inline QStringList Names(const TPlaylistEditor& ed)
+{
+    QStringList l;
+    for (int i = 0; i < ed.Count(); ++i)
+        l << QFileInfo(ed.NodeAt(i)->Data.FileName).fileName();
+    return l;
 }
 
 } // namespace ptest

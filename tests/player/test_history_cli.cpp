@@ -2,6 +2,7 @@
 #include "LastFMTestSupport.h"
 
 #include "common/TestEnv.h"
+#include "common/TextLines.h"
 
 #include <gtest/gtest.h>
 
@@ -9,7 +10,7 @@ using mmktest::Mmkcli;
 
 namespace {
 
-QStringList Lines(const QString& out) { return out.split(QLatin1Char('\n'), Qt::SkipEmptyParts); }
+using textlines::Lines;
 
 QStringList Starting(const QStringList& lines, const QString& prefix)
 {

@@ -2,6 +2,7 @@
 // another playlist are copied, the library's drags go to the host, and a
 // drop's place follows the mouse (above or below the entry under it, or after
 // the last one).
+#include "PlayerTestSupport.h"
 #include "common/TestEnv.h"
 #include "player/PlaylistEditor.h"
 #include "player/ui/PlaylistPanel.h"
@@ -17,7 +18,7 @@
 
 namespace {
 
-RPENodeData Entry(const QString& name)
+RPENodeData ScannedTitleEntry(const QString& name)
 {
     RPENodeData d;
     d.FileName = QStringLiteral("/music/") + name;
@@ -28,13 +29,7 @@ RPENodeData Entry(const QString& name)
     return d;
 }
 
-QStringList Names(const TPlaylistEditor& ed)
-{
-    QStringList l;
-    for (int i = 0; i < ed.Count(); ++i)
-        l << QFileInfo(ed.NodeAt(i)->Data.FileName).fileName();
-    return l;
-}
+using ptest::Names;
 
 struct TList {
     std::unique_ptr<TPlaylistEditor> editor;
@@ -44,7 +39,7 @@ struct TList {
     {
         QList<RPENodeData> entries;
         for (const QString& n : names)
-            entries << Entry(n);
+            entries << ScannedTitleEntry(n);
         editor->DropFromPlaylist(entries, nullptr, TDropMode::Nowhere);
         panel->resize(400, 500);
         panel->show();

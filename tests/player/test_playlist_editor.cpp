@@ -2,6 +2,7 @@
 // shuffle with a seed, StopAtEnd, the playback filter), editing with its
 // one-step undo, sorting and duplicates, the dump file, and the background
 // reader that completes bare entries.
+#include "PlayerTestSupport.h"
 #include "common/TestEnv.h"
 #include "core/AppFolders.h"
 #include "core/Language.h"
@@ -53,13 +54,7 @@ RPENodeData Entry(const QString& name, const QString& artist = QString(), const 
 }
 
 // Names of the entries in list order.
-QStringList Names(const TPlaylistEditor& ed)
-{
-    QStringList l;
-    for (int i = 0; i < ed.Count(); ++i)
-        l << QFileInfo(ed.NodeAt(i)->Data.FileName).fileName();
-    return l;
-}
+using ptest::Names;
 
 QString NameOf(const TMP3Item* item) { return item ? QFileInfo(item->FileName).fileName() : QStringLiteral("-"); }
 
@@ -346,7 +341,7 @@ TEST_F(EditorTest, TheModelShowsNumberTitleAndDuration)
 
 // ---- The dump ------------------------------------------------------------------------------
 
-QByteArray Utf16(const QString& s)
+QByteArray LittleEndianUtf16(const QString& s)
 {
     QByteArray b("\xFF\xFE");
     for (QChar c : s) {
@@ -407,11 +402,11 @@ TEST(EditorDump, ADamagedOrForeignDumpStartsAnEmptyEditor)
         QByteArray bytes;
         int entries;
     } cases[] = {
-        {Utf16(QStringLiteral("list.m3u\r\n") + block + block), 2},
+        {LittleEndianUtf16(QStringLiteral("list.m3u\r\n") + block + block), 2},
         // Track number and marks that are no numbers are still read.
-        {Utf16(QStringLiteral("list.m3u\r\n") + block), 1},
-        {Utf16(QStringLiteral("list.m3u\r\n") + block + block.left(20)), 0},
-        {Utf16(QStringLiteral("list.m3u\r\n") + QString(block).replace(QStringLiteral("600"), QStringLiteral("ten"))), 0},
+        {LittleEndianUtf16(QStringLiteral("list.m3u\r\n") + block), 1},
+        {LittleEndianUtf16(QStringLiteral("list.m3u\r\n") + block + block.left(20)), 0},
+        {LittleEndianUtf16(QStringLiteral("list.m3u\r\n") + QString(block).replace(QStringLiteral("600"), QStringLiteral("ten"))), 0},
         {QByteArray("list.m3u\r\n") + block.toUtf8(), 0},
         {QByteArray("\xFF\xFE\x41"), 0},
     };

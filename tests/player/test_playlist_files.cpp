@@ -1,6 +1,7 @@
 // Reading and writing playlist files: the three formats with their byte-order
 // marks, line breaks, comments and #EXTINF variants; round trips of every
 // entry, title and duration; backups; bad input.
+#include "PlayerTestSupport.h"
 #include "common/TestEnv.h"
 #include "core/Errors.h"
 #include "player/PlaylistTool.h"
@@ -16,7 +17,7 @@
 
 namespace {
 
-QString Write(const QString& path, const QByteArray& bytes)
+QString WrittenFile(const QString& path, const QByteArray& bytes)
 {
     QDir().mkpath(QFileInfo(path).path());
     QFile f(path);
@@ -25,11 +26,7 @@ QString Write(const QString& path, const QByteArray& bytes)
     return path;
 }
 
-QByteArray Read(const QString& path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
+using ptest::Read;
 
 QByteArray Utf16(const QString& s, bool bigEndian)
 {
@@ -73,7 +70,7 @@ TEST_P(ReadPlaylist, GivesKindEntriesTitlesAndDurations)
 {
     const ReadCase c = GetParam();
     const QString dir = mmktest::FreshDir(QStringLiteral("read"));
-    const QString file = Write(dir + QLatin1Char('/') + QLatin1String(c.file), c.bytes);
+    const QString file = WrittenFile(dir + QLatin1Char('/') + QLatin1String(c.file), c.bytes);
     TPlaylistTool tool(-1, QString(), file);
     EXPECT_TRUE(tool.ReadError.isEmpty()) << tool.ReadError.toStdString();
     EXPECT_EQ(tool.Kind, c.kind);
@@ -211,9 +208,9 @@ TEST(PlaylistFiles, PlsOfAnsiTextIsWindows1252)
 TEST(PlaylistFiles, BackupIsTheListsOwnAndReplacedEachTime)
 {
     const QString dir = mmktest::FreshDir(QStringLiteral("backup"));
-    const QString m3u = Write(dir + QStringLiteral("/list.m3u"), "old m3u\r\n");
-    const QString pls = Write(dir + QStringLiteral("/list.pls"), "[playlist]\r\nNumberOfEntries=0\r\n");
-    Write(dir + QStringLiteral("/list.m3u.bak"), "older\r\n");
+    const QString m3u = WrittenFile(dir + QStringLiteral("/list.m3u"), "old m3u\r\n");
+    const QString pls = WrittenFile(dir + QStringLiteral("/list.pls"), "[playlist]\r\nNumberOfEntries=0\r\n");
+    WrittenFile(dir + QStringLiteral("/list.m3u.bak"), "older\r\n");
     QString written;
     TPlaylistTool::SavePlaylistFile({QStringLiteral("a.mp3")}, m3u, written, false);
     TPlaylistTool::SavePlaylistFile({QStringLiteral("b.mp3")}, pls, written, false);
@@ -228,8 +225,8 @@ TEST(PlaylistFiles, BackupIsTheListsOwnAndReplacedEachTime)
 TEST(PlaylistFiles, ABackupThatCannotBeMadeStopsTheSave)
 {
     const QString dir = mmktest::FreshDir(QStringLiteral("nobackup"));
-    const QString list = Write(dir + QStringLiteral("/list.m3u"), "old.mp3\r\n");
-    Write(dir + QStringLiteral("/list.m3u.bak/keep.txt"), "a folder in the backup's place");
+    const QString list = WrittenFile(dir + QStringLiteral("/list.m3u"), "old.mp3\r\n");
+    WrittenFile(dir + QStringLiteral("/list.m3u.bak/keep.txt"), "a folder in the backup's place");
     QString written;
     try {
         TPlaylistTool::SavePlaylistFile({QStringLiteral("new.mp3")}, list, written, false);
@@ -247,7 +244,7 @@ TEST(PlaylistFiles, BadInputGivesAClearErrorAndChangesNothing)
     QByteArray noise(64 * 1024, '\0');
     QRandomGenerator rng(7);
     rng.fillRange(reinterpret_cast<quint32*>(noise.data()), noise.size() / 4);
-    const QString random = Write(dir + QStringLiteral("/random.m3u"), noise);
+    const QString random = WrittenFile(dir + QStringLiteral("/random.m3u"), noise);
     TPlaylistTool tool(-1, QString(), random);
     EXPECT_FALSE(tool.ReadError.isEmpty());
     EXPECT_TRUE(tool.Entries.isEmpty());
@@ -264,7 +261,7 @@ TEST(PlaylistFiles, BadInputGivesAClearErrorAndChangesNothing)
     EXPECT_FALSE(piped.ReadError.isEmpty());
 
     // Entries with control characters are skipped, the rest stays.
-    const QString controls = Write(dir + QStringLiteral("/controls.m3u"), "a.mp3\nb\x01.mp3\nc.mp3\n");
+    const QString controls = WrittenFile(dir + QStringLiteral("/controls.m3u"), "a.mp3\nb\x01.mp3\nc.mp3\n");
     TPlaylistTool skipped(-1, QString(), controls);
     EXPECT_EQ(Summary(skipped, dir + QLatin1Char('/')), (QStringList{"a.mp3||0", "c.mp3||0"}));
 
@@ -278,7 +275,7 @@ TEST(PlaylistFiles, BadInputGivesAClearErrorAndChangesNothing)
 TEST(PlaylistFiles, AHugeEntryCountInPlsCostsNothing)
 {
     const QString dir = mmktest::FreshDir(QStringLiteral("huge"));
-    const QString file = Write(dir + QStringLiteral("/a.pls"), "[playlist]\nFile1=a.mp3\nFile999999999=z.mp3\nNumberOfEntries=1000000000\n");
+    const QString file = WrittenFile(dir + QStringLiteral("/a.pls"), "[playlist]\nFile1=a.mp3\nFile999999999=z.mp3\nNumberOfEntries=1000000000\n");
     QElapsedTimer t;
     t.start();
     TPlaylistTool tool(-1, QString(), file);
@@ -300,7 +297,7 @@ TEST(PlaylistFiles, AFiftyMegabyteListIsReadWithoutHanging)
         bytes += "#EXTINF:1,Title " + QByteArray::number(n) + "\n" + folder + "entry" + QByteArray::number(n) + ".mp3\n";
         ++n;
     }
-    const QString file = Write(dir + QStringLiteral("/big.m3u"), bytes);
+    const QString file = WrittenFile(dir + QStringLiteral("/big.m3u"), bytes);
     QElapsedTimer t;
     t.start();
     TPlaylistTool tool(-1, QString(), file);

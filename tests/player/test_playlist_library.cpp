@@ -2,7 +2,9 @@
 // PlaylistInfo rows of a list, the commit that moves a title and rewrites the
 // lines naming it, the editor's dump read in a new process, path changes of
 // the library and of lists, and the resolution of entries.
+#include "PlayerTestSupport.h"
 #include "common/TestEnv.h"
+#include "common/TextLines.h"
 
 #include <QDir>
 #include <QFile>
@@ -14,30 +16,10 @@
 
 namespace {
 
-QByteArray Read(const QString& path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
-void Write(const QString& path, const QByteArray& bytes)
-{
-    QDir().mkpath(QFileInfo(path).path());
-    QFile f(path);
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    f.write(bytes);
-}
-
-QStringList Lines(const QString& text) { return text.split(QLatin1Char('\n'), Qt::SkipEmptyParts); }
-
-QStringList Rows(const QString& out, const QString& kind)
-{
-    QStringList r;
-    for (const QString& l : Lines(out))
-        if (l.startsWith(kind + QLatin1Char('|')))
-            r << l.mid(kind.size() + 1);
-    return r;
-}
+using ptest::Read;
+using ptest::Write;
+using textlines::Lines;
+using ptest::RowsWithoutKind;
 
 // Each test has a library and settings of its own.
 struct LibraryTest : ::testing::Test {
@@ -88,14 +70,14 @@ TEST_F(LibraryTest, APlsUpdateWithoutNewPathsGivesResolvedEntriesTheirTitleAndLe
         GTEST_SKIP() << "sox or lame missing";
     const QString song = Mp3(root + QStringLiteral("/src/a.mp3"), QStringLiteral("Anna Berg"), QStringLiteral("Hits"), QStringLiteral("Song"), 3);
     Ok({"settings", "set", "TargetDir", root + QStringLiteral("/lib")});
-    EXPECT_EQ(Rows(Ok({"import", song}), QStringLiteral("imported")).size(), 1);
+    EXPECT_EQ(RowsWithoutKind(Ok({"import", song}), QStringLiteral("imported")).size(), 1);
     const QString list = root + QStringLiteral("/lists/mix.pls");
     const QByteArray before = "[playlist]\nFile1=" + song.toUtf8() + "\nTitle1=Old title\nLength1=99\n"
                               "File2=/nowhere/x.mp3\nTitle2=Gone\nLength2=7\nNumberOfEntries=2\nVersion=2\n";
     Write(list, before);
-    const QString dataId = Rows(Ok({"playlist", "register", list}), QStringLiteral("dataid")).value(0);
+    const QString dataId = RowsWithoutKind(Ok({"playlist", "register", list}), QStringLiteral("dataid")).value(0);
     ASSERT_FALSE(dataId.isEmpty());
-    EXPECT_EQ(Rows(Ok({"playlist", "update", dataId, list}), QStringLiteral("update")), QStringList{"True"});
+    EXPECT_EQ(RowsWithoutKind(Ok({"playlist", "update", dataId, list}), QStringLiteral("update")), QStringList{"True"});
     // The resolved entry keeps its path and gets the library's title and
     // length; the unresolved one and the other keys stay as they were.
     QStringList after = QString::fromUtf8(Read(list)).split(QRegularExpression(QStringLiteral("\r?\n")), Qt::SkipEmptyParts);
@@ -103,7 +85,7 @@ TEST_F(LibraryTest, APlsUpdateWithoutNewPathsGivesResolvedEntriesTheirTitleAndLe
                                   "Length2=7", "NumberOfEntries=2", "Version=2"}));
     // A second update finds nothing to change and leaves the file alone.
     const QByteArray written = Read(list);
-    EXPECT_EQ(Rows(Ok({"playlist", "update", dataId, list}), QStringLiteral("update")), QStringList{"True"});
+    EXPECT_EQ(RowsWithoutKind(Ok({"playlist", "update", dataId, list}), QStringLiteral("update")), QStringList{"True"});
     EXPECT_EQ(Read(list), written);
 }
 
@@ -114,22 +96,22 @@ TEST_F(LibraryTest, TheCommitRewritesOnlyTheLinesOfTheMovedTitle)
     const QString src = root + QStringLiteral("/src");
     const QString song = Mp3(src + QStringLiteral("/a.mp3"), QStringLiteral("Ärtist"), QStringLiteral("Hits"), QStringLiteral("Söng"), 3);
     Ok({"settings", "set", "TargetDir", root + QStringLiteral("/lib")});
-    EXPECT_EQ(Rows(Ok({"import", song}), QStringLiteral("imported")).size(), 1);
+    EXPECT_EQ(RowsWithoutKind(Ok({"import", song}), QStringLiteral("imported")).size(), 1);
     const QString list = root + QStringLiteral("/lists/mix.m3u");
     const QByteArray before = "#EXTM3U\n# made by hand: keep me\n#EXTINF:1,Old title\n../src/a.mp3\n"
                               "#EXTINF:7,Gone \xC3\xA4\n/nowhere/x.mp3\n\n#EXTINF:1,again\n" + song.toUtf8() + "\n";
     Write(list, before);
-    const QString dataId = Rows(Ok({"playlist", "register", list}), QStringLiteral("dataid")).value(0);
+    const QString dataId = RowsWithoutKind(Ok({"playlist", "register", list}), QStringLiteral("dataid")).value(0);
     ASSERT_FALSE(dataId.isEmpty());
     const QString update = Ok({"playlist", "update", dataId, list});
-    EXPECT_EQ(Rows(update, QStringLiteral("update")), QStringList{"True"});
+    EXPECT_EQ(RowsWithoutKind(update, QStringLiteral("update")), QStringList{"True"});
     // One row per resolved entry: the title listed twice has two.
     EXPECT_EQ(Sql(QStringLiteral("select DataID, TrackID from PlaylistInfo order by row_id")),
               (QStringList{dataId + "|1", dataId + "|1"}));
     EXPECT_EQ(Read(list), before);
 
     const QString commit = Ok({"commit"});
-    const QString target = Rows(commit, QStringLiteral("file")).value(0);
+    const QString target = RowsWithoutKind(commit, QStringLiteral("file")).value(0);
     ASSERT_TRUE(QFileInfo(target).isFile()) << commit.toStdString();
     const QString relative = QDir(root + QStringLiteral("/lists")).relativeFilePath(target);
     const QByteArray after = Read(list);
@@ -144,7 +126,7 @@ TEST_F(LibraryTest, TheCommitRewritesOnlyTheLinesOfTheMovedTitle)
     EXPECT_EQ(Sql(QStringLiteral("select filename, preview, deleted from metadata where isplaylist = 1")),
               QStringList{list + QStringLiteral("|0|0")});
     const QString read = Ok({"playlist", "read", list});
-    EXPECT_EQ(Rows(read, QStringLiteral("entry")).value(0), QStringLiteral("1|%1|Söng|1|1").arg(target));
+    EXPECT_EQ(RowsWithoutKind(read, QStringLiteral("entry")).value(0), QStringLiteral("1|%1|Söng|1|1").arg(target));
 
     // Renaming committed files under another mask takes the list along.
     Ok({"settings", "set", "MaskStandard", "%title% (renamed)"});
@@ -167,16 +149,16 @@ TEST_F(LibraryTest, TheEditorsDumpIsReadInANewProcess)
     }
     Ok({"playlist", "editor", "--dump", "one", "add", files[0], "add", files[1], "add", files[2], "wait", "play", "2", "focus", "3", "dump"});
     const QString back = Ok({"playlist", "editor", "--dump", "one", "dump"});
-    const QString state = Rows(back, QStringLiteral("state")).value(0);
+    const QString state = RowsWithoutKind(back, QStringLiteral("state")).value(0);
     EXPECT_TRUE(state.contains(QStringLiteral("current=0|focused=3|")) && state.endsWith(QStringLiteral("item=") + files[1]))
         << state.toStdString();
-    const QStringList entries = Rows(back, QStringLiteral("entry"));
+    const QStringList entries = RowsWithoutKind(back, QStringLiteral("entry"));
     ASSERT_EQ(entries.size(), 3);
     EXPECT_TRUE(entries[2].startsWith(QStringLiteral("3|FS|c.mp3|") + files[2]));
     // Next after a restart goes on after the focused entry.
     const QString next = Ok({"playlist", "editor", "--dump", "one", "focus", "1", "next", "remove", "2", "undo", "dump"});
-    EXPECT_EQ(Rows(next, QStringLiteral("next")), QStringList{QStringLiteral("2|") + files[1]});
-    EXPECT_EQ(Rows(next, QStringLiteral("entry")).size(), 3);
+    EXPECT_EQ(RowsWithoutKind(next, QStringLiteral("next")), QStringList{QStringLiteral("2|") + files[1]});
+    EXPECT_EQ(RowsWithoutKind(next, QStringLiteral("entry")).size(), 3);
 }
 
 TEST_F(LibraryTest, AnEditorSavesItsListAsPlsOrM3u)
@@ -188,7 +170,7 @@ TEST_F(LibraryTest, AnEditorSavesItsListAsPlsOrM3u)
     Write(dir + QStringLiteral("/in.m3u"), "#EXTM3U\n#EXTINF:61,First\na.mp3\n#EXTINF:62,Second\n\xC3\x96 b.mp3\n");
     const QString out = Ok({"playlist", "editor", "load", dir + QStringLiteral("/in.m3u"), "save", dir + QStringLiteral("/out.pls"),
                             "save", dir + QStringLiteral("/out.m3u"), "dump"});
-    EXPECT_EQ(Rows(out, QStringLiteral("loaded")), QStringList{"True"});
+    EXPECT_EQ(RowsWithoutKind(out, QStringLiteral("loaded")), QStringList{"True"});
     EXPECT_EQ(Read(dir + QStringLiteral("/out.pls")),
               QByteArray("[playlist]\r\nFile1=a.mp3\r\nTitle1=First\r\nLength1=61\r\nFile2=\xD6 b.mp3\r\nTitle2=Second\r\nLength2=62\r\n"
                          "NumberOfEntries=2\r\nVersion=2\r\n"));
@@ -207,7 +189,7 @@ TEST_F(LibraryTest, AppendingOneEntryToAnEmptyListWritesIt)
     const QString list = root + QStringLiteral("/l.m3u");
     Write(list, "");
     const QString out = Ok({"playlist", "append", list, root + QStringLiteral("/x.mp3")});
-    EXPECT_EQ(Rows(out, QStringLiteral("written")), QStringList{list});
+    EXPECT_EQ(RowsWithoutKind(out, QStringLiteral("written")), QStringList{list});
     EXPECT_EQ(Read(list), QByteArray("x.mp3\r\n"));
     // A missing list: appending library titles raises, nothing is made.
     const auto r = Cli({"playlist", "append", root + QStringLiteral("/none.m3u"), "1"});
@@ -252,15 +234,15 @@ struct PathChangeTest : LibraryTest {
 TEST_F(PathChangeTest, LibraryAndListsTakeTheNewPrefixByWholeParts)
 {
     const QString out = Ok({"playlist", "pathchange", "/old/music", "/new/music", "--lists"});
-    EXPECT_EQ(Rows(out, QStringLiteral("library")), QStringList{"6|Verarbeitung durchgeführt. Es wurden 6 Einträge geändert"});
-    EXPECT_EQ(Rows(out, QStringLiteral("lists")), QStringList{"3|Verarbeitung durchgeführt. Es wurden 3 Einträge geändert"});
+    EXPECT_EQ(RowsWithoutKind(out, QStringLiteral("library")), QStringList{"6|Verarbeitung durchgeführt. Es wurden 6 Einträge geändert"});
+    EXPECT_EQ(RowsWithoutKind(out, QStringLiteral("lists")), QStringList{"3|Verarbeitung durchgeführt. Es wurden 3 Einträge geändert"});
     EXPECT_EQ(Sql("select filename, sourcefilename from title order by trackid"),
               (QStringList{"/new/music/A/1.mp3|", "|/new/music/A/2.mp3", "/musicbox/3.mp3|", "/other/4.mp3|/new/music/x.mp3"}
                    .replaceInStrings(QStringLiteral("/musicbox/"), QStringLiteral("/old/musicbox/"))));
     EXPECT_EQ(Sql("select filename from metadata where DataID = 3"), QStringList{"/new/music/A/cover.jpg"});
     EXPECT_EQ(Sql("select filename from tagrel order by trackid"), (QStringList{"/new/music/A/1.mp3", "/old/musicbox/3.mp3"}));
     EXPECT_EQ(Sql("select filename from playinfo order by title"), (QStringList{"/old/musicbox/3.mp3", "/new/music/A/2.mp3"}));
-    EXPECT_EQ(Rows(Ok({"settings", "get", "TargetDir"}), QStringLiteral("TargetDir")).value(0).isEmpty(), true);
+    EXPECT_EQ(RowsWithoutKind(Ok({"settings", "get", "TargetDir"}), QStringLiteral("TargetDir")).value(0).isEmpty(), true);
     EXPECT_TRUE(Ok({"settings", "get", "TargetDir"}).contains(QStringLiteral("/new/music/")));
     QByteArray want = listBytes;
     want.replace("\n/old/music/A/1.mp3", "\n/new/music/A/1.mp3").replace("  /old/music/A/2.mp3", "  /new/music/A/2.mp3");
@@ -268,9 +250,9 @@ TEST_F(PathChangeTest, LibraryAndListsTakeTheNewPrefixByWholeParts)
     EXPECT_EQ(Read(other), QByteArray("/new/music/Z/9.mp3\r\n"));
     // Nothing is left to change.
     const QString again = Ok({"playlist", "pathchange", "/old/music", "/new/music", "--lists"});
-    EXPECT_EQ(Rows(again, QStringLiteral("library")), QStringList{"0|Es wurden keine Einträge geändert!"});
+    EXPECT_EQ(RowsWithoutKind(again, QStringLiteral("library")), QStringList{"0|Es wurden keine Einträge geändert!"});
     const QString one = Ok({"playlist", "pathchange", "/new/music/Z", "/z", "--no-library", "--list", other});
-    EXPECT_EQ(Rows(one, QStringLiteral("lists")), QStringList{"1|Verarbeitung durchgeführt. Es wurde ein Eintrag geändert"});
+    EXPECT_EQ(RowsWithoutKind(one, QStringLiteral("lists")), QStringList{"1|Verarbeitung durchgeführt. Es wurde ein Eintrag geändert"});
 }
 
 TEST_F(PathChangeTest, ReadOnlyModeAndWildcardsChangeNothing)
@@ -287,13 +269,13 @@ TEST_F(PathChangeTest, ReadOnlyModeAndWildcardsChangeNothing)
 TEST_F(PathChangeTest, ARegularExpressionChangesPathLinesOnly)
 {
     const QString out = Ok({"playlist", "pathchange", "^(\\s*)/old/(music)(box)?", "$1/srv/$2$3", "--regex", "--list", list});
-    EXPECT_EQ(Rows(out, QStringLiteral("lists")).value(0).section(QLatin1Char('|'), 0, 0), QStringLiteral("3"));
+    EXPECT_EQ(RowsWithoutKind(out, QStringLiteral("lists")).value(0).section(QLatin1Char('|'), 0, 0), QStringLiteral("3"));
     EXPECT_EQ(Read(list), QByteArray("#EXTM3U\n# /old/music stays a comment\n#EXTINF:1,x\n/srv/music/A/1.mp3\n  /srv/music/A/2.mp3\n"
                                      "/srv/musicbox/3.mp3\n"));
     // The library is not touched by a change of lists; a broken expression matches nothing.
     EXPECT_EQ(Sql("select filename from title where trackid = 1"), QStringList{"/old/music/A/1.mp3"});
     const QString broken = Ok({"playlist", "pathchange", "(unclosed", "x", "--regex", "--list", list});
-    EXPECT_EQ(Rows(broken, QStringLiteral("lists")), QStringList{"0|Es wurden keine Einträge geändert!"});
+    EXPECT_EQ(RowsWithoutKind(broken, QStringLiteral("lists")), QStringList{"0|Es wurden keine Einträge geändert!"});
 }
 
 TEST_F(LibraryTest, AListFromWindowsResolvesAfterItsPrefixIsMapped)
@@ -308,11 +290,11 @@ TEST_F(LibraryTest, AListFromWindowsResolvesAfterItsPrefixIsMapped)
     Write(list, "#EXTM3U\r\n#EXTINF:1,Sun\r\nD:\\Music\\Anna\\Hits\\01 - Sun.mp3\r\nd:\\music\\Anna\\Hits\\02 - Rain.wma\r\n"
                 "D:\\Music\\a folder.mp3\r\n/dev/zero\r\n");
     const QString before = Ok({"playlist", "resolve", list});
-    for (const QString& item : Rows(before, QStringLiteral("item")))
+    for (const QString& item : RowsWithoutKind(before, QStringLiteral("item")))
         EXPECT_EQ(item.section(QLatin1Char('|'), 1, 1), QStringLiteral("-1")) << item.toStdString();
     const QString change = Ok({"playlist", "pathchange", "D:\\Music", music, "--no-library", "--list", list});
-    EXPECT_EQ(Rows(change, QStringLiteral("lists")).value(0).section(QLatin1Char('|'), 0, 0), QStringLiteral("3"));
-    const QStringList items = Rows(Ok({"playlist", "resolve", list}), QStringLiteral("item"));
+    EXPECT_EQ(RowsWithoutKind(change, QStringLiteral("lists")).value(0).section(QLatin1Char('|'), 0, 0), QStringLiteral("3"));
+    const QStringList items = RowsWithoutKind(Ok({"playlist", "resolve", list}), QStringLiteral("item"));
     ASSERT_EQ(items.size(), 4);
     EXPECT_EQ(items[0], QStringLiteral("1|0|%1/Anna/Hits/01 - Sun.mp3|%1/Anna/Hits/01 - Sun.mp3|Anna|Hits|Sun|True").arg(music));
     // Only an ".mp3" is there: the first audio extension that exists wins.
@@ -330,18 +312,18 @@ TEST_F(LibraryTest, TheRepairPointsAMovedEntryAtTheLibrarysNewPath)
     const QString moved = Mp3(root + QStringLiteral("/new/Anna/Hits/01 - Sun.mp3"), QStringLiteral("Anna"), QStringLiteral("Hits"),
                               QStringLiteral("Sun"));
     const QString kept = Mp3(root + QStringLiteral("/kept/Rain.mp3"), QStringLiteral("Bert"), QStringLiteral("B"), QStringLiteral("Rain"));
-    EXPECT_EQ(Rows(Ok({"import", moved}), QStringLiteral("imported")).size(), 1);
+    EXPECT_EQ(RowsWithoutKind(Ok({"import", moved}), QStringLiteral("imported")).size(), 1);
     const QString list = root + QStringLiteral("/lists/party.m3u");
     Write(list, QStringLiteral("#EXTM3U\n#EXTINF:1,Sun\n%1\n%2\n%3\n")
                     .arg(root + QStringLiteral("/old/Anna/Hits/01 - Sun.mp3"), kept, root + QStringLiteral("/old/Nobody/None/Gone.mp3"))
                     .toUtf8());
     const QString out = Ok({"playlist", "repair", list});
-    const QStringList rows = Rows(out, QStringLiteral("repair"));
+    const QStringList rows = RowsWithoutKind(out, QStringLiteral("repair"));
     ASSERT_EQ(rows.size(), 3) << out.toStdString();
     EXPECT_EQ(rows[0], QStringLiteral("1|eindeutiger Treffer|1|%1|%2|Anna|Hits|Sun").arg(root + "/old/Anna/Hits/01 - Sun.mp3", moved));
     EXPECT_EQ(rows[1], QStringLiteral("0|unverändert|2|%1|%1|Bert|B|Rain").arg(kept));
     EXPECT_TRUE(rows[2].startsWith(QStringLiteral("-1|nicht gefunden|3|"))) << rows[2].toStdString();
-    EXPECT_EQ(Rows(out, QStringLiteral("modified")), QStringList{"1"});
+    EXPECT_EQ(RowsWithoutKind(out, QStringLiteral("modified")), QStringList{"1"});
     EXPECT_TRUE(Read(list).contains("/old/Anna")) << "nothing is written before a save";
 
     // The saved lines as paths (the list names them relative to its folder).
@@ -354,16 +336,16 @@ TEST_F(LibraryTest, TheRepairPointsAMovedEntryAtTheLibrarysNewPath)
     // Saving writes one path per entry: the moved one at its new place, an
     // unresolved one as it was, no comment lines.
     const QString saved = Ok({"playlist", "repair", list, "--save"});
-    EXPECT_EQ(Rows(saved, QStringLiteral("modified")), QStringList{"0"});
+    EXPECT_EQ(RowsWithoutKind(saved, QStringLiteral("modified")), QStringList{"0"});
     EXPECT_EQ(savedPaths(), (QStringList{moved, kept, root + QStringLiteral("/old/Nobody/None/Gone.mp3")}));
     // Read again, the list is whole: nothing left to repair but the lost entry.
-    const QStringList again = Rows(Ok({"playlist", "repair", list}), QStringLiteral("repair"));
+    const QStringList again = RowsWithoutKind(Ok({"playlist", "repair", list}), QStringLiteral("repair"));
     ASSERT_EQ(again.size(), 3);
     EXPECT_TRUE(again[0].startsWith(QStringLiteral("0|unverändert|1|"))) << again[0].toStdString();
 
     // The user's corrections: a file for the lost entry, the second one deleted.
     const QString fixed = Ok({"playlist", "repair", list, "--assign", "3", kept, "--delete", "2", "--save"});
-    const QStringList after = Rows(fixed, QStringLiteral("repair"));
+    const QStringList after = RowsWithoutKind(fixed, QStringLiteral("repair"));
     ASSERT_EQ(after.size(), 2) << fixed.toStdString();
     EXPECT_TRUE(after[1].startsWith(QStringLiteral("6|editiert|2|"))) << "positions close up after a delete";
     EXPECT_EQ(savedPaths(), (QStringList{moved, kept}));
@@ -377,7 +359,7 @@ TEST_F(LibraryTest, LookUpsGiveTheMatchStates)
     QStringList files{Mp3(src + "/1.mp3", "Anna", "Hits", "Sun"), Mp3(src + "/2.mp3", "Anna", "Hits", "Rain"),
                       Mp3(src + "/3.mp3", "Anna", "Other", "Sun"), Mp3(src + "/4.mp3", "Anna", "Zed", "Snow"),
                       Mp3(src + "/5.mp3", "Bert", "B", "Moon")};
-    EXPECT_EQ(Rows(Ok(QStringList{"import"} + files), QStringLiteral("imported")).size(), 5);
+    EXPECT_EQ(RowsWithoutKind(Ok(QStringList{"import"} + files), QStringLiteral("imported")).size(), 5);
     struct Case {
         QStringList in;
         QString state;
@@ -385,22 +367,22 @@ TEST_F(LibraryTest, LookUpsGiveTheMatchStates)
                  {{"Anna", "Zed", "Sun"}, "3"},   {{"Bert", "", "Rain"}, "4"},  {{"Bert", "", "Sun"}, "5"},
                  {{"Nobody", "Anna", "Rain"}, "1"}, {{"Nobody", "None", "Sun"}, "-1"}};
     for (const Case& c : cases) {
-        const QString row = Rows(Ok(QStringList{"call", "TResolvePlaylist.RematchItem"} + c.in), QStringLiteral("item")).value(0);
+        const QString row = RowsWithoutKind(Ok(QStringList{"call", "TResolvePlaylist.RematchItem"} + c.in), QStringLiteral("item")).value(0);
         EXPECT_EQ(row.section(QLatin1Char('|'), 1, 1), c.state) << c.in.join('/').toStdString() << ": " << row.toStdString();
     }
-    const QString swapped = Rows(Ok({"call", "TResolvePlaylist.RematchItem", "Nobody", "Anna", "Rain"}), QStringLiteral("item")).value(0);
+    const QString swapped = RowsWithoutKind(Ok({"call", "TResolvePlaylist.RematchItem", "Nobody", "Anna", "Rain"}), QStringLiteral("item")).value(0);
     EXPECT_TRUE(swapped.contains(QStringLiteral("|Anna|Nobody|Rain|"))) << swapped.toStdString();
     // Lost characters as "?": the wildcard search; "%" and "_" of a name are no wildcards.
-    EXPECT_EQ(Rows(Ok({"call", "TResolvePlaylist.MatchWithWildcards", "An?a", "Hi?s", "Sun"}), QStringLiteral("item")).value(0).section('|', 1, 1),
+    EXPECT_EQ(RowsWithoutKind(Ok({"call", "TResolvePlaylist.MatchWithWildcards", "An?a", "Hi?s", "Sun"}), QStringLiteral("item")).value(0).section('|', 1, 1),
               QStringLiteral("4"));
-    EXPECT_EQ(Rows(Ok({"call", "TResolvePlaylist.MatchWithWildcards", "A%?a", "Hits", "Sun"}), QStringLiteral("item")).value(0).section('|', 1, 1),
+    EXPECT_EQ(RowsWithoutKind(Ok({"call", "TResolvePlaylist.MatchWithWildcards", "A%?a", "Hits", "Sun"}), QStringLiteral("item")).value(0).section('|', 1, 1),
               QStringLiteral("-1"));
     // More than 20 hits resolve nothing.
     QStringList values;
     for (int i = 0; i < 21; ++i)
         values << QStringLiteral("(%1, 1, 1, 'Many', 'MANY', '/x/%1.mp3', 1, 0)").arg(100 + i);
     Ok({"sql", "insert into title (trackid, artistid, albumid, trackname, TrackNameCI, filename, main, deleted) values " + values.join(',')});
-    const QString many = Rows(Ok({"call", "TResolvePlaylist.RematchItem", "Anna", "", "Many"}), QStringLiteral("item")).value(0);
+    const QString many = RowsWithoutKind(Ok({"call", "TResolvePlaylist.RematchItem", "Anna", "", "Many"}), QStringLiteral("item")).value(0);
     EXPECT_TRUE(many.startsWith(QStringLiteral("1|-1||"))) << many.toStdString();
 }
 

@@ -3,7 +3,9 @@
 // manager does to rows and files (mark deleted, remove, delete the files,
 // rename, move), with bad input: a row whose file is gone, an empty library,
 // names with quotes, a name that is taken.
+#include "PlayerTestSupport.h"
 #include "common/TestEnv.h"
+#include "common/TextLines.h"
 
 #include <QDir>
 #include <QFile>
@@ -13,24 +15,12 @@
 
 namespace {
 
-QStringList Lines(const QString& text) { return text.split(QLatin1Char('\n'), Qt::SkipEmptyParts); }
-
-QStringList Rows(const QString& out, const QString& kind)
-{
-    QStringList r;
-    for (const QString& l : Lines(out))
-        if (l.startsWith(kind + QLatin1Char('|')))
-            r << l.mid(kind.size() + 1);
-    return r;
-}
+using textlines::Lines;
+using ptest::RowsWithoutKind;
 
 QString Field(const QString& row, int i) { return row.section(QLatin1Char('|'), i, i); }
 
-QByteArray Read(const QString& path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
+using ptest::Read;
 
 struct PlaylistManagerTest : ::testing::Test {
     void SetUp() override
@@ -65,7 +55,7 @@ struct PlaylistManagerTest : ::testing::Test {
         EXPECT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
         f.write((entries.join(QLatin1Char('\n')) + QLatin1Char('\n')).toUtf8());
         f.close();
-        return Rows(Ok({"playlist", "register", path}), QStringLiteral("dataid")).value(0);
+        return RowsWithoutKind(Ok({"playlist", "register", path}), QStringLiteral("dataid")).value(0);
     }
     QString Music(const QString& name)
     {
@@ -91,7 +81,7 @@ TEST_F(PlaylistManagerTest, TheChooserListsOnlyUndeletedPlaylistsAsTreeAndList)
     Sql(QStringLiteral("update metadata set deleted = 1 where dataid = ") + idGone);
 
     const QString tree = Gui({"open TFilterPlaylistEditForm tree", "dump playlists"});
-    const QStringList rows = Rows(tree, QStringLiteral("row"));
+    const QStringList rows = RowsWithoutKind(tree, QStringLiteral("row"));
     QStringList playlists, folders;
     for (const QString& r : rows)
         (Field(r, 4).contains(QLatin1Char('P')) ? playlists : folders) << Field(r, 2);
@@ -114,7 +104,7 @@ TEST_F(PlaylistManagerTest, TheChooserListsOnlyUndeletedPlaylistsAsTreeAndList)
                        "values (900, 3, '\\\\nas\\share\\x.m3u', 1, 0, 0)"));
     const QString share = Gui({"open TFilterPlaylistEditForm tree", "dump playlists"});
     bool shareRow = false, shareList = false;
-    for (const QString& r : Rows(share, QStringLiteral("row"))) {
+    for (const QString& r : RowsWithoutKind(share, QStringLiteral("row"))) {
         shareRow = shareRow || (Field(r, 0) == QStringLiteral("1") && Field(r, 1) == QStringLiteral("\\\\nas"));
         shareList = shareList || (Field(r, 0) == QStringLiteral("3") && Field(r, 1) == QStringLiteral("x.m3u"));
     }
@@ -122,16 +112,16 @@ TEST_F(PlaylistManagerTest, TheChooserListsOnlyUndeletedPlaylistsAsTreeAndList)
     Sql(QStringLiteral("delete from metadata where dataid = 900"));
 
     const QString flat = Gui({"open TFilterPlaylistEditForm list", "dump playlists"});
-    const QStringList flatRows = Rows(flat, QStringLiteral("row"));
+    const QStringList flatRows = RowsWithoutKind(flat, QStringLiteral("row"));
     ASSERT_EQ(flatRows.size(), 2) << flat.toStdString();
     for (const QString& r : flatRows)
         EXPECT_EQ(Field(r, 0), QStringLiteral("0")) << "list mode: every row top-level";
     // The first row is focused and previewed.
-    const QString chosen = Rows(flat, QStringLiteral("chosen")).value(0);
+    const QString chosen = RowsWithoutKind(flat, QStringLiteral("chosen")).value(0);
     EXPECT_EQ(Field(chosen, 0), a) << flat.toStdString();
     EXPECT_EQ(Field(chosen, 2), idA);
     EXPECT_EQ(Field(chosen, 3), QStringLiteral("1")) << "OK enabled";
-    EXPECT_EQ(Rows(flat, QStringLiteral("memo")).value(0), QStringLiteral("../../music/x.mp3"));
+    EXPECT_EQ(RowsWithoutKind(flat, QStringLiteral("memo")).value(0), QStringLiteral("../../music/x.mp3"));
 }
 
 TEST_F(PlaylistManagerTest, TheFilterMatchesPartsAndWildcardsTheWholeName)
@@ -143,7 +133,7 @@ TEST_F(PlaylistManagerTest, TheFilterMatchesPartsAndWildcardsTheWholeName)
         List(p, {QStringLiteral("a.mp3")});
     auto visible = [&](const QString& out) {
         QStringList v;
-        for (const QString& r : Rows(out, QStringLiteral("row")))
+        for (const QString& r : RowsWithoutKind(out, QStringLiteral("row")))
             if (Field(r, 4).contains(QLatin1Char('P')) && !Field(r, 4).contains(QLatin1Char('H')))
                 v << Field(r, 2);
         return v;
@@ -167,7 +157,7 @@ TEST_F(PlaylistManagerTest, TheFilterMatchesPartsAndWildcardsTheWholeName)
         want.sort();
         EXPECT_EQ(got, want) << "filter " << c.filter << "\n" << out.toStdString();
         if (c.want.isEmpty()) {
-            EXPECT_EQ(Field(Rows(out, QStringLiteral("chosen")).value(0), 0), QString()) << "nothing matched: no file chosen";
+            EXPECT_EQ(Field(RowsWithoutKind(out, QStringLiteral("chosen")).value(0), 0), QString()) << "nothing matched: no file chosen";
         }
     }
     // In tree mode a matching folder shows with all its playlists.
@@ -183,12 +173,12 @@ TEST_F(PlaylistManagerTest, OkAnswersTheChosenFileAndNewAnswersFour)
     List(b, {QStringLiteral("y.mp3")});
     // A name with quotes cannot be spelled in a step: the second row is chosen by the key.
     QString out = Gui({"open TFilterPlaylistEditForm list", "playlists key down", "press btnOK"});
-    EXPECT_EQ(Rows(out, QStringLiteral("closed")).value(0), QStringLiteral("result=1|") + b) << out.toStdString();
+    EXPECT_EQ(RowsWithoutKind(out, QStringLiteral("closed")).value(0), QStringLiteral("result=1|") + b) << out.toStdString();
     out = Gui({"open TFilterPlaylistEditForm list", "press Button1"});
-    EXPECT_EQ(Field(Rows(out, QStringLiteral("closed")).value(0), 0), QStringLiteral("result=4")) << out.toStdString();
+    EXPECT_EQ(Field(RowsWithoutKind(out, QStringLiteral("closed")).value(0), 0), QStringLiteral("result=4")) << out.toStdString();
     // A double-click on a playlist closes with OK.
     out = Gui({"open TFilterPlaylistEditForm list", "playlists dblclick " + a});
-    EXPECT_EQ(Rows(out, QStringLiteral("closed")).value(0), QStringLiteral("result=1|") + a) << out.toStdString();
+    EXPECT_EQ(RowsWithoutKind(out, QStringLiteral("closed")).value(0), QStringLiteral("result=1|") + a) << out.toStdString();
 }
 
 TEST_F(PlaylistManagerTest, BadInputMissingFileEmptyLibraryAndBinaryList)
@@ -202,8 +192,8 @@ TEST_F(PlaylistManagerTest, BadInputMissingFileEmptyLibraryAndBinaryList)
     List(gone, {QStringLiteral("a.mp3")});
     ASSERT_TRUE(QFile::remove(gone));
     const QString out = Gui({"open TFilterPlaylistDeleteForm list", "dump playlists", "dump playlist-actions"});
-    EXPECT_EQ(Rows(out, QStringLiteral("memo")).value(0), QStringLiteral("Datei zur Zeit nicht im Zugriff")) << out.toStdString();
-    EXPECT_TRUE(Rows(out, QStringLiteral("action")).contains(QStringLiteral("acRename|1|1"))) << "the actions stay usable";
+    EXPECT_EQ(RowsWithoutKind(out, QStringLiteral("memo")).value(0), QStringLiteral("Datei zur Zeit nicht im Zugriff")) << out.toStdString();
+    EXPECT_TRUE(RowsWithoutKind(out, QStringLiteral("action")).contains(QStringLiteral("acRename|1|1"))) << "the actions stay usable";
     // Renaming or moving a list that is gone says why and changes nothing.
     const QString moved = Gui({"--input", "other", "open TFilterPlaylistDeleteForm list", "action acRename"});
     EXPECT_TRUE(moved.contains(QStringLiteral("konnte nicht umbenannt werden"))) << moved.toStdString();
@@ -215,7 +205,7 @@ TEST_F(PlaylistManagerTest, BadInputMissingFileEmptyLibraryAndBinaryList)
     bin.write(QByteArray("\x00\x01\x02\x03garbage\x00", 12));
     bin.close();
     const QString broken = Gui({"open TFilterPlaylistEditForm list", "dump playlists"});
-    EXPECT_EQ(Rows(broken, QStringLiteral("row")).size(), 1) << broken.toStdString();
+    EXPECT_EQ(RowsWithoutKind(broken, QStringLiteral("row")).size(), 1) << broken.toStdString();
 }
 
 TEST_F(PlaylistManagerTest, DeleteMarksRemovesOrDeletesTheFilesAsChosen)
@@ -232,7 +222,7 @@ TEST_F(PlaylistManagerTest, DeleteMarksRemovesOrDeletesTheFilesAsChosen)
                        "dump playlists"});
     EXPECT_TRUE(out.contains(QStringLiteral("question|confirmation|Löschen bestätigen|Möchten Sie die Playliste \"") + a)) << out.toStdString();
     QStringList shown;
-    for (const QString& r : Rows(out, QStringLiteral("row")))
+    for (const QString& r : RowsWithoutKind(out, QStringLiteral("row")))
         shown << Field(r, 2);
     EXPECT_EQ(shown, (QStringList{b, c})) << out.toStdString();
     EXPECT_EQ(Sql(QStringLiteral("select deleted from metadata where dataid = ") + idA), QStringList{"1"});
@@ -248,7 +238,7 @@ TEST_F(PlaylistManagerTest, DeleteMarksRemovesOrDeletesTheFilesAsChosen)
     EXPECT_FALSE(QFileInfo::exists(c));
     EXPECT_TRUE(Sql(QStringLiteral("select dataid from metadata where dataid = ") + idC).isEmpty());
     EXPECT_TRUE(out.contains(QStringLiteral("Es sind keine Playlisten verfügbar."))) << out.toStdString();
-    EXPECT_EQ(Rows(out, QStringLiteral("closed")).value(0).section(QLatin1Char('|'), 0, 0), QStringLiteral("result=0"));
+    EXPECT_EQ(RowsWithoutKind(out, QStringLiteral("closed")).value(0).section(QLatin1Char('|'), 0, 0), QStringLiteral("result=0"));
 
     // Cancel changes nothing.
     const QString d = root + QStringLiteral("/lists/d.m3u");
@@ -285,7 +275,7 @@ TEST_F(PlaylistManagerTest, RenameKeepsTheExtensionAndRefusesATakenName)
     EXPECT_TRUE(QFileInfo::exists(renamed));
     EXPECT_FALSE(QFileInfo::exists(a));
     EXPECT_EQ(Sql(QStringLiteral("select ifnull(nullif(filename, ''), sourcefilename) from metadata where dataid = ") + idA), QStringList{renamed});
-    EXPECT_EQ(Field(Rows(out, QStringLiteral("chosen")).value(0), 0), renamed) << "the renamed row stays focused";
+    EXPECT_EQ(Field(RowsWithoutKind(out, QStringLiteral("chosen")).value(0), 0), renamed) << "the renamed row stays focused";
 
     // Onto a taken name: the system's reason, nothing changed.
     // The renamed list sorts after "b.m3u": the second row.
@@ -375,13 +365,13 @@ TEST_F(PlaylistManagerTest, ThePathDialogRebasesTheChosenPlaylistsWithAPreview)
                              "playlists select " + a + " " + b, "dump playlist-actions", "action acChangePath",
                              "set sSource=" + old + "* sTarget=" + moved, "press OK", "set sSource=" + old, "wait 200",
                              "dump path-preview", "dump window", "press OK", "dump playlists"});
-    EXPECT_TRUE(Rows(out, QStringLiteral("action")).contains(QStringLiteral("acChangePath|1|1"))) << out.toStdString();
+    EXPECT_TRUE(RowsWithoutKind(out, QStringLiteral("action")).contains(QStringLiteral("acChangePath|1|1"))) << out.toStdString();
     EXPECT_TRUE(out.contains(QStringLiteral("window|TChangePlaylistPathForm|ChangePlaylistPathForm|Melomark - Pfadangabe in Playlisten anpassen|")))
         << out.toStdString();
     EXPECT_TRUE(out.contains(QStringLiteral("Die Verwendung von Platzhaltern (* oder ?) ist nicht zulässig."))) << out.toStdString();
     // The preview: the entries of the chosen lists as the run writes them,
     // marked where the new file exists.
-    EXPECT_EQ(Rows(out, QStringLiteral("preview")),
+    EXPECT_EQ(RowsWithoutKind(out, QStringLiteral("preview")),
               (QStringList{old + QStringLiteral("/x.mp3|") + moved + QStringLiteral("/x.mp3|1"),
                            old + QStringLiteral("box/y.mp3|") + old + QStringLiteral("box/y.mp3|0"), QStringLiteral("sub/z.mp3|sub/z.mp3|0"),
                            old + QStringLiteral("/p.mp3|") + moved + QStringLiteral("/p.mp3|0")}))
@@ -393,7 +383,7 @@ TEST_F(PlaylistManagerTest, ThePathDialogRebasesTheChosenPlaylistsWithAPreview)
     EXPECT_TRUE(QString::fromUtf8(Read(b)).contains(QStringLiteral("File1=") + moved + QStringLiteral("/p.mp3")));
     EXPECT_EQ(Read(c), before) << "a list that was not chosen stays as it was";
     // The memo shows the changed list again.
-    EXPECT_TRUE(Rows(out, QStringLiteral("memo")).value(0).contains(moved + QStringLiteral("/x.mp3"))) << out.toStdString();
+    EXPECT_TRUE(RowsWithoutKind(out, QStringLiteral("memo")).value(0).contains(moved + QStringLiteral("/x.mp3"))) << out.toStdString();
 }
 
 TEST_F(PlaylistManagerTest, ThePathDialogChangesByARegularExpressionAndKeepsThatChoice)
@@ -403,7 +393,7 @@ TEST_F(PlaylistManagerTest, ThePathDialogChangesByARegularExpressionAndKeepsThat
     // "*" belongs to a regular expression; the groups name parts of the match.
     const QString out = Gui({"--answer", "Yes", "--answer", "OK", "open TChangePlaylistPathForm " + a, "set cRegex=1",
                              "set sSource=^/old/(music[a-z]*)/(.*)$ sTarget=/new/$1/$2", "wait 200", "dump path-preview", "press OK"});
-    EXPECT_EQ(Rows(out, QStringLiteral("preview")).mid(0, 3),
+    EXPECT_EQ(RowsWithoutKind(out, QStringLiteral("preview")).mid(0, 3),
               (QStringList{QStringLiteral("/old/music/x.mp3|/new/music/x.mp3|0"), QStringLiteral("/old/musicbox/y.mp3|/new/musicbox/y.mp3|0"),
                            QStringLiteral("/other/z.mp3|/other/z.mp3|0")}))
         << out.toStdString();

@@ -1,6 +1,7 @@
 // The path algebra of playlist entries: lists made on Windows keep their
 // rules, native lists split at "/" and "\" alike; the server prefix, the
 // #EXTURL lines and the titles of #EXTINF lines.
+#include "common/Utf8Text.h"
 #include "player/PlaylistTool.h"
 
 #include <gtest/gtest.h>
@@ -15,7 +16,7 @@ struct Case {
 
 void PrintTo(const Case& c, std::ostream* os) { *os << c.a << " | " << c.b; }
 
-QString U(const char* s) { return QString::fromUtf8(s); }
+using mmktest::U;
 
 class ExpandEntry : public ::testing::TestWithParam<Case> {};
 

@@ -4,6 +4,7 @@
 // entries, moves) and the save; the window opened from the main window's
 // playlist panel and from a playlist window, with the panel's unsaved
 // changes; and playlists that cannot be read.
+#include "PlayerTestSupport.h"
 #include "common/TestEnv.h"
 
 #include <QDir>
@@ -20,28 +21,9 @@
 
 namespace {
 
-QByteArray Read(const QString& path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
-void Write(const QString& path, const QByteArray& bytes)
-{
-    QDir().mkpath(QFileInfo(path).path());
-    QFile f(path);
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    f.write(bytes);
-}
-
-QStringList Rows(const QString& out, const QString& kind)
-{
-    QStringList r;
-    for (const QString& l : out.split(QLatin1Char('\n'), Qt::SkipEmptyParts))
-        if (l.startsWith(kind + QLatin1Char('|')))
-            r << l.mid(kind.size() + 1);
-    return r;
-}
+using ptest::Read;
+using ptest::Write;
+using ptest::RowsWithoutKind;
 
 QString Field(const QString& row, int i) { return row.section(QLatin1Char('|'), i, i); }
 
@@ -71,7 +53,7 @@ protected:
         other = Mp3(root + QStringLiteral("/new/Anna/Other/02 - Rain.mp3"), "Anna", "Other", "Rain");
         kept = Mp3(root + QStringLiteral("/kept/Snow.mp3"), "Bert", "B", "Snow");
         loose = Mp3(root + QStringLiteral("/loose/Wind.mp3"), "Cleo", "C", "Wind");
-        EXPECT_EQ(Rows(Ok({"import", moved, other}), QStringLiteral("imported")).size(), 2);
+        EXPECT_EQ(RowsWithoutKind(Ok({"import", moved, other}), QStringLiteral("imported")).size(), 2);
         lost = root + QStringLiteral("/old/Nobody/None/Gone.mp3");
         list = root + QStringLiteral("/lists/party.m3u");
         Write(list, QStringLiteral("#EXTM3U\n#EXTINF:1,Sun\n%1\n%2\n%3\n")
@@ -133,9 +115,9 @@ TEST_F(RepairWindow, ResolvesCorrectsAndSavesAPlaylist)
                              // A file from the file manager, a new entry before the focused one, the first one deleted.
                              "repair drop 1 " + loose, "action acNewEntry", "dump repair", "repair select 0", "action acDelete",
                              "dump repair", "press btnOK"});
-    const QStringList windows = Rows(out, QStringLiteral("repairwindow"));
+    const QStringList windows = RowsWithoutKind(out, QStringLiteral("repairwindow"));
     ASSERT_GE(windows.size(), 5) << out.toStdString();
-    QStringList rows = Rows(out, QStringLiteral("row"));
+    QStringList rows = RowsWithoutKind(out, QStringLiteral("row"));
     // The first dump: the moved entry found again, the kept one as it is, the lost one not found.
     ASSERT_GE(rows.size(), 3) << out.toStdString();
     EXPECT_EQ(rows[0], QStringLiteral("0|1|eindeutiger Treffer|1|%1|%2|Anna|Hits|Sun|FS").arg(root + "/old/Anna/Hits/01 - Sun.mp3", moved));
@@ -163,7 +145,7 @@ TEST_F(RepairWindow, ResolvesCorrectsAndSavesAPlaylist)
     EXPECT_EQ(Field(afterDelete[2], 3), QStringLiteral("3"));
     // OK saved and closed: one path per entry, the new empty entry as an empty
     // line that the reader skips, no comment lines.
-    EXPECT_EQ(Rows(out, QStringLiteral("repairclosed")), QStringList{list});
+    EXPECT_EQ(RowsWithoutKind(out, QStringLiteral("repairclosed")), QStringList{list});
     EXPECT_EQ(windows.size(), 5) << "the window is gone after OK";
     EXPECT_FALSE(Read(list).contains("#EXT"));
     EXPECT_EQ(SavedPaths(list), (QStringList{loose, moved})) << Read(list).toStdString();
@@ -173,7 +155,7 @@ TEST_F(RepairWindow, MovesAndSortsAsTheListShowsThem)
 {
     const QString out = Gui({"open TRepairPlaylistForm " + list, "repair select 0", "repair move 2 below", "dump repair", "repair sort 6",
                              "dump repair", "repair sort 6", "dump repair", "action acSavePlaylist", "close"});
-    const QStringList rows = Rows(out, QStringLiteral("row"));
+    const QStringList rows = RowsWithoutKind(out, QStringLiteral("row"));
     ASSERT_EQ(rows.size(), 9) << out.toStdString();
     // The first row below the last: list order and positions agree.
     EXPECT_EQ(Field(rows[2], 4), root + QStringLiteral("/old/Anna/Hits/01 - Sun.mp3"));
@@ -204,18 +186,18 @@ TEST_F(RepairWindow, ANameSchemeMatchesEntriesAgain)
     const QString out = Gui({"open TRepairPlaylistForm " + list, "dump repair", "action acTagsFromFilename",
                              "set \"cFormat=%title% von %artist%\"", "press btnOK", "dump repair", "close"},
                             {"--answer", "No"});
-    const QStringList rows = Rows(out, QStringLiteral("row"));
+    const QStringList rows = RowsWithoutKind(out, QStringLiteral("row"));
     ASSERT_EQ(rows.size(), 4) << out.toStdString();
     EXPECT_EQ(Field(rows[1], 1), QStringLiteral("-1")) << rows[1].toStdString();
     // The kept file's name does not fit the scheme: it stays as it was.
     EXPECT_EQ(rows[2], rows[0]);
     EXPECT_EQ(rows[3], QStringLiteral("1|1|eindeutiger Treffer|2|%1|%2|Anna||Sun|").arg(named, moved)) << out.toStdString();
     // The entry points elsewhere now: a change the close asks about.
-    const QStringList windows = Rows(out, QStringLiteral("repairwindow"));
+    const QStringList windows = RowsWithoutKind(out, QStringLiteral("repairwindow"));
     ASSERT_EQ(windows.size(), 2);
     EXPECT_EQ(Field(windows[0], 1), QStringLiteral("0"));
     EXPECT_EQ(Field(windows[1], 1), QStringLiteral("1"));
-    EXPECT_EQ(Rows(out, QStringLiteral("question")).size(), 1) << out.toStdString();
+    EXPECT_EQ(RowsWithoutKind(out, QStringLiteral("question")).size(), 1) << out.toStdString();
 }
 
 TEST_F(RepairWindow, TheSaveQuestionDecidesWhenTheWindowCloses)
@@ -223,20 +205,20 @@ TEST_F(RepairWindow, TheSaveQuestionDecidesWhenTheWindowCloses)
     // Cancel keeps the window, No closes it and leaves the list as it was.
     const QByteArray before = Read(list);
     QString out = Gui({"open TRepairPlaylistForm " + list, "close", "dump repair", "close", "dump widgets"}, {"--answer", "Cancel", "--answer", "No"});
-    QStringList questions = Rows(out, QStringLiteral("question"));
+    QStringList questions = RowsWithoutKind(out, QStringLiteral("question"));
     ASSERT_EQ(questions.size(), 2) << out.toStdString();
     EXPECT_TRUE(questions[0].contains(QStringLiteral("Möchten Sie die geänderte Playliste speichern?")));
-    EXPECT_EQ(Rows(out, QStringLiteral("repairwindow")).size(), 1) << "Cancel kept the window";
-    EXPECT_EQ(Rows(out, QStringLiteral("repairclosed")), QStringList{list});
+    EXPECT_EQ(RowsWithoutKind(out, QStringLiteral("repairwindow")).size(), 1) << "Cancel kept the window";
+    EXPECT_EQ(RowsWithoutKind(out, QStringLiteral("repairclosed")), QStringList{list});
     EXPECT_EQ(Read(list), before);
     // Yes saves before the window goes.
     out = Gui({"open TRepairPlaylistForm " + list, "close"}, {"--answer", "Yes"});
-    EXPECT_EQ(Rows(out, QStringLiteral("repairclosed")), QStringList{list});
+    EXPECT_EQ(RowsWithoutKind(out, QStringLiteral("repairclosed")), QStringList{list});
     EXPECT_EQ(SavedPaths(list), (QStringList{moved, kept, lost}));
     // A list with nothing to repair asks nothing.
     out = Gui({"open TRepairPlaylistForm " + list, "dump repair", "close"});
-    EXPECT_TRUE(Rows(out, QStringLiteral("question")).isEmpty()) << out.toStdString();
-    EXPECT_EQ(Field(Rows(out, QStringLiteral("repairwindow")).value(0), 1), QStringLiteral("0"));
+    EXPECT_TRUE(RowsWithoutKind(out, QStringLiteral("question")).isEmpty()) << out.toStdString();
+    EXPECT_EQ(Field(RowsWithoutKind(out, QStringLiteral("repairwindow")).value(0), 1), QStringLiteral("0"));
 }
 
 TEST_F(RepairWindow, TheMainWindowRepairsThePanelsPlaylistAndReloadsIt)
@@ -246,18 +228,18 @@ TEST_F(RepairWindow, TheMainWindowRepairsThePanelsPlaylistAndReloadsIt)
     QString out = Gui({"playlist show", "playlist open " + list, "focus PlaylistTree", "action acRepairPlaylist", "repair window", "dump repair",
                        "press btnOK", "wait 600", "dump playlist"},
                       {"--answer", "Yes"});
-    QStringList rows = Rows(out, QStringLiteral("row"));
+    QStringList rows = RowsWithoutKind(out, QStringLiteral("row"));
     ASSERT_EQ(rows.size(), 3) << out.toStdString();
     EXPECT_EQ(Field(rows[0], 5), moved);
-    QStringList entries = Rows(out, QStringLiteral("entry"));
+    QStringList entries = RowsWithoutKind(out, QStringLiteral("entry"));
     ASSERT_EQ(entries.size(), 3) << out.toStdString();
     EXPECT_EQ(Field(entries[0], 1), moved) << "the panel shows the repaired list";
 
     // Another control focused: the window asks for the file itself.
     Write(list, ("#EXTM3U\n" + (root + QStringLiteral("/old/Anna/Hits/01 - Sun.mp3")).toUtf8() + "\n"));
     out = Gui({"playlist hide", "action acRepairPlaylist", "repair window", "dump repair", "close"}, {"--file", list, "--answer", "No"});
-    EXPECT_EQ(Rows(out, QStringLiteral("file")).size(), 1) << out.toStdString();
-    rows = Rows(out, QStringLiteral("row"));
+    EXPECT_EQ(RowsWithoutKind(out, QStringLiteral("file")).size(), 1) << out.toStdString();
+    rows = RowsWithoutKind(out, QStringLiteral("row"));
     ASSERT_EQ(rows.size(), 1) << out.toStdString();
     EXPECT_EQ(Field(rows[0], 1), QStringLiteral("1"));
 }
@@ -270,15 +252,15 @@ TEST_F(RepairWindow, ThePanelsUnsavedChangesAreSavedDroppedOrKeepTheWindowEmpty)
     auto run = [&](const char* answer) { return Gui(steps, {"--answer", answer, "--answer", "No"}); };
     // Cancel: the window stays open and empty.
     QString out = run("Cancel");
-    EXPECT_TRUE(Rows(out, QStringLiteral("row")).isEmpty()) << out.toStdString();
-    QString window = Rows(out, QStringLiteral("repairwindow")).value(0);
+    EXPECT_TRUE(RowsWithoutKind(out, QStringLiteral("row")).isEmpty()) << out.toStdString();
+    QString window = RowsWithoutKind(out, QStringLiteral("repairwindow")).value(0);
     EXPECT_EQ(Field(window, 2), QStringLiteral("0")) << "nothing loaded: " << out.toStdString();
     // No: the panel drops its change and the file as it is gets repaired.
     out = run("No");
-    EXPECT_EQ(Rows(out, QStringLiteral("row")).size(), 3) << out.toStdString();
+    EXPECT_EQ(RowsWithoutKind(out, QStringLiteral("row")).size(), 3) << out.toStdString();
     // Yes: the panel saves first; the repair sees the added entry.
     out = run("Yes");
-    const QStringList rows = Rows(out, QStringLiteral("row"));
+    const QStringList rows = RowsWithoutKind(out, QStringLiteral("row"));
     ASSERT_EQ(rows.size(), 4) << out.toStdString();
     EXPECT_EQ(Field(rows[3], 5), loose);
 }
@@ -288,11 +270,11 @@ TEST_F(RepairWindow, APlaylistWindowRepairsItsOwnFile)
     const QString out = Gui({"playlist window " + list, "playlist current 1", "focus PlaylistTree", "action acRepairPlaylist",
                              "repair window", "dump repair", "press btnOK", "dump playlist 1"},
                             {"--answer", "Yes"});
-    ASSERT_EQ(Rows(out, QStringLiteral("row")).size(), 3) << out.toStdString();
+    ASSERT_EQ(RowsWithoutKind(out, QStringLiteral("row")).size(), 3) << out.toStdString();
     // Closing the repair offered to reload the rewritten file.
-    const QStringList questions = Rows(out, QStringLiteral("question"));
+    const QStringList questions = RowsWithoutKind(out, QStringLiteral("question"));
     ASSERT_FALSE(questions.isEmpty()) << out.toStdString();
-    const QStringList entries = Rows(out, QStringLiteral("entry"));
+    const QStringList entries = RowsWithoutKind(out, QStringLiteral("entry"));
     ASSERT_EQ(entries.size(), 3) << out.toStdString();
     EXPECT_EQ(Field(entries[0], 1), moved);
 }
@@ -309,20 +291,20 @@ TEST_F(RepairWindow, PlaylistsThatCannotBeReadGiveAClearErrorAndAnEmptyWindow)
     } cases[] = {{root + QStringLiteral("/lists/missing.m3u"), true}, {folder, true}, {empty, false}};
     for (const Case& c : cases) {
         const QString out = Gui({"open TRepairPlaylistForm " + c.file, "dump repair", "close"});
-        const QStringList errors = Rows(out, QStringLiteral("error"));
+        const QStringList errors = RowsWithoutKind(out, QStringLiteral("error"));
         EXPECT_EQ(!errors.isEmpty(), c.error) << c.file.toStdString() << out.toStdString();
         if (c.error) {
             EXPECT_TRUE(errors.value(0).contains(c.file)) << "the message names the file: " << errors.value(0).toStdString();
         }
-        EXPECT_TRUE(Rows(out, QStringLiteral("row")).isEmpty());
-        const QString window = Rows(out, QStringLiteral("repairwindow")).value(0);
+        EXPECT_TRUE(RowsWithoutKind(out, QStringLiteral("row")).isEmpty());
+        const QString window = RowsWithoutKind(out, QStringLiteral("repairwindow")).value(0);
         EXPECT_EQ(Field(window, 1), QStringLiteral("0")) << out.toStdString();
         EXPECT_EQ(Field(window, 2), c.error ? QStringLiteral("0") : QStringLiteral("1"));
         EXPECT_EQ(Field(window, 7), QStringLiteral("0")) << "nothing to save";
     }
     // Through the file dialog a name that is not there is refused before the resolver runs.
     const QString out = Gui({"open TRepairPlaylistForm", "dump repair", "close"}, {"--file", root + QStringLiteral("/lists/none.m3u")});
-    EXPECT_EQ(Rows(out, QStringLiteral("error")).size(), 1) << out.toStdString();
+    EXPECT_EQ(RowsWithoutKind(out, QStringLiteral("error")).size(), 1) << out.toStdString();
 }
 
 TEST(RepairWindowRights, AListTheUserMayNotReadGivesAClearError)
@@ -340,9 +322,9 @@ TEST(RepairWindowRights, AListTheUserMayNotReadGivesAClearError)
     ::chmod(QFile::encodeName(list).constData(), 0);
     const auto r = mmktest::MmkcliAsOrdinaryUser(d + QStringLiteral("/home"), {"gui", "open TRepairPlaylistForm " + list, "dump repair", "close"});
     EXPECT_EQ(r.exitCode, 0) << r.err.toStdString() << r.out.toStdString();
-    const QStringList errors = Rows(r.out, QStringLiteral("error"));
+    const QStringList errors = RowsWithoutKind(r.out, QStringLiteral("error"));
     ASSERT_EQ(errors.size(), 1) << r.out.toStdString();
     EXPECT_TRUE(errors[0].contains(list)) << errors[0].toStdString();
-    EXPECT_TRUE(Rows(r.out, QStringLiteral("row")).isEmpty());
-    EXPECT_EQ(Field(Rows(r.out, QStringLiteral("repairwindow")).value(0), 2), QStringLiteral("0")) << "nothing loaded";
+    EXPECT_TRUE(RowsWithoutKind(r.out, QStringLiteral("row")).isEmpty());
+    EXPECT_EQ(Field(RowsWithoutKind(r.out, QStringLiteral("repairwindow")).value(0), 2), QStringLiteral("0")) << "nothing loaded";
 }

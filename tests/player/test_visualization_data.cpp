@@ -8,7 +8,7 @@
 
 namespace {
 
-void Write(const QString& path, const QByteArray& data)
+void WriteInExistingFolder(const QString& path, const QByteArray& data)
 {
     QFile f(path);
     ASSERT_TRUE(f.open(QIODevice::WriteOnly));
@@ -21,7 +21,7 @@ TEST(VisualizationData, OnlyMilkPresetsAreListedAndNothingIsLoaded)
 {
     const QString dir = mmktest::FreshDir(QStringLiteral("vispresets"));
     for (const char* name : {"vis_milk.dll", "vis_avs.dll", "Aorta.svp", "tataki.dll", "readme.txt", "b.milk", "A.MILK"})
-        Write(dir + QLatin1Char('/') + QLatin1String(name), "x");
+        WriteInExistingFolder(dir + QLatin1Char('/') + QLatin1String(name), "x");
     QDir(dir).mkdir(QStringLiteral("sub.milk"));
     const QStringList l = vis::ListPresets(dir);
     EXPECT_EQ(l, (QStringList{dir + QStringLiteral("/A.MILK"), dir + QStringLiteral("/b.milk")}));
@@ -39,7 +39,7 @@ TEST(VisualizationData, ForeignPluginsAreRefusedWithoutBeingOpened)
     // Unreadable files: refusing them must not depend on reading them.
     for (const char* name : {"Aorta.svp", "vis_avs.DLL", "plugin.dll"}) {
         const QString p = dir + QLatin1Char('/') + QLatin1String(name);
-        Write(p, "[preset00]\nzoom=1.0\n");
+        WriteInExistingFolder(p, "[preset00]\nzoom=1.0\n");
         QFile::setPermissions(p, QFileDevice::Permissions());
         QString msg;
         EXPECT_TRUE(vis::IsForeignPlugin(p)) << name;
@@ -68,7 +68,7 @@ TEST(VisualizationData, BrokenPresetsAreToldApart)
     };
     for (const auto& c : cases) {
         const QString p = dir + QStringLiteral("/p.milk");
-        Write(p, c.data);
+        WriteInExistingFolder(p, c.data);
         QString msg;
         EXPECT_EQ(vis::CheckPreset(p, msg), c.ok) << c.what;
         EXPECT_EQ(msg.isEmpty(), c.ok) << c.what;

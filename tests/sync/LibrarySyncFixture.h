@@ -3,6 +3,7 @@
 // the wizard tests carry to their targets, with helpers that run "mmkcli
 // sync" and read its log.
 #include "common/TestEnv.h"
+#include "common/TextLines.h"
 #include "import/ImportTestUtil.h"
 
 #include <QDir>
@@ -13,7 +14,7 @@
 
 namespace librarysync {
 
-inline QStringList Lines(const QString& out) { return out.split(QLatin1Char('\n'), Qt::SkipEmptyParts); }
+using textlines::Lines;
 
 inline mmktest::RunResult Cli(const QStringList& args) { return mmktest::Mmkcli(args, 120000); }
 

@@ -3,6 +3,7 @@
 // process of its own over the data folder of the test.
 #include "SyncTestUtil.h"
 
+#include "common/TextLines.h"
 #include "core/AppFolders.h"
 
 #include <QDir>
@@ -11,8 +12,7 @@
 namespace {
 
 using synctest::TTrack;
-
-QStringList Lines(const QString& out) { return out.split(QLatin1Char('\n'), Qt::SkipEmptyParts); }
+using textlines::Lines;
 
 struct CliTest : ::testing::Test {
     void SetUp() override

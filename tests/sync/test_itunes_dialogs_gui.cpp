@@ -3,6 +3,7 @@
 #include "SyncTestUtil.h"
 
 #include "common/TestEnv.h"
+#include "common/TextLines.h"
 
 #include <QDir>
 #include <gtest/gtest.h>
@@ -10,8 +11,7 @@
 namespace {
 
 using synctest::TTrack;
-
-QStringList Lines(const QString& out) { return out.split(QLatin1Char('\n'), Qt::SkipEmptyParts); }
+using textlines::Lines;
 
 struct ExportGui : ::testing::Test {
     void SetUp() override

@@ -4,6 +4,7 @@
 #include "SyncTestUtil.h"
 
 #include "common/TestEnv.h"
+#include "common/TextLines.h"
 
 #include <QDir>
 #include <gtest/gtest.h>
@@ -12,8 +13,7 @@ namespace {
 
 using synctest::TPlaylist;
 using synctest::TTrack;
-
-QStringList Lines(const QString& out) { return out.split(QLatin1Char('\n'), Qt::SkipEmptyParts); }
+using textlines::Lines;
 
 struct PlaylistDialogs : ::testing::Test {
     void SetUp() override

@@ -4,6 +4,7 @@
 // missing entries, failed copies and encoder errors, names that collide or
 // hold characters a file name cannot, and the dialog through mmkcli.
 #include "common/TestEnv.h"
+#include "common/TestFiles.h"
 #include "core/AppFolders.h"
 #include "core/Errors.h"
 #include "core/Registry.h"
@@ -21,13 +22,7 @@ namespace {
 
 QString Python() { return QStringLiteral("/usr/bin/python3"); }
 
-void Write(const QString& path, const QByteArray& data)
-{
-    QDir().mkpath(QFileInfo(path).path());
-    QFile f(path);
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-    f.write(data);
-}
+using testfiles::Write;
 
 QByteArray Read(const QString& path)
 {

@@ -1,6 +1,7 @@
 // The portable-device manager over folder-backed devices: paths, the device
 // list, the content index, the object operations and their failures.
 #include "common/TestEnv.h"
+#include "common/TestFiles.h"
 #include "core/Registry.h"
 #include "sync/PortableDeviceManager.h"
 
@@ -11,13 +12,7 @@
 
 namespace {
 
-void Write(const QString& path, const QByteArray& data)
-{
-    QDir().mkpath(QFileInfo(path).path());
-    QFile f(path);
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-    f.write(data);
-}
+using testfiles::Write;
 
 struct DeviceTest : ::testing::Test {
     void SetUp() override

@@ -5,9 +5,7 @@
 
 namespace {
 
-using namespace librarysync;
-
-struct SyncWizardTest : SyncTest {
+struct SyncWizardTest : librarysync::SyncTest {
     void SetUp() override
     {
         SyncTest::SetUp();
@@ -15,10 +13,10 @@ struct SyncWizardTest : SyncTest {
             return;
         Ok({QStringLiteral("settings-store"), QStringLiteral("set"), QStringLiteral("Settings"), QStringLiteral("Language"),
             QStringLiteral("DE")});
-        tagId = Sql(QStringLiteral("select tagid from tags where tagname = 'Car'"));
+        tagId = librarysync::Sql(QStringLiteral("select tagid from tags where tagname = 'Car'"));
         // "Car" becomes a library: the wizard offers libraries only.
         Ok({QStringLiteral("call"), QStringLiteral("TTagSupport.AddTagToGroup"), tagId, QStringLiteral("1")});
-        Sql(QStringLiteral("delete from settings where preset = ") + tagId);
+        librarysync::Sql(QStringLiteral("delete from settings where preset = ") + tagId);
         // Libraries without a preset take the shared transcoding choice: off.
         Ok({QStringLiteral("settings-store"), QStringLiteral("set"), QStringLiteral("Settings\\Transcode"),
             QStringLiteral("TranscodeOnExport"), QStringLiteral("0")});
@@ -29,13 +27,13 @@ struct SyncWizardTest : SyncTest {
         QStringList args{QStringLiteral("gui")};
         for (const QString& a : answers)
             args << QStringLiteral("--answer") << a;
-        const auto r = Cli(args + steps);
+        const auto r = librarysync::Cli(args + steps);
         EXPECT_EQ(r.exitCode, expectedExit) << r.err.toStdString() << r.out.toStdString();
         return r.out;
     }
     static QString Row(const QString& out, const QString& name)
     {
-        for (const QString& l : Lines(out))
+        for (const QString& l : librarysync::Lines(out))
             if (l.section(QLatin1Char('|'), 0, 0) == name)
                 return l.section(QLatin1Char('|'), 1);
         return QStringLiteral("<none>");
@@ -62,7 +60,7 @@ TEST_F(SyncWizardTest, PagesLibraryListAndARunOntoAFolder)
     EXPECT_FALSE(out.contains(QStringLiteral("library|1|")));
     EXPECT_EQ(Row(out, QStringLiteral("copied")), QStringLiteral("3")) << out.toStdString();
     EXPECT_EQ(Row(out, QStringLiteral("completed")), QStringLiteral("True"));
-    EXPECT_EQ(FilesBelow(target).size(), 3);
+    EXPECT_EQ(librarysync::FilesBelow(target).size(), 3);
     // The outcome question offers the log.
     EXPECT_TRUE(out.contains(QStringLiteral("Bibliothek wurde erfolgreich synchronisiert."))) << out.toStdString();
     EXPECT_TRUE(out.contains(QStringLiteral("Möchten Sie das Protokoll anzeigen?")));
@@ -71,8 +69,8 @@ TEST_F(SyncWizardTest, PagesLibraryListAndARunOntoAFolder)
     EXPECT_EQ(Row(out, QStringLiteral("taskbar")).section(QLatin1Char('|'), 0, 0), QStringLiteral("False")) << out.toStdString();
     EXPECT_GT(Row(out, QStringLiteral("taskbar")).section(QLatin1Char('|'), 1, 1).toInt(), 0);
     // The first Finish created the library's row and remembered the library.
-    EXPECT_EQ(Sql(QStringLiteral("select TargetDir || '|' || Caption from settings where preset = ") + tagId), target + QStringLiteral("|Car"));
-    EXPECT_EQ(Cli({QStringLiteral("settings-store"), QStringLiteral("get"), QStringLiteral("Settings"), QStringLiteral("LastSyncLib")})
+    EXPECT_EQ(librarysync::Sql(QStringLiteral("select TargetDir || '|' || Caption from settings where preset = ") + tagId), target + QStringLiteral("|Car"));
+    EXPECT_EQ(librarysync::Cli({QStringLiteral("settings-store"), QStringLiteral("get"), QStringLiteral("Settings"), QStringLiteral("LastSyncLib")})
                   .out.trimmed(),
               tagId);
 
@@ -98,10 +96,10 @@ TEST_F(SyncWizardTest, OptionsAreKeptPerLibraryAndRestored)
     EXPECT_EQ(Row(out, QStringLiteral("simulated")), QStringLiteral("True")) << out.toStdString();
     EXPECT_TRUE(Row(out, QStringLiteral("showlog")).endsWith(QStringLiteral("/Sync_Car.txt")));
     EXPECT_FALSE(out.contains(QStringLiteral("Möchten Sie das Protokoll anzeigen?")));
-    EXPECT_TRUE(FilesBelow(target).isEmpty());
-    EXPECT_EQ(Sql(QStringLiteral("select Backsyncmode || '|' || CaseConvertMode || '|' || UseMetadata || '|' || UseGenre || '|' || "
-                                 "MaxDirLen || '|' || EnergyMode || '|' || TranscodeOnExport || '|' || TranscodeOnExportEncoderSettings "
-                                 "from settings where preset = ") + tagId),
+    EXPECT_TRUE(librarysync::FilesBelow(target).isEmpty());
+    EXPECT_EQ(librarysync::Sql(QStringLiteral("select Backsyncmode || '|' || CaseConvertMode || '|' || UseMetadata || '|' || UseGenre || '|' || "
+                                              "MaxDirLen || '|' || EnergyMode || '|' || TranscodeOnExport || '|' || TranscodeOnExportEncoderSettings "
+                                              "from settings where preset = ") + tagId),
               QStringLiteral("2|13|0|1|247|2|1|1"));
 
     out = Gui({QStringLiteral("open TWizarSyncLibraryForm Car"), QStringLiteral("dump sync")});
@@ -120,7 +118,7 @@ TEST_F(SyncWizardTest, OptionsAreKeptPerLibraryAndRestored)
     EXPECT_TRUE(out.contains(QStringLiteral("cLrtShutdown|0|")));
     EXPECT_EQ(Row(out, QStringLiteral("sMaxDirLen")), QStringLiteral("243|enabled"));
 
-    Sql(QStringLiteral("update settings set MaxDirLen = 5, MaxFileLen = 300 where preset = ") + tagId);
+    librarysync::Sql(QStringLiteral("update settings set MaxDirLen = 5, MaxFileLen = 300 where preset = ") + tagId);
     out = Gui({QStringLiteral("open TWizarSyncLibraryForm Car"), QStringLiteral("dump sync")});
     EXPECT_EQ(Row(out, QStringLiteral("sMaxDirLen")), QStringLiteral("10|enabled"));
     EXPECT_EQ(Row(out, QStringLiteral("sMaxFilenameLen")), QStringLiteral("255|enabled"));
@@ -237,13 +235,13 @@ TEST_F(SyncWizardTest, CancelDuringTheRunAndNoLibraries)
     EXPECT_EQ(Row(out, QStringLiteral("copied")), QStringLiteral("1")) << out.toStdString();
     EXPECT_EQ(Row(out, QStringLiteral("completed")), QStringLiteral("False"));
     EXPECT_FALSE(out.contains(QStringLiteral("Möchten Sie das Protokoll anzeigen?")));
-    EXPECT_EQ(FilesBelow(target).size(), 1);
-    EXPECT_EQ(Sql(QStringLiteral("select count(*) from tagrel where deleted = 0 and filename <> ''")), QStringLiteral("1"));
+    EXPECT_EQ(librarysync::FilesBelow(target).size(), 1);
+    EXPECT_EQ(librarysync::Sql(QStringLiteral("select count(*) from tagrel where deleted = 0 and filename <> ''")), QStringLiteral("1"));
 
     // A tag that is no library is refused; without a library besides the
     // main collection the wizard says so and closes.
-    Sql(QStringLiteral("delete from grouprel where groupid = 1 and tagid = ") + tagId);
-    const auto refused = Cli({QStringLiteral("gui"), QStringLiteral("open TWizarSyncLibraryForm Car")});
+    librarysync::Sql(QStringLiteral("delete from grouprel where groupid = 1 and tagid = ") + tagId);
+    const auto refused = librarysync::Cli({QStringLiteral("gui"), QStringLiteral("open TWizarSyncLibraryForm Car")});
     EXPECT_NE(refused.exitCode, 0);
     EXPECT_TRUE(refused.err.contains(QStringLiteral("Invalid Library ID"))) << refused.err.toStdString();
     out = Gui({QStringLiteral("open TWizarSyncLibraryForm"), QStringLiteral("wait 100")});
@@ -263,10 +261,10 @@ TEST_F(SyncWizardTest, ARunOntoAFolderBackedDevice)
                       {QStringLiteral("No")});
     EXPECT_EQ(Row(out, QStringLiteral("copied")), QStringLiteral("3")) << out.toStdString();
     EXPECT_EQ(Row(out, QStringLiteral("completed")), QStringLiteral("True"));
-    QStringList landed = FilesBelow(root + QStringLiteral("/Phone/Card/Music"));
+    QStringList landed = librarysync::FilesBelow(root + QStringLiteral("/Phone/Card/Music"));
     EXPECT_EQ(landed.filter(QStringLiteral(".mp3")).size(), 3) << landed.join(QLatin1Char(',')).toStdString();
     EXPECT_FALSE(landed.filter(QStringLiteral("playlist.m3u")).isEmpty()) << landed.join(QLatin1Char(',')).toStdString();
-    EXPECT_TRUE(Sql(QStringLiteral("select min(filename) from tagrel where deleted = 0")).startsWith(QStringLiteral("/Phone/Card/Music/")));
+    EXPECT_TRUE(librarysync::Sql(QStringLiteral("select min(filename) from tagrel where deleted = 0")).startsWith(QStringLiteral("/Phone/Card/Music/")));
     EXPECT_FALSE(QFileInfo::exists(QStringLiteral("Phone"))) << "no folder made for the device location";
 
     // The second run from the stored preset finds everything on the device.

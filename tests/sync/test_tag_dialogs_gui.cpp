@@ -1,6 +1,7 @@
 // "Schlagwort umbenennen" and "Schlagwort löschen" through "mmkcli gui" on the
 // offscreen platform: a click acts on the tag at once, inside a transaction
 // the user can undo.
+#include "common/DriverCalls.h"
 #include "common/TestEnv.h"
 #include "database/OpenDatabase.h"
 
@@ -8,14 +9,9 @@
 
 namespace {
 
-mmktest::RunResult Cli(const QStringList& args)
-{
-    const auto r = mmktest::Mmkcli(args, 120000);
-    EXPECT_EQ(r.exitCode, 0) << args.join(' ').toStdString() << ": " << r.err.toStdString();
-    return r;
-}
+using drivercalls::Cli;
 
-QString Sql(const QString& q) { return Cli({QStringLiteral("sql"), q}).out; }
+QString SqlOutput(const QString& q) { return Cli({QStringLiteral("sql"), q}).out; }
 
 struct TagDialogs : ::testing::Test {
     void SetUp() override
@@ -23,7 +19,7 @@ struct TagDialogs : ::testing::Test {
         CloseConnection();
         Cli({QStringLiteral("settings-store"), QStringLiteral("set"), QStringLiteral("Settings"), QStringLiteral("Language"), QStringLiteral("de")});
         // Tags: pop (titles 1, 2), Rock (title 1), jazz (none); library Car (title 3, artist 7's library).
-        Sql(QStringLiteral(
+        SqlOutput(QStringLiteral(
             "delete from tagrel; delete from grouprel where groupid = 1 and tagid <> 1; "
             "delete from tags where tagid <> 1 and substr(TagName, 1, 1) <> ' '; delete from artist where artistid = 7; "
             "insert into tags (TagID, TagName, TagKey, preview, deleted) values (101, 'pop', 'POP', 0, 0), (102, 'Rock', 'ROCK', 0, 0), "
@@ -35,10 +31,10 @@ struct TagDialogs : ::testing::Test {
     }
     static QString Assignments()
     {
-        return Sql(QStringLiteral("select r.trackid || ':' || t.TagName from tagrel r join tags t on t.tagid = r.tagid and t.deleted = 0 "
-                                  "where r.deleted = 0 order by r.trackid, t.TagName"));
+        return SqlOutput(QStringLiteral("select r.trackid || ':' || t.TagName from tagrel r join tags t on t.tagid = r.tagid and t.deleted = 0 "
+                                        "where r.deleted = 0 order by r.trackid, t.TagName"));
     }
-    static QString Tags() { return Sql(QStringLiteral("select TagName from tags where deleted = 0 and tagid <> 1 order by TagKey")); }
+    static QString Tags() { return SqlOutput(QStringLiteral("select TagName from tags where deleted = 0 and tagid <> 1 order by TagKey")); }
 };
 
 TEST_F(TagDialogs, CancelledInputOrDeclinedQuestionChangesNothing)
@@ -109,8 +105,8 @@ TEST_F(TagDialogs, DeleteAsksWithTheCountAndALibraryLeavesItsArtists)
     EXPECT_TRUE(r.out.contains(QStringLiteral("closed|result=0|changed=1\n"))) << r.out.toStdString();
     EXPECT_EQ(Assignments(), QStringLiteral("1:Rock\n"));
     EXPECT_EQ(Tags(), QStringLiteral("Rock\n"));
-    EXPECT_EQ(Sql(QStringLiteral("select ifnull(libid, 'null') from artist where artistid = 7")), QStringLiteral("null\n"));
-    EXPECT_EQ(Sql(QStringLiteral("select count(*) from grouprel where tagid = 104")), QStringLiteral("0\n"));
+    EXPECT_EQ(SqlOutput(QStringLiteral("select ifnull(libid, 'null') from artist where artistid = 7")), QStringLiteral("null\n"));
+    EXPECT_EQ(SqlOutput(QStringLiteral("select count(*) from grouprel where tagid = 104")), QStringLiteral("0\n"));
 }
 
 } // namespace

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "TagFixtures.h"
+#include "test_ag3_util.h"
 #include "common/TestEnv.h"
 #include "tags/AudioGenie3.h"
 #include "tags/ID3Access.h"
@@ -21,19 +22,16 @@ using namespace tagtest;
 
 namespace {
 
-// Runs python with mutagen on file; prints what the code prints.
-QString Mutagen(const QString& code, const QString& file, const QStringList& more = {})
+// Runs python on file with mutagen imported and the file as "path"; answers
+// what the code prints.
+QString MutagenWithPath(const QString& code, const QString& file, const QStringList& more = {})
 {
     QStringList args{file};
     args << more;
     return Python(QStringLiteral("import sys, mutagen\npath = sys.argv[1]\n") + code, args).trimmed();
 }
 
-QString Copy(const QString& from, const QString& to)
-{
-    QFile::remove(to);
-    return QFile::copy(from, to) ? to : QString();
-}
+using ag3test::Copy;
 
 struct TagMends : ::testing::Test {
     QString dir;
@@ -70,7 +68,7 @@ TEST_F(TagMends, CharactersAboveTheBasicPlaneSurviveTheSecondEngine)
         const QString file = MakeFixture(c.kind, dir, QStringLiteral("untouched"));
         if (file.isEmpty())
             GTEST_SKIP() << "fixture tools missing";
-        Mutagen(QLatin1String(c.preset), file, {title});
+        MutagenWithPath(QLatin1String(c.preset), file, {title});
         {
             // Another tool tagged the file; this one writes the year only.
             auto a = OpenWith(Backend::Second, file);
@@ -79,13 +77,13 @@ TEST_F(TagMends, CharactersAboveTheBasicPlaneSurviveTheSecondEngine)
             a->SetYear(2020);
             ASSERT_TRUE(a->Commit(true)) << a->GetLastErrorText().toStdString();
         }
-        EXPECT_EQ(Mutagen(QLatin1String(c.read), file), title) << KindName(c.kind).toStdString() << ": a field not written";
+        EXPECT_EQ(MutagenWithPath(QLatin1String(c.read), file), title) << KindName(c.kind).toStdString() << ": a field not written";
         {
             auto a = OpenWith(Backend::Second, file);
             a->SetTitle(QStringLiteral("A🎵B 𠮷"));
             ASSERT_TRUE(a->Commit(true));
         }
-        EXPECT_EQ(Mutagen(QLatin1String(c.read), file), QStringLiteral("A🎵B 𠮷")) << KindName(c.kind).toStdString() << ": a field written";
+        EXPECT_EQ(MutagenWithPath(QLatin1String(c.read), file), QStringLiteral("A🎵B 𠮷")) << KindName(c.kind).toStdString() << ": a field written";
     }
 }
 
@@ -115,8 +113,8 @@ TEST_F(TagMends, SeveralValuesOfOneFieldStaySeparateThroughAWrite)
             const QString file = MakeFixture(c.kind, dir, QStringLiteral("multi"));
             if (file.isEmpty())
                 GTEST_SKIP() << "fixture tools missing";
-            Mutagen(QLatin1String(c.preset), file);
-            const QString before = Mutagen(QLatin1String(c.dump), file);
+            MutagenWithPath(QLatin1String(c.preset), file);
+            const QString before = MutagenWithPath(QLatin1String(c.dump), file);
             {
                 auto a = OpenWith(b, file);
                 ASSERT_TRUE(a->Valid) << what;
@@ -130,7 +128,7 @@ TEST_F(TagMends, SeveralValuesOfOneFieldStaySeparateThroughAWrite)
                 a->SetTitle(QStringLiteral("x"));
                 ASSERT_TRUE(a->Commit(true)) << what << ": " << a->GetLastErrorText().toStdString();
             }
-            EXPECT_EQ(Mutagen(QLatin1String(c.dump), file), before) << what << ": the values of the fields not written";
+            EXPECT_EQ(MutagenWithPath(QLatin1String(c.dump), file), before) << what << ": the values of the fields not written";
         }
     }
 }
@@ -196,7 +194,7 @@ TEST_F(TagMends, LongWmaTextsAreKeptWhole)
                 a->SetComment(comment);
                 ASSERT_TRUE(a->Commit(true)) << what << ": " << a->GetLastErrorText().toStdString();
             }
-            EXPECT_EQ(Mutagen(read, file), QStringLiteral("Title %1\nDescription %2").arg(length).arg(comment.toUcs4().size())) << what;
+            EXPECT_EQ(MutagenWithPath(read, file), QStringLiteral("Title %1\nDescription %2").arg(length).arg(comment.toUcs4().size())) << what;
             for (Backend reader : {Backend::Taglib, Backend::Second}) {
                 auto r = OpenWith(reader, file);
                 ASSERT_TRUE(r->Valid);
@@ -207,7 +205,7 @@ TEST_F(TagMends, LongWmaTextsAreKeptWhole)
     }
     // Stored by mutagen, which puts a long description into the metadata library.
     const QString file = Copy(base, dir + QStringLiteral("/long-mutagen.wma"));
-    Mutagen(QStringLiteral("f = mutagen.File(path)\nf['Description'] = ['d' * 40000]\nf.save()\n"), file);
+    MutagenWithPath(QStringLiteral("f = mutagen.File(path)\nf['Description'] = ['d' * 40000]\nf.save()\n"), file);
     for (Backend reader : {Backend::Taglib, Backend::Second})
         EXPECT_EQ(OpenWith(reader, file)->Comment, QString(40000, QLatin1Char('d'))) << BackendName(reader);
 }
@@ -221,7 +219,7 @@ TEST_F(TagMends, DamagedFlacPictureBlocksAreNeverRewritten)
     const QString good = MakeFixture(Kind::Flac, dir, QStringLiteral("pic"));
     if (good.isEmpty())
         GTEST_SKIP() << "fixture tools missing";
-    Mutagen(QStringLiteral("f = mutagen.File(path)\nf['TITLE'] = ['Kept']\nf.save()\n"), good);
+    MutagenWithPath(QStringLiteral("f = mutagen.File(path)\nf['TITLE'] = ['Kept']\nf.save()\n"), good);
     struct Case {
         const char* name;
         qint64 dataLength, descriptionLength;
