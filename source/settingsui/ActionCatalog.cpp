@@ -148,11 +148,18 @@ QList<QPair<QString, QString>> CatalogShortcutTable()
 
 QStringList CatalogCommandShortcuts(const QString& command)
 {
-    QStringList keys;
-    for (const auto& [key, owner] : CatalogShortcutTable())
-        if (owner == command && !keys.contains(key))
-            keys << key;
-    return keys;
+    // The catalog never changes: every command's keys, in the table's order,
+    // are gathered once.
+    static const QHash<QString, QStringList> byCommand = [] {
+        QHash<QString, QStringList> m;
+        for (const auto& [key, owner] : CatalogShortcutTable()) {
+            QStringList& keys = m[owner];
+            if (!keys.contains(key))
+                keys << key;
+        }
+        return m;
+    }();
+    return byCommand.value(command);
 }
 
 int CatalogImageIndex(const QString& itemName) { return imageIndex().value(itemName, -1); }

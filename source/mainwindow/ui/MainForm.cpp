@@ -429,9 +429,13 @@ bool TMainForm::ActionRuns(const QString& name) const
 
 bool TMainForm::EntryRuns(const QString& name) const
 {
+    return EntryRuns(name, m_frame->Actions().Item(name).BoundAction);
+}
+
+bool TMainForm::EntryRuns(const QString& name, const QString& bound) const
+{
     if (m_menus.contains(name))
         return true;
-    const QString bound = m_frame->Actions().Item(name).BoundAction;
     if (!bound.isEmpty() && m_actionObjects.contains(bound))
         return ActionRuns(bound);
     return m_handlers.contains(name);
@@ -792,8 +796,11 @@ void TMainForm::SyncActions()
     for (auto it = m_entries.cbegin(); it != m_entries.cend(); ++it) {
         const QString& name = it.key();
         QAction* e = it.value();
+        // The entry's state and that of the action it runs are looked up
+        // once: this runs at every change of the window's state.
         const TItemState& s = set.Item(name);
-        const bool changed = s.Dirty || (!s.BoundAction.isEmpty() && set.Item(s.BoundAction).Dirty) || !m_textsSynced.contains(e);
+        const TItemState* bound = s.BoundAction.isEmpty() ? nullptr : &set.Item(s.BoundAction);
+        const bool changed = s.Dirty || (bound && bound->Dirty) || !m_textsSynced.contains(e);
         if (changed) {
             const QString caption = translatedEntryCaption(set, name);
             // The key is only shown beside the entry: the action it runs holds
@@ -804,12 +811,15 @@ void TMainForm::SyncActions()
                 keys = CatalogCommandShortcuts(s.BoundAction);
             entryText(e, caption, keys, e->shortcut().isEmpty());
         }
-        const bool enabled = set.ShownEnabled(name) && EntryRuns(name), visible = set.ShownVisible(name);
+        // As the set's ShownEnabled and ShownVisible answer them.
+        const bool shownEnabled = (s.IsAction || !bound) ? s.Enabled : s.Enabled && bound->Enabled;
+        const bool visible = (s.IsAction || !bound) ? s.Visible : s.Visible && bound->Visible;
+        const bool enabled = shownEnabled && EntryRuns(name, s.BoundAction);
         if (e->isEnabled() != enabled)
             e->setEnabled(enabled);
         if (e->isVisible() != visible)
             e->setVisible(visible);
-        const bool checked = s.BoundAction.isEmpty() ? s.Checked : set.Item(s.BoundAction).Checked || s.Checked;
+        const bool checked = bound ? bound->Checked || s.Checked : s.Checked;
         if (checked && !e->isCheckable())
             e->setCheckable(true);
         if (e->isCheckable() && e->isChecked() != checked)

@@ -95,6 +95,8 @@ public:
     // sub-menu. What does not run is shown disabled, whatever its rule says.
     bool ActionRuns(const QString& name) const;
     bool EntryRuns(const QString& name) const;
+    // The same, with the action the entry is bound to ("" for none).
+    bool EntryRuns(const QString& name, const QString& bound) const;
     // Runs when the menu of that name opens, after the actions were enabled.
     void SetMenuOpener(const QString& menu, std::function<void()> opener) { m_menuOpeners.insert(menu, std::move(opener)); }
     // An entry without designed children becomes a sub-menu that its area
