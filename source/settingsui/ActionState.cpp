@@ -82,20 +82,26 @@ QString TActionSet::ShownCaption(const QString& name) const
     return Item(s.BoundAction).Caption;
 }
 
+bool TActionSet::ShownEnabled(const TItemState& s, const TItemState* bound)
+{
+    return (s.IsAction || !bound) ? s.Enabled : s.Enabled && bound->Enabled;
+}
+
+bool TActionSet::ShownVisible(const TItemState& s, const TItemState* bound)
+{
+    return (s.IsAction || !bound) ? s.Visible : s.Visible && bound->Visible;
+}
+
 bool TActionSet::ShownEnabled(const QString& name) const
 {
     const TItemState& s = Item(name);
-    if (s.IsAction || s.BoundAction.isEmpty())
-        return s.Enabled;
-    return s.Enabled && Item(s.BoundAction).Enabled;
+    return ShownEnabled(s, s.BoundAction.isEmpty() ? nullptr : &Item(s.BoundAction));
 }
 
 bool TActionSet::ShownVisible(const QString& name) const
 {
     const TItemState& s = Item(name);
-    if (s.IsAction || s.BoundAction.isEmpty())
-        return s.Visible;
-    return s.Visible && Item(s.BoundAction).Visible;
+    return ShownVisible(s, s.BoundAction.isEmpty() ? nullptr : &Item(s.BoundAction));
 }
 
 QStringList TActionSet::ActionNames() const

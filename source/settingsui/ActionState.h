@@ -56,6 +56,10 @@ public:
     QString ShownCaption(const QString& name) const;
     bool ShownEnabled(const QString& name) const;
     bool ShownVisible(const QString& name) const;
+    // The same for an entry's state and that of its action (nullptr when it
+    // is bound to none), for a caller that holds both.
+    static bool ShownEnabled(const TItemState& s, const TItemState* bound);
+    static bool ShownVisible(const TItemState& s, const TItemState* bound);
 
     // Actions only, in catalogue order.
     QStringList ActionNames() const;

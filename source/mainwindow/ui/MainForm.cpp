@@ -811,10 +811,8 @@ void TMainForm::SyncActions()
                 keys = CatalogCommandShortcuts(s.BoundAction);
             entryText(e, caption, keys, e->shortcut().isEmpty());
         }
-        // As the set's ShownEnabled and ShownVisible answer them.
-        const bool shownEnabled = (s.IsAction || !bound) ? s.Enabled : s.Enabled && bound->Enabled;
-        const bool visible = (s.IsAction || !bound) ? s.Visible : s.Visible && bound->Visible;
-        const bool enabled = shownEnabled && EntryRuns(name, s.BoundAction);
+        const bool enabled = TActionSet::ShownEnabled(s, bound) && EntryRuns(name, s.BoundAction);
+        const bool visible = TActionSet::ShownVisible(s, bound);
         if (e->isEnabled() != enabled)
             e->setEnabled(enabled);
         if (e->isVisible() != visible)
