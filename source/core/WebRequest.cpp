@@ -2,6 +2,7 @@
 
 #include "core/Logging.h"
 #include "core/ProxyDetection.h"
+#include "core/curl/CurlLoader.h"
 
 #include <QCoreApplication>
 #include <QFile>
@@ -308,6 +309,12 @@ bool TWebRequest::Execute()
     if (!IsUsableHostName(m_serverName)) {
         SetError(ERROR_OPEN_REQUEST, "ERROR_OPEN_REQUEST: invalid host name");
         WriteLog(kSender, LOG_ERROR, QStringLiteral("Invalid host name in a request: %1").arg(QString::fromLatin1(m_serverName)));
+        return false;
+    }
+    QString loadError;
+    if (!mmkcurl::LoadCurl(&loadError)) {
+        SetError(ERROR_INTERNET_OPEN, "ERROR_INTERNET_OPEN: " + loadError.toUtf8());
+        WriteLog(kSender, LOG_ERROR, loadError);
         return false;
     }
     CURL* c = curl_easy_init();

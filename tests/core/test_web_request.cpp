@@ -3,11 +3,16 @@
 #include "common/TestEnv.h"
 #include "core/Registry.h"
 #include "core/WebRequest.h"
+#include "core/curl/CurlLoader.h"
 #include "test_web_server.h"
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>
+#include <QFile>
+#include <QFileInfo>
 #include <QProcess>
+
+#include <curl/curl.h>
 
 #include <atomic>
 #include <chrono>
@@ -48,7 +53,62 @@ protected:
     QList<QByteArray> asked;
 };
 
+bool CurlMappedInProcess()
+{
+    QFile maps(QStringLiteral("/proc/self/maps"));
+    return maps.open(QIODevice::ReadOnly) && maps.readAll().contains("libcurl.so");
+}
+
 } // namespace
+
+// libcurl (with the two dozen libraries it brings along) is loaded by the
+// first request, not at program start.
+TEST_F(WebRequestTest, CurlIsLoadedByTheFirstRequestOnly)
+{
+    ASSERT_FALSE(CurlMappedInProcess()) << "libcurl was loaded at program start";
+    ASSERT_FALSE(mmkcurl::CurlLoaded());
+    TestHttpServer s([](const HttpRequest&, int fd) { SendAll(fd, Response(200, "hello")); });
+    TWebRequest r;
+    Prepare(r, s, "/first");
+    ASSERT_TRUE(r.Execute()) << r.ErrorMessage().constData();
+    EXPECT_EQ(r.ResponseString(), "hello");
+    EXPECT_TRUE(CurlMappedInProcess());
+    EXPECT_TRUE(mmkcurl::CurlLoaded());
+    EXPECT_FALSE(mmkcurl::SetCurlLibraryForTesting("libcurl-other.so.4")) << "the library cannot change once loaded";
+
+    if (!mmktest::HaveProgram(QStringLiteral("readelf")))
+        return;
+    for (const char* name : {"mmkcli", "MeloMK", "loudprobe"}) {
+        const QString program = mmktest::BinDir() + QStringLiteral("/") + QLatin1String(name);
+        if (!QFileInfo::exists(program))
+            continue;
+        const mmktest::RunResult dyn = mmktest::Run(QStringLiteral("readelf"), {QStringLiteral("-d"), program});
+        ASSERT_EQ(dyn.exitCode, 0) << name << ": " << dyn.err.toStdString();
+        EXPECT_FALSE(dyn.out.contains(QLatin1String("libcurl"))) << name << " needs libcurl at start";
+    }
+}
+
+// Without libcurl a request fails with the loader's reason, and nothing that
+// only frees or sets up needs the library.
+TEST_F(WebRequestTest, AMissingCurlLibraryIsAClearError)
+{
+    const char* missing = "libcurl-not-installed.so.4";
+    ASSERT_TRUE(mmkcurl::SetCurlLibraryForTesting(missing));
+    curl_slist_free_all(nullptr);
+    TestHttpServer s([](const HttpRequest&, int fd) { SendAll(fd, Response(200, "never")); });
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        TWebRequest r;
+        Prepare(r, s, "/any");
+        EXPECT_FALSE(r.Execute()) << attempt;
+        EXPECT_EQ(r.ErrorCode(), ERROR_INTERNET_OPEN) << attempt;
+        EXPECT_TRUE(r.ErrorMessage().contains(missing)) << r.ErrorMessage().constData();
+    }
+    QString why;
+    EXPECT_FALSE(mmkcurl::LoadCurl(&why));
+    EXPECT_TRUE(why.contains(QLatin1String(missing))) << why.toStdString();
+    EXPECT_FALSE(mmkcurl::CurlLoaded());
+    EXPECT_TRUE(s.requests().isEmpty());
+}
 
 TEST_F(WebRequestTest, DefaultsAndSetters)
 {
