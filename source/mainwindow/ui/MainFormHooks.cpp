@@ -48,10 +48,9 @@ void TMainForm::installHooks()
     installFrameCallbacks();
 }
 
-// FormCreate, Initialize and the first show and activation. The library's
-// settings are read with the settings object, the tree is filled by the
-// explorer when it is made, the explorer's transaction ends with the
-// explorer: those steps of the frame have nothing to do here.
+// FormCreate, Initialize and the first show and activation. The frame's
+// ReloadTree and EndTrans steps stay unset: the explorer fills its tree when
+// it is made and ends its transaction when it is freed.
 void TMainForm::installStartHooks(TMainFrameHooks& h)
 {
     h.SplashStatus = [this](const QString& text) { SetSplashStatus(text); };
