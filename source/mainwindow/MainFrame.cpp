@@ -36,12 +36,10 @@ TMainFrame::TMainFrame() : m_jobs(m_actions)
 
 TMainFrame::~TMainFrame() = default;
 
-void TMainFrame::step(const char* logText, const std::function<void()>& f, const char* failureText)
+void TMainFrame::step(const std::function<void()>& f, const char* failureText)
 {
     if (!f)
         return;
-    if (logText)
-        logLine(QString::fromLatin1(logText));
     try {
         f();
     } catch (const std::exception& e) {
@@ -85,8 +83,7 @@ void TMainFrame::FormCreate()
             return;
         }
     }
-    step(nullptr, Hooks.LoadSettings, "LoadSettings");
-    step(nullptr, Hooks.BuildWindow, "BuildWindow");
+    step(Hooks.BuildWindow, "BuildWindow");
     ShuttingDown = false;
     SaveSettingsOnExit = true;
     m_versionCheckPending = true;
@@ -110,14 +107,6 @@ void TMainFrame::FormCreate()
             LogException(kSender, QStringLiteral("Setting ExplorerInfo failed"), &e);
         }
         splash("creating playlist editor...");
-        if (!m_initFailed && Hooks.CreatePlaylistEditor) {
-            logLine(QStringLiteral("CreatePlaylistEditor2"));
-            try {
-                Hooks.CreatePlaylistEditor();
-            } catch (const std::exception& e) {
-                LogException(kSender, QStringLiteral("CreatePlaylistEditor"), &e);
-            }
-        }
         logLine(QStringLiteral("SetIconIndex"));
         logLine(QStringLiteral("InstallHook..."));
     } catch (const std::exception& e) {
@@ -139,17 +128,7 @@ void TMainFrame::Initialize()
         logLine(QStringLiteral("LoadLastExternalPlaylists"));
         if (!m_initFailed && Hooks.CheckVersionChange && !Hooks.CheckVersionChange())
             m_initFailed = true;
-        if (Hooks.InitAudio) {
-            splash("initializing soundcard...");
-            logLine(QStringLiteral("Loading Bass.dll..."));
-            step(nullptr, Hooks.InitAudio, "Failed to intialize Audio");
-        }
-        step(nullptr, Hooks.CreatePlayInfo, "TPlayInfo.create");
-        if (Hooks.InitCD) {
-            splash("initializing IMAPI...");
-            logLine(QStringLiteral("Initializing IMAPI2..."));
-            step(nullptr, Hooks.InitCD, "Could not initialize IMAPI2");
-        }
+        step(Hooks.CreatePlayInfo, "TPlayInfo.create");
         if (Hooks.BindExplorer && !m_initFailed) {
             logLine(QStringLiteral("SetOnStatus"));
             logLine(QStringLiteral("SetOnShowPath"));
@@ -267,13 +246,13 @@ void TMainFrame::initializeActivated()
             Hooks.SplashStatus(QString::fromLatin1(text));
     };
     splash("loading flexfilter...");
-    step(nullptr, Hooks.ReloadTree, "ReloadTree");
+    step(Hooks.ReloadTree, "ReloadTree");
     try {
         if (!m_commitStateLoaded)
             loadCommitState();
         if (Hooks.RestoreUndockedTabs) {
             splash("restore undocked tabs...");
-            step(nullptr, Hooks.RestoreUndockedTabs, "RestoreUndockedTabs");
+            step(Hooks.RestoreUndockedTabs, "RestoreUndockedTabs");
         }
         try {
             EnableActions();
@@ -281,14 +260,14 @@ void TMainFrame::initializeActivated()
             LogException(kSender, QStringLiteral("EnableActions failed"), &e);
         }
         splash("restoring last status...");
-        step(nullptr, Hooks.RestoreTreeStatus, "RestoreTreeStatus");
+        step(Hooks.RestoreTreeStatus, "RestoreTreeStatus");
         EnableActions();
         m_startupComplete = true;
     } catch (const std::exception& e) {
         LogException(kSender, QStringLiteral("InitializeActivated"), &e);
     }
     splash("");
-    step(nullptr, Hooks.ExecuteCommandLine, "ExecuteCommandLine");
+    step(Hooks.ExecuteCommandLine, "ExecuteCommandLine");
     m_hints.StartHintTimer();
     logLine(QStringLiteral("Start-up complete"));
 }
@@ -302,8 +281,7 @@ void TMainFrame::FormDestroy()
     m_destroyed = true;
     try {
         ShuttingDown = true;
-        step(nullptr, Hooks.StopPlaying, "StopPlaying");
-        step(nullptr, Hooks.StopBackgroundJobs, "StopBackgroundJobs");
+        step(Hooks.StopBackgroundJobs, "StopBackgroundJobs");
         logLine(QStringLiteral("-->FormDestroy"));
         try {
             RegistryWriteInteger(QStringLiteral("Settings"), QStringLiteral("AnalyzeRequired"), 0);
@@ -316,9 +294,10 @@ void TMainFrame::FormDestroy()
         logLine(QStringLiteral("FreePlayInfoForm..."));
         try {
             logLine(QStringLiteral("FormDestroy.EndTrans"));
-            step("EndTrans...", Hooks.EndTrans, "FExplorer.Endtrans");
+            logLine(QStringLiteral("EndTrans..."));
+            step(Hooks.EndTrans, "FExplorer.Endtrans");
             logLine(QStringLiteral("FormDestroy.CleanupPictureFiles"));
-            step(nullptr, Hooks.CleanupPictureFiles, "CleanupPictureFiles");
+            step(Hooks.CleanupPictureFiles, "CleanupPictureFiles");
             logLine(QStringLiteral("FormDestroy.CleanUpProcessList"));
             try {
                 m_jobs.Processes().CleanUp();
@@ -328,11 +307,11 @@ void TMainFrame::FormDestroy()
             logLine(QStringLiteral("FreeSearchBoxResultForm..."));
             logLine(QStringLiteral("FormDestroy.SaveLastExternalPlaylists"));
             if (SaveSettingsOnExit) {
-                step(nullptr, Hooks.SaveLastExternalPlaylists, "SaveLastExternalPlaylists");
-                step(nullptr, Hooks.SaveWindowState, "OnDestroyMainForm");
+                step(Hooks.SaveLastExternalPlaylists, "SaveLastExternalPlaylists");
+                step(Hooks.SaveWindowState, "OnDestroyMainForm");
             }
             logLine(QStringLiteral("FormDestroy.Cleanup"));
-            step(nullptr, Hooks.FreeObjects, "FormDestroy.Cleanup");
+            step(Hooks.FreeObjects, "FormDestroy.Cleanup");
         } catch (const std::exception& e) {
             LogException(kSender, QStringLiteral("General Exception in FormDestroy"), &e);
         }

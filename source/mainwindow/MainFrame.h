@@ -2,9 +2,8 @@
 // The headless core of the main window: its start-up and shut-down in their
 // order with their log lines and failure rules, the state of its actions,
 // the job frame, the status bar, progress and hints. The window plugs in the
-// objects it builds through the step hooks; a hook left empty stands for an
-// object of a subsystem that is not part of the program yet, and its step is
-// skipped without an error.
+// objects it builds through the step hooks; a step whose hook is left empty
+// has nothing to do and is skipped without an error.
 #include "mainwindow/ActionRules.h"
 #include "settingsui/ActionState.h"
 #include "mainwindow/JobFrame.h"
@@ -21,17 +20,13 @@ struct TMainFrameHooks {
     // FormCreate. CreateSettings answers an error text when the settings
     // cannot be initialised (empty: fine); any step may throw.
     std::function<QString()> CreateSettings;
-    std::function<void()> LoadSettings;
     std::function<void()> ReadStartValues;
     std::function<void()> CreateMerge;
     std::function<void()> CreateExplorer;
-    std::function<void()> CreatePlaylistEditor;
     std::function<void()> BuildWindow; // menus, bands, panels of the form
     // Initialize.
     std::function<bool()> CheckVersionChange; // false: the user declined
-    std::function<void()> InitAudio;
     std::function<void()> CreatePlayInfo;
-    std::function<void()> InitCD;
     std::function<void()> BindExplorer;
     std::function<void()> LoadIcons;        // throws when the icon set is missing
     std::function<bool()> DataFolderWritable;
@@ -47,8 +42,8 @@ struct TMainFrameHooks {
     std::function<void(const QString& text)> SplashStatus;
     // The first activation decided on the start-up version check.
     std::function<void()> StartVersionCheck;
-    // FormDestroy.
-    std::function<void()> StopPlaying;
+    // FormDestroy. StopBackgroundJobs is also run by the commands that need
+    // the library to themselves (commit, import, a switch of library, ...).
     std::function<void()> StopBackgroundJobs;
     std::function<void()> EndTrans;
     std::function<void()> CleanupPictureFiles;
@@ -116,7 +111,7 @@ private:
     void initializeActivated();
     void recountCommitState();
     void loadCommitState();
-    void step(const char* logLine, const std::function<void()>& f, const char* failureText);
+    void step(const std::function<void()>& f, const char* failureText);
 
     TActionSet m_actions;
     TEnableMemory m_enableMemory;

@@ -8,6 +8,7 @@
 #include <QFileInfo>
 #include <QImage>
 #include <QRegularExpression>
+#include <QStringDecoder>
 
 namespace {
 
@@ -204,4 +205,59 @@ TEST_F(AlbumJobsGui, TheShownPictureOpensWithTheDesktopsApplicationButNeverAsAPr
     ASSERT_EQ(r.exitCode, 0) << r.out.toStdString() << r.err.toStdString();
     EXPECT_TRUE(r.out.contains(QStringLiteral("PopupMenu1|Öffnen mit...|0"))) << r.out.toStdString();
     EXPECT_FALSE(QFileInfo::exists(record));
+}
+
+// A command that stops the background jobs before it runs (a batch dialog
+// of the clean-up menu) cancels a running search; one that leaves them
+// running does not, and the window's end stops the search then. The debug
+// log shows the stop of the background jobs before that of the search.
+TEST_F(AlbumJobsGui, StoppingTheBackgroundJobsCancelsARunningSearch)
+{
+    ASSERT_EQ(mmktest::Mmkcli({"settings-store", "set", "", "LogLevel", "0"}).exitCode, 0);
+    struct Case {
+        const char* action;
+        const char* dialog;
+        bool stops;
+    };
+    const QString running = QStringLiteral("|acSearchBPM|Suche nach BPM abbrechen|");
+    const QString idle = QStringLiteral("|acSearchBPM|BPM suchen...|");
+    for (const Case& c : {Case{"acUnifyWording", "TUnifyWordingForm", true}, Case{"acRenumTracks", "TRenumTracksForm", false}}) {
+        const QString logFile = DataFolder() + QStringLiteral("Logfile.txt");
+        QFile::remove(logFile);
+        // New worker threads wait: the search is still going when the dialog opens.
+        const auto r = Gui({}, {"select tree " + path, "focus tree", "enable", "hold-threads", "action acSearchBPM", "await TSearchBPMOptionsForm",
+                                "press btnOK", "dump actions", QStringLiteral("action ") + c.action, QStringLiteral("await ") + c.dialog,
+                                "press btnCancel", "dump actions", "dump status"});
+        ASSERT_EQ(r.exitCode, 0) << c.action << r.out.toStdString() << r.err.toStdString();
+        const int started = r.out.indexOf(running);
+        ASSERT_GE(started, 0) << c.action << r.out.toStdString();
+        const int afterDialog = r.out.indexOf(c.stops ? idle : running, started + 1);
+        EXPECT_GT(afterDialog, started) << c.action << r.out.toStdString();
+        EXPECT_EQ(r.out.contains(QStringLiteral("Suche nach BPM wurde abgebrochen.")), c.stops) << c.action << r.out.toStdString();
+
+        QFile log(logFile);
+        ASSERT_TRUE(log.open(QIODevice::ReadOnly)) << c.action;
+        QStringDecoder utf16(QStringConverter::Utf16LE);
+        const QString text = utf16.decode(log.readAll());
+        // The window's own lines: the search is cancelled once, right after
+        // a stop of the background jobs, after the dialog's command and before
+        // the window's end has gone further.
+        QStringList lines;
+        for (const QString& line : text.split(QLatin1Char('\n')))
+            if (line.contains(QStringLiteral("\tTMainForm\t")))
+                lines << line;
+        const auto at = [&lines](const QString& what, qsizetype from = 0) {
+            for (qsizetype i = from; i < lines.size(); ++i)
+                if (lines[i].contains(what))
+                    return i;
+            return qsizetype(-1);
+        };
+        const qsizetype command = at(QStringLiteral("ExecuteAction: ") + QLatin1String(c.action));
+        const qsizetype cancelled = at(QStringLiteral("Cancelling SearchBPMThread..."));
+        ASSERT_GE(command, 0) << c.action << text.toStdString();
+        ASSERT_GT(cancelled, command) << c.action << text.toStdString();
+        EXPECT_EQ(at(QStringLiteral("Cancelling SearchBPMThread..."), cancelled + 1), -1) << c.action << text.toStdString();
+        EXPECT_TRUE(lines[cancelled - 1].contains(QStringLiteral("Cancelling background tasks..."))) << c.action << text.toStdString();
+        EXPECT_GT(at(QStringLiteral("-->FormDestroy")), cancelled) << c.action << text.toStdString();
+    }
 }

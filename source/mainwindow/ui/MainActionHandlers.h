@@ -86,6 +86,9 @@ struct TFingerprintRunState {
 TFingerprintRunState FingerprintRunState(TMainForm& form);
 // The batch id wizards, the year and genre searches and the best albums.
 void InstallAlbumJobActions(TMainForm& form);
+// Cancels the running year, genre, tempo and cut-off frequency searches and
+// the album compression (the window's background jobs stop).
+void StopAlbumJobs(TMainForm& form);
 // The synchronisation of the focused artist or compilation with MusicBrainz
 // or Discogs (one window at a time).
 void InstallMBSyncActions(TMainForm& form);
@@ -108,6 +111,8 @@ void SetToolsFromTitle(TMainForm& form);
 // Update check, problem reports, the exception dialog and the
 // drag-and-drop collector.
 void InstallSupportActions(TMainForm& form);
+// The update check of the start-up, a moment after the first activation.
+void StartVersionCheckSoon(TMainForm& form);
 // The list's "Video" sub-menu: the video services' search for the focused
 // title and its favourite video, opened in the user's browser.
 void InstallVideoActions(TMainForm& form);

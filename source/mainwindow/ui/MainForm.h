@@ -123,7 +123,16 @@ protected:
     void resizeEvent(QResizeEvent* e) override;
 
 private:
+    // The frame's start-up and shut-down hooks (MainFormHooks.cpp).
     void installHooks();
+    void installStartHooks(TMainFrameHooks& h);
+    void installEndHooks(TMainFrameHooks& h);
+    void installFrameCallbacks();
+    QString createSettings();
+    void readStartValues();
+    void bindExplorer();
+    void restoreActivePage();
+    void restoreTreeStatus();
     void buildWindow();
     void buildActions();
     void buildMenus();

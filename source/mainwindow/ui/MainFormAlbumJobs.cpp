@@ -505,16 +505,14 @@ void InstallAlbumJobActions(TMainForm& form)
     form.SetActionHandler(QStringLiteral("acSearchBPM"), [&form] { StartSearch(form, TSearchKind::BPM); });
     form.SetActionHandler(QStringLiteral("acSearchFQ"), [&form] { StartSearch(form, TSearchKind::FQ); });
     form.SetActionHandler(QStringLiteral("acCompressAlbums"), [&form] { CompressAlbums(form); });
-    // Commits, imports and database changes stop the background searches first.
-    auto previous = form.Frame().Hooks.StopBackgroundJobs;
-    form.Frame().Hooks.StopBackgroundJobs = [previous, &form] {
-        if (previous)
-            previous();
-        CancelSearch(form, TSearchKind::Year);
-        CancelSearch(form, TSearchKind::Genre);
-        CancelSearch(form, TSearchKind::BPM);
-        CancelSearch(form, TSearchKind::FQ);
-        if (TCompressAlbums* c = Jobs(form).Compress)
-            c->Cancel();
-    };
+}
+
+void StopAlbumJobs(TMainForm& form)
+{
+    CancelSearch(form, TSearchKind::Year);
+    CancelSearch(form, TSearchKind::Genre);
+    CancelSearch(form, TSearchKind::BPM);
+    CancelSearch(form, TSearchKind::FQ);
+    if (TCompressAlbums* c = Jobs(form).Compress)
+        c->Cancel();
 }

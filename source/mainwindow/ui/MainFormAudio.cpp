@@ -95,17 +95,6 @@ TMainAudio::TMainAudio(TMainForm& form) : QObject(&form), m_form(form)
             m_form.Frame().Status().SetPanel(3, QLocale().toString(double(b->GetBPM(0)), 'f', 0) + QStringLiteral(" bpm"));
     };
     install();
-    // The play history lives from the start-up to the window's end.
-    TMainFrameHooks& h = form.Frame().Hooks;
-    h.CreatePlayInfo = [this] { CreateHistory(); };
-    std::function<void()> freeObjects = h.FreeObjects;
-    h.FreeObjects = [this, freeObjects] {
-        if (freeObjects)
-            freeObjects();
-        if (m_history)
-            m_history->SetHistory(nullptr);
-        FreePlayInfo();
-    };
     // The visualisation stops drawing before the player and the window go.
     connect(&m_form, &TMainForm::CloseAnswered, this, [this](bool accepted) {
         if (accepted)
@@ -134,6 +123,11 @@ TMainAudio::~TMainAudio()
         m_visualization->OnClose = nullptr;
         m_visualization->StopVisualization();
     }
+}
+
+TMainAudio* TMainAudio::Existing(TMainForm& form)
+{
+    return form.findChild<TMainAudio*>(QStringLiteral("MainAudio"), Qt::FindDirectChildrenOnly);
 }
 
 TMainAudio* TMainAudio::Of(TMainForm& form)
@@ -786,6 +780,13 @@ void TMainAudio::CreateHistory()
     };
     if (m_history)
         m_history->SetHistory(info);
+}
+
+void TMainAudio::FreeHistory()
+{
+    if (m_history)
+        m_history->SetHistory(nullptr);
+    FreePlayInfo();
 }
 
 void TMainAudio::PlayCounted(const QString& fileName, double playedAt)

@@ -27,6 +27,8 @@ public:
 
     // The one object of the window (made by InstallAudioActions).
     static TMainAudio* Of(TMainForm& form);
+    // The same without building the pages and menus (null before InstallAudioActions).
+    static TMainAudio* Existing(TMainForm& form);
 
     // The player, made on first use; null without one.
     TBassAccess* Bass();
@@ -89,6 +91,9 @@ public:
     // The start-up's play history (the frame's CreatePlayInfo step): bound to
     // the status bar, the history window and the explorer's list.
     void CreateHistory();
+    // The window's end (the frame's FreeObjects step): the history window
+    // lets go of the history, which is saved and freed.
+    void FreeHistory();
     // A counted play raises the count of that file's rows in the list.
     void PlayCounted(const QString& fileName, double playedAt);
     TVisualizationForm* VisualizationWindow() const { return m_visualization; }

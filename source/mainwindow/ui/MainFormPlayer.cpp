@@ -132,22 +132,7 @@ TMainFormPlayer::TMainFormPlayer(TMainForm& form) : QObject(&form), m_form(form)
     RunLogged([this] { m_recent.LoadExternal(); });
     installHandlers();
 
-    // Start-up completion reopens the extra playlist windows; the end of the
-    // program stores the recent playlists; the close query asks about
-    // unsaved playlists.
-    TMainFrameHooks& h = form.Frame().Hooks;
-    std::function<void()> restore = h.RestoreTreeStatus;
-    h.RestoreTreeStatus = [this, restore] {
-        if (restore)
-            restore();
-        RestoreAtStart();
-    };
-    std::function<void()> save = h.SaveLastExternalPlaylists;
-    h.SaveLastExternalPlaylists = [this, save] {
-        if (save)
-            save();
-        SaveAtEnd();
-    };
+    // The close query asks about unsaved playlists.
     form.SavePlaylistsOnClose = [this] { return SavePlaylistsOnClose(); };
 }
 

@@ -544,15 +544,6 @@ void QuickSearchExplorerCreated(TMainForm& form)
     form.addDockWidget(Qt::BottomDockWidgetArea, bar);
     bar->hide();
     panel->ShowEntireAlbum()->setChecked(ExplorerSettings().ShowEntireAlbumOnSearch);
-    // The recent list saves into the library, which is gone once the window is.
-    TMainFrameHooks& h = form.Frame().Hooks;
-    std::function<void()> freeObjects = h.FreeObjects;
-    h.FreeObjects = [panel = QPointer<TQuickSearchPanel>(panel), freeObjects] {
-        if (panel)
-            panel->ReleaseFilterMemories();
-        if (freeObjects)
-            freeObjects();
-    };
     panel->OnGo = [&form](bool withSender) { quickSearchGo(form, withSender); };
     panel->OnClose = [&form] { closePanel(form); };
     panel->OnClear = [&form] { ClearQuickSearchFilter(form); };
@@ -574,13 +565,10 @@ void QuickSearchExplorerCreated(TMainForm& form)
         panels->RefreshFileSystemView();
     };
     if (TMainSearchPanels* panels = SearchPanels(form)) {
-        auto before = panels->OnDisplayModeChange;
-        panels->OnDisplayModeChange = [&form, before](int mode) {
-            if (before)
-                before(mode);
+        QObject::connect(panels, &TMainSearchPanels::DisplayModeChanged, panel, [&form](int mode) {
             if (TQuickSearchPanel* p = QuickSearchPanel(form))
                 p->ShowSamplerOnly()->setVisible(mode == 1);
-        };
+        });
         panel->ShowSamplerOnly()->setVisible(panels->FileSystemView() != nullptr);
     }
 }

@@ -198,13 +198,6 @@ void InstallSupportActions(TMainForm& form)
         if (p)
             CheckVersion(*p, true);
     };
-    form.Frame().Hooks.StartVersionCheck = [f] {
-        QPointer<TMainForm> p(f);
-        QTimer::singleShot(250, f, [p] {
-            if (p)
-                CheckVersion(*p, false);
-        });
-    };
     form.SetActionHandler(QStringLiteral("Bugreport1"), [f] { SendReport(*f, false, false, true); });
     form.SetActionHandler(QStringLiteral("Bugreport2"), [f] { SendReport(*f, true, false, true); });
     form.SetActionHandler(QStringLiteral("CR1"), [f] { SendReport(*f, false, true, false); });
@@ -247,4 +240,13 @@ void InstallSupportActions(TMainForm& form)
         return true;
     });
     QObject::connect(f, &QObject::destroyed, [] { SetUnhandledExceptionHandler(nullptr); });
+}
+
+void StartVersionCheckSoon(TMainForm& form)
+{
+    QPointer<TMainForm> p(&form);
+    QTimer::singleShot(250, &form, [p] {
+        if (p)
+            CheckVersion(*p, false);
+    });
 }

@@ -163,15 +163,6 @@ void TMainRoad::Install()
             RunLogged([this] { ShowTrackCount(); });
     });
 
-    TMainFrameHooks& h = f.Frame().Hooks;
-    h.ExecuteCommandLine = [this] { ExecuteStartCommandLine(WideParams()); };
-    auto bind = h.BindExplorer;
-    h.BindExplorer = [this, bind] {
-        if (bind)
-            bind();
-        BindExplorer();
-    };
-
     m_mpris = std::make_unique<TMprisPlayer>();
     m_mpris->OnCommand = [this](int command) { return MediaCommand(command); };
     m_mpris->PlaybackStatus = [this] {
@@ -196,12 +187,6 @@ void TMainRoad::BindExplorer()
     TMP3Explorer* e = host->Explorer();
     e->SetMerge(&merge());
     e->OnSelectFile = [this](TMP3Item* item, TNodeData* data) { ShowSelectedTrack(item, data); };
-    auto listSelection = e->OnListSelection;
-    e->OnListSelection = [this, listSelection](TVirtualTree* list, int count) {
-        SelectionCountChanged(count);
-        if (listSelection)
-            listSelection(list, count);
-    };
     e->OnSaveChanges = [this](TMP3Explorer*) { SaveTrackDetails(); };
     e->OnTrackDblClick = [this](const QString& fileName, TMP3Item* track, int action) {
         if (TMainFormPlayer* p = TMainFormPlayer::Of(m_form))

@@ -34,9 +34,10 @@ public:
     explicit TMainRoad(TMainForm& form);
     ~TMainRoad() override;
 
-    // Installs the commands and the start-up hooks (from InstallImportActions).
+    // Installs the commands (from InstallImportActions).
     void Install();
-    // Binds the explorer's callbacks once it exists.
+    // Binds the explorer's callbacks once it exists (the window's
+    // BindExplorer step; the window tells SelectionCountChanged).
     void BindExplorer();
 
     // A private message; false when the window's own handling takes it.

@@ -172,8 +172,7 @@ bool TMainSearchPanels::SetDisplayMode(int mode)
         });
     }
     ForceTreeFill = oldForce;
-    if (OnDisplayModeChange)
-        OnDisplayModeChange(m_explorer->DisplayMode());
+    emit DisplayModeChanged(m_explorer->DisplayMode());
     return ok && m_explorer->DisplayMode() == mode;
 }
 
@@ -270,7 +269,7 @@ TMainSearchPanels* AttachSearchPanels(TMainForm& form)
         f->Frame().Actions().SetEnabled(QStringLiteral("acFlexFilterSaveAs"), true);
         f->SyncActions();
     };
-    panels->OnDisplayModeChange = [f](int mode) { showDisplayMode(*f, mode); };
+    QObject::connect(panels, &TMainSearchPanels::DisplayModeChanged, f, [f](int mode) { showDisplayMode(*f, mode); });
     // The sub-folder switch shows its state beside the file-system view's.
     if (QAction* a = form.Action(QStringLiteral("acShowFilesystemChildren")))
         a->setCheckable(true);

@@ -62,8 +62,9 @@ public:
     // the active state, the save action the modified state.
     std::function<void(bool active)> OnFlexActiveChange;
     std::function<void(bool modified)> OnFlexModifiedChange;
+signals:
     // After a switch of the display mode.
-    std::function<void(int mode)> OnDisplayModeChange;
+    void DisplayModeChanged(int mode);
 
 private:
     void buildFlexPage(QWidget* page);
