@@ -10,8 +10,11 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QMutex>
+#include <QHash>
 #include <QSettings>
 #include <memory>
+
+#include <sys/stat.h>
 
 namespace {
 
@@ -29,21 +32,92 @@ QString groupOf(const QString& section)
 // Open write batches of this thread (TRegistryWriteBatch).
 thread_local int g_batchDepth = 0;
 
+// Every key of the store by its case-folded spelling, for the reads of keys
+// that are not stored as the caller spells them (most reads of a store that
+// lacks the value): listing the groups and keys for each such read cost more
+// than the rest of the read. Only used while no two stored groups or keys
+// differ in case alone (then the listing's order of preference decides).
+struct TKeyIndex {
+    QHash<QString, QString> byFolded;
+    bool ambiguous = false;
+    bool valid = false;
+    // The file the index was built from (inode, size, change times).
+    QByteArray stamp;
+};
+
+struct TStoreHolder {
+    std::unique_ptr<QSettings> s;
+    QString file;
+    TKeyIndex index;
+    // The file as it was just before the object last read it (taken before
+    // the read: a change after it shows as a new stamp next time).
+    QByteArray readStamp;
+};
+thread_local TStoreHolder g_store;
+
+QByteArray fileStamp(const QString& file);
+
 QSettings& store()
 {
-    struct Holder {
-        std::unique_ptr<QSettings> s;
-        QString file;
-    };
-    thread_local Holder h;
+    TStoreHolder& h = g_store;
     const QString file = SettingsStoreFileName();
     if (!h.s || h.file != file) {
+        h.readStamp = fileStamp(file);
         h.s = std::make_unique<QSettings>(file, QSettings::IniFormat);
         h.file = file;
+        h.index = TKeyIndex();
     } else if (g_batchDepth == 0) {
+        h.readStamp = fileStamp(file);
         h.s->sync();
     }
     return *h.s;
+}
+
+// Whatever this thread changes in its store makes the index stale.
+void keysChanged() { g_store.index.valid = false; }
+
+QByteArray fileStamp(const QString& file)
+{
+    struct stat st;
+    if (::stat(QFile::encodeName(file).constData(), &st) != 0)
+        return QByteArray("missing");
+    QByteArray stamp;
+    for (const qint64 v : {qint64(st.st_dev), qint64(st.st_ino), qint64(st.st_size), qint64(st.st_mtim.tv_sec),
+                           qint64(st.st_mtim.tv_nsec), qint64(st.st_ctim.tv_sec), qint64(st.st_ctim.tv_nsec)})
+        stamp.append(reinterpret_cast<const char*>(&v), sizeof v);
+    return stamp;
+}
+
+// The index of the store as this thread sees it now; null when it cannot
+// answer (two spellings of one name in the store).
+const TKeyIndex* keyIndex(QSettings& s)
+{
+    TKeyIndex& index = g_store.index;
+    const QByteArray& stamp = g_store.readStamp;
+    if (!index.valid || index.stamp != stamp) {
+        index = TKeyIndex();
+        QHash<QString, QString> groups;
+        const QStringList keys = s.allKeys();
+        for (const QString& key : keys) {
+            const QString folded = key.toCaseFolded();
+            const auto known = index.byFolded.constFind(folded);
+            if (known != index.byFolded.cend() && *known != key)
+                index.ambiguous = true;
+            index.byFolded.insert(folded, key);
+            for (qsizetype slash = key.indexOf(QLatin1Char('/')); slash > 0; slash = key.indexOf(QLatin1Char('/'), slash + 1)) {
+                const QString group = key.left(slash);
+                const QString foldedGroup = group.toCaseFolded();
+                const auto g = groups.constFind(foldedGroup);
+                if (g == groups.cend())
+                    groups.insert(foldedGroup, group);
+                else if (*g != group)
+                    index.ambiguous = true;
+            }
+        }
+        index.stamp = stamp;
+        index.valid = true;
+    }
+    return index.ambiguous ? nullptr : &index;
 }
 
 // The store holds service keys and passwords: only its owner may read it.
@@ -138,6 +212,19 @@ QString resolveKey(QSettings& s, const QString& section, const QString& name)
     return group.isEmpty() ? useName : group + QLatin1Char('/') + useName;
 }
 
+// The key a read of section/name finds: resolveKey's answer, from the index
+// when it can tell (a key it does not hold is not stored in any spelling).
+QString storedKey(QSettings& s, const QString& section, const QString& name)
+{
+    const QString spelt = groupOf(section);
+    const QString exact = spelt.isEmpty() ? name : spelt + QLatin1Char('/') + name;
+    if (s.contains(exact))
+        return exact;
+    if (const TKeyIndex* index = keyIndex(s))
+        return index->byFolded.value(exact.toCaseFolded(), exact);
+    return resolveKey(s, section, name);
+}
+
 QString variantText(const QVariant& v)
 {
     // An unquoted value with commas comes back from the INI reader as a list.
@@ -156,7 +243,7 @@ QString readRaw(const QString& section, const QString& name, bool logProblems)
             reportProblem(problem);
         return QString();
     }
-    const QVariant v = s.value(resolveKey(s, section, name));
+    const QVariant v = s.value(storedKey(s, section, name));
     if (!v.isValid())
         return QString();
     QString text = variantText(v);
@@ -193,6 +280,7 @@ void writeValue(const char* op, const QString& section, const QString& name, con
     if (!problem.isEmpty())
         failWrite(what + problem);
     s.setValue(resolveKey(s, section, name), value);
+    keysChanged();
     if (g_batchDepth > 0)
         return;
     s.sync();
@@ -332,6 +420,7 @@ void RegistryWriteStrings(const QString& section, const QList<QPair<QString, QSt
         failWrite(what + problem);
     for (const auto& v : values)
         s.setValue(resolveKey(s, section, v.first), v.second);
+    keysChanged();
     s.sync();
     restrictToOwner(s);
     if (s.status() != QSettings::NoError)
@@ -350,6 +439,7 @@ void RegistryDeleteKey(const QString& section)
         s.clear(); // the program key itself
     else
         s.remove(group);
+    keysChanged();
     s.sync();
     if (s.status() != QSettings::NoError)
         failWrite(what + QStringLiteral("cannot write %1").arg(s.fileName()));
@@ -366,6 +456,7 @@ void RegistryDeleteValue(const QString& section, const QString& name)
     if (!s.contains(key))
         return;
     s.remove(key);
+    keysChanged();
     s.sync();
     if (s.status() != QSettings::NoError)
         failWrite(what + QStringLiteral("cannot write %1").arg(s.fileName()));

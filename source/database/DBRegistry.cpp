@@ -4,15 +4,74 @@
 #include "core/Registry.h"
 #include "database/Query.h"
 
+#include <QHash>
+
+#include <memory>
+
 namespace {
 
 enum class Kind { Bool, Int, Str };
 
+// The table as one read-only result, its rows by key (regkey and regname,
+// unique in the table), for the reads of a TDBRegistryReadScope.
+struct TRegistrySnapshot {
+    std::unique_ptr<TDebugAdoQuery> rows;
+    QHash<QString, int> recNo;
+};
+
+thread_local int g_readScopes = 0;
+thread_local std::unique_ptr<TRegistrySnapshot> g_snapshot;
+// The table could not be read in this scope: reads go their own way, as
+// without a scope (and fail as they would there).
+thread_local bool g_snapshotFailed = false;
+
+QString SnapshotKey(const QString& regkey, const QString& regname) { return regkey + QLatin1Char('\n') + regname; }
+
+TRegistrySnapshot* Snapshot()
+{
+    if (g_readScopes == 0 || g_snapshotFailed)
+        return nullptr;
+    if (!g_snapshot) {
+        try {
+            auto s = std::make_unique<TRegistrySnapshot>();
+            s->rows = CreateQuery(TQueryMode::ReadOnly);
+            s->rows->SQL = QStringLiteral("select * from registry");
+            s->rows->Open();
+            TField* key = s->rows->FieldByName(QStringLiteral("regkey"));
+            TField* name = s->rows->FieldByName(QStringLiteral("regname"));
+            for (s->rows->First(); !s->rows->Eof(); s->rows->Next())
+                s->recNo.insert(SnapshotKey(key->AsString(), name->AsString()), s->rows->RecNo());
+            g_snapshot = std::move(s);
+        } catch (...) {
+            LogCaught(LOG_DEBUG);
+            g_snapshotFailed = true;
+            return nullptr;
+        }
+    }
+    return g_snapshot.get();
+}
+
+// The row of section/name as the current row of a query (the scope's
+// reading, or a query of its own kept in *own); null without a row.
+TDebugAdoQuery* LocateRow(const QString& section, const QString& name, std::unique_ptr<TDebugAdoQuery>& own)
+{
+    if (TRegistrySnapshot* s = Snapshot()) {
+        const auto it = s->recNo.constFind(SnapshotKey(TDBRegistry::NormalizeSection(section), name.toUpper()));
+        if (it == s->recNo.cend())
+            return nullptr;
+        s->rows->SetRecNo(*it);
+        return s->rows.get();
+    }
+    own = CreateQuery(TQueryMode::Editable);
+    return TDBRegistry::LocateValue(*own, section, name, false) ? own.get() : nullptr;
+}
+
 QVariant ReadValue(const QString& section, const QString& name, Kind kind, bool& found)
 {
     found = false;
-    auto q = CreateQuery(TQueryMode::Editable);
-    if (!TDBRegistry::LocateValue(*q, section, name, false))
+    std::unique_ptr<TDebugAdoQuery> own;
+    TDebugAdoQuery* q = LocateRow(section, name, own);
+    if (!q)
         return QVariant();
     found = true;
     switch (kind) {
@@ -25,6 +84,7 @@ QVariant ReadValue(const QString& section, const QString& name, Kind kind, bool&
 
 void WriteValue(const QString& section, const QString& name, const char* column, const QVariant& v)
 {
+    g_snapshot.reset();
     auto q = CreateQuery(TQueryMode::Editable);
     TDBRegistry::LocateValue(*q, section, name, true);
     q->FieldByName(QLatin1String(column))->SetValue(v);
@@ -32,6 +92,16 @@ void WriteValue(const QString& section, const QString& name, const char* column,
 }
 
 } // namespace
+
+TDBRegistryReadScope::TDBRegistryReadScope() { ++g_readScopes; }
+
+TDBRegistryReadScope::~TDBRegistryReadScope()
+{
+    if (--g_readScopes == 0) {
+        g_snapshot.reset();
+        g_snapshotFailed = false;
+    }
+}
 
 QString TDBRegistry::NormalizeSection(const QString& section)
 {

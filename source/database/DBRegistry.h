@@ -27,3 +27,16 @@ public:
     // "Settings\LastFM" -> "SETTINGS/LASTFM".
     static QString NormalizeSection(const QString& section);
 };
+
+// While one lives on a thread, that thread's reads of the library's table
+// registry are answered from one reading of the whole table instead of a
+// query each (a bulk load, such as the settings', reads hundreds of values).
+// A write through TDBRegistry on the thread drops that reading; values other
+// threads or programs write meanwhile are not seen until the scope ends.
+class TDBRegistryReadScope {
+public:
+    TDBRegistryReadScope();
+    ~TDBRegistryReadScope();
+    TDBRegistryReadScope(const TDBRegistryReadScope&) = delete;
+    TDBRegistryReadScope& operator=(const TDBRegistryReadScope&) = delete;
+};

@@ -329,11 +329,15 @@ double TSettings::SimilarityFactor() { return GetActiveSimilarityFactor(); }
 void TSettings::Load()
 {
     const int oldProxyMode = ProxyMode;
-    for (const KeyDesc& k : Keys()) {
-        QVariant v = ReadKey(k, DefaultOf(*this, k));
-        if (k.kind == Kind::I && k.lo <= k.hi)
-            v = qBound(k.lo, v.toInt(), k.hi);
-        SetMember(*this, k, v);
+    {
+        // Hundreds of values: the library's registry is read once for all.
+        const TDBRegistryReadScope oneReading;
+        for (const KeyDesc& k : Keys()) {
+            QVariant v = ReadKey(k, DefaultOf(*this, k));
+            if (k.kind == Kind::I && k.lo <= k.hi)
+                v = qBound(k.lo, v.toInt(), k.hi);
+            SetMember(*this, k, v);
+        }
     }
 
     // Web caches: an unusable folder falls back to the default one.

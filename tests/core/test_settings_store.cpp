@@ -89,6 +89,44 @@ TEST(SettingsStore, NamesMatchWithoutRegardToCase)
     EXPECT_EQ(RegistryReadStringDefaultFromKey(key, "Other", "d"), QString("d"));
 }
 
+// Reads in another spelling see every change: one of this program, inside
+// and outside a write batch, and one of another program (the file changed).
+TEST(SettingsStore, ReadsInAnotherSpellingFollowEveryChange)
+{
+    EXPECT_EQ(RegistryReadIntegerDefault("settings/spelling", "value", -1), -1);
+    RegistryWriteInteger("Settings\\Spelling", "Value", 1);
+    EXPECT_EQ(RegistryReadIntegerDefault("settings/spelling", "value", -1), 1);
+    {
+        TRegistryWriteBatch batch;
+        RegistryWriteInteger("Settings\\Spelling", "Other", 2);
+        EXPECT_EQ(RegistryReadIntegerDefault("SETTINGS/SPELLING", "OTHER", -1), 2) << "a write of the open batch";
+        RegistryDeleteValue("Settings\\Spelling", "Value");
+        EXPECT_EQ(RegistryReadIntegerDefault("settings/spelling", "value", -1), -1);
+        batch.Finish();
+    }
+    for (const char* value : {"3", "4"}) {
+        const auto r = mmktest::Mmkcli({"settings-store", "set", "Settings\\Spelling", "Value", value});
+        ASSERT_EQ(r.exitCode, 0) << r.err.toStdString();
+        EXPECT_EQ(RegistryReadStringDefault("settings\\SPELLING", "vALUE", ""), QString::fromLatin1(value)) << "written by another program";
+    }
+    RegistryDeleteKey("SETTINGS/spelling");
+    EXPECT_EQ(RegistryReadIntegerDefault("settings/spelling", "value", -1), -1);
+    EXPECT_EQ(RegistryReadIntegerDefault("settings/spelling", "other", -1), -1);
+}
+
+// A store that holds one name in two spellings answers as before: the
+// spelling of the caller's groups first, then the first of the others.
+TEST(SettingsStore, TwoStoredSpellingsOfOneNameKeepTheirOrderOfPreference)
+{
+    writeFileMakingFolder(SettingsStoreFileName(), "[Twin]\nA=upper\n\n[twin]\nb=lower\nA=second\n");
+    EXPECT_EQ(RegistryReadStringDefault("twin", "b", ""), QString("lower"));
+    EXPECT_EQ(RegistryReadStringDefault("twin", "B", "none"), QString("lower"));
+    EXPECT_EQ(RegistryReadStringDefault("TWIN", "a", ""), QString("upper"));
+    EXPECT_EQ(RegistryReadStringDefault("twin", "a", ""), QString("second"));
+    EXPECT_EQ(RegistryReadStringDefault("tWIN", "b", "none"), QString("none")) << "the first group in another spelling holds no b";
+    QFile::remove(SettingsStoreFileName());
+}
+
 TEST(SettingsStore, SeveralValuesAreWrittenAtOnce)
 {
     RegistryWriteString(QStringLiteral("Settings\\Batch"), QStringLiteral("Keep"), QStringLiteral("old"));

@@ -39,6 +39,44 @@ struct SettingsTest : ::testing::Test {
 
 } // namespace
 
+// Reads inside a read scope answer as reads without one: stored values of
+// each kind, a value that is no number, a missing row (the settings store
+// answers), and a row written inside the scope.
+TEST_F(SettingsTest, AReadScopeAnswersAsSingleReads)
+{
+    TDBRegistry::WriteDBInteger(QStringLiteral("Scope\\Probe"), QStringLiteral("Count"), 42);
+    TDBRegistry::WriteDBBool(QStringLiteral("Scope\\Probe"), QStringLiteral("Flag"), true);
+    TDBRegistry::WriteDBString(QStringLiteral("Scope\\Probe"), QStringLiteral("Name"), QStringLiteral("Anna"));
+    {
+        auto q = CreateQuery(TQueryMode::Editable);
+        q->SQL = QStringLiteral("insert into registry (regkey, regname, ValueInt) values ('SCOPE/PROBE', 'WORD', 'many')");
+        q->ExecSQL();
+    }
+    RegistryWriteInteger(QStringLiteral("Scope\\Probe"), QStringLiteral("OnlyInStore"), 7);
+    const auto reads = [] {
+        const QString sec = QStringLiteral("scope/probe");
+        return QStringList{QString::number(TDBRegistry::ReadInteger(sec, QStringLiteral("count"), -1)),
+                           QString::number(TDBRegistry::ReadBool(sec, QStringLiteral("FLAG"), false)),
+                           TDBRegistry::ReadString(sec, QStringLiteral("Name"), QStringLiteral("-")),
+                           QString::number(TDBRegistry::ReadInteger(sec, QStringLiteral("Word"), -2)),
+                           QString::number(TDBRegistry::ReadInteger(sec, QStringLiteral("OnlyInStore"), -3)),
+                           QString::number(TDBRegistry::ReadDBInteger(sec, QStringLiteral("OnlyInStore"), -4)),
+                           TDBRegistry::ReadString(sec, QStringLiteral("Missing"), QStringLiteral("default"))};
+    };
+    const QStringList single = reads();
+    EXPECT_EQ(single, (QStringList{"42", "1", "Anna", "-2", "7", "-4", "default"}));
+    {
+        const TDBRegistryReadScope scope;
+        EXPECT_EQ(reads(), single);
+        TDBRegistry::WriteDBInteger(QStringLiteral("SCOPE/PROBE"), QStringLiteral("COUNT"), 43);
+        TDBRegistry::WriteDBString(QStringLiteral("Scope/Probe"), QStringLiteral("Missing"), QStringLiteral("now here"));
+        const TDBRegistryReadScope inner;
+        EXPECT_EQ(TDBRegistry::ReadInteger(QStringLiteral("scope/probe"), QStringLiteral("count"), -1), 43);
+        EXPECT_EQ(TDBRegistry::ReadString(QStringLiteral("scope/probe"), QStringLiteral("missing"), QString()), QStringLiteral("now here"));
+    }
+    EXPECT_EQ(TDBRegistry::ReadInteger(QStringLiteral("scope/probe"), QStringLiteral("count"), -1), 43);
+}
+
 TEST_F(SettingsTest, NewLibraryReadsTheDefaults)
 {
     auto s = Load();
