@@ -213,7 +213,7 @@ TEST_F(MainRoadGui, MessagesAsTable)
     const QString a = Album(QStringLiteral("a"), QStringLiteral("Anna Berg"), QStringLiteral("Album 1"), 2);
     ASSERT_EQ(Mmkcli({"import", a}, 300000).exitCode, 0);
     const QString id = Sql("select trackid from title order by trackid").value(0);
-    auto r = Gui({}, {"gototrack " + id, "msg 1803 1 0 1803 1 0", "dump road", "msg 1806 1 0", "dump actions", "msg 1813 0 0",
+    auto r = Gui({}, {"gototrack " + id, "treerefresh edit edit", "dump road", "msg 1806 1 0", "dump actions", "msg 1813 0 0",
                       "dump balloon", "msg 1804 -1 0", "dump road"});
     ASSERT_EQ(r.exitCode, 0) << r.out.toStdString() << r.err.toStdString();
     const QStringList road = Lines(r.out, "road|");
