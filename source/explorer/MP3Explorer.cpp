@@ -235,9 +235,11 @@ void TMP3Explorer::RequestListEdit(quint64 node, int column)
     QMetaObject::invokeMethod(
         this,
         [this, serial] {
-            if (m_pendingListEditSerial != serial || IsApplicationTerminating())
+            if (m_pendingListEditSerial != serial)
                 return;
             m_pendingListEditSerial = 0;
+            if (IsApplicationTerminating())
+                return;
             TExplorerNode* row = m_pendingListEditNode ? FList->NodeById(m_pendingListEditNode) : FList->Focused();
             if (row)
                 emit ListEditDue(row, m_pendingListEditColumn);
