@@ -198,6 +198,7 @@ void TMP3Explorer::RequestTreeRefresh(quint64 reselectNode, bool editFocused)
             if (IsApplicationTerminating())
                 return;
             emit TreeRefreshStarting();
+            bool failed = false;
             QString failure;
             try {
                 TExplorerNode* node = reselectNode ? FTree->NodeById(reselectNode) : nullptr;
@@ -211,17 +212,16 @@ void TMP3Explorer::RequestTreeRefresh(quint64 reselectNode, bool editFocused)
                     RequestListEdit(focused->Id, FList->FocusedColumn());
             } catch (const std::exception& e) {
                 LogException(kSender, QStringLiteral("RequestTreeRefresh"), &e);
+                failed = true;
                 failure = QString::fromUtf8(e.what());
-                if (failure.isEmpty())
-                    failure = QStringLiteral("RequestTreeRefresh");
             }
             // The rebuild a library notice asked for meanwhile has run with
             // this one (or would fail as it did).
             m_treeRebuildPending = false;
-            if (failure.isEmpty())
-                emit TreeRefreshed(editFocused);
-            else
+            if (failed)
                 emit TreeRefreshFailed(failure);
+            else
+                emit TreeRefreshed(editFocused);
         },
         Qt::QueuedConnection);
 }

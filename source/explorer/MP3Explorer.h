@@ -162,8 +162,9 @@ public:
     enum TEditEndKey { ekNone = 0, ekReturn, ekCtrlReturn, ekTab, ekShiftTab, ekDown, ekUp, ekF2, ekCommand };
     // Applies an ended list edit (the node's Text with its Edited flag) to
     // every selected row, refocuses the list and asks for the follow-up
-    // refresh and edit. displayOrder: the list's column ids in display order (empty:
-    // 0..46). Returns the column editing goes on in (-1: editing stops).
+    // refresh and edit. displayOrder: the list's column ids in display
+    // order (empty: 0..46). Returns the column editing goes on in (-1:
+    // editing stops).
     int ListEdited(TExplorerNode* node, int column, TEditEndKey key = ekNone, const QList<int>& displayOrder = {});
     // Applies an ended tree rename (the node's Text with its Edited flag).
     void TreeEdited(TExplorerNode* node);
@@ -678,6 +679,7 @@ private:
     QTimer* m_libraryChangeTimer = nullptr;
     // Set when a library notice asks for a full rebuild that has not run yet.
     bool m_treeRebuildPending = false;
+    // RequestTreeRefresh calls queued and not run yet.
     int m_queuedTreeRefreshes = 0;
     // The list edit requests: each one gets the next serial; only the
     // pending one (the last, unless dropped; 0 none) opens an editor when
