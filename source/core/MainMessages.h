@@ -14,10 +14,6 @@ constexpr int MMK_MESSAGE_LAST = 1821;
 // the explorer's tree or list model.
 // Starts the in-place editor on a tree node (node, column).
 constexpr int WM_STARTEDITING_TREE = 1801;
-// Starts the in-place editor on a list cell (node or 0 for the focused one, column).
-constexpr int WM_STARTEDITING_LIST = 1802;
-// Refreshes the tree (1: edit the focused list entry afterwards, node to select again or 0).
-constexpr int WM_REFRESHTREE = 1803;
 // Lists the titles of a tree node (node, -1 for the focused tree node; 0).
 constexpr int WM_REFRESHLIST = 1804;
 // The main window counts the pending changes anew and sets its commit

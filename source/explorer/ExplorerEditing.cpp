@@ -219,9 +219,8 @@ int TMP3Explorer::ListEdited(TExplorerNode* node, int column, TEditEndKey key, c
                              key == ekCtrlReturn || key == ekDown || key == ekUp;
     int next = -1;
     if (continueKey && (!run.TreeChanged || FDisplayMode == 1) && !FBusy && target) {
-        RemovePendingMessages(WM_STARTEDITING_LIST);
         FList->SetFocusedColumn(targetColumn);
-        postMessage(WM_STARTEDITING_LIST, 0, targetColumn);
+        RequestListEdit(0, targetColumn);
         next = targetColumn;
     }
     if (OnFocusList)
@@ -558,7 +557,7 @@ TExplorerNode* TMP3Explorer::refocusListAfterEdit(TExplorerNode* target, int tar
 void TMP3Explorer::postListEditRefresh(const TListEditRun& run)
 {
     if (run.TreeChanged || FExploreMode != 4)
-        postMessage(WM_REFRESHTREE, 1, 0);
+        RequestTreeRefresh(0, true);
     else if (run.FullRefresh && ExplorerSettings().AutoFillTree) {
         TExplorerNode* n = FListNode;
         CheckNodeValid(FTree, n);
@@ -586,7 +585,7 @@ void TMP3Explorer::TreeEdited(TExplorerNode* node)
     const QString text = trimmed(node->Text);
     if (text.isEmpty()) {
         node->Edited = false;
-        postMessage(WM_REFRESHTREE, 0, 0);
+        RequestTreeRefresh();
         finish();
         return;
     }
@@ -668,7 +667,7 @@ void TMP3Explorer::TreeEdited(TExplorerNode* node)
         FTree->EndUpdate();
         FTree->OnChange = handler;
     }
-    postMessage(WM_REFRESHTREE, 0, qintptr(reselect ? reselect->Id : 0));
+    RequestTreeRefresh(reselect ? reselect->Id : 0);
     if (!FSelectNextAlbum) {
         if (album)
             postMessage(WM_SETFOCUSTREE, albumId, -1);

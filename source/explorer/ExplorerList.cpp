@@ -5,7 +5,6 @@
 
 #include "core/Language.h"
 #include "core/Logging.h"
-#include "core/MainMessages.h"
 #include "core/ProgramState.h"
 #include "database/AdditionalArtists.h"
 #include "database/Query.h"
@@ -209,7 +208,7 @@ void TMP3Explorer::RunListQuery(const QString& albumIDs, const QString& folderID
             OnListFilled(this, false);
         return;
     }
-    const bool editPending = RemovePendingMessages(WM_STARTEDITING_LIST);
+    const bool editPending = DropPendingListEdit();
     EndEditNodes();
     SaveListStatus();
     FFolderNames.clear();
@@ -217,7 +216,7 @@ void TMP3Explorer::RunListQuery(const QString& albumIDs, const QString& folderID
         if (FList->NodeCount() == 0)
             ShowFocusedTrack(nullptr, nullptr);
         if (editPending)
-            postMessage(WM_STARTEDITING_LIST, 0, FList->FocusedColumn());
+            RequestListEdit(0, FList->FocusedColumn());
     };
     std::function<void(TExplorerNode*)> handler;
     bool updating = false;

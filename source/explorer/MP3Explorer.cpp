@@ -27,7 +27,6 @@
 
 bool ForceTreeFill = false;
 bool ListLoadingSuspended = true;
-bool TreeRefreshRequested = false;
 
 namespace {
 const char* const kSender = "TMP3Explorer";
@@ -102,12 +101,12 @@ TMP3Explorer::TMP3Explorer(TVirtualTree* tree, TVirtualTree* list, TMerge* merge
     connect(m_libraryChangeTimer, &QTimer::timeout, this, [this] {
         // A rebuild would end the cell the user is typing in (after Return
         // or Tab the editor has moved on): it waits until the editing ends.
-        if (TreeRefreshRequested && (FList->IsEditing() || FTree->IsEditing())) {
+        if (m_treeRebuildPending && (FList->IsEditing() || FTree->IsEditing())) {
             m_libraryChangeTimer->start();
             return;
         }
-        if (TreeRefreshRequested && !IsApplicationTerminating()) {
-            TreeRefreshRequested = false;
+        if (m_treeRebuildPending && !IsApplicationTerminating()) {
+            m_treeRebuildPending = false;
             refreshAll();
         }
     });
@@ -183,8 +182,76 @@ void TMP3Explorer::libraryChanged()
     // The file-system view reads the changed rows itself.
     if (FDisplayMode == 1 && FFileSystemView)
         return;
-    TreeRefreshRequested = true;
+    m_treeRebuildPending = true;
     m_libraryChangeTimer->start();
+}
+
+// ---- refreshes and edit starts queued on the explorer itself ----------------------------------
+
+void TMP3Explorer::RequestTreeRefresh(quint64 reselectNode, bool editFocused)
+{
+    ++m_queuedTreeRefreshes;
+    QMetaObject::invokeMethod(
+        this,
+        [this, reselectNode, editFocused] {
+            --m_queuedTreeRefreshes;
+            if (IsApplicationTerminating())
+                return;
+            emit TreeRefreshStarting();
+            bool failed = false;
+            QString failure;
+            try {
+                TExplorerNode* node = reselectNode ? FTree->NodeById(reselectNode) : nullptr;
+                if (node && node->Data)
+                    RefreshTree(node->Data->ID, node->Data->ArtistID, node->Data->AlbumID, QString(), QString(), true);
+                else
+                    refreshAll();
+                // The edit replaces a pending one: two refreshes in a row
+                // start one edit.
+                if (TExplorerNode* focused = editFocused ? FList->Focused() : nullptr)
+                    RequestListEdit(focused->Id, FList->FocusedColumn());
+            } catch (const std::exception& e) {
+                LogException(kSender, QStringLiteral("RequestTreeRefresh"), &e);
+                failed = true;
+                failure = QString::fromUtf8(e.what());
+            }
+            // The rebuild a library notice asked for meanwhile has run with
+            // this one (or would fail as it did).
+            m_treeRebuildPending = false;
+            if (failed)
+                emit TreeRefreshFailed(failure);
+            else
+                emit TreeRefreshed(editFocused);
+        },
+        Qt::QueuedConnection);
+}
+
+void TMP3Explorer::RequestListEdit(quint64 node, int column)
+{
+    const quint64 serial = ++m_listEditSerial;
+    m_pendingListEditSerial = serial;
+    m_pendingListEditNode = node;
+    m_pendingListEditColumn = column;
+    QMetaObject::invokeMethod(
+        this,
+        [this, serial] {
+            if (m_pendingListEditSerial != serial)
+                return;
+            m_pendingListEditSerial = 0;
+            if (IsApplicationTerminating())
+                return;
+            TExplorerNode* row = m_pendingListEditNode ? FList->NodeById(m_pendingListEditNode) : FList->Focused();
+            if (row)
+                emit ListEditDue(row, m_pendingListEditColumn);
+        },
+        Qt::QueuedConnection);
+}
+
+bool TMP3Explorer::DropPendingListEdit()
+{
+    const bool pending = m_pendingListEditSerial != 0;
+    m_pendingListEditSerial = 0;
+    return pending;
 }
 
 // ---- transactions ----------------------------------------------------------------------
@@ -318,8 +385,7 @@ void TMP3Explorer::StartEditListNode(TVirtualTree* control, TExplorerNode* node,
     const bool start = ExplorerSettings().AlwaysShowEditor || force || FList->IsEditing();
     if (!start || FList->IncrementalSearchActive)
         return;
-    RemovePendingMessages(WM_STARTEDITING_LIST);
-    postMessage(WM_STARTEDITING_LIST, qintptr(node->Id), column);
+    RequestListEdit(node->Id, column);
 }
 
 void TMP3Explorer::ShowFocusedTrack(TMP3Item* track, TNodeData* data)

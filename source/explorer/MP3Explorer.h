@@ -18,10 +18,14 @@
 //   album ids (-1 none); nodes travel in posted messages as node ids of the
 //   two models (TVirtualTree), which stay valid for a node's life.
 // - Messages. The explorer posts (never sends) WM_STARTEDITING_TREE,
-//   WM_STARTEDITING_LIST, WM_REFRESHTREE, WM_REFRESHLIST, WM_TAGSEARCHSYNTAX
-//   and WM_FOLDERPROPERTIES to the main window (core/MainMessages.h).
+//   WM_REFRESHLIST, WM_TAGSEARCHSYNTAX and WM_FOLDERPROPERTIES to the main
+//   window (core/MainMessages.h).
 // - Library changes announced through LibraryEvents() mark the tree for a
-//   rebuild, which runs once after the explorer's change delay.
+//   rebuild, which runs once after the explorer's change delay. A refresh
+//   that no row change brings (a new search, a rename's node to select
+//   again) and the start of a list cell's editor are queued calls of the
+//   explorer on itself (RequestTreeRefresh, RequestListEdit); the owner of
+//   the views follows their signals.
 //
 // Main thread only. The play-queue loader runs on a worker thread with its
 // own connection and hands its result over on the main thread.
@@ -50,9 +54,6 @@ extern bool ForceTreeFill;
 // True from program start until the main window is ready: no track list is
 // loaded meanwhile.
 extern bool ListLoadingSuspended;
-// Set when a library change asks for a full rebuild; the next tree reload
-// then rebuilds everything.
-extern bool TreeRefreshRequested;
 
 // The saved state of one view: focus candidates (nearest first), expanded
 // node keys, the top node's key and, for the tree, the list node's key.
@@ -106,8 +107,44 @@ public:
     void CancelEditNodes();
     // False when the user cancels saving the title editor's pending changes.
     bool ConfirmSaveChanges();
-    // Asks the owner to edit a list cell (posts WM_STARTEDITING_LIST).
+    // Asks for the editor on a list cell (RequestListEdit) when the settings
+    // and the list's state allow one.
     void StartEditListNode(TVirtualTree* control, TExplorerNode* node, int column, bool force);
+
+    // ---- refreshes and edit starts queued on the explorer itself ---------------------------
+    // Rebuilds the whole tree once the events queued before have run (the
+    // caller's edit or build ends first). reselectNode: a tree node (its node
+    // id) whose part is rebuilt and selected again, 0 for the saved state;
+    // editFocused: an ended list edit asks for it, editing goes on in the
+    // list's focused cell afterwards. Skipped once the program terminates;
+    // a failure is logged and signalled (TreeRefreshFailed).
+    void RequestTreeRefresh(quint64 reselectNode = 0, bool editFocused = false);
+    // Opens the editor on a list cell once the events queued before have
+    // run: node, a node id of the list (0: the focused row at that time), and
+    // column. A newer request replaces a pending one (ListEditDue follows).
+    void RequestListEdit(quint64 node, int column);
+    // Drops a pending list edit request; true when there was one.
+    bool DropPendingListEdit();
+    bool ListEditPending() const { return m_pendingListEditSerial != 0; }
+    // Requested tree refreshes that have not run yet.
+    bool TreeRefreshPending() const { return m_queuedTreeRefreshes > 0; }
+    // A library notice asked for a rebuild that has not run yet (a requested
+    // refresh makes it unnecessary).
+    bool TreeRebuildPending() const { return m_treeRebuildPending; }
+
+signals:
+    // A requested tree refresh begins: copies of list rows that the owner
+    // holds are about to go stale.
+    void TreeRefreshStarting();
+    // A requested tree refresh has run (editFocused as it was requested).
+    void TreeRefreshed(bool editFocused);
+    // A requested tree refresh failed with this error text (already logged).
+    void TreeRefreshFailed(const QString& message);
+    // A requested list edit is due: the view that shows the list opens its
+    // editor on the row's cell when it can.
+    void ListEditDue(TExplorerNode* row, int column);
+
+public:
     void ShowFocusedTrack(TMP3Item* track, TNodeData* data);
     void ClearTreeNameList() { FFolderNodeIndex.clear(); }
 
@@ -124,9 +161,10 @@ public:
     // selection stay where they are, for the command to act on.
     enum TEditEndKey { ekNone = 0, ekReturn, ekCtrlReturn, ekTab, ekShiftTab, ekDown, ekUp, ekF2, ekCommand };
     // Applies an ended list edit (the node's Text with its Edited flag) to
-    // every selected row, refocuses the list and posts the follow-up
-    // messages. displayOrder: the list's column ids in display order (empty:
-    // 0..46). Returns the column editing goes on in (-1: editing stops).
+    // every selected row, refocuses the list and asks for the follow-up
+    // refresh and edit. displayOrder: the list's column ids in display
+    // order (empty: 0..46). Returns the column editing goes on in (-1:
+    // editing stops).
     int ListEdited(TExplorerNode* node, int column, TEditEndKey key = ekNone, const QList<int>& displayOrder = {});
     // Applies an ended tree rename (the node's Text with its Edited flag).
     void TreeEdited(TExplorerNode* node);
@@ -639,6 +677,17 @@ private:
     // Set while the list query rebuilds a folder whose counts were stale.
     bool m_countRebuild = false;
     QTimer* m_libraryChangeTimer = nullptr;
+    // Set when a library notice asks for a full rebuild that has not run yet.
+    bool m_treeRebuildPending = false;
+    // RequestTreeRefresh calls queued and not run yet.
+    int m_queuedTreeRefreshes = 0;
+    // The list edit requests: each one gets the next serial; only the
+    // pending one (the last, unless dropped; 0 none) opens an editor when
+    // its queued call runs.
+    quint64 m_listEditSerial = 0;
+    quint64 m_pendingListEditSerial = 0;
+    quint64 m_pendingListEditNode = 0;
+    int m_pendingListEditColumn = 0;
 };
 
 // The explorer's library token of a tag expression: U+00FF "##:" and the id.

@@ -159,12 +159,12 @@ TEST(UiHelpers, RemovePendingMessagesDropsOnlyThatNumber)
 {
     TReceiver main;
     RegisterMainMessageReceiver(&main);
-    EXPECT_FALSE(RemovePendingMessages(WM_STARTEDITING_LIST));
-    ASSERT_TRUE(PostMainMessage(WM_STARTEDITING_LIST));
+    EXPECT_FALSE(RemovePendingMessages(WM_STARTEDITING_TREE));
+    ASSERT_TRUE(PostMainMessage(WM_STARTEDITING_TREE));
     ASSERT_TRUE(PostMainMessage(WM_REFRESHLIST));
-    ASSERT_TRUE(PostMainMessage(WM_STARTEDITING_LIST));
-    EXPECT_TRUE(RemovePendingMessages(WM_STARTEDITING_LIST));
-    EXPECT_FALSE(RemovePendingMessages(WM_STARTEDITING_LIST));
+    ASSERT_TRUE(PostMainMessage(WM_STARTEDITING_TREE));
+    EXPECT_TRUE(RemovePendingMessages(WM_STARTEDITING_TREE));
+    EXPECT_FALSE(RemovePendingMessages(WM_STARTEDITING_TREE));
     EXPECT_FALSE(RemovePendingMessages(42));
     QCoreApplication::processEvents();
     EXPECT_EQ(main.Received, QList<int>{WM_REFRESHLIST});

@@ -6,6 +6,11 @@
 // rows; the next steps act on it), "drop tree|list NODES… onto PATH [above|
 // below] [ctrl]" and the dump "choice" (the open dialog's entries:
 // choice|ARTIST|ALBUM|FOLDER|KEEPARTIST|KEEPALBUM|CHANGED).
+// "treerefresh plain|edit…" asks the explorer for tree refreshes in a row
+// (edit: as an ended list edit does) and "settle" lets the explorer's queued
+// refreshes and edit starts run; "msglog" records the private messages that
+// reach the window registered for them, the dump "msglog" lists their
+// numbers (msglog|ID,…).
 //
 // tree lines:  LEVEL|CAPTION|IMAGE|MARKS          (shown nodes only)
 // list lines:  ROW|IMAGE|MARKS|TEXT…               (the shown columns in order)
@@ -13,6 +18,8 @@
 // deleted, folder, bold.
 #include "CliText.h"
 #include "GuiDriver.h"
+#include "core/MainMessages.h"
+#include "core/ProgramState.h"
 #include "MainRoadCli.h"
 #include "explorer/ListColumns.h"
 #include "explorer/MP3Explorer.h"
@@ -23,6 +30,7 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QDeadlineTimer>
 #include <QDropEvent>
 #include <QMimeData>
 #include <QPoint>
@@ -373,4 +381,66 @@ MMK_GUI_STEP("drop", "tree PATH | list N,… onto PATH [above|below] [ctrl]", []
     QDropEvent drop(QPointF(at), Qt::MoveAction | Qt::CopyAction, data.get(), Qt::LeftButton, mods);
     QApplication::sendEvent(v->viewport(), &drop);
     run.Out.row({QStringLiteral("drop"), QStringLiteral("done")});
+});
+
+// ---- the explorer's queued refreshes and edit starts ----------------------------------------
+
+namespace {
+
+// Lets the explorer's queued tree refreshes and list edit start run, and
+// what they start in turn.
+void settleExplorer(TMP3Explorer* e)
+{
+    QDeadlineTimer limit(60000);
+    while ((e->TreeRefreshPending() || e->ListEditPending()) && !limit.hasExpired())
+        QApplication::processEvents(QEventLoop::AllEvents, 20);
+    if (e->TreeRefreshPending() || e->ListEditPending())
+        throw CliError(QStringLiteral("the explorer's queued refreshes did not run"));
+    QApplication::processEvents();
+}
+
+// Records the private messages that reach the window registered for them.
+class TMainMessageLog : public QObject {
+public:
+    explicit TMainMessageLog(QObject* receiver) : QObject(receiver) { receiver->installEventFilter(this); }
+    bool eventFilter(QObject*, QEvent* e) override
+    {
+        if (IsMainMessageEvent(e))
+            Ids << QString::number(int(e->type()));
+        return false;
+    }
+    QStringList Ids;
+};
+
+QPointer<TMainMessageLog> g_mainMessageLog;
+
+} // namespace
+
+MMK_GUI_STEP("treerefresh", "plain|edit…", [](const QStringList& a, TGuiRun& run) {
+    TMP3Explorer* e = host(run)->Explorer();
+    if (a.isEmpty())
+        throw CliError(QStringLiteral("treerefresh plain or edit, one word per refresh"));
+    // All are asked for before any runs, as when they come in a row.
+    for (const QString& kind : a) {
+        if (kind != QLatin1String("plain") && kind != QLatin1String("edit"))
+            throw CliError(QStringLiteral("treerefresh plain or edit, not %1").arg(kind));
+        e->RequestTreeRefresh(0, kind == QLatin1String("edit"));
+    }
+    settleExplorer(e);
+});
+
+MMK_GUI_STEP("settle", "", [](const QStringList&, TGuiRun& run) { settleExplorer(host(run)->Explorer()); });
+
+MMK_GUI_STEP("msglog", "", [](const QStringList&, TGuiRun&) {
+    QObject* receiver = MainWindowHandle();
+    if (!receiver)
+        throw CliError(QStringLiteral("no window takes the private messages"));
+    delete g_mainMessageLog.data();
+    g_mainMessageLog = new TMainMessageLog(receiver);
+});
+
+MMK_GUI_DUMP("msglog", "", [](const QStringList&, TGuiRun& run) {
+    if (!g_mainMessageLog)
+        throw CliError(QStringLiteral("no message log: step msglog first"));
+    run.Out.row({QStringLiteral("msglog"), g_mainMessageLog->Ids.join(QLatin1Char(','))});
 });

@@ -237,7 +237,7 @@ MMK_GUI_STEP("idle", "MS [cmdline|paused|playing|advanced]", [](const QStringLis
 
 MMK_GUI_DUMP("road", "", [](const QStringList&, TGuiRun& run) {
     TMainRoad& road = GuiMainForm(run)->Road();
-    run.Out.row({QStringLiteral("road"), QString::number(road.CommandLinesRun), QString::number(road.StartEditMessages),
+    run.Out.row({QStringLiteral("road"), QString::number(road.CommandLinesRun), QString::number(road.ListEditStarts),
                  QString::number(road.ConsistencyChecksRun), Bit(road.CheckShowedCancel)});
 });
 

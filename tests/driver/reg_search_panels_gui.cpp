@@ -5,7 +5,7 @@
 //   gui … dump popupmenu          "entry|NAME|CAPTION|ENABLED|REASON" per entry
 //   gui … dump searchplayer       "searchplayer|FILE" (the file the search's player plays)
 //   gui … dump searchwidth        "searchwidth|BOXMINIMUM|STORED"
-//   gui … panels editing|refresh  what the messages 1801 and 1803 call
+//   gui … panels editing|refresh  what message 1801 and a tree refresh call
 //   gui … fsfolder PATH           focuses a folder of the file-system view
 //   gui … fsrename NAME           types NAME into the open folder editor, Enter
 //   gui … clipfiles PATH…         puts files on the clipboard (text/uri-list)

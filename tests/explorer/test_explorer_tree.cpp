@@ -294,7 +294,7 @@ TEST_F(ExplorerTree, LibraryChangesRebuildTheTreeOnce)
         QThread::msleep(10);
     }
     EXPECT_NE(NodeByText("Post"), nullptr);
-    EXPECT_FALSE(TreeRefreshRequested);
+    EXPECT_FALSE(explorer->TreeRebuildPending());
 }
 
 } // namespace

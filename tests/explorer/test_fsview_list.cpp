@@ -382,10 +382,9 @@ TEST_F(FsList, TheExplorerGoesToATitleThroughTheView)
     EXPECT_EQ(Rows(), QStringList({"c.mp3"}));
     EXPECT_TRUE(e.CheckListLimit(tree.Focused()));
     // Library changes are the view's to read: the explorer asks for no rebuild.
-    TreeRefreshRequested = false;
     Exec(QStringLiteral("update title set trackname = 'Chiquitita!' where trackid = 3"));
     LibraryEvents().NotifyTitles({3});
-    EXPECT_FALSE(TreeRefreshRequested);
+    EXPECT_FALSE(e.TreeRebuildPending());
     ASSERT_TRUE(WaitFor([this] { return view.FindTrack(3)->TrackName == QLatin1String("Chiquitita!"); }));
     // Back in the library view the list's order is the library's again.
     e.SetFileSystemView(nullptr);

@@ -213,7 +213,7 @@ TEST_F(MainRoadGui, MessagesAsTable)
     const QString a = Album(QStringLiteral("a"), QStringLiteral("Anna Berg"), QStringLiteral("Album 1"), 2);
     ASSERT_EQ(Mmkcli({"import", a}, 300000).exitCode, 0);
     const QString id = Sql("select trackid from title order by trackid").value(0);
-    auto r = Gui({}, {"gototrack " + id, "msg 1803 1 0 1803 1 0", "dump road", "msg 1806 1 0", "dump actions", "msg 1813 0 0",
+    auto r = Gui({}, {"gototrack " + id, "treerefresh edit edit", "dump road", "msg 1806 1 0", "dump actions", "msg 1813 0 0",
                       "dump balloon", "msg 1804 -1 0", "dump road"});
     ASSERT_EQ(r.exitCode, 0) << r.out.toStdString() << r.err.toStdString();
     const QStringList road = Lines(r.out, "road|");
@@ -221,6 +221,50 @@ TEST_F(MainRoadGui, MessagesAsTable)
     EXPECT_TRUE(road[0].startsWith(QStringLiteral("road|0|1|"))) << "two refreshes start one edit";
     EXPECT_TRUE(Line(r.out, "action|File|acCommit|").contains(QStringLiteral("|1|1|"))) << Line(r.out, "action|File|acCommit|").toStdString();
     EXPECT_TRUE(Line(r.out, "balloon|").contains(QStringLiteral("Ungültige Syntax für die Tagsuche!")));
+}
+
+// An in-place edit in the main window's list: the title shows in the list,
+// an album in the tree, and editing goes on in the cell the edit moved to;
+// the explorer does it all itself, no private message reaches the window.
+TEST_F(MainRoadGui, InPlaceListEditsShowWithoutAnyMessage)
+{
+    const QString a = Album(QStringLiteral("a"), QStringLiteral("Anna Berg"), QStringLiteral("Album 1"), 2);
+    ASSERT_EQ(Mmkcli({"import", a}, 300000).exitCode, 0);
+    const QString id = Sql("select trackid from title order by trackid").value(0);
+    struct Case {
+        const char* edit;
+        const char* shown; // in the list's rows, or in the tree's when tree is set
+        bool tree;
+        QString editingRow; // the list row whose editor is open afterwards
+    };
+    const Case cases[] = {
+        {"edit list 0 0 \"Song Eins\"", "|Song Eins|", false, QStringLiteral("1")},
+        {"edit list 1 2 \"Album Zwei\"", "|Album Zwei|", true, QStringLiteral("0")},
+    };
+    for (const Case& c : cases) {
+        auto r = Gui({}, {"gototrack " + id, "msglog", c.edit, "settle", "dump list", "dump tree", "dump msglog", "dump road"});
+        ASSERT_EQ(r.exitCode, 0) << c.edit << r.out.toStdString() << r.err.toStdString();
+        QStringList rows, nodes, editing;
+        // List lines "ROW|IMAGE|MARKS|TEXT…" (a text per shown column), tree
+        // lines "LEVEL|CAPTION|IMAGE|MARKS".
+        for (const QString& line : r.out.split(QLatin1Char('\n'))) {
+            const QStringList f = line.split(QLatin1Char('|'));
+            bool numbered = false;
+            f[0].toInt(&numbered);
+            if (numbered && f.size() > 10) {
+                rows << line;
+                if (f[2].split(QLatin1Char(',')).contains(QStringLiteral("editing")))
+                    editing << f[0];
+            } else if (numbered && f.size() == 4) {
+                nodes << line;
+            }
+        }
+        const QStringList& where = c.tree ? nodes : rows;
+        EXPECT_TRUE(where.join(QLatin1Char('\n')).contains(QLatin1String(c.shown))) << c.edit << "\n" << r.out.toStdString();
+        EXPECT_EQ(editing, QStringList{c.editingRow}) << c.edit << "\n" << r.out.toStdString();
+        EXPECT_EQ(Line(r.out, "msglog|"), QStringLiteral("msglog|")) << c.edit;
+        EXPECT_TRUE(Line(r.out, "road|").startsWith(QStringLiteral("road|0|1|"))) << c.edit << ": one queued edit start";
+    }
 }
 
 TEST_F(MainRoadGui, CommitWhilePlayingStopsAndPlaysOnFromTheSamePlace)

@@ -1,6 +1,6 @@
 // The main window's file-system view, flex filter page and the search
 // pop-up's targets through "mmkcli gui": switching the display mode, the
-// folder rename that message 1801 starts, the refresh of message 1803, the
+// folder rename that message 1801 starts, the tree refresh in that view, the
 // flex filter's page caption and save action, playing and library entries
 // of the pop-up, and the stored width of the search box.
 #include "MainWindowSessionFixture.h"
@@ -132,7 +132,7 @@ TEST_F(SearchPanelsGui, FileSystemViewReplacesTheTreeAndRenamesAFolderInPlace)
     EXPECT_TRUE(QFileInfo::exists(t + QStringLiteral("/m/New/cd2/2.mp3")));
     EXPECT_FALSE(QFileInfo::exists(t + QStringLiteral("/m/Old")));
     EXPECT_EQ(query(QStringLiteral("select filename from title where trackid = 2")), t + QStringLiteral("/m/New/cd2/2.mp3"));
-    // Message 1803 reads the files again; back in the library view both answer no.
+    // A tree refresh reads the files again; back in the library view both answer no.
     EXPECT_EQ(Lines(r.out, QStringLiteral("panels|refresh|")).value(0), QStringLiteral("panels|refresh|1"));
     EXPECT_TRUE(views.at(3).startsWith(QStringLiteral("fsview|0||0|0|1"))) << views.at(3).toStdString();
     EXPECT_EQ(Lines(r.out, QStringLiteral("panels|editing|")).value(1), QStringLiteral("panels|editing|0"));

@@ -55,6 +55,14 @@ TExplorerHostForm::TExplorerHostForm(QWidget* parent)
             m_status->setText(tr("Die weiteren Interpreten können hier nicht bearbeitet werden."));
     };
     m_explorer->OnSelectAlbum = [this](TMP3Explorer::TAlbumRequest& r) { return RunSelectAlbumDialog(r, this); };
+    connect(m_explorer.get(), &TMP3Explorer::ListEditDue, this, [this](TExplorerNode* row, int column) {
+        // The artist column of an ordinary title is edited through its
+        // dialog, which a queued edit start never opens.
+        const bool dialogColumn =
+            column == ColArtist && row->Track && !row->Track->Sampler && m_explorer->DisplayMode() == 0;
+        if (!m_listView->EditedNode() && !dialogColumn)
+            RunLogged([this, row, column] { m_listView->StartEdit(row, column); });
+    });
     RegisterMainMessageReceiver(this);
     // This window stands in for the main window, whose readiness lets the
     // list load.
@@ -111,28 +119,11 @@ bool TExplorerHostForm::event(QEvent* event)
 void TExplorerHostForm::handleMessage(int id, qintptr wParam, qintptr lParam)
 {
     TVirtualTree* tree = m_treeModel.get();
-    TVirtualTree* list = m_listModel.get();
     switch (id) {
     case WM_STARTEDITING_TREE: {
         TExplorerNode* n = tree->NodeById(quint64(wParam));
         if (n)
             m_treeView->StartEdit(n, 0);
-        break;
-    }
-    case WM_STARTEDITING_LIST: {
-        TExplorerNode* n = wParam ? list->NodeById(quint64(wParam)) : list->Focused();
-        // The artist column of an ordinary title is edited through its
-        // dialog, which a message never opens.
-        const bool dialogColumn = int(lParam) == ColArtist && n && n->Track && !n->Track->Sampler &&
-                                  m_explorer->DisplayMode() == 0;
-        if (n && !m_listView->EditedNode() && !dialogColumn)
-            m_listView->StartEdit(n, int(lParam));
-        break;
-    }
-    case WM_REFRESHTREE: {
-        m_explorer->RefreshTree(-1, -1, -1, QString(), QString(), true);
-        if (wParam == 1)
-            m_explorer->ShowNodeTracks(tree->Focused());
         break;
     }
     case WM_REFRESHLIST: {

@@ -2,7 +2,6 @@
 
 #include "SearchBox.h"
 #include "core/Logging.h"
-#include "core/MainMessages.h"
 #include "core/ui/IconSets.h"
 #include "database/Settings.h"
 #include "explorer/MP3Explorer.h"
@@ -428,9 +427,10 @@ void TSearchResultPopupForm::AddToLibrary(int libraryId)
 
 void TSearchResultPopupForm::applyResultFilter(const QString& artist, const QString& album, const QString& title)
 {
-    if (m_explorer)
+    if (m_explorer) {
         m_explorer->SetSearchResultFilter(SearchResultFilterText(artist, album, title));
-    PostMainMessage(WM_REFRESHTREE, 0, 0);
+        m_explorer->RequestTreeRefresh();
+    }
     if (m_host && m_host->SearchBox())
         m_host->SearchBox()->SetSearchActive(true);
     if (m_host)

@@ -100,6 +100,18 @@ TDNDPreviewForm::TDNDPreviewForm(QWidget* parent)
         accept();
     });
 
+    // The explorer's own refreshes and edit starts show in the views.
+    connect(m_explorer.get(), &TMP3Explorer::TreeRefreshed, this, [this] {
+        Tree->SyncFromModel();
+        List->SyncFromModel();
+    });
+    connect(m_explorer.get(), &TMP3Explorer::ListEditDue, this, [this](TExplorerNode* row, int column) {
+        RunLogged([this, row, column] {
+            List->StartEdit(row, column);
+            Tree->SyncFromModel();
+            List->SyncFromModel();
+        });
+    });
     // The explorer's messages go to this window while it shows.
     m_previousReceiver = MainWindowHandle();
     RegisterMainMessageReceiver(this);
@@ -174,20 +186,10 @@ bool TDNDPreviewForm::event(QEvent* e)
     const auto* m = static_cast<const TMainMessageEvent*>(e);
     try {
         TVirtualTree* tree = m_treeModel.get();
-        TVirtualTree* list = m_listModel.get();
         switch (m->Id) {
         case WM_STARTEDITING_TREE:
             if (TExplorerNode* n = tree->NodeById(quint64(m->WParam)))
                 Tree->StartEdit(n, int(m->LParam));
-            break;
-        case WM_STARTEDITING_LIST:
-            if (TExplorerNode* n = m->WParam ? list->NodeById(quint64(m->WParam)) : list->Focused())
-                List->StartEdit(n, int(m->LParam));
-            break;
-        case WM_REFRESHTREE:
-            m_explorer->RefreshTree(-1, -1, -1, QString(), QString(), true);
-            if (m->WParam == 1 && list->Focused())
-                PostMainMessage(WM_STARTEDITING_LIST, qintptr(list->Focused()->Id), 0);
             break;
         case WM_REFRESHLIST:
             m_explorer->ShowNodeTracks(m->WParam > 0 ? tree->NodeById(quint64(m->WParam)) : tree->Focused());

@@ -8,7 +8,6 @@
 
 #include "analysis/AnalyzeTools.h"
 #include "core/Logging.h"
-#include "core/MainMessages.h"
 #include "core/MmkActions.h"
 #include "core/QuestionService.h"
 #include "core/Registry.h"
@@ -637,7 +636,7 @@ void TMainCommands::newTrack()
     const int t = TMerge::InsertTitleRow(n->Data->ArtistID, n->Data->AlbumID, Tr("Neuer Titel"));
     refreshFocusedNode();
     e->FocusListTrack(t);
-    PostMainMessage(WM_STARTEDITING_LIST, 0, 0);
+    e->RequestListEdit(0, 0);
 }
 
 void TMainCommands::deleteTree()

@@ -197,6 +197,10 @@ void TMainRoad::BindExplorer()
         m_rootCaption = caption;
         UpdateCaption();
     };
+    // The explorer's own refreshes (a search, a rename) and edit starts.
+    connect(e, &TMP3Explorer::TreeRefreshStarting, this, [this] { m_currentItem.reset(); });
+    connect(e, &TMP3Explorer::TreeRefreshFailed, this, [](const QString& message) { showErrorBox(message); });
+    connect(e, &TMP3Explorer::ListEditDue, this, [this] { ++ListEditStarts; });
     buildDetailsPanel();
     UpdateCaption();
 }
@@ -218,36 +222,6 @@ bool TMainRoad::HandleMessage(const TMainMessageEvent& m)
         // In the file-system view the rename is the view's folder's; else the
         // explorer starts its tree editor.
         return SearchPanelsStartEditingTree(m_form);
-    case WM_STARTEDITING_LIST:
-        ++StartEditMessages;
-        return false; // the explorer starts the editor
-    case WM_REFRESHTREE: {
-        m_currentItem.reset();
-        if (host) {
-            TMP3Explorer* e = host->Explorer();
-            try {
-                TExplorerNode* node = m.LParam ? e->Tree()->NodeById(quint64(m.LParam)) : nullptr;
-                if (node && node->Data)
-                    e->RefreshTree(node->Data->ID, node->Data->ArtistID, node->Data->AlbumID, QString(), QString(), true);
-                else
-                    e->RefreshTree(-1, -1, -1, QString(), QString(), true);
-                // The library information of the statistics panel follows the
-                // tree; its panel is placed by the library pages.
-                if (m.WParam == 1) {
-                    TVirtualTree* list = e->List();
-                    if (TExplorerNode* focused = list->Focused()) {
-                        // Two refreshes in a row start one edit.
-                        RemovePendingMessages(WM_STARTEDITING_LIST);
-                        PostMainMessage(WM_STARTEDITING_LIST, qintptr(focused->Id), list->FocusedColumn());
-                    }
-                }
-            } catch (const std::exception& ex) {
-                showMessageError("WMRefreshTree", ex);
-            }
-        }
-        TreeRefreshRequested = false;
-        return true;
-    }
     case WM_REFRESHLIST:
         m_currentItem.reset();
         if (host) {

@@ -107,9 +107,10 @@ public:
     void SessionLockChanged(bool locked);
     TMprisPlayer* Mpris() const { return m_mpris.get(); }
 
-    // Counters for the driver: command lines executed, edit starts (1802) seen.
+    // Counters for the driver: command lines executed, the explorer's queued
+    // list edit starts that came due.
     int CommandLinesRun = 0;
-    int StartEditMessages = 0;
+    int ListEditStarts = 0;
     int ConsistencyChecksRun = 0;
     bool CheckShowedCancel = false; // the last check ran with Cancel shown
 

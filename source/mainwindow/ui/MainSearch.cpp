@@ -3,7 +3,6 @@
 #include "MainForm.h"
 #include "mainwindow/ui/MainActionHandlers.h"
 #include "core/Logging.h"
-#include "core/MainMessages.h"
 #include "core/QuestionService.h"
 #include "mainwindow/SearchBoxOptions.h"
 #include "database/Query.h"
@@ -197,7 +196,7 @@ void TMainSearch::searchChanged()
         e->SetQuickSearchText(QString());
         e->SetSearchResultFilter(QString());
     }
-    PostMainMessage(WM_REFRESHTREE, 0, 0);
+    e->RequestTreeRefresh();
 }
 
 void TMainSearch::focusChanged(QWidget* old, QWidget* now)

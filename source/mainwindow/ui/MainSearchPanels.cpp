@@ -1,7 +1,6 @@
 #include "mainwindow/ui/MainSearchPanels.h"
 
 #include "core/Logging.h"
-#include "core/MainMessages.h"
 #include "database/DBRegistry.h"
 #include "explorer/FileSystemView.h"
 #include "explorer/FlexFilterManager.h"
@@ -43,8 +42,11 @@ TMainSearchPanels::TMainSearchPanels(TMP3Explorer* explorer, const TPlaces& plac
     setObjectName(QStringLiteral("SearchPanels"));
     m_flex = std::make_unique<TFlexFilterManager>(explorer);
     // The filter's SQL reaches the explorer; the tree is rebuilt by the
-    // window's message, so that several changes in a row rebuild it once.
-    m_flex->OnRefreshTree = [] { PostMainMessage(WM_REFRESHTREE, 0, 0); };
+    // explorer's queued refresh, after the filter's change has ended.
+    m_flex->OnRefreshTree = [this] {
+        if (m_explorer)
+            m_explorer->RequestTreeRefresh();
+    };
     m_flex->OnActiveChange = [this](TFlexFilterManager*, bool active) {
         if (OnFlexActiveChange)
             OnFlexActiveChange(active);

@@ -93,7 +93,7 @@ TMainSearchPanels* AttachSearchPanels(TMainForm& form);
 // Message 1801 while the file-system view is shown: the in-place rename of
 // its focused folder starts. False in the library view.
 bool SearchPanelsStartEditingTree(TMainForm& form);
-// Message 1803 while the file-system view is shown: its files are read
+// The tree refresh while the file-system view is shown: its files are read
 // again with the current filters. False in the library view.
 bool SearchPanelsRefreshTree(TMainForm& form);
 // The display mode switch of the command "Anzeigen wie im Windows-Explorer"
