@@ -10,6 +10,7 @@
 #include "online/ui/MBSyncForm.h"
 
 #include "core/Logging.h"
+#include "core/ui/LibraryFollow.h"
 #include "core/ui/WaitCursor.h"
 #include "database/Settings.h"
 #include "explorer/ui/EditLinks.h"
@@ -438,6 +439,7 @@ void TMBSyncForm::TreeViewLEdited()
         return;
     const TCellEdit e = m_cellEdit;
     m_cellEdit.Active = false;
+    m_follow->CatchUp();
     // The items may have been read anew while the editor was open.
     if (!m_session->LocalAlbums.Items().contains(e.Album) || (e.Track && !e.Album->Tracks->Items().contains(e.Track)))
         return;
