@@ -596,7 +596,7 @@ void TMBSyncForm::refreshFromLibrary()
     if (!m_started || m_busy || m_filling)
         return;
     if (m_cellEdit.Active) {
-        // The edit's end reads what waited.
+        // The edit's end reads what waited (TreeViewLEdited catches up).
         m_follow->Postpone();
         return;
     }

@@ -270,6 +270,11 @@ void TMBSyncForm::SetupEditing()
     for (int i = 0; i < 2; ++i) {
         m_editDelegate[i] = new TMBSyncEditDelegate(views[i], edited, isCommand);
         views[i]->setItemDelegate(m_editDelegate[i]);
+        // Library changes that came while an editor was open are read once it went.
+        connect(m_editDelegate[i], &QAbstractItemDelegate::closeEditor, this, [this] {
+            if (m_follow)
+                m_follow->CatchUp();
+        });
     }
     m_editHook = new TEventHook(this, [this, alive](QObject* watched, QEvent* event) {
         if (!*alive)
