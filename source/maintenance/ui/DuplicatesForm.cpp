@@ -1,11 +1,11 @@
 #include "maintenance/ui/DuplicatesForm.h"
 #include "maintenance/ui/DuplicatesColumns.h"
 
+#include "core/LibraryEvents.h"
 #include "core/Logging.h"
 #include "core/QuestionService.h"
 #include "core/Registry.h"
 #include "core/SystemUtils.h"
-#include "core/LibraryEvents.h"
 #include "core/WindowTimer.h"
 #include "core/ui/FormScaling.h"
 #include "core/ui/LibraryFollow.h"
