@@ -14,6 +14,7 @@
 
 #include <QCoreApplication>
 #include <QFileInfo>
+#include <QHash>
 #include <QLocale>
 
 #include <cmath>
@@ -98,6 +99,71 @@ bool TFingerprintResults::IsAlbumType(const QString& type, bool strict)
 bool TFingerprintResults::IsSingleType(const QString& type, bool strict)
 {
     return !strict || type.compare(QLatin1String("Single"), Qt::CaseInsensitive) == 0;
+}
+
+bool TFingerprintResults::RefreshCurrentValues()
+{
+    QStringList ids;
+    for (const TFileItem* f : Files)
+        ids << QString::number(f->TrackID); // integers only: no outside text
+    if (ids.isEmpty())
+        return false;
+    auto q = CreateQuery(TQueryMode::ReadOnly);
+    q->SQL = QStringLiteral(" select title.trackid, artist.artistname, album.albumname, title.trackname, title.tracknumber, title.genre, "
+                            " title.id3year, title.artistid, album.albumid, album.folderid from title "
+                            " left join artist on artist.artistid = title.artistid and artist.main=1 and artist.deleted = 0 "
+                            " left join album on album.albumid = title.albumid and album.main=1 and album.deleted = 0 "
+                            " where title.main=1 and title.deleted = 0 and title.trackid in (%1) ")
+                 .arg(ids.join(QLatin1Char(',')));
+    q->Open();
+    struct TNow {
+        QString Artist, Album, Title, Number, Genre;
+        int Year = 0, ArtistId = -1, AlbumId = -1, FolderId = -1;
+    };
+    QHash<int, TNow> now;
+    for (; !q->Eof(); q->Next())
+        now.insert(q->Fields(0)->AsInteger(), {Text(q->Fields(1)), Text(q->Fields(2)), Text(q->Fields(3)), NumberText(q->Fields(4)),
+                                               Text(q->Fields(5)), IntOr(q->Fields(6), 0), IntOr(q->Fields(7), -1), IntOr(q->Fields(8), -1),
+                                               IntOr(q->Fields(9), -1)});
+    bool changed = false;
+    for (TFileItem* f : Files) {
+        const auto it = now.constFind(f->TrackID);
+        if (it == now.constEnd())
+            continue;
+        const TNow& n = *it;
+        if (f->CurArtist == n.Artist && f->CurAlbum == n.Album && f->CurTitle == n.Title && f->CurTrackNumber == n.Number
+            && f->CurGenre == n.Genre && f->CurYear == n.Year && f->CurArtistID == n.ArtistId && f->CurAlbumID == n.AlbumId
+            && f->CurFolderID == n.FolderId)
+            continue;
+        // The candidates carry the current values as they were read: those
+        // still equal to them follow; a genre or year that only repeated the
+        // current one follows it too.
+        for (TMatchItem* m : f->Matches) {
+            if (m->OrgTitle == f->CurTitle)
+                m->OrgTitle = n.Title;
+            if (m->OrgArtist == f->CurArtist)
+                m->OrgArtist = n.Artist;
+            if (m->OrgAlbum == f->CurAlbum)
+                m->OrgAlbum = n.Album;
+            if (m->OrgTrackNumber == f->CurTrackNumber)
+                m->OrgTrackNumber = n.Number;
+        }
+        if (f->NewGenre == f->CurGenre)
+            f->NewGenre = n.Genre;
+        if (f->NewYear == f->CurYear)
+            f->NewYear = n.Year;
+        f->CurArtist = n.Artist;
+        f->CurAlbum = n.Album;
+        f->CurTitle = n.Title;
+        f->CurTrackNumber = n.Number;
+        f->CurGenre = n.Genre;
+        f->CurYear = n.Year;
+        f->CurArtistID = n.ArtistId;
+        f->CurAlbumID = n.AlbumId;
+        f->CurFolderID = n.FolderId;
+        changed = true;
+    }
+    return changed;
 }
 
 void TFingerprintResults::SetFilter(const QString& states)

@@ -133,6 +133,10 @@ public:
     // A row is hidden when its file was removed, or marked for deletion while
     // hideDeleted is on.
     static bool RowHidden(const fpdata::TFileItem& f, bool hideDeleted);
+    // The files' current values (the "(Org.)" columns) read again from the
+    // library by their title ids after a change elsewhere; the lookup's
+    // answers and the user's choices stay. True when anything changed.
+    bool RefreshCurrentValues();
     // "Keine Datensätze", "1 Datensatz", "%1.0n Datensätze".
     static QString RowCountText(int rows);
     static bool IsAlbumType(const QString& type, bool strict);

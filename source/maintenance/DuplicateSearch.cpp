@@ -49,6 +49,85 @@ bool TableExists(const QString& table)
     return !q->Eof() && q->Fields(0)->AsInteger() > 0;
 }
 
+// What the window shows of a title: its row, its artist's and its album's columns.
+constexpr const char* kTitleColumns = " title.*, artist.artistname, album.albumname, album.albumartist, album.folderid, album.trackcount, "
+                                      " album.discnumber, album.disccount, album.mbid as albummbid, album.complete, album.reviewed as AlbumReviewed ";
+
+// One title row of the search's statement (title.*, the artist's and the
+// album's columns) as the window shows it.
+TDupTitle TitleFromRow(TDebugAdoQuery* q, const QString& acceptedColumn, const QHash<int, TFolderInfo>& folders)
+{
+    auto s = [&](const char* name) { return q->FieldByName(QLatin1String(name))->AsString(); };
+    auto i = [&](const char* name) { return q->FieldByName(QLatin1String(name))->AsInteger(); };
+    auto f = [&](const char* name) { return q->FieldByName(QLatin1String(name))->AsFloat(); };
+    TDupTitle t;
+    t.TrackId = i("trackid");
+    t.RowId = q->FieldByName(QStringLiteral("row_id"))->AsLargeInt();
+    t.FileName = s("filename");
+    if (t.FileName.isEmpty())
+        t.FileName = s("sourcefilename");
+    t.Title = s("TrackName");
+    t.ArtistName = s("artistname");
+    t.AlbumArtist = s("albumartist");
+    t.AlbumName = s("albumname");
+    t.DiscNumber = i("discnumber");
+    t.DiscCount = i("disccount");
+    t.ArtistId = i("artistid");
+    t.AlbumId = i("albumid");
+    t.AlbumTrackCount = i("trackcount");
+    t.TrackNumber = i("tracknumber");
+    t.FolderId = i("folderid");
+    t.Bitrate = i("bitrate");
+    t.EstimatedBitrate = i("estimatedbitrate");
+    t.SampleRate = i("samplerate");
+    t.IsVBR = i("isvbr") != 0;
+    t.Genre = s("genre");
+    t.Comment = s("comment");
+    t.Conductor = s("conductor");
+    t.Composer = s("composer");
+    t.Orchestra = s("orchestra");
+    t.Rating = i("rating");
+    t.FileSize = q->FieldByName(QStringLiteral("filesize"))->AsLargeInt();
+    t.Duration = f("duration");
+    t.ChannelMode = i("channelmode");
+    t.FileType = s("filetype");
+    t.Year = i("ID3Year");
+    t.OrigYear = i("ID3OrigYear");
+    t.FileDate = f("FileDate");
+    t.Accepted = q->FieldByName(acceptedColumn)->AsInteger() != 0;
+    t.Puid = s("puid").toUtf8();
+    t.AlbumMbId = s("albummbid");
+    t.AlbumComplete = i("complete") != 0;
+    t.AlbumReviewed = i("AlbumReviewed") != 0;
+    t.PicCount = i("piccount");
+    t.Frequency = i("frequency");
+    t.Md5Sum = s("md5sum").toUtf8();
+    t.TrackGain = f("trackgain");
+    t.AlbumGain = f("albumgain");
+    t.HasReplayGain = i("hasReplayGain") != 0;
+    t.Quality = i("quality");
+    const auto it = folders.constFind(t.FolderId);
+    if (it != folders.constEnd()) {
+        t.Compilation = it->Sampler;
+        t.FolderName = it->Name;
+    }
+    return t;
+}
+
+// Whether two reads of a title differ in a value the window shows or acts on.
+bool SameShownValues(const TDupTitle& a, const TDupTitle& b)
+{
+    return a.RowId == b.RowId && a.Title == b.Title && a.ArtistName == b.ArtistName && a.AlbumName == b.AlbumName
+        && a.AlbumArtist == b.AlbumArtist && a.FileName == b.FileName && a.FolderId == b.FolderId && a.FolderName == b.FolderName
+        && a.Genre == b.Genre && a.Year == b.Year && a.TrackNumber == b.TrackNumber && a.AlbumTrackCount == b.AlbumTrackCount
+        && a.Duration == b.Duration && a.Bitrate == b.Bitrate && a.EstimatedBitrate == b.EstimatedBitrate
+        && a.SampleRate == b.SampleRate && a.ChannelMode == b.ChannelMode && a.IsVBR == b.IsVBR && a.FileType == b.FileType
+        && a.FileSize == b.FileSize && a.Accepted == b.Accepted && a.Rating == b.Rating && a.ArtistId == b.ArtistId
+        && a.AlbumId == b.AlbumId && a.Compilation == b.Compilation && a.Comment == b.Comment && a.Composer == b.Composer
+        && a.Conductor == b.Conductor && a.Orchestra == b.Orchestra && a.DiscNumber == b.DiscNumber && a.DiscCount == b.DiscCount
+        && a.Puid == b.Puid && a.Md5Sum == b.Md5Sum && a.PicCount == b.PicCount;
+}
+
 } // namespace
 
 bool TDupSearch::FingerprintModeAvailable(QString* reason)
@@ -102,10 +181,9 @@ QList<TDupGroup> TDupSearch::Read(const TDupSearchOptions& o, const std::functio
         }
     }
     const QString sql =
-        QStringLiteral(" select title.*, artist.artistname, album.albumname, album.albumartist, album.folderid, album.trackcount, "
-                       " album.discnumber, album.disccount, album.mbid as albummbid, album.complete, album.reviewed as AlbumReviewed "
-                       " , %1 as dupkey from title, album, artist where %1 in ( select %2 from title x, artist y, album z "
-                       " where %2 is not null and %2 <> '' ").arg(tk, xk)
+        QStringLiteral(" select ") + QLatin1String(kTitleColumns)
+        + QStringLiteral(" , %1 as dupkey from title, album, artist where %1 in ( select %2 from title x, artist y, album z "
+                         " where %2 is not null and %2 <> '' ").arg(tk, xk)
         + innerAcc
         + QStringLiteral(" and ((x.main=1) and (x.deleted = 0)) and y.main=1 and y.deleted = 0 and z.main=1 and z.deleted = 0 "
                          " and z.folderid not in (%1) ").arg(excl)
@@ -126,73 +204,62 @@ QList<TDupGroup> TDupSearch::Read(const TDupSearchOptions& o, const std::functio
     QList<TDupGroup> groups;
     const int rows = q->RecordCount();
     int n = 0;
-    auto s = [&](const char* name) { return q->FieldByName(QLatin1String(name))->AsString(); };
-    auto i = [&](const char* name) { return q->FieldByName(QLatin1String(name))->AsInteger(); };
-    auto f = [&](const char* name) { return q->FieldByName(QLatin1String(name))->AsFloat(); };
     for (; !q->Eof(); q->Next(), ++n) {
         if (progress && n % 10 == 0)
             progress(n, rows);
-        const QByteArray k = s("dupkey").toUtf8();
+        const QByteArray k = q->FieldByName(QStringLiteral("dupkey"))->AsString().toUtf8();
         if (groups.isEmpty() || groups.last().Key != k)
             groups.append(TDupGroup{k, {}});
-        TDupTitle t;
-        t.TrackId = i("trackid");
-        t.RowId = q->FieldByName(QStringLiteral("row_id"))->AsLargeInt();
-        t.FileName = s("filename");
-        if (t.FileName.isEmpty())
-            t.FileName = s("sourcefilename");
-        t.Title = s("TrackName");
-        t.ArtistName = s("artistname");
-        t.AlbumArtist = s("albumartist");
-        t.AlbumName = s("albumname");
-        t.DiscNumber = i("discnumber");
-        t.DiscCount = i("disccount");
-        t.ArtistId = i("artistid");
-        t.AlbumId = i("albumid");
-        t.AlbumTrackCount = i("trackcount");
-        t.TrackNumber = i("tracknumber");
-        t.FolderId = i("folderid");
-        t.Bitrate = i("bitrate");
-        t.EstimatedBitrate = i("estimatedbitrate");
-        t.SampleRate = i("samplerate");
-        t.IsVBR = i("isvbr") != 0;
-        t.Genre = s("genre");
-        t.Comment = s("comment");
-        t.Conductor = s("conductor");
-        t.Composer = s("composer");
-        t.Orchestra = s("orchestra");
-        t.Rating = i("rating");
-        t.FileSize = q->FieldByName(QStringLiteral("filesize"))->AsLargeInt();
-        t.Duration = f("duration");
-        t.ChannelMode = i("channelmode");
-        t.FileType = s("filetype");
-        t.Year = i("ID3Year");
-        t.OrigYear = i("ID3OrigYear");
-        t.FileDate = f("FileDate");
-        t.Accepted = q->FieldByName(acc)->AsInteger() != 0;
-        t.Puid = s("puid").toUtf8();
-        t.AlbumMbId = s("albummbid");
-        t.AlbumComplete = i("complete") != 0;
-        t.AlbumReviewed = i("AlbumReviewed") != 0;
-        t.PicCount = i("piccount");
-        t.Frequency = i("frequency");
-        t.Md5Sum = s("md5sum").toUtf8();
-        t.TrackGain = f("trackgain");
-        t.AlbumGain = f("albumgain");
-        t.HasReplayGain = i("hasReplayGain") != 0;
-        t.Quality = i("quality");
-        const auto it = folders.constFind(t.FolderId);
-        if (it != folders.constEnd()) {
-            t.Compilation = it->Sampler;
-            t.FolderName = it->Name;
-        }
-        groups.last().Titles.append(t);
+        groups.last().Titles.append(TitleFromRow(q.get(), acc, folders));
     }
     if (progress)
         progress(rows, rows);
     if ((o.Mode == TDupMode::Fingerprint && o.HideDurationDiff) || o.Mode == TDupMode::Names)
         RemoveDurationOutliers(groups);
     return groups;
+}
+
+bool TDupSearch::RefreshTitles(QList<TDupGroup>& groups, TDupMode mode)
+{
+    QStringList ids;
+    for (const TDupGroup& g : groups)
+        for (const TDupTitle& t : g.Titles)
+            ids << QString::number(t.TrackId); // integers only: no outside text
+    if (ids.isEmpty())
+        return false;
+    const QString acc = AcceptedColumn(mode);
+    auto q = CreateQuery(TQueryMode::ReadOnly);
+    q->SQL = QStringLiteral(" select ") + QLatin1String(kTitleColumns)
+        + QStringLiteral(" from title, album, artist where title.trackid in (%1) and title.main = 1 and title.deleted = 0 "
+                         " and artist.artistid = title.artistid and album.albumid = title.albumid "
+                         " and artist.main = 1 and artist.deleted = 0 and album.main = 1 and album.deleted = 0 ")
+              .arg(ids.join(QLatin1Char(',')));
+    q->Open();
+    const QHash<int, TFolderInfo> folders = LoadFolders();
+    QHash<int, TDupTitle> now;
+    for (; !q->Eof(); q->Next()) {
+        TDupTitle t = TitleFromRow(q.get(), acc, folders);
+        now.insert(t.TrackId, t);
+    }
+    bool changed = false;
+    for (TDupGroup& g : groups) {
+        for (qsizetype i = g.Titles.size() - 1; i >= 0; --i) {
+            TDupTitle& t = g.Titles[i];
+            const auto it = now.constFind(t.TrackId);
+            if (it == now.constEnd()) {
+                g.Titles.removeAt(i);
+                changed = true;
+                continue;
+            }
+            TDupTitle fresh = *it;
+            fresh.Marked = t.Marked;
+            changed = changed || !SameShownValues(t, fresh);
+            t = fresh;
+        }
+    }
+    const auto before = groups.size();
+    groups.erase(std::remove_if(groups.begin(), groups.end(), [](const TDupGroup& g) { return g.Titles.size() < 2; }), groups.end());
+    return changed || groups.size() != before;
 }
 
 void TDupSearch::RemoveDurationOutliers(QList<TDupGroup>& groups)

@@ -100,6 +100,13 @@ public:
     // without the store raises with the reason.
     static QList<TDupGroup> Read(const TDupSearchOptions& options, const std::function<void(int, int)>& progress = {});
 
+    // The library values of the groups' titles read again by their ids (no
+    // search runs): each title keeps its group, its place and its mark; a
+    // title that left the library (deleted, or no longer a main row) leaves
+    // its group, and groups of fewer than two titles go. True when anything
+    // the window shows changed.
+    static bool RefreshTitles(QList<TDupGroup>& groups, TDupMode mode);
+
     // Per group: titles whose duration lies more than 90 s from the mean of
     // the most frequent 180-second bucket (the greater bucket on a tie) are
     // dropped, then groups with fewer than two titles.

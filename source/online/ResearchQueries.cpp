@@ -13,6 +13,9 @@
 #include "explorer/ListConditions.h"
 #include "online/ResearchText.h"
 
+#include <QHash>
+#include <QPair>
+
 namespace {
 
 const char* const kSender = "TMBResearchForm";
@@ -360,4 +363,104 @@ void TResearchSession::QueryAlbumsOfArtist(int artistId, TAlbumList& list)
         item->Score = 100;
         list.Add(item);
     }
+}
+
+namespace {
+
+// Assigns when different; answers whether it did.
+template <class T>
+bool Take(T& field, const T& value)
+{
+    if (field == value)
+        return false;
+    field = value;
+    return true;
+}
+
+// The ids of the items with an id in the library, for "in (…)".
+template <class List, class Id>
+QList<int> LibraryIds(std::initializer_list<const List*> lists, Id id)
+{
+    QList<int> ids;
+    for (const List* list : lists)
+        for (const auto* item : *list)
+            if (id(*item) >= 0 && !ids.contains(id(*item)))
+                ids << id(*item);
+    return ids;
+}
+
+} // namespace
+
+bool TResearchSession::RefreshLibraryValues()
+{
+    if (!HasLibraryResults() || m_busy)
+        return false;
+    bool changed = false;
+    const QList<int> titleIds = LibraryIds<TTrackList>({&Titles, &LoadedTracks}, [](const TTrackItem& t) { return t.LibraryTrackID; });
+    if (!titleIds.isEmpty()) {
+        auto q = Open(QStringLiteral(" select c.trackid, c.trackname, c.tracknumber, c.duration, c.genre, c.rating, c.filename, "
+                                     "c.sourcefilename, b.albumname, c.albumid, c.artistid, b.trackcount, a.artistname "
+                                     " from album b, artist a, title c where c.trackid in (")
+                      + IdList(titleIds)
+                      + QStringLiteral(") and a.artistid = c.artistid and b.albumid = c.albumid and a.main=1 and b.main=1 and c.main=1 "
+                                       " and a.deleted = 0 and b.deleted = 0 and c.deleted = 0 "));
+        QHash<int, TTrackItem*> now;
+        for (; !q->Eof(); q->Next()) {
+            TTrackItem* t = TitleFromRow(*q, 0);
+            now.insert(t->LibraryTrackID, t);
+        }
+        for (const TTrackList* list : {&Titles, &LoadedTracks})
+            for (TTrackItem* t : *list) {
+                const TTrackItem* n = now.value(t->LibraryTrackID);
+                if (!n)
+                    continue;
+                changed |= Take(t->Title, n->Title);
+                changed |= Take(t->TrackNumber, n->TrackNumber);
+                changed |= Take(t->Duration, n->Duration);
+                changed |= Take(t->Genre, n->Genre);
+                changed |= Take(t->Data, n->Data);
+                changed |= Take(t->Note, n->Note);
+                changed |= Take(t->ArtistName, n->ArtistName);
+                // Titles of an album focused show the album's own caption.
+                if (t->ReleaseID == n->ReleaseID)
+                    changed |= Take(t->AlbumTitle, n->AlbumTitle);
+                changed |= Take(t->TrackCount, n->TrackCount);
+            }
+        qDeleteAll(now);
+    }
+    const QList<int> albumIds = LibraryIds<TAlbumList>({&Albums, &LoadedAlbums}, [](const TAlbumItem& a) { return a.LibraryAlbumID; });
+    if (!albumIds.isEmpty()) {
+        auto q = Open(QStringLiteral(" select albumid, albumname, trackcount from album where main=1 and deleted = 0 and albumid in (")
+                      + IdList(albumIds) + QStringLiteral(") "));
+        QHash<int, QPair<QString, int>> now;
+        for (; !q->Eof(); q->Next())
+            now.insert(q->Fields(0)->AsInteger(), {q->Fields(1)->AsString(), q->Fields(2)->AsInteger()});
+        for (const TAlbumList* list : {&Albums, &LoadedAlbums})
+            for (TAlbumItem* a : *list) {
+                const auto it = now.constFind(a->LibraryAlbumID);
+                if (it == now.constEnd())
+                    continue;
+                changed |= Take(a->Title, it->first);
+                changed |= Take(a->TrackCount, it->second);
+            }
+    }
+    QList<int> artistIds = LibraryIds<TArtistList>({&Artists}, [](const TArtistItem& a) { return a.RefID; });
+    for (int id : LibraryIds<TAlbumList>({&Albums, &LoadedAlbums}, [](const TAlbumItem& a) { return a.LibraryArtistID; }))
+        if (!artistIds.contains(id))
+            artistIds << id;
+    if (!artistIds.isEmpty()) {
+        auto q = Open(QStringLiteral(" select artistid, artistname from artist where main=1 and deleted = 0 and artistid in (")
+                      + IdList(artistIds) + QStringLiteral(") "));
+        QHash<int, QString> now;
+        for (; !q->Eof(); q->Next())
+            now.insert(q->Fields(0)->AsInteger(), q->Fields(1)->AsString());
+        for (TArtistItem* a : Artists)
+            if (const auto it = now.constFind(a->RefID); it != now.constEnd())
+                changed |= Take(a->Name, *it);
+        for (const TAlbumList* list : {&Albums, &LoadedAlbums})
+            for (TAlbumItem* a : *list)
+                if (const auto it = now.constFind(a->LibraryArtistID); it != now.constEnd())
+                    changed |= Take(a->ArtistName, *it);
+    }
+    return changed;
 }

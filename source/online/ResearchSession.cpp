@@ -196,6 +196,7 @@ void TResearchSession::clearResults()
     Titles.Clear();
     Albums.Clear();
     Artists.Clear();
+    m_libraryResults = false;
 }
 
 bool TResearchSession::Search()
@@ -244,6 +245,7 @@ bool TResearchSession::SearchLocal()
             title = MakeLikePattern(title);
     }
     clearResults();
+    m_libraryResults = true;
     try {
         if (!title.isEmpty() || !f.Tags.trimmed().isEmpty() || detail) {
             QueryTitles(artist, album, title, Titles);

@@ -156,6 +156,14 @@ public:
     // The remembered conditions of the last library title search.
     const TBoundSql& SearchCondition() const { return m_searchCondition; }
 
+    // The library values of the rows a library search gave (names, numbers,
+    // durations, genres, ratings, files), read again by their ids after a
+    // change elsewhere; no search runs, rows, order and focus stay. Rows that
+    // left the library keep what they showed. True when anything changed.
+    bool RefreshLibraryValues();
+    // The rows came from the library (the last search was a library search).
+    bool HasLibraryResults() const { return m_libraryResults && m_local; }
+
     // Artists and albums rebuilt from the title results, artists from the
     // album results.
     void DeriveArtistsAndAlbums();
@@ -266,6 +274,7 @@ private:
     bool m_musicBrainz = false;
     bool m_phonetic = false;
     bool m_busy = false;
+    bool m_libraryResults = false;
     QString m_proxyServer;
     int m_proxyPort = 0;
     TBoundSql m_searchCondition;

@@ -557,6 +557,93 @@ void TMBSyncSession::Match()
     MatchAlbumList(LocalAlbums, OnlineAlbums, control);
 }
 
+bool TMBSyncSession::RefreshLibraryValues()
+{
+    if (Busy())
+        return false;
+    QStringList trackIds, albumIds;
+    for (const TAlbumItem* a : LocalAlbums) {
+        if (a->LibraryAlbumID >= 0)
+            albumIds << QString::number(a->LibraryAlbumID); // integers only: no outside text
+        for (const TTrackItem* t : *a->Tracks)
+            if (t->LibraryTrackID >= 0)
+                trackIds << QString::number(t->LibraryTrackID);
+    }
+    // Each value as loaded and as the window holds it: unchanged here, it
+    // takes the library's; the loaded value is the library's either way.
+    auto follow = [](auto& shown, auto& loaded, const auto& now) {
+        if (loaded == now)
+            return false;
+        if (shown == loaded)
+            shown = now;
+        loaded = now;
+        return true;
+    };
+    bool changed = false;
+    if (!trackIds.isEmpty()) {
+        auto q = CreateQuery(TQueryMode::ReadOnly);
+        q->SQL = QStringLiteral("select trackid, trackname, tracknumber, duration, ID3Year, filename, sourcefilename from title "
+                                "where main=1 and deleted=0 and trackid in (%1)")
+                     .arg(trackIds.join(QLatin1Char(',')));
+        q->Open();
+        struct TNow {
+            QString Name, File;
+            int Number = 0, Year = 0;
+            double Duration = 0;
+        };
+        QHash<int, TNow> now;
+        for (; !q->Eof(); q->Next()) {
+            const QString file = q->Fields(5)->AsString();
+            now.insert(q->Fields(0)->AsInteger(), {q->Fields(1)->AsString(), file.isEmpty() ? q->Fields(6)->AsString() : file,
+                                                   q->Fields(2)->AsInteger(), q->Fields(4)->AsInteger(), q->Fields(3)->AsFloat()});
+        }
+        for (const TAlbumItem* a : LocalAlbums) {
+            bool albumChanged = false;
+            for (TTrackItem* t : *a->Tracks) {
+                const auto it = now.constFind(t->LibraryTrackID);
+                if (it == now.constEnd())
+                    continue;
+                albumChanged |= follow(t->Title, t->Note, it->Name);
+                albumChanged |= follow(t->TrackNumber, t->Data, it->Number);
+                albumChanged |= follow(t->Year, t->RefID2, it->Year);
+                if (t->Duration != it->Duration || t->Note3 != it->File) {
+                    t->Duration = it->Duration;
+                    t->Note3 = it->File;
+                    albumChanged = true;
+                }
+            }
+            // Scores kept for the album's old names would be taken for the new.
+            if (albumChanged)
+                TMatchCache::Instance().Purge(a->LibraryAlbumID);
+            changed |= albumChanged;
+        }
+    }
+    if (!albumIds.isEmpty()) {
+        auto q = CreateQuery(TQueryMode::ReadOnly);
+        q->SQL = QStringLiteral("select albumid, AlbumName from album where main=1 and deleted=0 and albumid in (%1)").arg(albumIds.join(QLatin1Char(',')));
+        q->Open();
+        QHash<int, QString> now;
+        for (; !q->Eof(); q->Next())
+            now.insert(q->Fields(0)->AsInteger(), q->Fields(1)->AsString());
+        for (TAlbumItem* a : LocalAlbums) {
+            const auto it = now.constFind(a->LibraryAlbumID);
+            if (it == now.constEnd() || a->StoredName == *it)
+                continue;
+            const QString old = a->Title;
+            if (a->NameEdited)
+                a->StoredName = *it;
+            else
+                follow(a->Title, a->StoredName, *it);
+            if (a->Title != old)
+                for (TTrackItem* t : *a->Tracks)
+                    if (t->AlbumTitle == old)
+                        t->AlbumTitle = a->Title;
+            changed = true;
+        }
+    }
+    return changed;
+}
+
 void TMBSyncSession::RefreshAll()
 {
     // What the user chose survives the reload: per album its catalogue

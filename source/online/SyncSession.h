@@ -73,6 +73,12 @@ public:
     TAlbumList OnlineAlbums;
     // Reads the local albums and their tracks.
     void FillTree();
+    // The library values of the local tracks and albums read again by their
+    // ids after a change elsewhere (no loading, no matching): names, numbers
+    // and years the window has not changed take the library's, durations and
+    // files always; what the window changed stays and is saved against the
+    // new values. True when anything changed.
+    bool RefreshLibraryValues();
     // Reads the catalogue side for OnlineID: album mode its tracks, artist
     // mode its albums and the tracks of every album that fits a local one,
     // on up to 3 worker threads. Then matches. False with ErrorText when

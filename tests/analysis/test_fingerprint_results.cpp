@@ -287,6 +287,30 @@ TEST_F(FpResultsTest, WindowListsRowsAndTakesTheResearchResult)
     EXPECT_TRUE(r.out.contains(QStringLiteral("field|0|Band|Artist|0\n"))) << r.out.toStdString();
 }
 
+TEST_F(FpResultsTest, TheCurrentValuesFollowAnAlbumRenamedInAnotherWindow)
+{
+    Title(QStringLiteral("Band"), QStringLiteral("Record"), QStringLiteral("Song"), QStringLiteral("/m/a.mp3"), 180, QStringLiteral("wa"));
+    Cache(QStringLiteral("wa"), {"Tune", "Band", "Record", "Album"});
+    const int album = Album(QStringLiteral("Record"), Artist(QStringLiteral("Band")));
+    Commit();
+    // The album dialog renames the focused file's album while the window is
+    // open: its current values follow by themselves, the answer stays.
+    auto r = mmktest::Mmkcli({"gui", "--answer", "No", "open TFingerprintResultForm", "dump fpdetails",
+                              QStringLiteral("open TAlbumPropertiesForm %1").arg(album), "set sNameA=Platte", "press btnOK",
+                              "await-dump fpdetails |Platte| 60000"});
+    ASSERT_EQ(r.exitCode, 0) << r.err.toStdString() << r.out.toStdString();
+    const QStringList lines = r.out.split(QLatin1Char('\n'));
+    QStringList albums, titles;
+    for (const QString& l : lines) {
+        if (l.startsWith(QLatin1String("field|1|")))
+            albums << l.section(QLatin1Char('|'), 2, 3);
+        if (l.startsWith(QLatin1String("field|2|")))
+            titles << l.section(QLatin1Char('|'), 2, 3);
+    }
+    EXPECT_EQ(albums, (QStringList{"Record|Record", "Platte|Record"})) << r.out.toStdString();
+    EXPECT_EQ(titles, (QStringList{"Song|Tune", "Song|Tune"})) << r.out.toStdString();
+}
+
 TEST_F(FpResultsTest, AggregatedViewOffersTheAlbumsOfATitleInADropDown)
 {
     Title(QStringLiteral("Band"), QStringLiteral("Record"), QStringLiteral("Song"), QStringLiteral("/m/a.mp3"), 180, QStringLiteral("ag"));

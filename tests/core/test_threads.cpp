@@ -192,7 +192,7 @@ private:
 };
 
 // The log's in-memory ring holds every entry, whatever level the file takes.
-QString LogText()
+QString RecentThreadLogText()
 {
     return GetRecentLogLines(400, 0);
 }
@@ -251,7 +251,7 @@ TEST(Threads, ErrorsOfTheWorkAreLoggedAndGoNoFurther)
     t->WaitFor();
     EXPECT_TRUE(eventRan);
     t->Free();
-    const QString log = LogText();
+    const QString log = RecentThreadLogText();
     EXPECT_TRUE(log.contains(QStringLiteral("Error in .executeInternal"))) << log.right(400).toStdString();
     EXPECT_TRUE(log.contains(QStringLiteral("tag file vanished")));
 }
@@ -337,7 +337,7 @@ TEST(Threads, LogActiveThreadsNamesEachThread)
 {
     auto* t = new TWorker(nullptr);
     LogActiveThreads();
-    const QString log = LogText();
+    const QString log = RecentThreadLogText();
     EXPECT_TRUE(log.contains(QStringLiteral("Active Thread: ") + t->Key() + QStringLiteral(": 0, TWorker")))
         << log.right(400).toStdString();
     t->Free();
@@ -520,7 +520,7 @@ TEST(LockManager, NotObtainedRaisesWithoutHoldingTheSection)
     EXPECT_EQ(waits, 1201);
     EXPECT_FALSE(cs.HeldByCurrentThread());
     EXPECT_TRUE(lm.IsTicketActive(ticket)); // left listed for the next diagnosis
-    const QString log = LogText();
+    const QString log = RecentThreadLogText();
     EXPECT_TRUE(log.contains(QStringLiteral("TBackend: TIMEOUT Expired")));
     EXPECT_TRUE(log.contains(QStringLiteral("Active Locks:\r\n----------------------\r\n")));
     EXPECT_TRUE(log.contains(QStringLiteral("History:\r\n----------------------\r\n")));
@@ -535,7 +535,7 @@ TEST(LockManager, UnknownTicketsAndForeignReleases)
     // An unknown ticket is logged; the section is released in any case.
     lm.Leave(cs, QStringLiteral("{not-a-ticket}"), QStringLiteral("c"), QStringLiteral("T"));
     EXPECT_FALSE(cs.IsLocked());
-    EXPECT_TRUE(LogText().contains(QStringLiteral("Could not remove ticket \"{not-a-ticket}\" from active locks.")));
+    EXPECT_TRUE(RecentThreadLogText().contains(QStringLiteral("Could not remove ticket \"{not-a-ticket}\" from active locks.")));
     // Releasing a section this thread does not hold changes nothing.
     THolder holder(cs);
     lm.Leave(cs, ticket, QStringLiteral("c"), QStringLiteral("T"));

@@ -414,6 +414,8 @@ private:
                 throw CliError(QStringLiteral("cannot write %1").arg(file));
         } else if (verb == QLatin1String("await-enabled")) {
             awaitEnabled(CliArg(a, 0, "action"), a.size() > 1 ? numberArg(a, 1, "milliseconds") : 120000);
+        } else if (verb == QLatin1String("await-dump")) {
+            awaitDump(CliArg(a, 0, "topic"), CliArg(a, 1, "text"), a.size() > 2 ? numberArg(a, 2, "milliseconds") : 120000);
         } else if (verb == QLatin1String("await")) {
             awaitWindow(CliArg(a, 0, "class"), a.size() > 1 ? numberArg(a, 1, "milliseconds") : 120000);
         } else if (verb == QLatin1String("steps-during-waits")) {
@@ -462,6 +464,34 @@ private:
         while (!watch.Seen) {
             if (t.elapsed() > limitMs)
                 throw CliError(QStringLiteral("no %1 showed within %2 ms").arg(cls).arg(limitMs));
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+            TMkThread::WaitForSynchronize(5);
+        }
+    }
+
+    // Runs events until the topic's dump holds the text; the dumps meanwhile
+    // go nowhere, the last one to the output.
+    void awaitDump(const QString& topic, const QString& text, int limitMs)
+    {
+        auto it = dumps().find(topic);
+        if (it == dumps().end())
+            throw CliError(QStringLiteral("nothing to dump as %1").arg(topic));
+        QElapsedTimer t;
+        t.start();
+        for (;;) {
+            QString printed;
+            QTextStream stream(&printed);
+            CliOut out(stream);
+            TGuiRun probe(out);
+            probe.SetWindow(m_run.Window());
+            it->second.step({}, probe);
+            stream.flush();
+            if (printed.contains(text)) {
+                m_run.Out.stream() << printed;
+                return;
+            }
+            if (t.elapsed() > limitMs)
+                throw CliError(QStringLiteral("the %1 dump did not show %2 within %3 ms").arg(topic, text).arg(limitMs));
             QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
             TMkThread::WaitForSynchronize(5);
         }

@@ -40,6 +40,9 @@
 //   await-enabled ACTION [MS]  prints "awaiting|ACTION", then runs events (real
 //                           time, at most MS) until the action is enabled: the
 //                           user's real keys and clicks from outside enable it
+//   await-dump TOPIC TEXT [MS]  runs events (real time, at most MS) until the
+//                           dump of that topic holds TEXT, then prints it once:
+//                           what a window does by itself after a step
 // Windows add steps of their own with MMK_GUI_STEP.
 //
 // Questions print "question|KIND|CAPTION|TEXT|ANSWER", input boxes

@@ -25,6 +25,8 @@
 //                                           "sliders|VOLUME|POSITION", "button|btLogUnanalyzable|visible";
 //                                           its player is a fake of 1,000 bytes that
 //                                           moves 10 bytes a look ("play", "seek", "volume", "stop")
+//   dump dups-rows                          "row|ID|CHECKED|ARTIST|ALBUM|TITLE" per title shown,
+//                                           "current|ID", "scroll|VALUE" (the tree's scroll bar)
 //   dump dups-columns                       "column|INDEX|POS|WIDTH|VISIBLE", "sort|COL|asc|desc"
 //   dump dups-menu MENU                     a folder menu's tree: "item|PATH|TEXT|ID" and
 //                                           "group|PATH|TEXT" (PATH of group captions)
@@ -65,6 +67,7 @@
 #include <QMenu>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QScrollBar>
 #include <QLabel>
 #include <QSpinBox>
 #include <QTreeWidget>
@@ -355,6 +358,22 @@ MMK_GUI_DUMP("dups", "", [](const QStringList&, TGuiRun& run) {
                  f->btLogUnanalyzable->isVisibleTo(f) ? QStringLiteral("1") : QStringLiteral("0")});
     run.Out.row({QStringLiteral("balloon"), f->BalloonHint->isVisibleTo(f) ? QStringLiteral("1") : QStringLiteral("0"),
                  PlainText(f->BalloonHint->text())});
+});
+
+MMK_GUI_DUMP("dups-rows", "", [](const QStringList&, TGuiRun& run) {
+    TDuplicatesForm* f = Dups(run);
+    for (int g = 0; g < f->Tree->topLevelItemCount(); ++g) {
+        QTreeWidgetItem* gi = f->Tree->topLevelItem(g);
+        if (gi->isHidden())
+            continue;
+        for (int i = 0; i < gi->childCount(); ++i) {
+            const QTreeWidgetItem* ti = gi->child(i);
+            run.Out.row({QStringLiteral("row"), ti->data(0, Qt::UserRole + 1).toString(),
+                         ti->checkState(0) == Qt::Checked ? QStringLiteral("1") : QStringLiteral("0"), ti->text(1), ti->text(2), ti->text(3)});
+        }
+    }
+    run.Out.row({QStringLiteral("current"), QString::number(f->FocusedTrackId())});
+    run.Out.row({QStringLiteral("scroll"), QString::number(f->Tree->verticalScrollBar()->value())});
 });
 
 MMK_GUI_STEP("dups-recognition-wait", "[MS]", [](const QStringList& a, TGuiRun&) {

@@ -48,13 +48,18 @@ TExplorerHostForm* host(TGuiRun& run)
     for (QWidget* p = w; p; p = p->parentWidget())
         if (auto* h = qobject_cast<TExplorerHostForm*>(p))
             return h;
-    for (QWidget* top : QApplication::topLevelWidgets()) {
-        if (auto* h = qobject_cast<TExplorerHostForm*>(top))
-            return h;
-        // The main window hosts the explorer as a child.
-        if (auto* h = top->findChild<TExplorerHostForm*>())
-            return h;
-    }
+    // The one the user sees first: a tool window's opener may keep a hidden
+    // explorer of its own beside the main window's.
+    for (const bool visibleOnly : {true, false})
+        for (QWidget* top : QApplication::topLevelWidgets()) {
+            if (visibleOnly && !top->isVisible())
+                continue;
+            if (auto* h = qobject_cast<TExplorerHostForm*>(top))
+                return h;
+            // The main window hosts the explorer as a child.
+            if (auto* h = top->findChild<TExplorerHostForm*>())
+                return h;
+        }
     throw CliError(QStringLiteral("no explorer window is open"));
 }
 

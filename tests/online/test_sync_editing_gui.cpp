@@ -128,6 +128,25 @@ TEST_F(SyncEditing, EditedNamesAreRematchedAndSaved)
               QStringLiteral("Paper Boats (Remastered)\nSignal Fires"));
 }
 
+TEST_F(SyncEditing, ANameChangedElsewhereShowsAndTheWindowsOwnEditStays)
+{
+    // An unsaved edit in the window, then the album renamed in its dialog:
+    // the window shows the new name by itself and keeps the edit and the
+    // album's catalogue side and mark.
+    auto r = Gui({QStringLiteral("mbsync-edit list 2 0 \"Sink Slowly (Live)\""), QStringLiteral("dump mbsync"), QStringLiteral("open TAlbumPropertiesForm 10"),
+                  QStringLiteral("set sNameA=Papierboote"), QStringLiteral("press btnOK"), QStringLiteral("await-dump mbsync |Papierboote| 60000"),
+                  QStringLiteral("dump mbsync-edit")});
+    ASSERT_EQ(r.exitCode, 0) << r.err.toStdString() << r.out.toStdString();
+    const QStringList before = RowFields(Section(r.out, QStringLiteral("album"), 0).value(0));
+    const QStringList after = RowFields(Section(r.out, QStringLiteral("album"), 1).value(0));
+    ASSERT_EQ(after.size(), 11) << r.out.toStdString();
+    EXPECT_EQ(before[2], QStringLiteral("Paper Boats"));
+    EXPECT_EQ(after[2], QStringLiteral("Papierboote"));
+    EXPECT_EQ(after.mid(3), before.mid(3)) << "the catalogue side and the mark stay";
+    EXPECT_EQ(Section(r.out, QStringLiteral("track"), 1), Section(r.out, QStringLiteral("track"), 0)) << "the edited track stays as edited";
+    EXPECT_EQ(Rows(r.out, QStringLiteral("modified")), QStringList{QStringLiteral("modified|1")});
+}
+
 TEST_F(SyncEditing, EditingToTheLoadedValueChangesNothing)
 {
     auto r = Gui({QStringLiteral("dump mbsync"), QStringLiteral("mbsync-edit list 0 0 Fold"), QStringLiteral("mbsync-edit tree 0 0 \"Paper Boats\""),

@@ -18,6 +18,7 @@
 #include "core/WideStringHashMap.h"
 #include "core/ui/EditDialogs.h"
 #include "core/ui/HelpTopics.h"
+#include "core/ui/LibraryFollow.h"
 #include "core/ui/SmallControls.h"
 #include "core/ui/WindowHelpers.h"
 #include "database/LibraryLists.h"
@@ -516,6 +517,8 @@ bool TFingerprintResultForm::ApplyCommand(bool quiet, bool andClose)
     dialog.reset();
 
     const QString status3 = StatusPanels[3]->text();
+    // The window reads its list anew when the run is done.
+    const TLibraryFollow::THold hold(m_follow);
     m_cancelApply = false;
     btnAbort->show();
     ProgressBar->show();

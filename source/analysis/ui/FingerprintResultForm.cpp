@@ -7,6 +7,7 @@
 #include "analysis/ui/FingerPrintResultOptionsForm.h"
 #include "analysis/ui/FingerprintFilterForm.h"
 #include "core/Errors.h"
+#include "core/LibraryEvents.h"
 #include "core/Logging.h"
 #include "core/QuestionService.h"
 #include "core/Registry.h"
@@ -15,6 +16,7 @@
 #include "core/UnicodeCompare.h"
 #include "core/WideStringHashMap.h"
 #include "core/ui/HelpTopics.h"
+#include "core/ui/LibraryFollow.h"
 #include "core/ui/WindowHelpers.h"
 #include "database/LibraryLists.h"
 #include "database/RowLookup.h"
@@ -282,6 +284,9 @@ TFingerprintResultForm::TFingerprintResultForm(QWidget* parent, TDone done)
     lblDialogDescription->setWordWrap(true);
     ResizeDesignedDialog(this, 1000, 720);
     buildActions();
+    // The current values follow the library while the window is open; the
+    // lookup's answers and the choices stay.
+    m_follow = new TLibraryFollow(this, lkRows, [this] { refreshFromLibrary(); });
 
     auto* client = new QWidget(this);
     client->setObjectName(QStringLiteral("pnlClient"));
@@ -964,6 +969,28 @@ void TFingerprintResultForm::refreshRow(QTreeWidgetItem* row)
     }
     row->setHidden(TFingerprintResults::RowHidden(*f, m_hideDeleted));
     m_filling = filling;
+}
+
+void TFingerprintResultForm::refreshFromLibrary()
+{
+    // An in-place editor is a child of the list's viewport while it is open.
+    bool editing = false;
+    for (const QWidget* w : lvFiles->viewport()->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+        editing = editing || w->isVisible();
+    if (m_filling || editing) {
+        // The editor's end reads what waited.
+        m_follow->Postpone();
+        if (QAbstractItemDelegate* d = lvFiles->itemDelegate())
+            connect(d, &QAbstractItemDelegate::closeEditor, m_follow, &TLibraryFollow::CatchUp, Qt::SingleShotConnection);
+        return;
+    }
+    if (!m_results.RefreshCurrentValues())
+        return;
+    for (int i = 0; i < lvFiles->topLevelItemCount(); ++i)
+        refreshRow(lvFiles->topLevelItem(i));
+    // Values the user is typing stay.
+    if (!m_fieldsChanged)
+        ShowCurrentFile();
 }
 
 void TFingerprintResultForm::refreshRows()

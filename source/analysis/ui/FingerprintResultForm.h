@@ -36,6 +36,7 @@ class QToolBar;
 class QTreeWidget;
 class QTreeWidgetItem;
 class TAlbumInfoForm;
+class TLibraryFollow;
 class TMP3Explorer;
 
 // The columns of the candidate list (the lower list). Album and album type
@@ -233,6 +234,8 @@ private:
     void loadSettings();
     void afterCellEdit(const QList<fpdata::TFileItem*>& files, int column);
     void showExpertHint();
+    // The files' current values again after a change elsewhere.
+    void refreshFromLibrary();
 
     TFingerprintResults m_results;
     TDone m_done;
@@ -266,6 +269,7 @@ private:
     QString m_samplerName;
     int m_headerColumn = -1;
     QTimer* m_positionTimer = nullptr;
+    TLibraryFollow* m_follow = nullptr;
     QPointer<TAlbumInfoForm> m_albumInfo;
     QPointer<QWidget> m_expertHint;
     QColor m_selectedColumnColor;

@@ -1,12 +1,14 @@
 #include "maintenance/ui/DuplicatesForm.h"
 #include "maintenance/ui/DuplicatesColumns.h"
 
+#include "core/LibraryEvents.h"
 #include "core/Logging.h"
 #include "core/QuestionService.h"
 #include "core/Registry.h"
 #include "core/SystemUtils.h"
 #include "core/WindowTimer.h"
 #include "core/ui/FormScaling.h"
+#include "core/ui/LibraryFollow.h"
 #include "core/ui/WindowHelpers.h"
 #include "database/Query.h"
 #include "maintenance/ui/ArchiveDuplicatesForm.h"
@@ -99,6 +101,8 @@ TDuplicatesForm::TDuplicatesForm(QWidget* parent) : TDialogBaseForm(parent, QStr
     m_readTimer->SingleShot = true;
     m_readTimer->OnTimer = [this] { ReadDuplicates(); };
     m_actions = std::make_unique<TDupActions>(m_options.Mode);
+    // Names and values edited elsewhere show here while the window is open.
+    m_follow = new TLibraryFollow(this, lkRows, [this] { refreshFromLibrary(); });
     buildActions();
     connect(Tree, &QTreeWidget::itemChanged, this, [this] { UpdateActionStates(); });
     connect(Tree, &QTreeWidget::currentItemChanged, this, [this] { UpdateActionStates(); });
@@ -676,6 +680,7 @@ void TDuplicatesForm::afterChange(int changed)
 
 void TDuplicatesForm::runChange(const std::function<int()>& change)
 {
+    const TLibraryFollow::THold hold(m_follow);
     int n = 0;
     try {
         n = change();
@@ -773,6 +778,7 @@ void TDuplicatesForm::ReplaceDuplicates()
                 continue;
             if (!TDupActions::ConfirmReplace(t, int(g.Titles.size()) - 1))
                 return;
+            const TLibraryFollow::THold hold(m_follow);
             int n = 0;
             try {
                 THourglass wait;
@@ -809,6 +815,7 @@ void TDuplicatesForm::ArchiveDuplicates()
 void TDuplicatesForm::Undo()
 {
     const int focus = FocusedTrackId();
+    const TLibraryFollow::THold hold(m_follow);
     if (!m_actions->Undo())
         return;
     if (OnChanged)

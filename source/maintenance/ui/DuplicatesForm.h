@@ -24,6 +24,7 @@ class QSlider;
 class QToolBar;
 class QTreeWidget;
 class QTreeWidgetItem;
+class TLibraryFollow;
 class TTimer;
 
 class TDuplicatesForm : public TDialogBaseForm {
@@ -167,6 +168,9 @@ private:
     void showSpectrum();
     void showInFileManager();
     void fillTree();
+    // The rows' library values again after a change elsewhere (the groups
+    // stay those of the search); checks, focus and scroll position stay.
+    void refreshFromLibrary();
     // The status line; with the hint allowed, many missing keys show the balloon.
     void updateStatus(bool hintAllowed);
     void afterChange(int changed);
@@ -184,6 +188,7 @@ private:
     std::function<void()> m_begin;
     std::function<void(bool)> m_end;
     TTimer* m_readTimer = nullptr;
+    TLibraryFollow* m_follow = nullptr;
     bool m_filter = false;
     // A dialog of this window is open: its deleting actions wait for it.
     bool m_modalOpen = false;

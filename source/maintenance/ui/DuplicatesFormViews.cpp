@@ -8,6 +8,7 @@
 #include "analysis/ui/ShowSpectrumForm.h"
 #include "core/Logging.h"
 #include "core/QuestionService.h"
+#include "core/WindowTimer.h"
 #include "core/ui/RootForm.h"
 #include "database/LibraryLists.h"
 #include "explorer/ui/DetailSearchForm.h"
@@ -18,6 +19,8 @@
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QMenu>
+#include <QScrollBar>
+#include <QSet>
 #include <QTreeWidget>
 #include <QUrl>
 
@@ -227,4 +230,30 @@ void TDuplicatesForm::FillAutoTagging()
             afterChange(n);
         });
     }
+}
+
+void TDuplicatesForm::refreshFromLibrary()
+{
+    if (m_groups.isEmpty() || m_readTimer->Enabled())
+        return;
+    if (!TDupSearch::RefreshTitles(m_groups, m_options.Mode))
+        return;
+    // The tree is built anew from the groups: what the user set in it is
+    // taken over where its titles are still there.
+    const QSet<int> checked = [this] {
+        const QList<int> ids = checkedIds();
+        return QSet<int>(ids.begin(), ids.end());
+    }();
+    const int focus = FocusedTrackId();
+    const int scroll = Tree->verticalScrollBar()->value();
+    const bool filter = m_filter;
+    for (TDupGroup& g : m_groups)
+        for (TDupTitle& t : g.Titles)
+            t.Marked = checked.contains(t.TrackId);
+    fillTree();
+    if (focus > 0)
+        FocusTitle(focus);
+    SetShowOnlyMarked(filter);
+    Tree->verticalScrollBar()->setValue(scroll);
+    updateStatus(false);
 }

@@ -2,6 +2,7 @@
 // the search command and the stored layout.
 #include "online/ui/MBResearchForm.h"
 
+#include "core/LibraryEvents.h"
 #include "core/Logging.h"
 #include "core/QuestionService.h"
 #include "core/Registry.h"
@@ -9,6 +10,7 @@
 #include "core/ui/FormScaling.h"
 #include "core/ui/HelpTopics.h"
 #include "core/ui/IconSets.h"
+#include "core/ui/LibraryFollow.h"
 #include "core/ui/SmallControls.h"
 #include "core/ui/TreeHelpers.h"
 #include "core/ui/TreeView.h"
@@ -87,11 +89,15 @@ TMBResearchForm::TMBResearchForm(QWidget* parent, TResearchSession::TClientFacto
     s.OnFocusChanged = [this](int list) { focusChanged(list); };
     s.OnStatusChanged = [this] { StatusPanel0->setText(m_session->Status()); };
     s.OnMessage = [this](TQuestionKind kind, const QString& text, TResearchField field) { showMessage(kind, text, field); };
-    s.OnBusy = [](bool busy) {
+    // Library results follow names and values edited elsewhere; not in the
+    // middle of a search or a selection.
+    m_follow = new TLibraryFollow(this, lkRows, [this] { refreshFromLibrary(); });
+    s.OnBusy = [this](bool busy) {
         if (busy)
             QApplication::setOverrideCursor(Qt::WaitCursor);
         else
             QApplication::restoreOverrideCursor();
+        m_follow->Hold(busy);
     };
 
     buildActions();
@@ -667,6 +673,16 @@ void TMBResearchForm::rowsChanged(int list)
     m_syncingViews = was;
     if (list == rlTitles)
         UpdateActions();
+}
+
+void TMBResearchForm::refreshFromLibrary()
+{
+    if (!m_session->RefreshLibraryValues())
+        return;
+    for (TResearchListModel* model : m_models)
+        if (model)
+            model->RowsRead();
+    UpdateActions();
 }
 
 void TMBResearchForm::focusChanged(int list)

@@ -35,6 +35,7 @@ class QToolButton;
 class QTreeView;
 class TMP3Explorer;
 class TMP3VirtualStringTree;
+class TLibraryFollow;
 class TPlaylistEditor;
 class TResearchListModel;
 class TSuggestEdit;
@@ -186,9 +187,12 @@ private:
     void popupAlbums(const QPoint& pos);
     QStringList selectedFiles() const;
     void finishClose();
+    // The library rows' values again after a change elsewhere.
+    void refreshFromLibrary();
 
     std::unique_ptr<TResearchSession> m_session;
     TResearchListModel* m_models[3] = {};
+    TLibraryFollow* m_follow = nullptr;
     QPointer<TMP3Explorer> m_explorer;
     QPointer<TPlaylistEditor> m_editor;
     TResultCallback m_onResult;

@@ -1,10 +1,12 @@
 #include "online/ui/MBSyncForm.h"
 
 #include "core/EventLoopWait.h"
+#include "core/LibraryEvents.h"
 #include "core/Logging.h"
 #include "core/QuestionService.h"
 #include "core/TextUtils.h"
 #include "core/Translator.h"
+#include "core/ui/LibraryFollow.h"
 #include "database/Query.h"
 #include "explorer/MP3Explorer.h"
 #include "online/MBSyncOptions.h"
@@ -22,6 +24,7 @@
 #include <QMenuBar>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QSplitter>
 #include <QStatusBar>
 #include <QToolBar>
@@ -51,6 +54,9 @@ TMBSyncForm::TMBSyncForm(QWidget* parent, TMBSyncSession::TClientFactory makeCli
         m_progress->setValue(std::clamp(position, 0, std::max(1, maximum)));
     };
     m_session->Pump = [] { QCoreApplication::processEvents(QEventLoop::AllEvents, 5); };
+    // Names edited elsewhere show in the local columns while the window is
+    // open; not while it loads, asks the catalogue or a cell is edited.
+    m_follow = new TLibraryFollow(this, lkTitles | lkAlbums | lkPreviewsDecided, [this] { refreshFromLibrary(); });
     // A catalogue that keeps failing (no network, a busy service) is not
     // waited for without end: after a few tries the user retries or gives up.
     m_session->SetClientErrorHandler(FPRetryErrorHandler(this, {}));
@@ -462,6 +468,8 @@ void TMBSyncForm::ChangeArtist()
 
 void TMBSyncForm::SetBusy(bool on)
 {
+    if (on != m_busy)
+        m_follow->Hold(on);
     m_busy = on;
     if (on) {
         m_cancelRequested = false;
@@ -581,6 +589,32 @@ void TMBSyncForm::FillViews()
         m_tree->setCurrentItem(item);
     FillTrackList();
     UpdateActions();
+}
+
+void TMBSyncForm::refreshFromLibrary()
+{
+    if (!m_started || m_busy || m_filling)
+        return;
+    if (m_cellEdit.Active) {
+        // The edit's end reads what waited (TreeViewLEdited catches up).
+        m_follow->Postpone();
+        return;
+    }
+    if (!m_session->RefreshLibraryValues())
+        return;
+    QTreeWidgetItem* current = m_list->currentItem();
+    const int row = current ? m_list->indexOfTopLevelItem(current) : -1;
+    const int column = m_list->currentColumn();
+    const int treeScroll = m_tree->verticalScrollBar()->value();
+    const int listScroll = m_list->verticalScrollBar()->value();
+    FillViews();
+    if (QTreeWidgetItem* item = m_list->topLevelItem(row)) {
+        m_quietRowChange = true;
+        m_list->setCurrentItem(item, std::max(0, column));
+        m_quietRowChange = false;
+    }
+    m_tree->verticalScrollBar()->setValue(treeScroll);
+    m_list->verticalScrollBar()->setValue(listScroll);
 }
 
 QColor TMBSyncForm::CellColour(const TTrackItem& local, int column, bool selected)

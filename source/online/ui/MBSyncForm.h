@@ -36,6 +36,7 @@ class TEditLinkRow;
 class TMBResearchForm;
 class TAutoAssignResultForm;
 class TMBSyncEditDelegate;
+class TLibraryFollow;
 
 // The columns of the synchronisation window's album tree (its first row is the
 // header row) and of its title list: the local value, then the catalogue's.
@@ -117,6 +118,9 @@ private:
     // controls that would start another request disabled.
     void SetBusy(bool on);
     bool SearchOnline(const QString& text);
+    // The local rows' library values again after a change elsewhere;
+    // marks, choices, focus and scroll positions stay.
+    void refreshFromLibrary();
 
     TMBSyncSession::TClientFactory m_factory;
     std::unique_ptr<TMBSyncSession> m_session;
@@ -131,6 +135,7 @@ private:
     // Asked to close while a request ran: it closes when the request returned.
     bool m_closeWhenIdle = false;
     std::unique_ptr<TAlbumRows> m_rows;
+    TLibraryFollow* m_follow = nullptr;
 
     QLabel* m_label1 = nullptr;
     QLabel* m_label2 = nullptr;

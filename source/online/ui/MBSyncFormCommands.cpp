@@ -7,6 +7,7 @@
 #include "core/Logging.h"
 #include "core/QuestionService.h"
 #include "core/Translator.h"
+#include "core/ui/LibraryFollow.h"
 #include "core/ui/WaitCursor.h"
 #include "online/ui/SearchBarcodeForm.h"
 #include "online/ui/SelectAlbumForm.h"
@@ -61,6 +62,7 @@ void TMBSyncForm::SearchMissing()
     if (!album)
         return;
     int found = 0, notFound = 0;
+    const TLibraryFollow::THold hold(m_follow);
     m_busy = true;
     m_progress->show();
     UpdateActions();

@@ -10,6 +10,7 @@
 #include "online/ui/MBSyncForm.h"
 
 #include "core/Logging.h"
+#include "core/ui/LibraryFollow.h"
 #include "core/ui/WaitCursor.h"
 #include "database/Settings.h"
 #include "explorer/ui/EditLinks.h"
@@ -269,6 +270,11 @@ void TMBSyncForm::SetupEditing()
     for (int i = 0; i < 2; ++i) {
         m_editDelegate[i] = new TMBSyncEditDelegate(views[i], edited, isCommand);
         views[i]->setItemDelegate(m_editDelegate[i]);
+        // Library changes that came while an editor was open are read once it went.
+        connect(m_editDelegate[i], &QAbstractItemDelegate::closeEditor, this, [this] {
+            if (m_follow)
+                m_follow->CatchUp();
+        });
     }
     m_editHook = new TEventHook(this, [this, alive](QObject* watched, QEvent* event) {
         if (!*alive)
@@ -438,6 +444,7 @@ void TMBSyncForm::TreeViewLEdited()
         return;
     const TCellEdit e = m_cellEdit;
     m_cellEdit.Active = false;
+    m_follow->CatchUp();
     // The items may have been read anew while the editor was open.
     if (!m_session->LocalAlbums.Items().contains(e.Album) || (e.Track && !e.Album->Tracks->Items().contains(e.Track)))
         return;

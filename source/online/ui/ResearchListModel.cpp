@@ -53,3 +53,10 @@ void TResearchListModel::Reset()
     beginResetModel();
     endResetModel();
 }
+
+void TResearchListModel::RowsRead()
+{
+    const int rows = rowCount(), columns = columnCount();
+    if (rows > 0 && columns > 0)
+        emit dataChanged(index(0, 0), index(rows - 1, columns - 1));
+}

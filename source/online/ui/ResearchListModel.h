@@ -19,6 +19,8 @@ public:
 
     // The session rebuilt or resorted the rows.
     void Reset();
+    // The rows stay, their texts changed (selection and scroll stay too).
+    void RowsRead();
     int List() const { return m_list; }
     // Cells show their text as a hint (the setting ShowHintList).
     bool ShowHints = true;
