@@ -9,6 +9,8 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QHash>
+#include <QIconEngine>
+#include <QPainter>
 #include <QImageReader>
 #include <QMutex>
 #include <QSet>
@@ -151,6 +153,56 @@ QPixmap LoadProgramIconPixmap(int index, int size)
         return pixmapOf(themed, size);
     warnMissingIcon(index);
     return QPixmap();
+}
+
+namespace {
+
+// Stands for QIcon(LoadProgramIconPixmap(index, size)) and builds that icon
+// on first use; every question goes to it.
+class TProgramIconEngine : public QIconEngine {
+public:
+    TProgramIconEngine(int index, int size) : m_index(index), m_size(size) {}
+
+    void paint(QPainter* painter, const QRect& rect, QIcon::Mode mode, QIcon::State state) override
+    {
+        icon().paint(painter, rect, Qt::AlignCenter, mode, state);
+    }
+    QPixmap pixmap(const QSize& size, QIcon::Mode mode, QIcon::State state) override { return icon().pixmap(size, mode, state); }
+    QPixmap scaledPixmap(const QSize& size, QIcon::Mode mode, QIcon::State state, qreal scale) override
+    {
+        return icon().pixmap(size, scale, mode, state);
+    }
+    QSize actualSize(const QSize& size, QIcon::Mode mode, QIcon::State state) override { return icon().actualSize(size, mode, state); }
+    QList<QSize> availableSizes(QIcon::Mode mode, QIcon::State state) override { return icon().availableSizes(mode, state); }
+    bool isNull() override { return m_loaded && m_icon.isNull(); }
+    QIconEngine* clone() const override { return new TProgramIconEngine(*this); }
+    QString key() const override { return QStringLiteral("TProgramIconEngine"); }
+
+private:
+    const QIcon& icon()
+    {
+        if (!m_loaded) {
+            m_loaded = true;
+            const QPixmap p = LoadProgramIconPixmap(m_index, m_size);
+            if (!p.isNull())
+                m_icon = QIcon(p);
+        }
+        return m_icon;
+    }
+
+    int m_index;
+    int m_size;
+    bool m_loaded = false;
+    QIcon m_icon;
+};
+
+} // namespace
+
+QIcon ProgramIconOnDemand(int index, int size)
+{
+    if (!ProgramIconExists(index))
+        return QIcon();
+    return QIcon(new TProgramIconEngine(index, size));
 }
 
 int LoadProgramIcons(TImageList& l16, TImageList& lLarge, TImageList& l32, TImageList& l48, bool clear)

@@ -25,6 +25,11 @@ QIcon ExtractProgramIcon(int index);
 // The icon of that number at one size; a null pixmap (and a logged warning)
 // when missing.
 QPixmap LoadProgramIconPixmap(int index, int size);
+// The icon of that number at one size, as QIcon(LoadProgramIconPixmap(index,
+// size)) would be, but its picture is read when first painted: a window
+// with hundreds of entries gives each its icon without reading hundreds of
+// files at its start. A null icon when the number has no picture.
+QIcon ProgramIconOnDemand(int index, int size);
 // True when the icon of that number has a picture (a shipped file or the
 // desktop theme's stand-in); logs nothing.
 bool ProgramIconExists(int index);

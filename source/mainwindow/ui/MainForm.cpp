@@ -600,9 +600,12 @@ void TMainForm::SyncActions()
         if (a->isCheckable() && a->isChecked() != s.Checked)
             a->setChecked(s.Checked);
         if (changed && s.ImageIndex >= 0 && a->icon().isNull()) {
-            const QPixmap p = LoadProgramIconPixmap(s.ImageIndex, 16);
-            if (!p.isNull())
-                a->setIcon(QIcon(p));
+            // The picture is read when the entry is first shown.
+            const QIcon icon = ProgramIconOnDemand(s.ImageIndex, 16);
+            if (!icon.isNull())
+                a->setIcon(icon);
+            else
+                LoadProgramIconPixmap(s.ImageIndex, 16); // logs the missing picture
         }
         m_textsSynced.insert(a);
     }
