@@ -1,7 +1,8 @@
 // The album information window in "mmkcli gui" and its headless reads:
 //   open TAlbumInfoForm [album ID | artist ID]
 //   albuminfo-sort normal|compilations COLUMN   a click on a list's header
-//   dump albuminfo     (the open window; F11 in the main window opens one)
+//   dump albuminfo     (the open window; F11 in the main window opens one),
+//                      once a change to the library has reached its lists
 // albuminfo|PAGE|ARTIST|ALBUM|COMPILATION|CAPTION, then per list
 // columns|LIST|CAPTION… and row|LIST|CELL… in the order shown, the item
 // counts combos|ARTISTS|ALBUMS|COMPILATIONS and windows|OPEN.
@@ -15,7 +16,9 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QElapsedTimer>
 #include <QHeaderView>
+#include <QPointer>
 #include <QTabWidget>
 #include <QTreeWidget>
 
@@ -39,6 +42,20 @@ QTreeWidget* listOf(TAlbumInfoForm* f, const QString& which)
     if (which == QLatin1String("compilations"))
         return f->lvSampler;
     throw CliError(QStringLiteral("normal|compilations, not %1").arg(which));
+}
+
+// Runs events until a change to the library made by the steps before (in
+// another window, say) has reached the window's lists.
+void awaitAlbumInfoRefresh(TAlbumInfoForm* f)
+{
+    QPointer<TAlbumInfoForm> form(f);
+    QElapsedTimer t;
+    t.start();
+    while (form && form->RefreshPending()) {
+        if (t.elapsed() > 60000)
+            throw CliError(QStringLiteral("the album information window did not read its lists again within 60 s"));
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    }
 }
 
 } // namespace
@@ -66,6 +83,7 @@ MMK_GUI_STEP("albuminfo-sort", "normal|compilations COLUMN", [](const QStringLis
 });
 
 MMK_GUI_DUMP("albuminfo", "", [](const QStringList&, TGuiRun& run) {
+    awaitAlbumInfoRefresh(openForm(run));
     TAlbumInfoForm* f = openForm(run);
     run.Out.row({QStringLiteral("albuminfo"), f->PageControl->currentWidget() == f->tsSampler ? QStringLiteral("compilations") : QStringLiteral("normal"),
                  f->cbArtistA->currentText(), f->cbAlbumA->currentText(), f->cbSamplerA->currentText(), f->windowTitle()});

@@ -132,8 +132,11 @@ TEST_F(AlbumInfoGui, HeaderSortsAndReloadKeepsTheChoice)
 TEST_F(AlbumInfoGui, TheListsFollowARenameMadeInAnotherWindow)
 {
     // The album dialog renames the album the window shows: the window reads
-    // its lists again by itself and keeps the album chosen.
-    const auto r = gui({"open TAlbumInfoForm album 1", "open TAlbumPropertiesForm 1", "set sNameA=Ankunft", "press btnOK", "dump albuminfo"});
+    // its lists again by itself and keeps the album chosen. The dialog takes
+    // a name (and offers OK) once its sums are in: "sums" brings them in
+    // first, else they would come in behind the new name and put the old one
+    // back, or OK would still be off.
+    const auto r = gui({"open TAlbumInfoForm album 1", "open TAlbumPropertiesForm 1", "sums", "set sNameA=Ankunft", "press btnOK", "dump albuminfo"});
     ASSERT_EQ(r.exitCode, 0) << r.err.toStdString() << r.out.toStdString();
     EXPECT_EQ(Lines(r.out, "albuminfo|").value(0).section('|', 2, 3), QStringLiteral("ABBA|Ankunft")) << r.out.toStdString();
     EXPECT_EQ(Lines(r.out, "row|normal|").size(), 2) << r.out.toStdString();

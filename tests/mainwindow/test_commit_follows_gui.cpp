@@ -129,8 +129,9 @@ protected:
 
 TEST_F(CommitFollowsGui, AnAlbumRenameInTheAlbumDialogCanBeCommitted)
 {
-    auto r = Gui({}, {"gototrack " + title, "dump actions", "action acAlbumProperties", "await TAlbumPropertiesForm", "set \"sNameA=Album Eins\"", "press btnOK",
-                      "dump actions", "wizard sTargetDirA=" + target, "action acCommit", "dump actions"});
+    // The dialog takes a name once its sums are in ("sums" brings them in).
+    auto r = Gui({}, {"gototrack " + title, "dump actions", "action acAlbumProperties", "await TAlbumPropertiesForm", "sums", "set \"sNameA=Album Eins\"",
+                      "press btnOK", "dump actions", "wizard sTargetDirA=" + target, "action acCommit", "dump actions"});
     ASSERT_EQ(r.exitCode, 0) << r.out.toStdString() << r.err.toStdString();
     EXPECT_EQ(CommitStates(r.out), QStringLiteral("010")) << "before, after the rename, after the commit";
     EXPECT_EQ(Sql("select albumname from album where main = 1 and deleted = 0"), QStringList{"Album Eins"});

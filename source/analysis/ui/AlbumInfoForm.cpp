@@ -77,7 +77,7 @@ TAlbumInfoForm::TAlbumInfoForm(QWidget* parent) : TBaseForm(parent, QStringLiter
     resize(560, 420);
     // The lists follow the library while the window is open, whichever
     // window or tool changed it.
-    FollowLibrary(this, lkRows, [this] { libraryChanged(); });
+    m_libraryNotices = FollowLibrary(this, lkRows, [this] { libraryChanged(); });
     auto* outer = new QVBoxLayout(this);
     outer->setContentsMargins(4, 4, 4, 4);
     PageControl = new QTabWidget(this);
@@ -232,13 +232,17 @@ bool TAlbumInfoForm::eventFilter(QObject* watched, QEvent* event)
     if (watched == m_blockingDialog && (event->type() == QEvent::Hide || event->type() == QEvent::DeferredDelete)) {
         watched->removeEventFilter(this);
         m_blockingDialog = nullptr;
+        m_catchUpQueued = true;
         QTimer::singleShot(0, this, [this] {
+            m_catchUpQueued = false;
             if (m_stale)
                 libraryChanged();
         });
     }
     return TBaseForm::eventFilter(watched, event);
 }
+
+bool TAlbumInfoForm::RefreshPending() const { return m_catchUpQueued || (m_libraryNotices && m_libraryNotices->isActive()); }
 
 void TAlbumInfoForm::FormClose()
 {

@@ -14,6 +14,7 @@
 class QComboBox;
 class QLabel;
 class QTabWidget;
+class QTimer;
 class QToolButton;
 class QTreeWidget;
 
@@ -36,6 +37,10 @@ public:
     // Refills the artist and compilation lists, keeping the selected artist
     // (with its album) and compilation when they still exist.
     void Reload();
+    // Whether a change to the library is yet to reach the lists: the notices
+    // of a burst are still being gathered, or the catch-up after a dialog is
+    // queued. Rows changed behind a dialog that is still open do not count.
+    bool RefreshPending() const;
     bool CompilationMode() const { return m_compilationMode; }
     const TTrackDetailList& NormalTracks() const { return m_normalTracks; }
     const TTrackDetailList& CompilationTracks() const { return m_compilationTracks; }
@@ -89,4 +94,7 @@ private:
     // Rows changed while a dialog ran: the lists catch up when it hides.
     bool m_stale = false;
     QPointer<QWidget> m_blockingDialog;
+    bool m_catchUpQueued = false;
+    // Gathers a burst of library notices into one refresh.
+    QTimer* m_libraryNotices = nullptr;
 };
