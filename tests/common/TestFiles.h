@@ -28,4 +28,11 @@ inline void Write(const QString& path, const QByteArray& data)
     f.write(data);
 }
 
+// The file's bytes; "<none>" when it cannot be read.
+inline QByteArray ReadOrNone(const QString& path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<none>");
+}
+
 } // namespace testfiles

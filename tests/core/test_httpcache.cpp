@@ -21,7 +21,7 @@ using mmktest::FreshDir;
 
 namespace {
 
-void WriteFile(const QString& path, const QByteArray& data, int ageDays = 0)
+void WriteAgedFile(const QString& path, const QByteArray& data, int ageDays = 0)
 {
     QDir().mkpath(QFileInfo(path).absolutePath());
     QFile f(path);
@@ -126,7 +126,7 @@ TEST(HTTPCache, EmptyDataDisabledCacheAndEmptyFiles)
 
     // An empty file reads as empty and changes neither list nor file time.
     c.Put(QStringLiteral("CD.xml"), "cd");
-    WriteFile(dir + QStringLiteral("/A/B/AB.xml"), "", 3);
+    WriteAgedFile(dir + QStringLiteral("/A/B/AB.xml"), "", 3);
     const QDateTime before = QFileInfo(dir + QStringLiteral("/A/B/AB.xml")).lastModified();
     EXPECT_EQ(c.Get(QStringLiteral("AB.xml")), "");
     EXPECT_EQ(Names(c), (QStringList{"CD.xml", "AB.xml"}));
@@ -186,12 +186,12 @@ TEST(HTTPCache, SizePurgeDropsLeastRecentlyUsed)
 TEST(HTTPCache, ScanExpiresMovesAndLeavesOtherCachesAlone)
 {
     const QString dir = FreshDir(QStringLiteral("scan"));
-    WriteFile(dir + QStringLiteral("/1/2/12.xml"), "new", 1);
-    WriteFile(dir + QStringLiteral("/3/4/34.xml"), "ancient", 200);
-    WriteFile(dir + QStringLiteral("/FLAT.xml"), "flat layout", 2);
-    WriteFile(dir + QStringLiteral("/.xml"), "stays", 3);
-    WriteFile(dir + QStringLiteral("/AMS/A/B/AB.zip"), "other cache", 400);
-    WriteFile(dir + QStringLiteral("/Fingerprint/F/P/FP.dat"), "other cache", 400);
+    WriteAgedFile(dir + QStringLiteral("/1/2/12.xml"), "new", 1);
+    WriteAgedFile(dir + QStringLiteral("/3/4/34.xml"), "ancient", 200);
+    WriteAgedFile(dir + QStringLiteral("/FLAT.xml"), "flat layout", 2);
+    WriteAgedFile(dir + QStringLiteral("/.xml"), "stays", 3);
+    WriteAgedFile(dir + QStringLiteral("/AMS/A/B/AB.zip"), "other cache", 400);
+    WriteAgedFile(dir + QStringLiteral("/Fingerprint/F/P/FP.dat"), "other cache", 400);
 
     THTTPCache c(dir, 100, 180, nullptr, false, false);
     ASSERT_TRUE(c.WaitForScan(5000));
@@ -222,8 +222,8 @@ TEST(HTTPCache, ScanExpiresMovesAndLeavesOtherCachesAlone)
 TEST(HTTPCache, UnlimitedCacheKeepsNoListButExpiresFiles)
 {
     const QString dir = FreshDir(QStringLiteral("unlimited"));
-    WriteFile(dir + QStringLiteral("/O/L/OLD.fp"), "old", 4000);
-    WriteFile(dir + QStringLiteral("/N/E/NEW.fp"), "new", 10);
+    WriteAgedFile(dir + QStringLiteral("/O/L/OLD.fp"), "old", 4000);
+    WriteAgedFile(dir + QStringLiteral("/N/E/NEW.fp"), "new", 10);
     THTTPCache c(dir, 0, 3650, nullptr, true, false);
     ASSERT_TRUE(c.WaitForScan(5000));
     c.SetEnabled(true);
@@ -245,7 +245,7 @@ TEST(HTTPCache, DamagedZippedEntryIsDropped)
     c.Put(QStringLiteral("AB.xml"), QByteArray("answer ").repeated(50));
     const QString path = dir + QStringLiteral("/A/B/AB.zip");
     const QByteArray whole = ReadFile(path);
-    WriteFile(path, whole.left(whole.size() / 2));
+    WriteAgedFile(path, whole.left(whole.size() / 2));
     EXPECT_THROW(c.Get(QStringLiteral("AB.xml")), EMelomark);
     EXPECT_FALSE(QFileInfo::exists(path));
     EXPECT_FALSE(c.Contains(QStringLiteral("AB.xml")));
@@ -257,7 +257,7 @@ TEST(HTTPCache, FolderThatCannotExistRaisesCleanly)
     // A file where the cache folder should be: nothing can be created there,
     // whoever runs the test.
     const QString dir = FreshDir(QStringLiteral("blocked"));
-    WriteFile(dir + QStringLiteral("/file"), "user data");
+    WriteAgedFile(dir + QStringLiteral("/file"), "user data");
     THTTPCache c(dir + QStringLiteral("/file/cache"), 100, 180, nullptr, false, true);
     c.SetEnabled(true);
     ASSERT_TRUE(c.WaitForScan(5000));
@@ -290,8 +290,8 @@ TEST(HTTPCache, FolderSwitchRestartsTheScan)
     const QString a = FreshDir(QStringLiteral("switchA"));
     const QString b = FreshDir(QStringLiteral("switchB"));
     for (int i = 0; i < 300; ++i)
-        WriteFile(a + QStringLiteral("/%1/%2/%1%2%3.xml").arg(i % 16, 0, 16).arg(i / 16 % 16, 0, 16).arg(i), "a");
-    WriteFile(b + QStringLiteral("/B/1/B1.xml"), "bb");
+        WriteAgedFile(a + QStringLiteral("/%1/%2/%1%2%3.xml").arg(i % 16, 0, 16).arg(i / 16 % 16, 0, 16).arg(i), "a");
+    WriteAgedFile(b + QStringLiteral("/B/1/B1.xml"), "bb");
     THTTPCache c(a, 100, 180, nullptr, false, false);
     c.SetCacheFolder(b); // may cut the first scan short
     ASSERT_TRUE(c.WaitForScan(5000));

@@ -2,6 +2,7 @@
 // with a free name, a taken one, a folder, a missing source and another file
 // system.
 #include "common/TestEnv.h"
+#include "common/TestFiles.h"
 #include "core/RenameNoReplace.h"
 
 #include <QDir>
@@ -22,12 +23,6 @@ QString Put(const QString& path, const QByteArray& data)
     EXPECT_TRUE(f.open(QIODevice::WriteOnly)) << path.toStdString();
     f.write(data);
     return path;
-}
-
-QByteArray Read(const QString& path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<none>");
 }
 
 } // namespace
@@ -56,12 +51,12 @@ TEST(RenameNoReplace, ATakenNameIsRefusedAndBothEntriesStay)
         EXPECT_EQ(RenameNoReplace(source, target), c.expected) << c.what;
         if (c.expected == 0) {
             EXPECT_FALSE(QFileInfo::exists(source)) << c.what;
-            EXPECT_EQ(Read(target), QByteArray("mine")) << c.what;
+            EXPECT_EQ(testfiles::ReadOrNone(target), QByteArray("mine")) << c.what;
         } else {
-            EXPECT_EQ(Read(source), QByteArray("mine")) << c.what;
+            EXPECT_EQ(testfiles::ReadOrNone(source), QByteArray("mine")) << c.what;
             EXPECT_TRUE(QFileInfo(target).isSymLink() || QFileInfo::exists(target)) << c.what;
             if (QFileInfo(target).isFile()) {
-                EXPECT_EQ(Read(target), QByteArray("theirs")) << c.what;
+                EXPECT_EQ(testfiles::ReadOrNone(target), QByteArray("theirs")) << c.what;
             }
         }
     }
@@ -73,7 +68,7 @@ TEST(RenameNoReplace, FoldersMoveAndAMissingSourceSaysSo)
     ASSERT_TRUE(QDir().mkpath(dir + QStringLiteral("/Album/CD1")));
     Put(dir + QStringLiteral("/Album/CD1/1.mp3"), "one");
     EXPECT_EQ(RenameNoReplace(dir + QStringLiteral("/Album"), dir + QStringLiteral("/Album (1999)")), 0);
-    EXPECT_EQ(Read(dir + QStringLiteral("/Album (1999)/CD1/1.mp3")), QByteArray("one"));
+    EXPECT_EQ(testfiles::ReadOrNone(dir + QStringLiteral("/Album (1999)/CD1/1.mp3")), QByteArray("one"));
     EXPECT_EQ(RenameNoReplace(dir + QStringLiteral("/gone.mp3"), dir + QStringLiteral("/there.mp3")), ENOENT);
     EXPECT_FALSE(QFileInfo::exists(dir + QStringLiteral("/there.mp3")));
 }
@@ -90,6 +85,6 @@ TEST(RenameNoReplace, AnotherFileSystemIsLeftToTheCaller)
     const QString source = Put(dir + QStringLiteral("/mine.mp3"), "mine");
     const QString target = QStringLiteral("/dev/shm/mmk-norepl-%1.mp3").arg(::getpid());
     EXPECT_EQ(RenameNoReplace(source, target), EXDEV);
-    EXPECT_EQ(Read(source), QByteArray("mine"));
+    EXPECT_EQ(testfiles::ReadOrNone(source), QByteArray("mine"));
     EXPECT_FALSE(QFileInfo::exists(target));
 }

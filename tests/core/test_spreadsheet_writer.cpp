@@ -3,6 +3,7 @@
 // a workbook written beside its target replaces the target only when it is
 // complete.
 #include "common/TestEnv.h"
+#include "common/TestFiles.h"
 #include "core/Errors.h"
 #include "core/SpreadsheetWriter.h"
 #include "core/ZipArchive.h"
@@ -21,12 +22,6 @@ QString Part(const QString& workbook, const QString& entry)
     const QString text = zip.ExtractToMemory(entry) ? QString::fromUtf8(zip.MemoryStream()) : QStringLiteral("<missing>");
     zip.CloseArchives();
     return text;
-}
-
-QByteArray Read(const QString& path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<none>");
 }
 
 } // namespace
@@ -101,7 +96,7 @@ TEST(SpreadsheetWriter, CloseOverReplacesTheTargetOnlyWhenTheWorkbookIsWritten)
     } catch (const EMelomark& e) {
         EXPECT_TRUE(e.message().startsWith(QStringLiteral("Cannot write the workbook \"%1\": ").arg(target))) << e.what();
     }
-    EXPECT_EQ(Read(target), QByteArray("older report"));
+    EXPECT_EQ(testfiles::ReadOrNone(target), QByteArray("older report"));
 
     const QString part = dir + QStringLiteral("/.report.xlsx.part");
     TSpreadsheetWriter book(part);
