@@ -32,7 +32,8 @@ for a in "$@"; do
     prev=$a
 done
 
-# The header that the precompiled header $1 was made from, as it records it.
+# The header that the precompiled header $1 was made from, as it records it
+# (the first path that ends in the header's name).
 recorded_header() {
     name=$(basename "$header")
     grep -aoE "/[^[:cntrl:]]*/$name" "$1" 2>/dev/null | head -n 1
@@ -45,7 +46,7 @@ remake_pch() {
     [ -f "$pch.command" ] || return 1
     (
         flock 9
-        grep -qaF "$header" "$pch" 2>/dev/null && exit 0
+        [ "$(recorded_header "$pch")" = "$header" ] && exit 0
         rm -f "$pch"
         # shellcheck disable=SC2046 # the kept command is one argument a line
         IFS='
@@ -62,8 +63,8 @@ if [ -n "$emit" ] && [ -n "$out" ]; then
     # The command, kept for remaking it (one argument a line).
     printf '%s\n' "$@" > "$out.command"
     "$ccache" "$@" || exit $?
-    if [ -n "$header" ] && ! grep -qaF "$header" "$out"; then
-        other=$(recorded_header "$out")
+    other=$(recorded_header "$out")
+    if [ -n "$header" ] && [ "$other" != "$header" ]; then
         if [ -z "$other" ] || [ ! -f "$other" ]; then
             rm -f "$out"
             CCACHE_RECACHE=1 exec "$ccache" "$@"

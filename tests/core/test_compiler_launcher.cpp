@@ -25,8 +25,7 @@ protected:
                 GTEST_SKIP() << tool << " is missing";
         root = mmktest::FreshDir(QStringLiteral("launcher"));
         cache = root + QStringLiteral("/cache");
-        for (const char* checkout : {"a", "b"})
-            AddCheckout(QLatin1String(checkout));
+        AddCheckout(QStringLiteral("second"));
     }
 
     void AddCheckout(const QString& checkout) const
@@ -86,10 +85,19 @@ protected:
                                   "-include", b + "/cmake_pch.hxx", "-o", b + "/use.o", "-c", b + "/use.cpp"});
     }
 
+    // Whether the checkout's precompiled header names that checkout's header
+    // (by its whole path: not a longer path that ends in it).
     bool PchNames(const QString& checkout, const QString& headerOf) const
     {
         QFile f(Build(checkout) + QStringLiteral("/cmake_pch.hxx.pch"));
-        return f.open(QIODevice::ReadOnly) && f.readAll().contains((Build(headerOf) + QStringLiteral("/cmake_pch.hxx")).toUtf8());
+        if (!f.open(QIODevice::ReadOnly))
+            return false;
+        const QByteArray data = f.readAll();
+        const QByteArray path = (Build(headerOf) + QStringLiteral("/cmake_pch.hxx")).toUtf8();
+        for (qsizetype at = data.indexOf(path); at >= 0; at = data.indexOf(path, at + 1))
+            if (at == 0 || !QChar::isPrint(uchar(data[at - 1])))
+                return true;
+        return false;
     }
 
     QString root, cache;
@@ -99,32 +107,39 @@ protected:
 
 TEST_F(CompilerLauncher, AHeaderOfAnotherCheckoutIsUsedWhileItIsThereAndMadeAfreshWhenItIsGone)
 {
-    TLauncherRun r = MakePch("a");
+    // The first checkout's path ends in the second one's (as "/check/work"
+    // does in "/work"): a header is told by its whole path.
+    const QString first = QStringLiteral("first") + root + QStringLiteral("/second");
+    const QString second = QStringLiteral("second");
+    AddCheckout(first);
+    TLauncherRun r = MakePch(first);
     ASSERT_EQ(r.exitCode, 0) << r.err.toStdString();
-    ASSERT_EQ((r = UsePch("a")).exitCode, 0) << r.err.toStdString();
-    ASSERT_TRUE(PchNames("a", "a"));
+    ASSERT_EQ((r = UsePch(first)).exitCode, 0) << r.err.toStdString();
+    ASSERT_TRUE(PchNames(first, first));
 
     // The second checkout is served by the cache, header and all.
-    ASSERT_EQ((r = MakePch("b")).exitCode, 0) << r.err.toStdString();
-    EXPECT_TRUE(PchNames("b", "a")) << "the cache served the other checkout's precompiled header";
-    ASSERT_EQ((r = UsePch("b")).exitCode, 0) << r.err.toStdString();
+    ASSERT_EQ((r = MakePch(second)).exitCode, 0) << r.err.toStdString();
+    EXPECT_TRUE(PchNames(second, first)) << "the cache served the other checkout's precompiled header";
+    ASSERT_EQ((r = UsePch(second)).exitCode, 0) << r.err.toStdString();
 
     // The first checkout goes: the next compile in the second one remakes
     // the precompiled header for itself and succeeds.
-    ASSERT_TRUE(QDir(root + QStringLiteral("/a")).removeRecursively());
-    QFile::remove(Build("b") + QStringLiteral("/use.o"));
-    Write(Build("b") + QStringLiteral("/use.cpp"), "std::vector<std::string> v{\"a\", \"b\", \"c\"};\nint main() { return int(v.size()) - 3; }\n");
-    r = UsePch("b");
+    ASSERT_TRUE(QDir(root + QStringLiteral("/first")).removeRecursively());
+    QFile::remove(Build(second) + QStringLiteral("/use.o"));
+    Write(Build(second) + QStringLiteral("/use.cpp"), "std::vector<std::string> v{\"a\", \"b\", \"c\"};\nint main() { return int(v.size()) - 3; }\n");
+    r = UsePch(second);
     EXPECT_EQ(r.exitCode, 0) << r.err.toStdString();
     EXPECT_FALSE(r.err.contains(QLatin1String("AST file"))) << r.err.toStdString();
-    EXPECT_TRUE(PchNames("b", "b"));
-    EXPECT_TRUE(QFile::exists(Build("b") + QStringLiteral("/use.o")));
+    EXPECT_TRUE(PchNames(second, second));
+    EXPECT_FALSE(PchNames(second, first));
+    EXPECT_TRUE(QFile::exists(Build(second) + QStringLiteral("/use.o")));
 
     // A third checkout made while the one the cache names is gone gets a
     // precompiled header of its own at once.
-    AddCheckout(QStringLiteral("c"));
-    ASSERT_TRUE(QDir(root + QStringLiteral("/b")).removeRecursively());
-    ASSERT_EQ((r = MakePch("c")).exitCode, 0) << r.err.toStdString();
-    EXPECT_TRUE(PchNames("c", "c"));
-    EXPECT_EQ((r = UsePch("c")).exitCode, 0) << r.err.toStdString();
+    const QString third = QStringLiteral("third");
+    AddCheckout(third);
+    ASSERT_TRUE(QDir(root + QLatin1Char('/') + second).removeRecursively());
+    ASSERT_EQ((r = MakePch(third)).exitCode, 0) << r.err.toStdString();
+    EXPECT_TRUE(PchNames(third, third));
+    EXPECT_EQ((r = UsePch(third)).exitCode, 0) << r.err.toStdString();
 }
