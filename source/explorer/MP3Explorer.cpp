@@ -429,8 +429,7 @@ void TMP3Explorer::listChanged(TExplorerNode* node)
     if (FBusy)
         return;
     FListSelectedCount = FList->SelectedCount();
-    if (OnListSelection)
-        OnListSelection(FList, FListSelectedCount);
+    emit ListSelectionChanged(FList, FListSelectedCount);
     ShowFocusedTrack(node ? node->Track.get() : nullptr, node ? node->Data.get() : nullptr);
     if (FAlwaysSyncTree)
         SyncListAndTree(true);

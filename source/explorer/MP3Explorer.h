@@ -143,6 +143,9 @@ signals:
     // A requested list edit is due: the view that shows the list opens its
     // editor on the row's cell when it can.
     void ListEditDue(TExplorerNode* row, int column);
+    // The list's selection changed: the list and how many rows it selects
+    // (the details panel and the window's actions both follow it).
+    void ListSelectionChanged(TVirtualTree* list, int selected);
 
 public:
     void ShowFocusedTrack(TMP3Item* track, TNodeData* data);
@@ -498,7 +501,6 @@ public:
     std::function<void(const QString& text)> OnRootCaption;
     std::function<void(const QString& text)> OnShowPath;
     std::function<void(bool registered, std::function<void()> cancel)> OnRegisterCancel;
-    std::function<void(TVirtualTree* list, int selected)> OnListSelection;
     std::function<void(TMP3Explorer* explorer, bool sqlOnly)> OnListFilled;
     std::function<void(const QString& videoURL, const QString& artist, const QString& album, const QString& title)>
         OnShowVideo;

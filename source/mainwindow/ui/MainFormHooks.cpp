@@ -266,11 +266,13 @@ void TMainForm::bindExplorer()
     e->OnStatus = [this](const QString& text) { ShowStatus(text); };
     e->OnShowPath = [this](const QString& text) { m_frame->Status().OnShowPath(text); };
     e->OnProgress = [this](int position, int maximum) { ShowProgress(position, maximum); };
-    e->OnListSelection = [this](TVirtualTree*, int count) {
+    // In this order: the details panel, then the actions that depend on it.
+    disconnect(e, &TMP3Explorer::ListSelectionChanged, this, nullptr);
+    connect(e, &TMP3Explorer::ListSelectionChanged, this, [this](TVirtualTree*, int count) {
         if (m_road)
             m_road->SelectionCountChanged(count);
-        m_frame->EnableActions();
-    };
+    });
+    connect(e, &TMP3Explorer::ListSelectionChanged, this, [this] { m_frame->EnableActions(); });
     e->OnTreeNodeChange = [this](TNodeData*) { m_frame->EnableActions(); };
 }
 
