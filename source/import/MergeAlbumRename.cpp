@@ -37,7 +37,7 @@ struct ExactNames {
 
 // Every committed title of the selection gets a preview copy that keeps the
 // old file as its source; the committed row is retired.
-void CopyTitlesToPreview(const QString& sql, const QVariantList& params, TMerge& m)
+void CopyTitlesToPreview(const QString& sql, const QVariantList& params, TMergeContext& m)
 {
     auto q = CreateQuery(TQueryMode::Editable);
     q->SQL = sql;
@@ -94,24 +94,24 @@ void ChangeMetaData(bool album, int source, int target, const QString& condition
 
 } // namespace
 
-void TMerge::ChangeAlbumMetaData(int oldAlbumId, int newAlbumId, const QString& condition)
+void TMergeContext::ChangeAlbumMetaData(int oldAlbumId, int newAlbumId, const QString& condition)
 {
     WriteLog("TMerge", LOG_INFO, QStringLiteral("ChangeAlbumMetaData(%1,%2,%3)").arg(oldAlbumId).arg(newAlbumId).arg(condition), false);
     ChangeMetaData(true, oldAlbumId, newAlbumId, condition);
 }
 
-void TMerge::ChangeArtistMetaData(int oldArtistId, int newArtistId, const QString& condition)
+void TMergeContext::ChangeArtistMetaData(int oldArtistId, int newArtistId, const QString& condition)
 {
     ChangeMetaData(false, oldArtistId, newArtistId, condition);
 }
 
-void TMerge::DeleteSecondaryRows(const QString& table, const QString& ciColumn, const QString& extraCondition, int folderId,
+void TMergeContext::DeleteSecondaryRows(const QString& table, const QString& ciColumn, const QString& extraCondition, int folderId,
                                  const QString& ciName)
 {
     MergeDeleteSecondaryRows(table, ciColumn, extraCondition, folderId, ciName);
 }
 
-void TMerge::RenameAlbum(const QVariant& artistIdIn, int albumId, int folderId, const QString& newNameIn, bool compilation,
+void TMergeContext::RenameAlbum(const QVariant& artistIdIn, int albumId, int folderId, const QString& newNameIn, bool compilation,
                          bool resetOnline, bool forcePreview, bool markReviewed)
 {
     const QString newName = TreatText(newNameIn, false, 4);
@@ -127,7 +127,7 @@ void TMerge::RenameAlbum(const QVariant& artistIdIn, int albumId, int folderId, 
     ImportTime = DatabaseNow();
     ResultAlbumID = albumId;
     struct Frame {
-        TMerge* m;
+        TMergeContext* m;
         ~Frame()
         {
             if (m->OnStatus)
@@ -245,7 +245,7 @@ void TMerge::RenameAlbum(const QVariant& artistIdIn, int albumId, int folderId, 
     LibraryEvents().PreviewAlbums({albumId});
 }
 
-void TMerge::MoveSecondaryAlbumRows(int oldArtistId, int albumId, int newArtistId, int newAlbumId, int newFolderId,
+void TMergeContext::MoveSecondaryAlbumRows(int oldArtistId, int albumId, int newArtistId, int newAlbumId, int newFolderId,
                                     bool oldCompilation, bool newCompilation)
 {
     ImportTime = DatabaseNow();
@@ -298,7 +298,7 @@ void TMerge::MoveSecondaryAlbumRows(int oldArtistId, int albumId, int newArtistI
     LibraryEvents().PreviewAlbums(ToLibraryIds({albumId, newAlbumId}));
 }
 
-void TMerge::ReassignAlbum(int oldArtistId, int albumId, int newArtistIdIn, int newAlbumIdIn, int newFolderIdIn,
+void TMergeContext::ReassignAlbum(int oldArtistId, int albumId, int newArtistIdIn, int newAlbumIdIn, int newFolderIdIn,
                            bool oldCompilation, bool newCompilation)
 {
     WriteLog("TMerge", LOG_INFO,
@@ -464,7 +464,7 @@ void TMerge::ReassignAlbum(int oldArtistId, int albumId, int newArtistIdIn, int 
     LibraryEvents().PreviewAlbums(ToLibraryIds({albumId, newAlbumId}));
 }
 
-void TMerge::ReassignArtistOrAlbum(int artistId, int albumId, int sourceFolderId, int targetFolderId)
+void TMergeContext::ReassignArtistOrAlbum(int artistId, int albumId, int sourceFolderId, int targetFolderId)
 {
     if (albumId == -1) {
         ReassignArtist(artistId, artistId, sourceFolderId, targetFolderId);
@@ -476,7 +476,7 @@ void TMerge::ReassignArtistOrAlbum(int artistId, int albumId, int sourceFolderId
     ReassignAlbum(artistId, albumId, artistId, albumId, targetFolderId, compilation, IsSamplerFolder(targetFolderId));
 }
 
-void TMerge::RenameArtist(int artistId, int folderId, const QString& newNameIn, bool resetOnline)
+void TMergeContext::RenameArtist(int artistId, int folderId, const QString& newNameIn, bool resetOnline)
 {
     const QString newName = TreatText(newNameIn, false, 2);
     WriteLog("TMerge", LOG_INFO, QStringLiteral("RenameArtist(%1, %2, %3)").arg(artistId).arg(folderId).arg(newName), false);
@@ -599,7 +599,7 @@ void TMerge::RenameArtist(int artistId, int folderId, const QString& newNameIn, 
     LibraryEvents().PreviewArtists({artistId});
 }
 
-void TMerge::ReassignArtist(int oldArtistId, int newArtistId, int sourceFolderId, int targetFolderIdIn)
+void TMergeContext::ReassignArtist(int oldArtistId, int newArtistId, int sourceFolderId, int targetFolderIdIn)
 {
     WriteLog("TMerge", LOG_INFO,
              QStringLiteral("ReassignArtist(%1, %2, %3, %4)").arg(oldArtistId).arg(newArtistId).arg(sourceFolderId).arg(targetFolderIdIn), false);

@@ -13,7 +13,7 @@
 
 #include <QMap>
 
-void TMerge::SplitArtistsBySeparator(const QString& separator, const QString& artistCondition, const QString& titleCondition)
+void TMergeContext::SplitArtistsBySeparator(const QString& separator, const QString& artistCondition, const QString& titleCondition)
 {
     if (separator.isEmpty())
         return;
@@ -47,7 +47,7 @@ void TMerge::SplitArtistsBySeparator(const QString& separator, const QString& ar
     }
 }
 
-void TMerge::ApplyPerformerSortOrder(const QString& artistCondition, const QString& titleCondition)
+void TMergeContext::ApplyPerformerSortOrder(const QString& artistCondition, const QString& titleCondition)
 {
     // Sorted and free of duplicates, both ignoring case.
     QMap<QString, QString> words;
@@ -66,7 +66,7 @@ void TMerge::ApplyPerformerSortOrder(const QString& artistCondition, const QStri
         SplitArtistsBySeparator(w, artistCondition, titleCondition);
 }
 
-void TMerge::SplitArtistAtSeparator(int artistId, const QString& artistText, const QString& separator, const QString& joiningText,
+void TMergeContext::SplitArtistAtSeparator(int artistId, const QString& artistText, const QString& separator, const QString& joiningText,
                                     const QString& condition)
 {
     // Found in the text itself: a position in an upper-cased copy would not

@@ -35,7 +35,7 @@ std::unique_ptr<TSearchManager> g_manager;
 TSearchManager::TLoader g_loader;
 
 std::mutex g_providerLock;
-TMerge::TAcousticIdProvider g_acousticIds;
+TMergeContext::TAcousticIdProvider g_acousticIds;
 
 QString RowFile(TMP3UniDACQuery& q)
 {
@@ -145,7 +145,7 @@ void TSearchManager::SetLoader(TLoader loader)
     g_loader = std::move(loader);
 }
 
-TSearchManager& TMerge::GetSearchManager()
+TSearchManager& TMergeContext::GetSearchManager()
 {
     bool created = false;
     {
@@ -162,7 +162,7 @@ TSearchManager& TMerge::GetSearchManager()
 
 // ---- remaining time -------------------------------------------------------------
 
-void TMerge::CalcTimer(double fraction)
+void TMergeContext::CalcTimer(double fraction)
 {
     if (!OnTimeUpdate)
         return;
@@ -208,13 +208,13 @@ void TMerge::CalcTimer(double fraction)
 
 // ---- acoustic ids -----------------------------------------------------------------
 
-void TMerge::SetAcousticIdProvider(TAcousticIdProvider provider)
+void TMergeContext::SetAcousticIdProvider(TAcousticIdProvider provider)
 {
     std::lock_guard<std::mutex> guard(g_providerLock);
     g_acousticIds = std::move(provider);
 }
 
-bool TMerge::CalcFilePuid(const QString& file, TAcousticId& result)
+bool TMergeContext::CalcFilePuid(const QString& file, TAcousticId& result)
 {
     result = TAcousticId();
     TAcousticIdProvider provider;
@@ -232,7 +232,7 @@ bool TMerge::CalcFilePuid(const QString& file, TAcousticId& result)
 
 // ---- duplicate search steps -------------------------------------------------------
 
-bool TMerge::CheckDupMD5(const QString& file, TDebugAdoQuery& found, QString& condition, int& k, int keyMode)
+bool TMergeContext::CheckDupMD5(const QString& file, TDebugAdoQuery& found, QString& condition, int& k, int keyMode)
 {
     if (FileMD5.isEmpty())
         FileMD5 = GetMD5Sum(file, true);
@@ -256,7 +256,7 @@ bool TMerge::CheckDupMD5(const QString& file, TDebugAdoQuery& found, QString& co
     return false;
 }
 
-void TMerge::CheckDupPuid(const QString& file, const QString& puid, TDebugAdoQuery& found, QString& condition, int& k,
+void TMergeContext::CheckDupPuid(const QString& file, const QString& puid, TDebugAdoQuery& found, QString& condition, int& k,
                           int keyMode)
 {
     // The engine's tag access holds no lock between reading a file and this
@@ -332,7 +332,7 @@ void TMerge::CheckDupPuid(const QString& file, const QString& puid, TDebugAdoQue
 
 // ---- title rows -------------------------------------------------------------------
 
-TDebugAdoQuery& TMerge::TitleAppendQuery()
+TDebugAdoQuery& TMergeContext::TitleAppendQuery()
 {
     // Every posted row stays in the query's memory: a fresh query now and
     // then keeps a long run small. A query of a connection that was opened
@@ -354,7 +354,7 @@ TDebugAdoQuery& TMerge::TitleAppendQuery()
 
 // ---- content and name --------------------------------------------------------------
 
-void TMerge::ExtractFilePictures(int artistId, int albumId)
+void TMergeContext::ExtractFilePictures(int artistId, int albumId)
 {
     if (albumId == -1)
         return;
@@ -383,7 +383,7 @@ void TMerge::ExtractFilePictures(int artistId, int albumId)
     }
 }
 
-void TMerge::AppendInvalidFile(const QString& path, const QString& error)
+void TMergeContext::AppendInvalidFile(const QString& path, const QString& error)
 {
     const QString folder = GetReportFolder();
     if (folder.isEmpty() || !QDir().mkpath(folder) ||
@@ -391,7 +391,7 @@ void TMerge::AppendInvalidFile(const QString& path, const QString& error)
         WriteLog("TMerge", LOG_WARN, QStringLiteral("Could not list \"%1\" in invalid.txt").arg(path));
 }
 
-bool TMerge::FileTypeFitsExtension(const QString& fileType, const QString& extension)
+bool TMergeContext::FileTypeFitsExtension(const QString& fileType, const QString& extension)
 {
     QString ext = extension.toLower();
     if (ext.startsWith(QLatin1Char('.')))

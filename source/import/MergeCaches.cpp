@@ -103,7 +103,7 @@ void ReduceMapSize(TWideStringHashMap& map, double percentage)
     }
 }
 
-bool TMerge::ReadFileTags(const QString& path)
+bool TMergeContext::ReadFileTags(const QString& path)
 {
     TID3Access& tags = TagAccess();
     const QString ext = LowerExtension(path);
@@ -112,7 +112,7 @@ bool TMerge::ReadFileTags(const QString& path)
     struct Unlock {
         TID3Access& t;
         QString& ticket;
-        TMerge* owner;
+        TMergeContext* owner;
         ~Unlock() { t.unlock(ticket, owner); }
     } unlock{tags, ticket, this};
     tags.SetFileName(path);
@@ -175,7 +175,7 @@ bool TMerge::ReadFileTags(const QString& path)
     return true;
 }
 
-void TMerge::LoadTitleRow(TMP3UniDACQuery& row, bool takeArtist, bool skipFileProperties, bool takeAlbum)
+void TMergeContext::LoadTitleRow(TMP3UniDACQuery& row, bool takeArtist, bool skipFileProperties, bool takeAlbum)
 {
     auto f = [&](const char* name) { return row.FieldByName(QLatin1String(name)); };
     const int artistId = f("artistid")->AsInteger();
@@ -233,7 +233,7 @@ void TMerge::LoadTitleRow(TMP3UniDACQuery& row, bool takeArtist, bool skipFilePr
     LoadedImportDate = f("imported")->AsFloat();
 }
 
-void TMerge::addCached(TWideStringHashMap& map, QStringList& keys, const QString& key, int value)
+void TMergeContext::addCached(TWideStringHashMap& map, QStringList& keys, const QString& key, int value)
 {
     if (map.Count() > m_batchSize)
         ReduceMapSize(map, 0.2);
@@ -246,7 +246,7 @@ void TMerge::addCached(TWideStringHashMap& map, QStringList& keys, const QString
     }
 }
 
-int TMerge::FindArtistCached(const QString& name, int keyMode, bool create, bool mainRowsOnly)
+int TMergeContext::FindArtistCached(const QString& name, int keyMode, bool create, bool mainRowsOnly)
 {
     const QString key = name + QLatin1Char('\t') + KeyModeMark(keyMode);
     THashValue v = 0;
@@ -258,7 +258,7 @@ int TMerge::FindArtistCached(const QString& name, int keyMode, bool create, bool
     return id;
 }
 
-int TMerge::FindAlbumCached(const QString& name, const QString& albumArtist, bool create, bool countTitle,
+int TMergeContext::FindAlbumCached(const QString& name, const QString& albumArtist, bool create, bool countTitle,
                             int discNumber, int discCount, bool compilation, int keyMode, int folderId,
                             const QVariant& artistId)
 {
@@ -277,7 +277,7 @@ int TMerge::FindAlbumCached(const QString& name, const QString& albumArtist, boo
     return id;
 }
 
-void TMerge::GetArtistDefaultGenre(int artistId, QString& genre, bool& forceDefault, bool& forceDefaultSampler)
+void TMergeContext::GetArtistDefaultGenre(int artistId, QString& genre, bool& forceDefault, bool& forceDefaultSampler)
 {
     genre.clear();
     forceDefault = forceDefaultSampler = false;
@@ -294,7 +294,7 @@ void TMerge::GetArtistDefaultGenre(int artistId, QString& genre, bool& forceDefa
     forceDefaultSampler = q->Fields(2)->AsBoolean();
 }
 
-void TMerge::GetArtistDefaultGenreCached(int artistId, QString& genre)
+void TMergeContext::GetArtistDefaultGenreCached(int artistId, QString& genre)
 {
     const QString key = QString::number(artistId);
     THashValue idx = 0;
@@ -324,7 +324,7 @@ void TMerge::GetArtistDefaultGenreCached(int artistId, QString& genre)
     }
 }
 
-int TMerge::GetArtistLibraryIDCached(int artistId)
+int TMergeContext::GetArtistLibraryIDCached(int artistId)
 {
     const QString key = QStringLiteral("LIB-") + QString::number(artistId);
     THashValue v = 0;
@@ -341,7 +341,7 @@ int TMerge::GetArtistLibraryIDCached(int artistId)
     return id;
 }
 
-void TMerge::DropBatchCacheKeys()
+void TMergeContext::DropBatchCacheKeys()
 {
     if (m_artistCache)
         for (const QString& k : std::as_const(m_artistKeys))
@@ -364,18 +364,18 @@ void TMerge::DropBatchCacheKeys()
     }
 }
 
-void TMerge::ForgetBatchCacheKeys()
+void TMergeContext::ForgetBatchCacheKeys()
 {
     m_artistKeys.clear();
     m_albumKeys.clear();
 }
 
-bool TMerge::GetDuplicatesToTrash() const
+bool TMergeContext::GetDuplicatesToTrash() const
 {
     return DuplicatesToTrash && !InFileLoop;
 }
 
-int TMerge::TrackNumberFromFileName(const QString& path)
+int TMergeContext::TrackNumberFromFileName(const QString& path)
 {
     QString s = QFileInfo(path).completeBaseName();
     if (QFileInfo(path).suffix().isEmpty())
@@ -411,7 +411,7 @@ int TMerge::TrackNumberFromFileName(const QString& path)
     return result;
 }
 
-QString TMerge::RebuildAlbumNameWithDisc(const QString& album, int number, int count)
+QString TMergeContext::RebuildAlbumNameWithDisc(const QString& album, int number, int count)
 {
     QString result = album;
     QString d = ::GetDiscSuffix(album, false);
@@ -440,7 +440,7 @@ QString TMerge::RebuildAlbumNameWithDisc(const QString& album, int number, int c
 
 // ---- utilities -------------------------------------------------------------------
 
-void TMerge::LogOptionsBlock(const QString& caption, const QList<QPair<QString, QString>>& options, bool forceOptions)
+void TMergeContext::LogOptionsBlock(const QString& caption, const QList<QPair<QString, QString>>& options, bool forceOptions)
 {
     const QString rule(61, QLatin1Char('-'));
     WriteLog("TMerge", LOG_INFO, rule, true);
@@ -450,7 +450,7 @@ void TMerge::LogOptionsBlock(const QString& caption, const QList<QPair<QString, 
     WriteLog("TMerge", LOG_INFO, rule, true);
 }
 
-void TMerge::LogImportRun(const QString& sourceFolder)
+void TMergeContext::LogImportRun(const QString& sourceFolder)
 {
     auto b = BoolToText;
     TTagList tagList;
@@ -486,12 +486,12 @@ void TMerge::LogImportRun(const QString& sourceFolder)
                     true);
 }
 
-void TMerge::ReloadSearchItems()
+void TMergeContext::ReloadSearchItems()
 {
     GetSearchManager().Reload();
 }
 
-QString TMerge::StripOuterBrackets(const QString& text)
+QString TMergeContext::StripOuterBrackets(const QString& text)
 {
     QString t = text.trimmed();
     while (!t.isEmpty() && (t.front() == QLatin1Char('(') || t.front() == QLatin1Char('[') || t.front() == QLatin1Char('{')))
@@ -501,7 +501,7 @@ QString TMerge::StripOuterBrackets(const QString& text)
     return t;
 }
 
-QString TMerge::StripSeparators(const QString& text)
+QString TMergeContext::StripSeparators(const QString& text)
 {
     QString t = text.trimmed();
     static const QRegularExpression kSeparators(QStringLiteral("[/\\-\\\\:_;]"));
@@ -509,7 +509,7 @@ QString TMerge::StripSeparators(const QString& text)
     return t;
 }
 
-void TMerge::ClearNameLists()
+void TMergeContext::ClearNameLists()
 {
     NameList1.clear();
     NameList2.clear();
@@ -517,7 +517,7 @@ void TMerge::ClearNameLists()
     NameList2.reserve(2000);
 }
 
-bool TMerge::NeedsFilenameCache(int committedTitles, int uncommittedTitles)
+bool TMergeContext::NeedsFilenameCache(int committedTitles, int uncommittedTitles)
 {
     // A cache of every committed file name pays off once the run looks up
     // more names than a tenth of the library holds.

@@ -73,7 +73,7 @@ QString CleanIdList(const QString& text)
 
 using namespace mmkcommit;
 
-void TMerge::commitDurable(bool force)
+void TMergeContext::commitDurable(bool force)
 {
     // Each title's row is final once it is released; the files it placed are
     // in the journal, so a real commit may wait for a few titles.
@@ -90,7 +90,7 @@ void TMerge::commitDurable(bool force)
         RunLogged([&] { OnIntermediateCommit(); });
 }
 
-void TMerge::commitNextTransaction()
+void TMergeContext::commitNextTransaction()
 {
     GlobalConnection->CommitTrans();
     if (OnBetweenTransactions)
@@ -98,7 +98,7 @@ void TMerge::commitNextTransaction()
     GlobalConnection->BeginTrans();
 }
 
-void TMerge::CommitPreview()
+void TMergeContext::CommitPreview()
 {
     TCommitRunState st;
     // 1. Set-up.
@@ -160,13 +160,13 @@ void TMerge::CommitPreview()
         WriteLog(kSender, LOG_DEBUG, QStringLiteral("done."));
 }
 
-void TMerge::commitStatus(const QString& text)
+void TMergeContext::commitStatus(const QString& text)
 {
     if (OnStatus)
         OnStatus(text);
 }
 
-void TMerge::commitOpenRun(TCommitRunState& st, TID3Access& tags, bool& locked)
+void TMergeContext::commitOpenRun(TCommitRunState& st, TID3Access& tags, bool& locked)
 {
     st.NTotal = QueryCount(QStringLiteral("select count(*) as anz from title where main=1 and deleted=0"));
     WriteLog(kSender, LOG_DEBUG, QStringLiteral("Total Track count: %1").arg(st.NTotal));
@@ -195,7 +195,7 @@ void TMerge::commitOpenRun(TCommitRunState& st, TID3Access& tags, bool& locked)
     CommitRows.Begin(GlobalConnection);
 }
 
-void TMerge::commitNormaliseAlbums()
+void TMergeContext::commitNormaliseAlbums()
 {
     // 2. Album normalisation.
     commitStatus(QCoreApplication::translate("TMerge", "Alben aktualisieren..."));
@@ -203,14 +203,14 @@ void TMerge::commitNormaliseAlbums()
     auto saved = OnStatus;
     OnStatus = nullptr;
     struct Restore {
-        TMerge* m;
+        TMergeContext* m;
         std::function<void(const QString&)> s;
         ~Restore() { m->OnStatus = s; }
     } restore{this, saved};
     Guarded(QStringLiteral("Commit.UpdateAlbumCount"), [&] { NormalizeDiscNumbers(true); });
 }
 
-void TMerge::commitStartLog()
+void TMergeContext::commitStartLog()
 {
     // 3. The commit log table.
     WriteLog(kSender, LOG_DEBUG, QStringLiteral("initializing logfiles..."));
@@ -221,7 +221,7 @@ void TMerge::commitStartLog()
     commitDurable();
 }
 
-void TMerge::commitPreparatoryPhases(TCommitRunState& st, bool& noFolderInfo)
+void TMergeContext::commitPreparatoryPhases(TCommitRunState& st, bool& noFolderInfo)
 {
     // 4. Preparatory phases.
     if (IntegratePics != 0) {
@@ -283,7 +283,7 @@ void TMerge::commitPreparatoryPhases(TCommitRunState& st, bool& noFolderInfo)
         RunLogged([&] { OnFile(QString()); });
 }
 
-void TMerge::commitFilesAndFinish(TCommitRunState& st, bool noFolderInfo)
+void TMergeContext::commitFilesAndFinish(TCommitRunState& st, bool noFolderInfo)
 {
     commitPrepareFilePhase(st);
     // 6-7. Titles.
@@ -312,7 +312,7 @@ void TMerge::commitFilesAndFinish(TCommitRunState& st, bool noFolderInfo)
     }
 }
 
-void TMerge::commitPrepareFilePhase(TCommitRunState& st)
+void TMergeContext::commitPrepareFilePhase(TCommitRunState& st)
 {
     // 5. File phase set-up.
     commitStatus(QCoreApplication::translate("TMerge", "Vorbereitung..."));
@@ -352,7 +352,7 @@ void TMerge::commitPrepareFilePhase(TCommitRunState& st)
     ResetTimers(false);
 }
 
-void TMerge::commitBackupTags(TCommitRunState& st)
+void TMergeContext::commitBackupTags(TCommitRunState& st)
 {
     commitStatus(QCoreApplication::translate("TMerge", "Schlagworte/Bibliotheken werden gesichert..."));
     WriteLog(kSender, LOG_DEBUG, QStringLiteral("Backing up tags..."));
@@ -374,7 +374,7 @@ void TMerge::commitBackupTags(TCommitRunState& st)
         RunLogged([&] { OnProgress(-1, -1); });
 }
 
-void TMerge::commitCloseRun(TCommitRunState& st, TID3Access& tags, bool locked, bool raised)
+void TMergeContext::commitCloseRun(TCommitRunState& st, TID3Access& tags, bool locked, bool raised)
 {
     CommitRows.End();
     try {
@@ -413,7 +413,7 @@ void TMerge::commitCloseRun(TCommitRunState& st, TID3Access& tags, bool locked, 
     SetNamingCacheEnabled(false);
 }
 
-void TMerge::commitFilePhase(TCommitRunState& st)
+void TMergeContext::commitFilePhase(TCommitRunState& st)
 {
     const QString limit = QStringLiteral(" limit 200000");
     // Only titles that waited when the run began: a batch after the first
@@ -477,7 +477,7 @@ void TMerge::commitFilePhase(TCommitRunState& st)
         RunLogged([&] { OnFile(QString()); });
 }
 
-void TMerge::commitDeletedFiles(TCommitRunState& st)
+void TMergeContext::commitDeletedFiles(TCommitRunState& st)
 {
     Exec(QStringLiteral("update metadata set main = 0 where isPlaylist=1 and main = 1") + CommitRows.Only("metadata.playlists"));
     if (OnStatus)
@@ -545,7 +545,7 @@ void TMerge::commitDeletedFiles(TCommitRunState& st)
     } while (rows > 199999 && !AbortFlag);
 }
 
-void TMerge::commitEmptyFolders(TCommitRunState& st)
+void TMergeContext::commitEmptyFolders(TCommitRunState& st)
 {
     Q_UNUSED(st);
     if (OnFile)
@@ -581,7 +581,7 @@ std::function<void(const QString&)>& StatusBackupWriter()
     return writer;
 }
 
-void TMerge::commitFinalise(TCommitRunState& st)
+void TMergeContext::commitFinalise(TCommitRunState& st)
 {
     int k = 1;
     auto step = [&] {

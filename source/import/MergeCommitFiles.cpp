@@ -205,7 +205,7 @@ bool RoomForCopy(const QString& source, const QString& target)
 
 using namespace mmkcommit;
 
-QString TMerge::FormatOSError(int code)
+QString TMergeContext::FormatOSError(int code)
 {
     if (code == 0)
         return QString();
@@ -215,7 +215,7 @@ QString TMerge::FormatOSError(int code)
     return QStringLiteral(" (%1:%2)").arg(code).arg(text);
 }
 
-bool TMerge::DeleteTrackFile(const QString& path)
+bool TMergeContext::DeleteTrackFile(const QString& path)
 {
     LastFileError = 0;
     struct stat st;
@@ -232,7 +232,7 @@ bool TMerge::DeleteTrackFile(const QString& path)
     return true;
 }
 
-bool TMerge::VerifyMoveRemovedSource(const QString& source, const QString& target)
+bool TMergeContext::VerifyMoveRemovedSource(const QString& source, const QString& target)
 {
     const int moveError = LastFileError;
     // The source may go only when the target holds all of it.
@@ -267,7 +267,7 @@ bool TMerge::VerifyMoveRemovedSource(const QString& source, const QString& targe
     return false;
 }
 
-bool TMerge::commitCopyFile(const QString& source, const QString& target)
+bool TMergeContext::commitCopyFile(const QString& source, const QString& target)
 {
     if (!FileThere(source))
         WriteLog(kSender, LOG_DEBUG, QStringLiteral("Attempt to copy a nonexisting file: ") + source);
@@ -284,7 +284,7 @@ bool TMerge::commitCopyFile(const QString& source, const QString& target)
     return false;
 }
 
-void TMerge::commitLogCopyFailure(const QString& source, const QString& target)
+void TMergeContext::commitLogCopyFailure(const QString& source, const QString& target)
 {
     if (AbortFlag) {
         WriteLog(kSender, LOG_DEBUG, QStringLiteral("Copy cancelled by user"));
@@ -297,7 +297,7 @@ void TMerge::commitLogCopyFailure(const QString& source, const QString& target)
     }
 }
 
-bool TMerge::commitMoveFile(const QString& source, const QString& target)
+bool TMergeContext::commitMoveFile(const QString& source, const QString& target)
 {
     if (target.isEmpty()) {
         WriteLog(kSender, LOG_INFO, QStringLiteral("Trying to move \"%1\" to an empty location!!").arg(source));
@@ -345,7 +345,7 @@ bool TMerge::commitMoveFile(const QString& source, const QString& target)
     return false;
 }
 
-bool TMerge::commitRenameFile(const QString& source, const QString& target)
+bool TMergeContext::commitRenameFile(const QString& source, const QString& target)
 {
     commitJournalSync();
     // A case-only rename on a case-folding file system finds "itself" at the target.
@@ -362,7 +362,7 @@ bool TMerge::commitRenameFile(const QString& source, const QString& target)
     return true;
 }
 
-void TMerge::commitAdjustFolderSpelling(const QString& folder)
+void TMergeContext::commitAdjustFolderSpelling(const QString& folder)
 {
     const QString key = PathKey(folder);
     if (SpellingAdjustedFolders.contains(key))
@@ -372,7 +372,7 @@ void TMerge::commitAdjustFolderSpelling(const QString& folder)
     // target folder is used exactly as spelled, nothing is renamed.
 }
 
-void TMerge::addSourceFolder(const QString& path)
+void TMergeContext::addSourceFolder(const QString& path)
 {
     const QString folder = FolderOf(path);
     if (folder.isEmpty())
@@ -383,7 +383,7 @@ void TMerge::addSourceFolder(const QString& path)
     CommitSourceFolders << folder;
 }
 
-bool TMerge::RemoveEmptyFolderItem(const QString& key)
+bool TMergeContext::RemoveEmptyFolderItem(const QString& key)
 {
     RemoveEmptyFolder(key, true, CommitTargetFolder);
     return true;
@@ -391,19 +391,19 @@ bool TMerge::RemoveEmptyFolderItem(const QString& key)
 
 // ---- journal -------------------------------------------------------------------
 
-QString TMerge::CommitJournalFileName()
+QString TMergeContext::CommitJournalFileName()
 {
     return GetApplicationDataFolder() + QStringLiteral("commit.journal");
 }
 
-const QString& TMerge::commitJournalName()
+const QString& TMergeContext::commitJournalName()
 {
     if (m_journalName.isEmpty())
         m_journalName = CommitJournalFileName();
     return m_journalName;
 }
 
-void TMerge::commitJournalWrite(const QByteArray& line)
+void TMergeContext::commitJournalWrite(const QByteArray& line)
 {
     const QByteArray name = Enc(commitJournalName());
     const int fd = ::open(name.constData(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0600);
@@ -420,7 +420,7 @@ void TMerge::commitJournalWrite(const QByteArray& line)
     m_journalDirty = true;
 }
 
-void TMerge::commitJournalSync()
+void TMergeContext::commitJournalSync()
 {
     if (!m_journalDirty)
         return;
@@ -436,7 +436,7 @@ void TMerge::commitJournalSync()
     m_journalDirty = false;
 }
 
-void TMerge::commitSyncBatch()
+void TMergeContext::commitSyncBatch()
 {
     if (UnsyncedCopies.isEmpty()) {
         commitJournalSync();
@@ -462,21 +462,21 @@ void TMerge::commitSyncBatch()
     FoldersToSync.clear();
 }
 
-void TMerge::commitJournalAppend(qint64 rowId, const QString& current, const QString& target)
+void TMergeContext::commitJournalAppend(qint64 rowId, const QString& current, const QString& target)
 {
     commitJournalWrite((QString::number(rowId) + QLatin1Char('|') + EscapeJournal(current) + QLatin1Char('|')
                         + EscapeJournal(target) + QLatin1Char('\n'))
                            .toUtf8());
 }
 
-void TMerge::commitJournalAppendTagWrite(const QString& target, const QString& working)
+void TMergeContext::commitJournalAppendTagWrite(const QString& target, const QString& working)
 {
     commitJournalWrite((QLatin1String(kTagWriteEntry) + QLatin1Char('|') + EscapeJournal(target) + QLatin1Char('|')
                         + EscapeJournal(working) + QLatin1Char('\n'))
                            .toUtf8());
 }
 
-void TMerge::SettleCommitJournal()
+void TMergeContext::SettleCommitJournal()
 {
     // A new run: the settings may name another folder than the last one's.
     m_journalName.clear();
@@ -555,7 +555,7 @@ void TMerge::SettleCommitJournal()
     QFile::remove(name);
 }
 
-bool TMerge::placedFileSound(qint64 rowId, const QString& path, QString& damage)
+bool TMergeContext::placedFileSound(qint64 rowId, const QString& path, QString& damage)
 {
     QString stored;
     {

@@ -87,7 +87,7 @@ bool LiteralCompanion(const QString& candidate, const QString& baseWithoutExt)
 using namespace mmkcommit;
 
 // What the commit of the metadata rows keeps across its steps.
-struct TMerge::TMetadataCommitState {
+struct TMergeContext::TMetadataCommitState {
     // Paths the rows end at (PathKey), source files to delete once no row
     // names them, folders to remove when they are left empty.
     QSet<QString> Handled;
@@ -106,7 +106,7 @@ struct TMerge::TMetadataCommitState {
     }
 };
 
-void TMerge::CommitMetadata()
+void TMergeContext::CommitMetadata()
 {
     WriteLog(kSender, LOG_DEBUG, QStringLiteral("Committing Metadata..."));
     TMetadataCommitState ms;
@@ -146,7 +146,7 @@ void TMerge::CommitMetadata()
     WriteLog(kSender, LOG_DEBUG, QStringLiteral("Committing Metadata done."));
 }
 
-void TMerge::metadataTick(TMetadataCommitState& ms)
+void TMergeContext::metadataTick(TMetadataCommitState& ms)
 {
     TProcessStatusAPI::EnsureFreeMemory(true);
     ++ms.Done;
@@ -158,12 +158,12 @@ void TMerge::metadataTick(TMetadataCommitState& ms)
     }
 }
 
-void TMerge::metadataReport(TCommitLogCode code, const QString& file, const QString& message, const QString& file2)
+void TMergeContext::metadataReport(TCommitLogCode code, const QString& file, const QString& message, const QString& file2)
 {
     RunLogged([&] { AddCommitLogRow(code, file, message, file2); });
 }
 
-bool TMerge::metadataPlaceFile(TMetadataCommitState& ms, qint64 rowId, const QString& source, const QString& target,
+bool TMergeContext::metadataPlaceFile(TMetadataCommitState& ms, qint64 rowId, const QString& source, const QString& target,
                                bool hasCommitted, bool shared)
 {
     bool ok = false;
@@ -195,7 +195,7 @@ bool TMerge::metadataPlaceFile(TMetadataCommitState& ms, qint64 rowId, const QSt
     return ok;
 }
 
-void TMerge::metadataFinishRow(TMetadataCommitState& ms, qint64 rowId, const QString& source, const QString& target,
+void TMergeContext::metadataFinishRow(TMetadataCommitState& ms, qint64 rowId, const QString& source, const QString& target,
                                bool rowDone, bool hasCommitted, bool shared)
 {
     const bool playlist = IsPlaylistFile(source);
@@ -212,21 +212,21 @@ void TMerge::metadataFinishRow(TMetadataCommitState& ms, qint64 rowId, const QSt
     }
 }
 
-bool TMerge::metadataRewritePlaylist(TMetadataCommitState& ms, TMP3UniDACQuery& row, const QString& source,
+bool TMergeContext::metadataRewritePlaylist(TMetadataCommitState& ms, TMP3UniDACQuery& row, const QString& source,
                                      QString& target, bool hasCommitted)
 {
     IPlaylistRewriter* rewriter = PlaylistRewriter();
     if (!rewriter || !IsPlaylistFile(source))
         return false;
     const int dataId = Int(row, "DataID");
-    if (!rewriter->Rewrite(*this, dataId, source, target, dataId != 1, false))
+    if (!rewriter->Rewrite(Engine(), dataId, source, target, dataId != 1, false))
         return false;
     if ((hasCommitted || DeleteSourceFiles) && target != source)
         ms.Queued << source;
     return true;
 }
 
-void TMerge::metadataCommitAlbumFiles(TMetadataCommitState& ms)
+void TMergeContext::metadataCommitAlbumFiles(TMetadataCommitState& ms)
 {
     QString sql = QStringLiteral(
         " select MetaData.*,    folders.foldername, folders.useGenre, folders.folderid, folders.includeartist, "
@@ -258,7 +258,7 @@ void TMerge::metadataCommitAlbumFiles(TMetadataCommitState& ms)
     albums.reset();
 }
 
-void TMerge::metadataCommitAlbumFile(TMetadataCommitState& ms, TMP3UniDACQuery& row, qint64 rowId,
+void TMergeContext::metadataCommitAlbumFile(TMetadataCommitState& ms, TMP3UniDACQuery& row, qint64 rowId,
                                      const QString& source)
 {
     const bool duplicateRow = Int(row, "isDuplicate") != 0;
@@ -330,7 +330,7 @@ void TMerge::metadataCommitAlbumFile(TMetadataCommitState& ms, TMP3UniDACQuery& 
     metadataFinishRow(ms, rowId, source, target, rowDone, hasCommitted, shared);
 }
 
-QString TMerge::metadataAlbumFolder(TMetadataCommitState& ms, TMP3UniDACQuery& row, int albumId, bool sampler,
+QString TMergeContext::metadataAlbumFolder(TMetadataCommitState& ms, TMP3UniDACQuery& row, int albumId, bool sampler,
                                     const QString& artistName, const QString& albumName, const QString& albumArtist,
                                     const QString& source)
 {
@@ -349,7 +349,7 @@ QString TMerge::metadataAlbumFolder(TMetadataCommitState& ms, TMP3UniDACQuery& r
     return folder;
 }
 
-void TMerge::metadataCommitOtherFiles(TMetadataCommitState& ms)
+void TMergeContext::metadataCommitOtherFiles(TMetadataCommitState& ms)
 {
     auto others = Read(QStringLiteral("select * from MetaData where  ((DataType = 1) or (DataType = 3))  and preview=1 and deleted = 0")
                        + CommitRows.Only("metadata.preview"));
@@ -369,7 +369,7 @@ void TMerge::metadataCommitOtherFiles(TMetadataCommitState& ms)
     others.reset();
 }
 
-void TMerge::metadataCommitOtherFile(TMetadataCommitState& ms, TMP3UniDACQuery& row, qint64 rowId,
+void TMergeContext::metadataCommitOtherFile(TMetadataCommitState& ms, TMP3UniDACQuery& row, qint64 rowId,
                                      const QString& source)
 {
     if (!FileThere(source)) {
@@ -412,7 +412,7 @@ void TMerge::metadataCommitOtherFile(TMetadataCommitState& ms, TMP3UniDACQuery& 
     metadataFinishRow(ms, rowId, source, target, rowDone, hasCommitted && !shared, shared);
 }
 
-QString TMerge::metadataArtistFolder(TMetadataCommitState& ms, int artistId, const QString& source)
+QString TMergeContext::metadataArtistFolder(TMetadataCommitState& ms, int artistId, const QString& source)
 {
     QString folder;
     auto f = Read(QStringLiteral("select folders.folderid, folders.IncludeArtist, folders.Subcategories from folders, album "
@@ -436,7 +436,7 @@ QString TMerge::metadataArtistFolder(TMetadataCommitState& ms, int artistId, con
     return folder;
 }
 
-void TMerge::metadataDeleteQueuedSources(TMetadataCommitState& ms)
+void TMergeContext::metadataDeleteQueuedSources(TMetadataCommitState& ms)
 {
     ms.Queued.removeDuplicates();
     for (const QString& file : ms.Queued) {
@@ -449,7 +449,7 @@ void TMerge::metadataDeleteQueuedSources(TMetadataCommitState& ms)
     }
 }
 
-void TMerge::metadataRemoveDeletedRows(TMetadataCommitState& ms)
+void TMergeContext::metadataRemoveDeletedRows(TMetadataCommitState& ms)
 {
     auto deleted = Read(QStringLiteral("select * from MetaData where deleted=1") + CommitRows.Only("metadata.deleted"));
     for (; !deleted->Eof() && !AbortFlag; deleted->Next()) {
@@ -474,7 +474,7 @@ void TMerge::metadataRemoveDeletedRows(TMetadataCommitState& ms)
     deleted.reset();
 }
 
-QString TMerge::GetSCNTargetFileName(qint64 metadataRowId, int dataType, int albumId, const QString& fileName,
+QString TMergeContext::GetSCNTargetFileName(qint64 metadataRowId, int dataType, int albumId, const QString& fileName,
                                      const QString& defaultTarget, const QString& artistName, const QString& albumName)
 {
     const QString base = RemoveFileExt(fileName);
@@ -519,7 +519,7 @@ QString TMerge::GetSCNTargetFileName(qint64 metadataRowId, int dataType, int alb
     return BuildTargetFileName(p);
 }
 
-bool TMerge::ImportMetaData(const QString& source, int artistId, int albumId, const QString& mask, bool libraryPath)
+bool TMergeContext::ImportMetaData(const QString& source, int artistId, int albumId, const QString& mask, bool libraryPath)
 {
     try {
         QString md5;
@@ -598,7 +598,7 @@ bool TMerge::ImportMetaData(const QString& source, int artistId, int albumId, co
     }
 }
 
-void TMerge::DeleteMetadataFileNow(const QString& fileName)
+void TMergeContext::DeleteMetadataFileNow(const QString& fileName)
 {
     auto q = Read(QStringLiteral("select row_id from metadata where filename = ? collate unicode_ci"), {fileName});
     for (; !q->Eof(); q->Next()) {
@@ -609,7 +609,7 @@ void TMerge::DeleteMetadataFileNow(const QString& fileName)
     }
 }
 
-void TMerge::intDeleteMetadataIDImmediate(const QString& dataId)
+void TMergeContext::intDeleteMetadataIDImmediate(const QString& dataId)
 {
     try {
         bool ok = false;
@@ -641,7 +641,7 @@ void TMerge::intDeleteMetadataIDImmediate(const QString& dataId)
     }
 }
 
-bool TMerge::DeleteIntegratedMetaItem(const QString& key)
+bool TMergeContext::DeleteIntegratedMetaItem(const QString& key)
 {
     intDeleteMetadataIDImmediate(key);
     return true;

@@ -271,7 +271,7 @@ QString Md5Of(const QString& file)
 
 using namespace mmkcommit;
 
-QString TMerge::ResizePicture(const QString& fileName, int maxWidth, int maxHeight, const QString& targetName, bool forceJpeg)
+QString TMergeContext::ResizePicture(const QString& fileName, int maxWidth, int maxHeight, const QString& targetName, bool forceJpeg)
 {
     QString result = fileName;
     QFile in(fileName);
@@ -320,7 +320,7 @@ QString TMerge::ResizePicture(const QString& fileName, int maxWidth, int maxHeig
     return result;
 }
 
-bool TMerge::CheckIntegrateDuplicateFiles(int artistId, int albumId, const QStringList* extractedFiles)
+bool TMergeContext::CheckIntegrateDuplicateFiles(int artistId, int albumId, const QStringList* extractedFiles)
 {
     if (IntegratePics == 0)
         return false;
@@ -477,7 +477,7 @@ bool TMerge::CheckIntegrateDuplicateFiles(int artistId, int albumId, const QStri
     return added;
 }
 
-void TMerge::IntegratePicsforCommittedFiles()
+void TMergeContext::IntegratePicsforCommittedFiles()
 {
     if (IntegratePics == 0)
         return;
@@ -564,7 +564,7 @@ void TMerge::IntegratePicsforCommittedFiles()
     }
 }
 
-void TMerge::ExtractDeletedTwinPictures(int trackId, QStringList& files)
+void TMergeContext::ExtractDeletedTwinPictures(int trackId, QStringList& files)
 {
     auto q = CreateQuery(TQueryMode::ReadOnly);
     q->SQL = QStringLiteral("select filename, sourcefilename from title where trackid = ? and deleted = 1 and main = 1");

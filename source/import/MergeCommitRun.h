@@ -77,7 +77,7 @@ inline void SyncFolderOf(const QString& path) { ::SyncFolder(FolderOf(path)); }
 } // namespace mmkcommit
 
 // State of one commit run (step counters, the current artist and album rows).
-struct TMerge::TCommitRunState {
+struct TMergeContext::TCommitRunState {
     int NTotal = 0;
     int NPrev = 0;
     int NFiles = 0;

@@ -61,7 +61,7 @@ QString Extension(const QString& path)
 using namespace mmkcommit;
 
 // The file of one title on its way to its target path.
-struct TMerge::TCommitTitleFile {
+struct TMergeContext::TCommitTitleFile {
     int TrackId = -1;
     qint64 RowId = -1;
     // The committed path and the source the title was imported from.
@@ -77,7 +77,7 @@ struct TMerge::TCommitTitleFile {
     int PictureCount = 0;
 };
 
-void TMerge::commitTitle(TMP3UniDACQuery& row, TCommitRunState& st)
+void TMergeContext::commitTitle(TMP3UniDACQuery& row, TCommitRunState& st)
 {
     if (!ExtractedPictures.isEmpty()) {
         WriteLog(kSender, LOG_DEBUG, QStringLiteral("Cleaning temp dir ") + CommitTempPicFolder);
@@ -163,7 +163,7 @@ void TMerge::commitTitle(TMP3UniDACQuery& row, TCommitRunState& st)
     commitPostTitleRow(row, tf, md5);
 }
 
-void TMerge::commitLoadArtist(TCommitRunState& st, int artistId)
+void TMergeContext::commitLoadArtist(TCommitRunState& st, int artistId)
 {
     WriteLog(kSender, LOG_DEBUG, QStringLiteral("Retrieving artist %1").arg(artistId));
     auto q = CreateQuery(TQueryMode::ReadOnly);
@@ -176,7 +176,7 @@ void TMerge::commitLoadArtist(TCommitRunState& st, int artistId)
     st.LastArtistID = artistId;
 }
 
-void TMerge::commitLoadAlbum(TCommitRunState& st, int albumId)
+void TMergeContext::commitLoadAlbum(TCommitRunState& st, int albumId)
 {
     WriteLog(kSender, LOG_DEBUG, QStringLiteral("Retrieving album %1").arg(albumId));
     auto q = CreateQuery(TQueryMode::ReadOnly);
@@ -209,7 +209,7 @@ void TMerge::commitLoadAlbum(TCommitRunState& st, int albumId)
     st.LastAlbumID = albumId;
 }
 
-void TMerge::commitMarkTitleFailed(TMP3UniDACQuery& row)
+void TMergeContext::commitMarkTitleFailed(TMP3UniDACQuery& row)
 {
     row.Edit();
     Set(row, "commitfailed", 1);
@@ -217,7 +217,7 @@ void TMerge::commitMarkTitleFailed(TMP3UniDACQuery& row)
     ++FailedTitleCount;
 }
 
-QString TMerge::commitAlbumNames(TCommitRunState& st, const QString& albumName)
+QString TMergeContext::commitAlbumNames(TCommitRunState& st, const QString& albumName)
 {
     QString pathAlbumName = albumName;
     st.TagAlbumName = albumName;
@@ -235,7 +235,7 @@ QString TMerge::commitAlbumNames(TCommitRunState& st, const QString& albumName)
     return pathAlbumName;
 }
 
-void TMerge::commitTitleInPlace(TMP3UniDACQuery& row, TCommitRunState& st, TCommitTitleFile& tf)
+void TMergeContext::commitTitleInPlace(TMP3UniDACQuery& row, TCommitRunState& st, TCommitTitleFile& tf)
 {
     // 7A: the file already is the target, maybe spelled differently.
     const QString& fileName = tf.FileName;
@@ -266,7 +266,7 @@ void TMerge::commitTitleInPlace(TMP3UniDACQuery& row, TCommitRunState& st, TComm
     tf.TagsWritten = commitWriteTags(row, st, target, true, tf.PicturesChanged, tf.PictureCount);
 }
 
-void TMerge::commitTitleToTarget(TMP3UniDACQuery& row, TCommitRunState& st, TCommitTitleFile& tf)
+void TMergeContext::commitTitleToTarget(TMP3UniDACQuery& row, TCommitRunState& st, TCommitTitleFile& tf)
 {
     // 7B: the file must be moved, copied or renamed to the target.
     const QString& fileName = tf.FileName;
@@ -320,7 +320,7 @@ void TMerge::commitTitleToTarget(TMP3UniDACQuery& row, TCommitRunState& st, TCom
     }
 }
 
-bool TMerge::commitMoveCommittedFile(TCommitTitleFile& tf)
+bool TMergeContext::commitMoveCommittedFile(TCommitTitleFile& tf)
 {
     const QString& fileName = tf.FileName;
     const QString& target = tf.Target;
@@ -347,7 +347,7 @@ bool TMerge::commitMoveCommittedFile(TCommitTitleFile& tf)
     return placed;
 }
 
-bool TMerge::commitPlaceSourceFile(TCommitTitleFile& tf)
+bool TMergeContext::commitPlaceSourceFile(TCommitTitleFile& tf)
 {
     const QString& sourceFileName = tf.SourceFileName;
     const QString& target = tf.Target;
@@ -381,7 +381,7 @@ bool TMerge::commitPlaceSourceFile(TCommitTitleFile& tf)
     return false;
 }
 
-void TMerge::commitPostTitleRow(TMP3UniDACQuery& row, const TCommitTitleFile& tf, const QString& md5)
+void TMergeContext::commitPostTitleRow(TMP3UniDACQuery& row, const TCommitTitleFile& tf, const QString& md5)
 {
     const QString& target = tf.Target;
     const bool placed = tf.Placed, tagsWritten = tf.TagsWritten;
@@ -425,7 +425,7 @@ void TMerge::commitPostTitleRow(TMP3UniDACQuery& row, const TCommitTitleFile& tf
     }
 }
 
-bool TMerge::commitWriteTags(TMP3UniDACQuery& row, TCommitRunState& st, const QString& target, bool inPlace,
+bool TMergeContext::commitWriteTags(TMP3UniDACQuery& row, TCommitRunState& st, const QString& target, bool inPlace,
                              bool& picturesChanged, int& pictureCount)
 {
     bool tagsWritten = false;
@@ -464,7 +464,7 @@ bool TMerge::commitWriteTags(TMP3UniDACQuery& row, TCommitRunState& st, const QS
     return tagsWritten;
 }
 
-bool TMerge::commitCopyWithTags(TMP3UniDACQuery& row, TCommitRunState& st, TCommitTitleFile& tf)
+bool TMergeContext::commitCopyWithTags(TMP3UniDACQuery& row, TCommitRunState& st, TCommitTitleFile& tf)
 {
     const QString& source = tf.CopySource;
     const QString& target = tf.Target;
@@ -492,7 +492,7 @@ bool TMerge::commitCopyWithTags(TMP3UniDACQuery& row, TCommitRunState& st, TComm
     return true;
 }
 
-bool TMerge::commitTagsInto(TMP3UniDACQuery& row, TCommitRunState& st, TSafeTagWrite& safe, bool inPlace,
+bool TMergeContext::commitTagsInto(TMP3UniDACQuery& row, TCommitRunState& st, TSafeTagWrite& safe, bool inPlace,
                             bool& picturesChanged, int& pictureCount)
 {
     const QString& target = safe.Original();

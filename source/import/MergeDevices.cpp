@@ -30,19 +30,19 @@ QString DeviceHint()
 
 } // namespace
 
-QString TMerge::PortableDeviceRoot()
+QString TMergeContext::PortableDeviceRoot()
 {
     QString root = RegistryReadStringDefault(QStringLiteral("Settings\\PortableDevices"), QStringLiteral("Root"),
                                              GetApplicationDataFolder() + QStringLiteral("devices/"));
     return root.endsWith(QLatin1Char('/')) ? root : root + QLatin1Char('/');
 }
 
-QStringList TMerge::PortableDevices()
+QStringList TMergeContext::PortableDevices()
 {
     return QDir(PortableDeviceRoot()).entryList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name);
 }
 
-bool TMerge::IsPortableDevicePath(const QString& path)
+bool TMergeContext::IsPortableDevicePath(const QString& path)
 {
     if (path.isEmpty() || path.startsWith(QLatin1Char('/')) || path.contains(QLatin1Char(':')) ||
         path.contains(QStringLiteral("//")) || path.contains(QStringLiteral("\\\\")) || path.contains(QLatin1Char(';')))
@@ -51,7 +51,7 @@ bool TMerge::IsPortableDevicePath(const QString& path)
     return !name.isEmpty() && name != QLatin1String("..") && name != QLatin1String(".") && PortableDevices().contains(name);
 }
 
-QString TMerge::DeviceLocalPath(const QString& devicePath)
+QString TMergeContext::DeviceLocalPath(const QString& devicePath)
 {
     const QString clean = QDir::cleanPath(devicePath);
     // The device's own tree only: no way out of it through "..".
@@ -60,12 +60,12 @@ QString TMerge::DeviceLocalPath(const QString& devicePath)
     return PortableDeviceRoot() + clean + (devicePath.endsWith(QLatin1Char('/')) ? QStringLiteral("/") : QString());
 }
 
-QString TMerge::ScanLocalPath(const QString& path) const
+QString TMergeContext::ScanLocalPath(const QString& path) const
 {
     return PortableDeviceMode ? DeviceLocalPath(path) : path;
 }
 
-void TMerge::OpenPortableDevice(const QString& deviceFolder, QString& localRoot)
+void TMergeContext::OpenPortableDevice(const QString& deviceFolder, QString& localRoot)
 {
     PortableDeviceMode = false;
     if (OnStatus)
@@ -89,7 +89,7 @@ void TMerge::OpenPortableDevice(const QString& deviceFolder, QString& localRoot)
     PortableDeviceMode = true;
 }
 
-bool TMerge::ImportFromPortableDevice(const QString& deviceFile, QStringList* otherFiles, bool forceImport)
+bool TMergeContext::ImportFromPortableDevice(const QString& deviceFile, QStringList* otherFiles, bool forceImport)
 {
     LastTitleID = -1;
     LastTitleRowID = -1;

@@ -21,7 +21,7 @@
 
 #include <sys/stat.h>
 
-void TMerge::ImportFileList(const QList<QPair<QString, int>>& files, int targetFolderId, int samplerFolderId,
+void TMergeContext::ImportFileList(const QList<QPair<QString, int>>& files, int targetFolderId, int samplerFolderId,
                             int untaggedFolderId, const QStringList* iTunesIds)
 {
     if (files.isEmpty())
@@ -44,7 +44,7 @@ void TMerge::ImportFileList(const QList<QPair<QString, int>>& files, int targetF
     InFileLoop = false;
 }
 
-void TMerge::CheckReorg()
+void TMergeContext::CheckReorg()
 {
     if (OnFolder)
         RunLogged([&] { OnFolder(QString()); });
@@ -82,7 +82,7 @@ void TMerge::CheckReorg()
     RunLogged([&] { SetUseImportCaches(false); });
 }
 
-void TMerge::RunReorgCheck()
+void TMergeContext::RunReorgCheck()
 {
     try {
         const int n = GetNumberOfTracks();
@@ -106,7 +106,7 @@ void TMerge::RunReorgCheck()
     }
 }
 
-qint64 TMerge::FileSystemOf(const QString& path)
+qint64 TMergeContext::FileSystemOf(const QString& path)
 {
     if (path.isEmpty())
         return -1;
@@ -124,7 +124,7 @@ qint64 TMerge::FileSystemOf(const QString& path)
     return -2;
 }
 
-qint64 TMerge::GetCommitSpaceNeeded()
+qint64 TMergeContext::GetCommitSpaceNeeded()
 {
     qint64 total = 0;
     const qint64 targetFs = FileSystemOf(CommitTargetFolder);
@@ -167,7 +167,7 @@ qint64 TMerge::GetCommitSpaceNeeded()
     return total;
 }
 
-void TMerge::RecheckMD5Sums(const QString& column)
+void TMergeContext::RecheckMD5Sums(const QString& column)
 {
     // The column is part of the statement: only the two file-name columns.
     const QString c = column.trimmed().toLower();
@@ -198,7 +198,7 @@ void TMerge::RecheckMD5Sums(const QString& column)
     }
 }
 
-bool TMerge::ConfirmArtistRename(int artistId, int folderId)
+bool TMergeContext::ConfirmArtistRename(int artistId, int folderId)
 {
     if (RegistryReadBoolDefault(QStringLiteral("Settings"), QStringLiteral("SuppressDeleteArtistDialog"), false))
         return true;
@@ -261,7 +261,7 @@ bool TMerge::ConfirmArtistRename(int artistId, int folderId)
     return a.Button == qbYes;
 }
 
-void TMerge::MarkChangedPlaylists(int folderId)
+void TMergeContext::MarkChangedPlaylists(int folderId)
 {
     WriteLog("TMerge", LOG_DEBUG, QStringLiteral("Checking changed playlists..."));
     QString cond = QStringLiteral("select distinct p.DataID from PlaylistInfo p, title t where p.deleted = 0 and t.trackid = p.trackid "

@@ -58,7 +58,7 @@ struct SimilarityGuard {
 
 } // namespace
 
-bool TMerge::CheckFileReadable(const QString& path)
+bool TMergeContext::CheckFileReadable(const QString& path)
 {
     LastImportError.clear();
     {
@@ -95,7 +95,7 @@ bool TMerge::CheckFileReadable(const QString& path)
     return false;
 }
 
-bool TMerge::IsSamplerAlbumName(const QString& name)
+bool TMergeContext::IsSamplerAlbumName(const QString& name)
 {
     if (m_albumStopwords && m_albumStopwords->Has(name))
         return false;
@@ -112,7 +112,7 @@ bool TMerge::IsSamplerAlbumName(const QString& name)
     }
 }
 
-bool TMerge::FindOrCreateAlbum(int artistId, const QString& name, int& folderId, int& albumId)
+bool TMergeContext::FindOrCreateAlbum(int artistId, const QString& name, int& folderId, int& albumId)
 {
     if (folderId == 0)
         folderId = -1;
@@ -166,7 +166,7 @@ bool TMerge::FindOrCreateAlbum(int artistId, const QString& name, int& folderId,
     return found;
 }
 
-void TMerge::GuessTagsFromFileName(const QString& path, QString& artist, QString& album, QString& title)
+void TMergeContext::GuessTagsFromFileName(const QString& path, QString& artist, QString& album, QString& title)
 {
     artist.clear();
     album.clear();
@@ -278,7 +278,7 @@ void TMerge::GuessTagsFromFileName(const QString& path, QString& artist, QString
     }
 }
 
-void TMerge::TakeAssignmentByFileName(const QString& file)
+void TMergeContext::TakeAssignmentByFileName(const QString& file)
 {
     if (!ReuseKnownFileAssignment)
         return;
@@ -295,7 +295,7 @@ void TMerge::TakeAssignmentByFileName(const QString& file)
     }
 }
 
-void TMerge::AddTitleToArtistLibrary(int trackId, int artistId)
+void TMergeContext::AddTitleToArtistLibrary(int trackId, int artistId)
 {
     if (trackId < 0 || artistId < 0)
         return;
@@ -308,7 +308,7 @@ void TMerge::AddTitleToArtistLibrary(int trackId, int artistId)
     LibraryEvents().PreviewTagAssignments({trackId}, {lib});
 }
 
-void TMerge::AddUserTagsToTrack(int trackId, const QStringList& tags)
+void TMergeContext::AddUserTagsToTrack(int trackId, const QStringList& tags)
 {
     if (trackId < 0 || tags.isEmpty())
         return;
@@ -322,11 +322,11 @@ void TMerge::AddUserTagsToTrack(int trackId, const QStringList& tags)
 namespace {
 
 // The columns of a new title row from the engine's current-file values.
-void BindTitleValues(TMerge& m, TMP3UniDACQuery& q, int trackId, int artistId, int albumId, const QString& title,
+void BindTitleValues(TMergeContext& m, TMP3UniDACQuery& q, int trackId, int artistId, int albumId, const QString& title,
                      double imported, double changed, double replaced, int frequency)
 {
     auto set = [&](const char* col, const QVariant& v) { q.FieldByName(QLatin1String(col))->SetValue(v); };
-    const int mode = TMerge::NameKeyMode();
+    const int mode = TMergeContext::NameKeyMode();
     TSettings* s = GlobalSettings();
     set("trackid", trackId);
     set("artistid", artistId);
@@ -384,7 +384,7 @@ void BindTitleValues(TMerge& m, TMP3UniDACQuery& q, int trackId, int artistId, i
 
 } // namespace
 
-bool TMerge::AddTitleRow(int trackId, int refId, const QString& existingFile, bool deleted, const QVariant& imported,
+bool TMergeContext::AddTitleRow(int trackId, int refId, const QString& existingFile, bool deleted, const QVariant& imported,
                          bool report, bool noCallbacks, int frequency, const QString& iTunesId, const QString& iTunesRef,
                          QString title, QString albumName, QString artistName, int albumId, int artistId, int folderId,
                          const QString& file)
@@ -482,7 +482,7 @@ bool TMerge::AddTitleRow(int trackId, int refId, const QString& existingFile, bo
     return result;
 }
 
-void TMerge::WriteAdditionalArtists(int trackId)
+void TMergeContext::WriteAdditionalArtists(int trackId)
 {
     if (FID3MoreArtists.isEmpty())
         return;

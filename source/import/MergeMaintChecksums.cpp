@@ -99,7 +99,7 @@ bool LooksLikeMpeg(const QString& path)
     return false;
 }
 
-void ComputeChecksum(TMerge& m, TChecksumJob& job)
+void ComputeChecksum(TMergeContext& m, TChecksumJob& job)
 {
     if (job.done)
         return;
@@ -111,7 +111,7 @@ void ComputeChecksum(TMerge& m, TChecksumJob& job)
 
 // The file the engine's tag access has open is done on the calling thread:
 // its reader may answer from that open file.
-void ComputeChecksums(TMerge& m, std::vector<TChecksumJob>& jobs, size_t from, size_t to, const QString& openFile)
+void ComputeChecksums(TMergeContext& m, std::vector<TChecksumJob>& jobs, size_t from, size_t to, const QString& openFile)
 {
     const unsigned hardware = std::max(1u, std::thread::hardware_concurrency());
     const size_t threads = std::min<size_t>({size_t(hardware), 4, to - from});
@@ -133,7 +133,7 @@ void ComputeChecksums(TMerge& m, std::vector<TChecksumJob>& jobs, size_t from, s
         ComputeChecksum(m, jobs[k]);
 }
 
-void IntermediateCommit(TMerge& m)
+void IntermediateCommit(TMergeContext& m)
 {
     GlobalConnection->CommitTrans();
     if (m.OnIntermediateCommit)
@@ -142,7 +142,7 @@ void IntermediateCommit(TMerge& m)
 
 } // namespace
 
-void TMerge::RecalcMD5(bool all, int& computed, const std::function<void(int position, int count)>& progress, int& failed,
+void TMergeContext::RecalcMD5(bool all, int& computed, const std::function<void(int position, int count)>& progress, int& failed,
                        QStringList* failedPaths)
 {
     TLoweredPriority priority(RegistryReadIntegerDefault(QStringLiteral("Settings"), QStringLiteral("ExecutePriorityClass"),
@@ -240,7 +240,7 @@ void TMerge::RecalcMD5(bool all, int& computed, const std::function<void(int pos
     WriteLog("TMerge", LOG_INFO, QStringLiteral("RecalcMD5 done: %1 computed, %2 failed").arg(computed).arg(failed), false);
 }
 
-int TMerge::CreateRandomLibrary(const QList<int>& titleIds, int count, int maxMinutes, int maxMB, const QString& name,
+int TMergeContext::CreateRandomLibrary(const QList<int>& titleIds, int count, int maxMinutes, int maxMB, const QString& name,
                                 bool clear)
 {
     AbortFlag = 0;

@@ -37,7 +37,7 @@ struct ExactNames {
 // Commits the nested level every 500 steps and once more at the end when it
 // did so; each commit is announced, since undo covers only what follows.
 struct BatchCommits {
-    TMerge& m;
+    TMergeContext& m;
     int steps = 0;
     bool committed = false;
     void step()
@@ -62,9 +62,9 @@ struct BatchCommits {
 // The album operations report their own progress; the folder operation
 // reports over all albums instead and puts the handler back in every case.
 struct DetachedProgress {
-    TMerge& m;
+    TMergeContext& m;
     std::function<void(int, int)> saved;
-    explicit DetachedProgress(TMerge& engine) : m(engine), saved(engine.OnProgress) { m.OnProgress = nullptr; }
+    explicit DetachedProgress(TMergeContext& engine) : m(engine), saved(engine.OnProgress) { m.OnProgress = nullptr; }
     ~DetachedProgress()
     {
         m.OnProgress = saved;
@@ -208,7 +208,7 @@ struct FolderTree {
 
 } // namespace
 
-void TMerge::ReassignFolder(int sourceFolderId, int targetFolderId, const QString& albumIds)
+void TMergeContext::ReassignFolder(int sourceFolderId, int targetFolderId, const QString& albumIds)
 {
     WriteLog("TMerge", LOG_INFO, QStringLiteral("ReassignFolder(%1, %2, %3)").arg(sourceFolderId).arg(targetFolderId).arg(albumIds), false);
     if (sourceFolderId == targetFolderId)
@@ -283,7 +283,7 @@ void TMerge::ReassignFolder(int sourceFolderId, int targetFolderId, const QStrin
     commits.finish();
 }
 
-int TMerge::RenameFolder(int folderId, const QString& newNameIn, bool forcePreview)
+int TMergeContext::RenameFolder(int folderId, const QString& newNameIn, bool forcePreview)
 {
     const QString newName = newNameIn.trimmed();
     WriteLog("TMerge", LOG_INFO, QStringLiteral("RenameFolder(%1, %2, %3)").arg(QString::number(folderId), newName, QString::number(forcePreview ? -1 : 0)), false);
@@ -378,7 +378,7 @@ int TMerge::RenameFolder(int folderId, const QString& newNameIn, bool forcePrevi
     return folderId;
 }
 
-void TMerge::MoveFolder(int folderId, int targetFolderId, int mode)
+void TMergeContext::MoveFolder(int folderId, int targetFolderId, int mode)
 {
     WriteLog("TMerge", LOG_INFO, QStringLiteral("MoveFolder(%1, %2, %3)").arg(folderId).arg(targetFolderId).arg(mode), false);
     DetachedProgress progress(*this);

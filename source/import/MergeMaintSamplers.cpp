@@ -26,10 +26,10 @@ namespace {
 // The run reports through the caller's handlers; the album operations it
 // calls must not, so both handlers are taken off and put back in every case.
 struct DetachedHandlers {
-    TMerge& m;
+    TMergeContext& m;
     std::function<void(int, int)> progress;
     std::function<void(const QString&)> status;
-    explicit DetachedHandlers(TMerge& engine) : m(engine), progress(engine.OnProgress), status(engine.OnStatus)
+    explicit DetachedHandlers(TMergeContext& engine) : m(engine), progress(engine.OnProgress), status(engine.OnStatus)
     {
         m.OnProgress = nullptr;
         m.OnStatus = nullptr;
@@ -56,7 +56,7 @@ int RoundHalfEven(double v) { return int(std::nearbyint(v)); }
 
 } // namespace
 
-std::unique_ptr<TAutoSearchSamplerDetailList> TMerge::FindDuplicateAlbumNames(int minCount, int minLength, int maxTracks,
+std::unique_ptr<TAutoSearchSamplerDetailList> TMergeContext::FindDuplicateAlbumNames(int minCount, int minLength, int maxTracks,
                                                                              int folderId)
 {
     AbortFlag = 0;
@@ -121,7 +121,7 @@ std::unique_ptr<TAutoSearchSamplerDetailList> TMerge::FindDuplicateAlbumNames(in
     return result;
 }
 
-void TMerge::ApplySamplerSearchResults(int targetFolderId, TAutoSearchSamplerDetailList& results)
+void TMergeContext::ApplySamplerSearchResults(int targetFolderId, TAutoSearchSamplerDetailList& results)
 {
     WriteLog("TMerge", LOG_INFO, QStringLiteral("ApplySamplerSearchResults(%1, %2 item(s))").arg(targetFolderId).arg(results.Count()), false);
     // Raises for a folder that does not exist as well, before anything changes.

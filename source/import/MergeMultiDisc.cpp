@@ -24,25 +24,25 @@ namespace {
 // The disc part of an album name when it is one, else empty.
 QString DiscPartOf(const QString& name)
 {
-    const QString d = TMerge::GetDiscSuffix(name, true);
-    return TMerge::IsDiscToken(d) ? d : QString();
+    const QString d = TMergeContext::GetDiscSuffix(name, true);
+    return TMergeContext::IsDiscToken(d) ? d : QString();
 }
 
 QString CanonicalDiscPart(int number, const QString& presentPart)
 {
-    return DiscIDToken() + QLatin1Char(' ') + QString::number(number) + TMerge::GetDiscSubtitle(presentPart);
+    return DiscIDToken() + QLatin1Char(' ') + QString::number(number) + TMergeContext::GetDiscSubtitle(presentPart);
 }
 
 struct TCallbackPause {
-    TMerge& m;
-    decltype(TMerge::OnStatus) status;
-    decltype(TMerge::OnFolder) folder;
-    decltype(TMerge::OnFile) file;
-    decltype(TMerge::OnTitleImported) titleImported;
-    decltype(TMerge::OnImportError) importError;
-    decltype(TMerge::OnProgress) progress;
-    decltype(TMerge::OnTimeUpdate) timeUpdate;
-    explicit TCallbackPause(TMerge& e)
+    TMergeContext& m;
+    decltype(TMergeContext::OnStatus) status;
+    decltype(TMergeContext::OnFolder) folder;
+    decltype(TMergeContext::OnFile) file;
+    decltype(TMergeContext::OnTitleImported) titleImported;
+    decltype(TMergeContext::OnImportError) importError;
+    decltype(TMergeContext::OnProgress) progress;
+    decltype(TMergeContext::OnTimeUpdate) timeUpdate;
+    explicit TCallbackPause(TMergeContext& e)
         : m(e), status(std::move(e.OnStatus)), folder(std::move(e.OnFolder)), file(std::move(e.OnFile)),
           titleImported(std::move(e.OnTitleImported)), importError(std::move(e.OnImportError)),
           progress(std::move(e.OnProgress)), timeUpdate(std::move(e.OnTimeUpdate))
@@ -71,7 +71,7 @@ struct TCallbackPause {
 
 } // namespace
 
-void TMerge::NormalizeDiscNumbers(bool onlyPreview, bool commitInBetween)
+void TMergeContext::NormalizeDiscNumbers(bool onlyPreview, bool commitInBetween)
 {
     TCallbackPause pause(*this);
     const QString token = DiscIDToken();
@@ -240,7 +240,7 @@ void TMerge::NormalizeDiscNumbers(bool onlyPreview, bool commitInBetween)
         LibraryEvents().PreviewAlbums();
 }
 
-void TMerge::ApplyDiscIDToken(const QString& newToken)
+void TMergeContext::ApplyDiscIDToken(const QString& newToken)
 {
     TCallbackPause pause(*this);
     const QString token = DiscIDToken();
@@ -276,7 +276,7 @@ void TMerge::ApplyDiscIDToken(const QString& newToken)
     GlobalConnection->Execute(QStringLiteral("REINDEX ALBUM"));
 }
 
-void TMerge::DetectMultiDiscAlbums()
+void TMergeContext::DetectMultiDiscAlbums()
 {
     TCallbackPause pause(*this);
     auto q = CreateQuery(TQueryMode::ReadOnly);
@@ -327,7 +327,7 @@ void SetTrackNumberByPreview(int trackId, int number)
 
 } // namespace
 
-void TMerge::JoinMultiDiscAlbum(int folderId, int artistId, const QString& name, bool recount, bool sequential,
+void TMergeContext::JoinMultiDiscAlbum(int folderId, int artistId, const QString& name, bool recount, bool sequential,
                                 const std::function<void(int position, int count)>& progress)
 {
     AbortFlag = 0;

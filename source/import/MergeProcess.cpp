@@ -42,7 +42,7 @@ QString RowFile(TMP3UniDACQuery& q)
 
 // Deactivates the tag access when a file's import ends, however it ends.
 struct TagRelease {
-    TMerge& m;
+    TMergeContext& m;
     ~TagRelease()
     {
         m.FITunesRef.clear();
@@ -58,7 +58,7 @@ struct TagRelease {
 
 } // namespace
 
-void TMerge::CompleteEmptyValues(TMergeFileValues& a, const TMergeFileValues& b)
+void TMergeContext::CompleteEmptyValues(TMergeFileValues& a, const TMergeFileValues& b)
 {
     auto fill = [](auto& x, const auto& y, const auto& empty) {
         if (x == empty)
@@ -78,7 +78,7 @@ void TMerge::CompleteEmptyValues(TMergeFileValues& a, const TMergeFileValues& b)
     fill(a.FID3TrackCount, b.FID3TrackCount, 0);
 }
 
-bool TMerge::PassesImportFileMasks(const QString& path)
+bool TMergeContext::PassesImportFileMasks(const QString& path)
 {
     TSettings* s = GlobalSettings();
     if (!s)
@@ -92,7 +92,7 @@ bool TMerge::PassesImportFileMasks(const QString& path)
     return result;
 }
 
-bool TMerge::ImportFile(const QString& file, QStringList* otherFiles, bool forceImport)
+bool TMergeContext::ImportFile(const QString& file, QStringList* otherFiles, bool forceImport)
 {
     LastImportRefused = false;
     TSettings* s = GlobalSettings();
@@ -331,7 +331,7 @@ bool TMerge::ImportFile(const QString& file, QStringList* otherFiles, bool force
 
 // What ProcessFile knows of the file while it decides where it goes and
 // whether it becomes a title row.
-struct TMerge::TProcessFileState {
+struct TMergeContext::TProcessFileState {
     TProcessFileState(const QString& file, TSettings* settings, int mode, bool forceImport, int useTrack)
         : File(file), Settings(settings), Mode(mode), ForceImport(forceImport), UseTrack(useTrack)
     {
@@ -361,7 +361,7 @@ struct TMerge::TProcessFileState {
     bool Result = true;
 };
 
-bool TMerge::ProcessFile(const QString& file, int folderId, const QString& puid, bool forceImport, int useTrack,
+bool TMergeContext::ProcessFile(const QString& file, int folderId, const QString& puid, bool forceImport, int useTrack,
                          const QString& orgFN, bool sampler, bool samplerDetection)
 {
     StepPuid.clear();
@@ -408,7 +408,7 @@ bool TMerge::ProcessFile(const QString& file, int folderId, const QString& puid,
     return ps.Result;
 }
 
-void TMerge::processChooseArtistAndAlbum(TProcessFileState& ps, int folderId, bool sampler, bool samplerDetection,
+void TMergeContext::processChooseArtistAndAlbum(TProcessFileState& ps, int folderId, bool sampler, bool samplerDetection,
                                          const QString& albumArtist)
 {
     const int mode = ps.Mode;
@@ -489,7 +489,7 @@ void TMerge::processChooseArtistAndAlbum(TProcessFileState& ps, int folderId, bo
     ps.Compilation = c;
 }
 
-void TMerge::processApplyArtistDefaults(const TProcessFileState& ps)
+void TMergeContext::processApplyArtistDefaults(const TProcessFileState& ps)
 {
     if (CurrentArtistID != -1) {
         QString genre;
@@ -507,7 +507,7 @@ void TMerge::processApplyArtistDefaults(const TProcessFileState& ps)
     }
 }
 
-void TMerge::processDuplicateCondition(const TProcessFileState& ps, QString& cond, QString& boundCond,
+void TMergeContext::processDuplicateCondition(const TProcessFileState& ps, QString& cond, QString& boundCond,
                                        QVariantList& condParams) const
 {
     TSettings* s = ps.Settings;
@@ -558,7 +558,7 @@ void TMerge::processDuplicateCondition(const TProcessFileState& ps, QString& con
     }
 }
 
-void TMerge::processCompareDuplicateContent(TProcessFileState& ps, TDebugAdoQuery& found, const QString& puid,
+void TMergeContext::processCompareDuplicateContent(TProcessFileState& ps, TDebugAdoQuery& found, const QString& puid,
                                             QString& cond)
 {
     const double savedFactor = GetActiveSimilarityFactor();
@@ -578,7 +578,7 @@ void TMerge::processCompareDuplicateContent(TProcessFileState& ps, TDebugAdoQuer
     SetActiveSimilarityFactor(savedFactor);
 }
 
-void TMerge::processCheckCompleteAlbum(TProcessFileState& ps)
+void TMergeContext::processCheckCompleteAlbum(TProcessFileState& ps)
 {
     TSettings* s = ps.Settings;
     if (!ps.ForceImport && CheckCompleteAlbums && s && !s->AddTracksToCompletedAlbums &&
@@ -594,7 +594,7 @@ void TMerge::processCheckCompleteAlbum(TProcessFileState& ps)
     }
 }
 
-bool TMerge::processMeetExistingTitle(TProcessFileState& ps, TDebugAdoQuery& found)
+bool TMergeContext::processMeetExistingTitle(TProcessFileState& ps, TDebugAdoQuery& found)
 {
     const QString& file = ps.File;
     if (found.FieldByName(QStringLiteral("main"))->AsInteger() == 0) {
@@ -644,7 +644,7 @@ bool TMerge::processMeetExistingTitle(TProcessFileState& ps, TDebugAdoQuery& fou
     return true;
 }
 
-void TMerge::processRetireExistingTitle(TProcessFileState& ps, TDebugAdoQuery& found)
+void TMergeContext::processRetireExistingTitle(TProcessFileState& ps, TDebugAdoQuery& found)
 {
     const QString& file = ps.File;
     const QString& existingFile = ps.ExistingFile;
@@ -689,7 +689,7 @@ void TMerge::processRetireExistingTitle(TProcessFileState& ps, TDebugAdoQuery& f
     ps.RowFollows = true;
 }
 
-void TMerge::processAppendTitleRow(TProcessFileState& ps, const QString& orgFN)
+void TMergeContext::processAppendTitleRow(TProcessFileState& ps, const QString& orgFN)
 {
     const QString& file = ps.File;
     if (ps.TrackId == -1)
@@ -730,7 +730,7 @@ void TMerge::processAppendTitleRow(TProcessFileState& ps, const QString& orgFN)
         trackcounts::UpdateAfterTitle(CurrentAlbumID);
 }
 
-void TMerge::processFillTitleRow(TDebugAdoQuery& q, const TProcessFileState& ps, const QString& orgFN, double imported,
+void TMergeContext::processFillTitleRow(TDebugAdoQuery& q, const TProcessFileState& ps, const QString& orgFN, double imported,
                                  double replaced, double changed, bool isMain)
 {
     const QString& file = ps.File;

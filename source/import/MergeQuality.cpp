@@ -46,7 +46,7 @@ double Seconds(double days) { return days * kSecondsPerDay; }
 
 } // namespace
 
-int TMerge::DurationWeight(double duration)
+int TMergeContext::DurationWeight(double duration)
 {
     const double s = std::round(Seconds(duration));
     for (const WeightRange& r : kWeights)
@@ -55,7 +55,7 @@ int TMerge::DurationWeight(double duration)
     return 0;
 }
 
-int TMerge::ChannelModeGrade(int channelMode)
+int TMergeContext::ChannelModeGrade(int channelMode)
 {
     switch (channelMode) {
     case 0:
@@ -71,7 +71,7 @@ int TMerge::ChannelModeGrade(int channelMode)
     }
 }
 
-bool TMerge::PreferByDuration(int mode, double existingDuration, double newDuration)
+bool TMergeContext::PreferByDuration(int mode, double existingDuration, double newDuration)
 {
     if (mode == 1)
         return false;
@@ -102,7 +102,7 @@ bool TMerge::PreferByDuration(int mode, double existingDuration, double newDurat
     return r;
 }
 
-bool TMerge::IsBetterFile(const QString& file, TMP3UniDACQuery* existing)
+bool TMergeContext::IsBetterFile(const QString& file, TMP3UniDACQuery* existing)
 {
     Q_UNUSED(file);
     FileQualityCode = 0;
@@ -226,7 +226,7 @@ bool TMerge::IsBetterFile(const QString& file, TMP3UniDACQuery* existing)
     return PreferByDuration(qMode, oldDuration, FID3Duration);
 }
 
-bool TMerge::IsBetterFileChecked(const QString& file, TMP3UniDACQuery* existing)
+bool TMergeContext::IsBetterFileChecked(const QString& file, TMP3UniDACQuery* existing)
 {
     const bool r = IsBetterFile(file, existing);
     // The error analysis belongs to the audio analysis; until the program

@@ -36,7 +36,7 @@ constexpr qint64 kCopyBlock = 10485760;
 // Each retry strips one more trailing block; a file is not peeled for ever.
 constexpr int kMaxRelocateAttempts = 4;
 
-void CommitIntermediate(TMerge* m)
+void CommitIntermediate(TMergeContext* m)
 {
     GlobalConnection->MmkCommitTrans();
     GlobalConnection->EnsureTransaction();
@@ -111,7 +111,7 @@ void ListFolder(const QString& folder, QStringList& files, QStringList& subfolde
     }
 }
 
-void RelocateTree(TMerge& m, const QString& folder, QSet<QPair<quint64, quint64>>& visited, bool top)
+void RelocateTree(TMergeContext& m, const QString& folder, QSet<QPair<quint64, quint64>>& visited, bool top)
 {
     struct stat st {};
     if (::stat(QFile::encodeName(folder).constData(), &st) != 0) {
@@ -158,7 +158,7 @@ void RelocateTree(TMerge& m, const QString& folder, QSet<QPair<quint64, quint64>
 
 } // namespace
 
-void TMerge::RelocateFolder(const QString& folder, bool flag)
+void TMergeContext::RelocateFolder(const QString& folder, bool flag)
 {
     Q_UNUSED(flag);
     QSet<QPair<quint64, quint64>> visited;
@@ -166,7 +166,7 @@ void TMerge::RelocateFolder(const QString& folder, bool flag)
     RelocateTree(*this, folder, visited, true);
 }
 
-bool TMerge::RelocateFile(const QString& path, const QString& altPath, int attempt)
+bool TMergeContext::RelocateFile(const QString& path, const QString& altPath, int attempt)
 {
     const QString source = altPath.isEmpty() ? path : altPath;
     if (attempt == 0)
@@ -231,7 +231,7 @@ bool TMerge::RelocateFile(const QString& path, const QString& altPath, int attem
     return true;
 }
 
-bool TMerge::RelocateWithoutID3v1(const QString& path, const QString& altPath, int attempt)
+bool TMergeContext::RelocateWithoutID3v1(const QString& path, const QString& altPath, int attempt)
 {
     if (attempt > kMaxRelocateAttempts)
         return false;
@@ -272,7 +272,7 @@ bool TMerge::RelocateWithoutID3v1(const QString& path, const QString& altPath, i
     return false;
 }
 
-void TMerge::DeleteFailedTitles()
+void TMergeContext::DeleteFailedTitles()
 {
     // The relations go with their titles, as in an immediate delete: rows
     // left behind would name a title that no longer exists.
@@ -284,7 +284,7 @@ void TMerge::DeleteFailedTitles()
     UpdateAlbumTrackCount(-1, -1, -1);
 }
 
-void TMerge::DeleteTitleImmediate(int trackId, bool updateTrackCount)
+void TMergeContext::DeleteTitleImmediate(int trackId, bool updateTrackCount)
 {
     TMergeClearStatus clear{*this};
     FileMD5.clear();
@@ -318,7 +318,7 @@ void TMerge::DeleteTitleImmediate(int trackId, bool updateTrackCount)
     LibraryEvents().PreviewTitles({trackId});
 }
 
-void TMerge::DeleteMoreArtistsOfFolder(int artistId, int albumId, int trackId, int folderId)
+void TMergeContext::DeleteMoreArtistsOfFolder(int artistId, int albumId, int trackId, int folderId)
 {
     QVariantList params;
     const QString selection = SelectionSQL(artistId, albumId, trackId, folderId, params);
@@ -343,7 +343,7 @@ void TMerge::DeleteMoreArtistsOfFolder(int artistId, int albumId, int trackId, i
         CommitIntermediate(nullptr);
 }
 
-void TMerge::RemoveLyrics(int artistId, int albumId, int trackId, int folderId)
+void TMergeContext::RemoveLyrics(int artistId, int albumId, int trackId, int folderId)
 {
     QVariantList params;
     const QList<int> titles = IdsOf(SelectionSQL(artistId, albumId, trackId, folderId, params), params);
@@ -362,7 +362,7 @@ void TMerge::RemoveLyrics(int artistId, int albumId, int trackId, int folderId)
         CommitIntermediate(this);
 }
 
-void TMerge::FillMissingGenres(int artistId, const QString& oldGenre, const QString& newGenre, bool allTitles, bool force)
+void TMergeContext::FillMissingGenres(int artistId, const QString& oldGenre, const QString& newGenre, bool allTitles, bool force)
 {
     auto q = CreateQuery(TQueryMode::Editable);
     // Only current titles: retired copies keep the genre a rollback restores.
@@ -423,7 +423,7 @@ void TMerge::FillMissingGenres(int artistId, const QString& oldGenre, const QStr
         LibraryEvents().PreviewTitles(ToLibraryIds(changed));
 }
 
-void TMerge::UpdateTitleFileSize(const QString& fileName, qint64 size)
+void TMergeContext::UpdateTitleFileSize(const QString& fileName, qint64 size)
 {
     try {
         auto q = CreateQuery(TQueryMode::ReadOnly);

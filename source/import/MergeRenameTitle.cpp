@@ -103,7 +103,7 @@ QStringList TagNamesOfTrack(int trackId)
 
 } // namespace
 
-void TMerge::ResetAlbumCompletion(int albumId)
+void TMergeContext::ResetAlbumCompletion(int albumId)
 {
     auto q = CreateQuery(TQueryMode::Editable);
     q->SQL = QStringLiteral(" select * from album  where albumid = ?   and main=1    and deleted = 0");
@@ -119,7 +119,7 @@ void TMerge::ResetAlbumCompletion(int albumId)
     }
 }
 
-void TMerge::MoveMoreArtistsToTrack(int oldTrackId, int newTrackId)
+void TMergeContext::MoveMoreArtistsToTrack(int oldTrackId, int newTrackId)
 {
     auto q = CreateQuery(TQueryMode::ReadOnly);
     q->SQL = QStringLiteral("select * from moreartists   where TrackID = ? and deleted = 0");
@@ -144,7 +144,7 @@ void TMerge::MoveMoreArtistsToTrack(int oldTrackId, int newTrackId)
     ExecuteBound(QStringLiteral("delete from moreartists where preview=1 and TrackID = ?"), {oldTrackId});
 }
 
-void TMerge::ReassignMoreArtists(int oldArtistId, int newArtistId)
+void TMergeContext::ReassignMoreArtists(int oldArtistId, int newArtistId)
 {
     FileMD5.clear();
     auto q = CreateQuery(TQueryMode::Editable);
@@ -190,7 +190,7 @@ void TMerge::ReassignMoreArtists(int oldArtistId, int newArtistId)
     }
 }
 
-int TMerge::RenameTitle(int trackId, int folderId, const QString& trackName, int trackNumber, int genreId,
+int TMergeContext::RenameTitle(int trackId, int folderId, const QString& trackName, int trackNumber, int genreId,
                         const QString& genre, const QString& year, int rating)
 {
     const QString newName = TreatText(trackName, false, 8);
@@ -315,7 +315,7 @@ int TMerge::RenameTitle(int trackId, int folderId, const QString& trackName, int
     return result;
 }
 
-int TMerge::ReassignTitle(int trackId, int albumId, int folderId, int artistId, bool forceImport, const QString& albumNameIn,
+int TMergeContext::ReassignTitle(int trackId, int albumId, int folderId, int artistId, bool forceImport, const QString& albumNameIn,
                           const QString& artistNameIn, bool sampler, bool updateTrackCounts)
 {
     const QString albumNameArg = albumNameIn.trimmed(), artistNameArg = artistNameIn.trimmed();
@@ -330,7 +330,7 @@ int TMerge::ReassignTitle(int trackId, int albumId, int folderId, int artistId, 
     ImportTime = DatabaseNow();
     Restore<bool> protection(CheckCompleteAlbums);
     struct ITunesClear {
-        TMerge* m;
+        TMergeContext* m;
         ~ITunesClear() { m->FITunesID.clear(); m->FITunesRef.clear(); }
     } itunes{this};
 

@@ -161,26 +161,26 @@ void OuterCommit()
 
 } // namespace
 
-bool TMerge::IsScanSkippedName(const QString& name)
+bool TMergeContext::IsScanSkippedName(const QString& name)
 {
     static const QStringList kSkipped = {QStringLiteral("melomk.inf"), QStringLiteral("melomk.ini"),
                                          QStringLiteral("desktop.ini"), QStringLiteral("thumbs.db")};
     return kSkipped.contains(name.toLower()) || name.endsWith(QStringLiteral(".bak"), Qt::CaseInsensitive);
 }
 
-bool TMerge::ScanFileExists(const QString& path)
+bool TMergeContext::ScanFileExists(const QString& path)
 {
     return QFileInfo::exists(ScanLocalPath(path));
 }
 
-void TMerge::ResetTimers(bool clearCountingTime)
+void TMergeContext::ResetTimers(bool clearCountingTime)
 {
     if (clearCountingTime)
         CountingTime = 0;
     JobStartTime = NowDays();
 }
 
-bool TMerge::IsSamplerFolderCached(int folderId)
+bool TMergeContext::IsSamplerFolderCached(int folderId)
 {
     if (!UseSamplerFolderCache || !m_samplerFolderCache)
         return IsSamplerFolder(folderId);
@@ -193,7 +193,7 @@ bool TMerge::IsSamplerFolderCached(int folderId)
     return r;
 }
 
-bool TMerge::FolderIniSkips(const QString& folder)
+bool TMergeContext::FolderIniSkips(const QString& folder)
 {
     const QString ini = WithDelimiter(folder) + QStringLiteral("folder.ini");
     QFile f(ini);
@@ -207,7 +207,7 @@ bool TMerge::FolderIniSkips(const QString& folder)
     return v.compare(QStringLiteral("true"), Qt::CaseInsensitive) == 0 || (ok && n != 0);
 }
 
-QStringList TMerge::ListScanFolder(const QString& folder, QStringList* subfolders, bool reportErrors)
+QStringList TMergeContext::ListScanFolder(const QString& folder, QStringList* subfolders, bool reportErrors)
 {
     QStringList files;
     const QString local = ScanLocalPath(folder);
@@ -244,7 +244,7 @@ QStringList TMerge::ListScanFolder(const QString& folder, QStringList* subfolder
     return files;
 }
 
-bool TMerge::EnterScanFolderOnce(const QString& folder)
+bool TMergeContext::EnterScanFolderOnce(const QString& folder)
 {
     struct stat st {};
     if (::stat(QFile::encodeName(ScanLocalPath(folder)).constData(), &st) != 0)
@@ -258,7 +258,7 @@ bool TMerge::EnterScanFolderOnce(const QString& folder)
     return true;
 }
 
-int TMerge::CountFolderFiles(const QString& folder, bool recurse)
+int TMergeContext::CountFolderFiles(const QString& folder, bool recurse)
 {
     if (OnFolder)
         RunLogged([&] { OnFolder(folder); });
@@ -282,7 +282,7 @@ int TMerge::CountFolderFiles(const QString& folder, bool recurse)
     return n;
 }
 
-int TMerge::CountFiles(const QString& folders, bool recurse)
+int TMergeContext::CountFiles(const QString& folders, bool recurse)
 {
     int n = 0;
     m_scanVisited.clear();
@@ -294,14 +294,14 @@ int TMerge::CountFiles(const QString& folders, bool recurse)
     return n;
 }
 
-void TMerge::ReadScanLimits(int minFilesDefault)
+void TMergeContext::ReadScanLimits(int minFilesDefault)
 {
     MaxFilesPerSampler = RegistryReadIntegerDefault(kImportSection, QStringLiteral("MaxFilesPerSamplerV5"), 10001);
     MinFilesPerSampler = RegistryReadIntegerDefault(kImportSection, QStringLiteral("MinFilesPerSampler"), minFilesDefault);
     MinArtistsPerSampler = RegistryReadIntegerDefault(kImportSection, QStringLiteral("MinArtistsPerSampler"), 2);
 }
 
-void TMerge::PrepareScanRun()
+void TMergeContext::PrepareScanRun()
 {
     AbortFlag = 0;
     if (!m_artistStopwords || m_artistStopwords->Count() == 0)
@@ -320,7 +320,7 @@ void TMerge::PrepareScanRun()
     RecalcStatsThreshold = std::min(5000, std::max(100, int(std::lround(std::min(tracks, analyzed) * 0.1))));
 }
 
-void TMerge::BeginImport(int totalFiles)
+void TMergeContext::BeginImport(int totalFiles)
 {
     PrepareScanRun();
     ReadScanLimits(2);
@@ -337,7 +337,7 @@ void TMerge::BeginImport(int totalFiles)
     ResetTimers(true);
 }
 
-void TMerge::ScanFolder(const QString& folders, bool recurse, int untaggedFolderId, int samplerFolderId,
+void TMergeContext::ScanFolder(const QString& folders, bool recurse, int untaggedFolderId, int samplerFolderId,
                         int targetFolderId)
 {
     WriteLog("TMerge", LOG_DEBUG, QStringLiteral("Now scanning ") + folders + QStringLiteral("..."));
@@ -443,7 +443,7 @@ void TMerge::ScanFolder(const QString& folders, bool recurse, int untaggedFolder
 }
 
 // What the scan of one folder gathers over its passes.
-struct TMerge::TScanFolderState {
+struct TMergeContext::TScanFolderState {
     TScanFolderState(const QString& folder, const QStringList* iTunesIds, const QList<QPair<QString, int>>* fileList,
                      bool autoDetection)
         : Folder(folder), ITunesIds(iTunesIds), FileList(fileList), AutoDetection(autoDetection)
@@ -468,7 +468,7 @@ struct TMerge::TScanFolderState {
     bool NoAlbum = false, NoArtist = false;
 };
 
-void TMerge::InternalScanFolder(QList<QPair<QString, int>>* parentResults, const QString& folderIn,
+void TMergeContext::InternalScanFolder(QList<QPair<QString, int>>* parentResults, const QString& folderIn,
                                 const QStringList* iTunesIds, const QList<QPair<QString, int>>* fileList, bool recurse)
 {
     const QString folder = WithDelimiter(folderIn);
@@ -493,7 +493,7 @@ void TMerge::InternalScanFolder(QList<QPair<QString, int>>* parentResults, const
     TScanFolderState sc(folder, iTunesIds, fileList, !NoSamplerDetection && !SamplerDetectionByTagOnly);
 
     if (OnBeginTrans)
-        RunLogged([&] { OnBeginTrans(this); });
+        RunLogged([&] { OnBeginTrans(&Engine()); });
     GlobalConnection->BeginTrans();
     try {
         for (int pass = 1;; ++pass) {
@@ -512,7 +512,7 @@ void TMerge::InternalScanFolder(QList<QPair<QString, int>>* parentResults, const
         LogException("TMerge", QStringLiteral("Error in InternalScanFolder"), &e);
         DropBatchCacheKeys();
         if (OnRollbackTrans)
-            RunLogged([&] { OnRollbackTrans(this); });
+            RunLogged([&] { OnRollbackTrans(&Engine()); });
         RunLogged([] { GlobalConnection->Rollback(); });
         if (OnImportError)
             RunLogged([&] {
@@ -531,7 +531,7 @@ void TMerge::InternalScanFolder(QList<QPair<QString, int>>* parentResults, const
     FolderAlbumFallback.clear();
 }
 
-void TMerge::scanBeginPass(TScanFolderState& sc)
+void TMergeContext::scanBeginPass(TScanFolderState& sc)
 {
     sc.Albums.Clear();
     sc.NewArtists.clear();
@@ -549,7 +549,7 @@ void TMerge::scanBeginPass(TScanFolderState& sc)
     sc.NoArtist = false;
 }
 
-QList<QPair<QString, int>> TMerge::scanPassEntries(TScanFolderState& sc, int pass)
+QList<QPair<QString, int>> TMergeContext::scanPassEntries(TScanFolderState& sc, int pass)
 {
     // The entries of this pass: full paths with their target folder.
     QList<QPair<QString, int>> entries;
@@ -580,7 +580,7 @@ QList<QPair<QString, int>> TMerge::scanPassEntries(TScanFolderState& sc, int pas
     return entries;
 }
 
-void TMerge::scanImportEntry(TScanFolderState& sc, int pass, int index, const QPair<QString, int>& entry)
+void TMergeContext::scanImportEntry(TScanFolderState& sc, int pass, int index, const QPair<QString, int>& entry)
 {
     const QString path = entry.first;
     const QString name = QFileInfo(path).fileName();
@@ -637,7 +637,7 @@ void TMerge::scanImportEntry(TScanFolderState& sc, int pass, int index, const QP
         ScanResultTitleIDs.append(LastTitleID != -1 ? LastTitleID : int(LastTitleRowID));
 }
 
-void TMerge::scanCountAlbumFile(TScanFolderState& sc, int pass, const QString& albumKey, int artistId)
+void TMergeContext::scanCountAlbumFile(TScanFolderState& sc, int pass, const QString& albumKey, int artistId)
 {
     TAlbumStatItem* item = sc.Albums.FindOrAdd(albumKey);
     if (item->FileCount == 0) {
@@ -661,7 +661,7 @@ void TMerge::scanCountAlbumFile(TScanFolderState& sc, int pass, const QString& a
     item->AddArtist(FID3Artist, tagIndex);
 }
 
-void TMerge::scanCountHandledFile(TScanFolderState& sc, bool refused)
+void TMergeContext::scanCountHandledFile(TScanFolderState& sc, bool refused)
 {
     if (refused) {
         ++RefusedFileCount;
@@ -689,13 +689,13 @@ void TMerge::scanCountHandledFile(TScanFolderState& sc, bool refused)
         OnProgress(ImportedFileCount + RefusedFileCount, TotalFileCount);
 }
 
-bool TMerge::scanIsCompilationCandidate(const TAlbumStatItem* a) const
+bool TMergeContext::scanIsCompilationCandidate(const TAlbumStatItem* a) const
 {
     return !a->Flag && a->ArtistIds.size() >= MinArtistsPerSampler && a->FileCount >= MinFilesPerSampler &&
            a->FileCount <= MaxFilesPerSampler && !(m_albumStopwords && m_albumStopwords->Has(a->Key));
 }
 
-bool TMerge::scanEndPass(TScanFolderState& sc, int pass)
+bool TMergeContext::scanEndPass(TScanFolderState& sc, int pass)
 {
     if (sc.AutoDetection && pass < sc.LastPass && !AbortFlag)
         for (int k = 0; k < sc.Albums.Count(); ++k)
@@ -711,7 +711,7 @@ bool TMerge::scanEndPass(TScanFolderState& sc, int pass)
     if (sc.AnotherPass) {
         DropBatchCacheKeys();
         if (OnRollbackTrans)
-            RunLogged([&] { OnRollbackTrans(this); });
+            RunLogged([&] { OnRollbackTrans(&Engine()); });
         GlobalConnection->Rollback();
         ExpectedFileCount += sc.PassFiles;
         ImportedFileCount -= sc.PassFiles - sc.PassRefused;
@@ -719,7 +719,7 @@ bool TMerge::scanEndPass(TScanFolderState& sc, int pass)
         if (!AbortFlag && !unknownRemedy)
             scanStoreCompilationNames(sc);
         if (OnBeginTrans)
-            RunLogged([&] { OnBeginTrans(this); });
+            RunLogged([&] { OnBeginTrans(&Engine()); });
         GlobalConnection->BeginTrans();
         if (pass < sc.LastPass && !AbortFlag)
             return true;
@@ -727,12 +727,12 @@ bool TMerge::scanEndPass(TScanFolderState& sc, int pass)
     }
     ForgetBatchCacheKeys();
     if (OnCommitTrans)
-        RunLogged([&] { OnCommitTrans(this); });
+        RunLogged([&] { OnCommitTrans(&Engine()); });
     GlobalConnection->CommitTrans();
     return false;
 }
 
-bool TMerge::scanFolderArtistAlbumFallback(TScanFolderState& sc)
+bool TMergeContext::scanFolderArtistAlbumFallback(TScanFolderState& sc)
 {
     bool unknownRemedy = false;
     QString artist, album;
@@ -757,7 +757,7 @@ bool TMerge::scanFolderArtistAlbumFallback(TScanFolderState& sc)
     return unknownRemedy;
 }
 
-void TMerge::scanStoreCompilationNames(TScanFolderState& sc)
+void TMergeContext::scanStoreCompilationNames(TScanFolderState& sc)
 {
     for (int k = 0; k < sc.Albums.Count(); ++k) {
         if (!scanIsCompilationCandidate(sc.Albums.GetItem(k)))
@@ -773,7 +773,7 @@ void TMerge::scanStoreCompilationNames(TScanFolderState& sc)
     }
 }
 
-void TMerge::scanRecalcStatsIfDue()
+void TMergeContext::scanRecalcStatsIfDue()
 {
     if (!m_recalcStats)
         return;
@@ -787,7 +787,7 @@ void TMerge::scanRecalcStatsIfDue()
         OnStatus(QCoreApplication::translate("TMerge", "Dateien werden importiert..."));
 }
 
-void TMerge::scanAttachFolderResults(TScanFolderState& sc, QList<QPair<QString, int>>* parentResults, bool recurse)
+void TMergeContext::scanAttachFolderResults(TScanFolderState& sc, QList<QPair<QString, int>>* parentResults, bool recurse)
 {
     if (sc.NewArtists.isEmpty())
         sc.NewArtists = sc.MatchedArtists;
@@ -814,7 +814,7 @@ void TMerge::scanAttachFolderResults(TScanFolderState& sc, QList<QPair<QString, 
     OuterCommit();
 }
 
-void TMerge::scanAttachSideFilesBelow(TScanFolderState& sc, const QList<QPair<QString, int>>& albumList)
+void TMergeContext::scanAttachSideFilesBelow(TScanFolderState& sc, const QList<QPair<QString, int>>& albumList)
 {
     // The artists found below, once each by name.
     QMap<QString, int> children;

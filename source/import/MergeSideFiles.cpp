@@ -40,7 +40,7 @@ void AddDistinct(QList<QPair<QString, int>>& list, const QString& name, int id)
 
 } // namespace
 
-bool TMerge::AttachFolderFiles(const QStringList& files, const QList<QPair<QString, int>>& artists,
+bool TMergeContext::AttachFolderFiles(const QStringList& files, const QList<QPair<QString, int>>& artists,
                                const QList<QPair<QString, int>>& albums, bool perArtist)
 {
     bool allDiscs = false;
@@ -76,7 +76,7 @@ bool TMerge::AttachFolderFiles(const QStringList& files, const QList<QPair<QStri
     return registered;
 }
 
-bool TMerge::CheckUnknownArtistAlbum(const TAlbumStatList& stats, QString& artist, bool& artistUnknown,
+bool TMergeContext::CheckUnknownArtistAlbum(const TAlbumStatList& stats, QString& artist, bool& artistUnknown,
                                      bool& albumUnknown, QString& album)
 {
     artist.clear();
@@ -104,7 +104,7 @@ bool TMerge::CheckUnknownArtistAlbum(const TAlbumStatList& stats, QString& artis
     return (artistUnknown && !artist.isEmpty()) || (albumUnknown && !album.isEmpty());
 }
 
-void TMerge::ArtistsAlbumsUnderFolder(const QString& file, QList<QPair<QString, int>>& artists,
+void TMergeContext::ArtistsAlbumsUnderFolder(const QString& file, QList<QPair<QString, int>>& artists,
                                       QList<QPair<QString, int>>& albums)
 {
     QString folder = QFileInfo(file).path();
