@@ -319,3 +319,10 @@ TID3Access& TMergeContext::TagAccess()
         m_tags = std::make_unique<TID3Access>();
     return *m_tags;
 }
+
+TMerge::TMerge()
+    : m_commitRun(*this), CommittedTitleCount(m_commitRun.CommittedTitleCount),
+      FailedTitleCount(m_commitRun.FailedTitleCount), CommittedTrackIds(m_commitRun.CommittedTrackIds),
+      CommitRows(m_commitRun.CommitRows)
+{
+}
