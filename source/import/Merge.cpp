@@ -321,7 +321,7 @@ TID3Access& TMergeContext::TagAccess()
 }
 
 TMerge::TMerge()
-    : m_commitRun(*this), CommittedTitleCount(m_commitRun.CommittedTitleCount),
+    : m_importStep(*this), m_commitRun(*this), CommittedTitleCount(m_commitRun.CommittedTitleCount),
       FailedTitleCount(m_commitRun.FailedTitleCount), CommittedTrackIds(m_commitRun.CommittedTrackIds),
       CommitRows(m_commitRun.CommitRows)
 {

@@ -5,13 +5,72 @@
 // used by one thread at a time.
 #include "import/MergeCommitRun.h"
 #include "import/MergeContext.h"
+#include "import/MergeImportStep.h"
 
 class TMerge : public TMergeContext {
 private:
+    TMergeImportStep m_importStep;
     TMergeCommitRun m_commitRun;
 
 public:
     TMerge();
+
+    // ---- the import step (TMergeImportStep, MergeImportStep.h) -------------------
+    bool ImportFile(const QString& file, QStringList* otherFiles, bool forceImport)
+    {
+        return m_importStep.ImportFile(file, otherFiles, forceImport);
+    }
+    bool ProcessFile(const TMergeFileValues& values, const QString& file, int folderId, const QString& puid,
+                     bool forceImport, int useTrack, const QString& orgFN, bool sampler, bool samplerDetection)
+    {
+        return m_importStep.ProcessFile(values, file, folderId, puid, forceImport, useTrack, orgFN, sampler,
+                                        samplerDetection);
+    }
+    // The same with the engine's current file values.
+    bool ProcessFile(const QString& file, int folderId, const QString& puid, bool forceImport, int useTrack,
+                     const QString& orgFN, bool sampler, bool samplerDetection)
+    {
+        return ProcessFile(SaveFileValues(), file, folderId, puid, forceImport, useTrack, orgFN, sampler, samplerDetection);
+    }
+    bool AddTitleRow(int trackId, int refId, const QString& existingFile, bool deleted, const QVariant& imported,
+                     bool report, bool noCallbacks, int frequency, const QString& iTunesId, const QString& iTunesRef,
+                     const QString& title, const QString& albumName, const QString& artistName, int albumId,
+                     int artistId, int folderId, const QString& file)
+    {
+        return m_importStep.AddTitleRow(trackId, refId, existingFile, deleted, imported, report, noCallbacks, frequency,
+                                        iTunesId, iTunesRef, title, albumName, artistName, albumId, artistId, folderId,
+                                        file);
+    }
+    static void CompleteEmptyValues(TMergeFileValues& a, const TMergeFileValues& b)
+    {
+        TMergeImportStep::CompleteEmptyValues(a, b);
+    }
+    bool CheckFileReadable(const QString& path) { return m_importStep.CheckFileReadable(path); }
+    static bool PassesImportFileMasks(const QString& path) { return TMergeImportStep::PassesImportFileMasks(path); }
+    bool IsSamplerAlbumName(const QString& name) { return m_importStep.IsSamplerAlbumName(name); }
+    bool FindOrCreateAlbum(int artistId, const QString& name, int& folderId, int& albumId)
+    {
+        return m_importStep.FindOrCreateAlbum(artistId, name, folderId, albumId);
+    }
+    void GuessTagsFromFileName(const QString& path, QString& artist, QString& album, QString& title)
+    {
+        m_importStep.GuessTagsFromFileName(path, artist, album, title);
+    }
+    void TakeAssignmentByFileName(const QString& file) { m_importStep.TakeAssignmentByFileName(file); }
+    void AddTitleToArtistLibrary(int trackId, int artistId) { m_importStep.AddTitleToArtistLibrary(trackId, artistId); }
+    void AddUserTagsToTrack(int trackId, const QStringList& tags) { m_importStep.AddUserTagsToTrack(trackId, tags); }
+    void WriteAdditionalArtists(int trackId) { m_importStep.WriteAdditionalArtists(trackId); }
+    bool IsBetterFile(const QString& file, TMP3UniDACQuery* existing) { return m_importStep.IsBetterFile(file, existing); }
+    bool IsBetterFileChecked(const QString& file, TMP3UniDACQuery* existing)
+    {
+        return m_importStep.IsBetterFileChecked(file, existing);
+    }
+    static bool PreferByDuration(int mode, double existingDuration, double newDuration)
+    {
+        return TMergeImportStep::PreferByDuration(mode, existingDuration, newDuration);
+    }
+    static int DurationWeight(double duration) { return TMergeImportStep::DurationWeight(duration); }
+    static int ChannelModeGrade(int channelMode) { return TMergeImportStep::ChannelModeGrade(channelMode); }
 
     // ---- the commit run (TMergeCommitRun, MergeCommitRun.h) --------------------
     void CommitPreview() { m_commitRun.CommitPreview(); }

@@ -110,6 +110,10 @@ struct TMergeFileValues {
 class TMerge;
 
 class TMergeContext : public TMergeFileValues {
+    // The rooms work on the context's caches.
+    friend class TMergeImportStep;
+    friend class TMergeCommitRun;
+
 public:
     TMergeContext();
     ~TMergeContext();
@@ -361,13 +365,6 @@ public:
     TWideStringHashMap* ArtistStopwords() const { return m_artistStopwords.get(); }
     TWideStringHashMap* AlbumStopwords() const { return m_albumStopwords.get(); }
 
-    // ---- duplicate quality comparison (MergeQuality.cpp) -----------------------
-    // The existing row: an open query on a title row.
-    bool IsBetterFile(const QString& file, TMP3UniDACQuery* existing);
-    bool IsBetterFileChecked(const QString& file, TMP3UniDACQuery* existing);
-    static bool PreferByDuration(int mode, double existingDuration, double newDuration);
-    static int DurationWeight(double duration);
-    static int ChannelModeGrade(int channelMode);
     // Measured cutoff frequency of a file in Hz, -1 when not measured.
     // Replaceable; the default measures nothing.
     std::function<int(const QString& file)> CutoffFrequencyProvider;
@@ -433,55 +430,6 @@ public:
     static int TrackNumberFromFileName(const QString& path);
     // The album name with a disc part for disc > 0 (" (disc N)").
     static QString RebuildAlbumNameWithDisc(const QString& album, int discNumber, int discCount);
-
-    // ---- importing one file (MergeImport.cpp, MergeProcess.cpp) -----------------
-    // True when the file's tags were read and it went on to ProcessFile or
-    // the untagged handling. Files that are no music go to otherFiles (may
-    // be null). Raises EFileNotFoundException for a missing file.
-    bool ImportFile(const QString& file, QStringList* otherFiles, bool forceImport);
-    // False when the file duplicates a title that stays.
-    bool ProcessFile(const QString& file, int folderId, const QString& puid, bool forceImport, int useTrack,
-                     const QString& orgFN, bool sampler, bool samplerDetection);
-    // False when an MD5 twin in the folder was found.
-    bool AddTitleRow(int trackId, int refId, const QString& existingFile, bool deleted, const QVariant& imported,
-                     bool report, bool noCallbacks, int frequency, const QString& iTunesId, const QString& iTunesRef,
-                     QString title, QString albumName, QString artistName, int albumId, int artistId, int folderId,
-                     const QString& file);
-    void WriteAdditionalArtists(int trackId);
-    // Lyrics, people, genre, rating, years and numbers that a lacks are taken from b.
-    static void CompleteEmptyValues(TMergeFileValues& a, const TMergeFileValues& b);
-    bool CheckFileReadable(const QString& path);
-    // The file name passes the settings' import masks and none of the except masks.
-    static bool PassesImportFileMasks(const QString& path);
-    bool IsSamplerAlbumName(const QString& name);
-    bool FindOrCreateAlbum(int artistId, const QString& name, int& folderId, int& albumId);
-    void GuessTagsFromFileName(const QString& path, QString& artist, QString& album, QString& title);
-    void TakeAssignmentByFileName(const QString& file);
-    // The artist's library (libid) as a user tag of the title.
-    void AddTitleToArtistLibrary(int trackId, int artistId);
-    // Attaches existing user tags by name; unknown names are logged.
-    void AddUserTagsToTrack(int trackId, const QStringList& tags);
-
-private:
-    // Steps of ProcessFile (MergeProcess.cpp): where the file goes, whether a
-    // title of it exists, and the preview row it becomes.
-    struct TProcessFileState;
-    void processChooseArtistAndAlbum(TProcessFileState& ps, int folderId, bool sampler, bool samplerDetection,
-                                     const QString& albumArtist);
-    void processApplyArtistDefaults(const TProcessFileState& ps);
-    void processDuplicateCondition(const TProcessFileState& ps, QString& cond, QString& boundCond,
-                                   QVariantList& condParams) const;
-    void processCompareDuplicateContent(TProcessFileState& ps, TDebugAdoQuery& found, const QString& puid,
-                                        QString& cond);
-    void processCheckCompleteAlbum(TProcessFileState& ps);
-    // False when the found title holds this very file (ProcessFile ends with false).
-    bool processMeetExistingTitle(TProcessFileState& ps, TDebugAdoQuery& found);
-    void processRetireExistingTitle(TProcessFileState& ps, TDebugAdoQuery& found);
-    void processAppendTitleRow(TProcessFileState& ps, const QString& orgFN);
-    void processFillTitleRow(TDebugAdoQuery& q, const TProcessFileState& ps, const QString& orgFN, double imported,
-                             double replaced, double changed, bool isMain);
-
-public:
 
     // ---- utilities and import-run log -----------------------------------------------
     void LogImportRun(const QString& sourceFolder);
@@ -685,25 +633,12 @@ public:
     using TAcousticIdProvider = std::function<bool(const QString& file, TAcousticId& result)>;
     static void SetAcousticIdProvider(TAcousticIdProvider provider);
     static bool CalcFilePuid(const QString& file, TAcousticId& result);
-    // Steps of ProcessFile's duplicate search over its found rows: each may
-    // narrow the condition and search again (k and found change). CheckDupMD5
-    // is true when both files have the same content.
-    bool CheckDupMD5(const QString& file, TDebugAdoQuery& found, QString& condition, int& k, int keyMode);
-    void CheckDupPuid(const QString& file, const QString& puid, TDebugAdoQuery& found, QString& condition, int& k,
-                      int keyMode);
-    // The acoustic id that CheckDupPuid measured for the current file; the
-    // row writer stores it (state null: none measured).
-    QString StepPuid;
-    QVariant StepPuidState;
     // Whether a content type read from a file ("wav", "flac", ...) fits the
     // extension of its name; unknown types and extensions always fit.
     static bool FileTypeFitsExtension(const QString& fileType, const QString& extension);
     // A line "path: error" in "invalid.txt" of the report folder (created
     // when missing), which the import wizard offers to show.
     static void AppendInvalidFile(const QString& path, const QString& error);
-    // The embedded pictures of the file open in the tag access become album
-    // pictures of the album (files under "Filedata/ARTIST/ALBUM/").
-    void ExtractFilePictures(int artistId, int albumId);
     // Names the pieces give the same operations.
     void LoadFileValuesFromRow(TMP3UniDACQuery& row, bool takeArtist, bool skipFileProperties, bool takeAlbum)
     {
@@ -725,14 +660,7 @@ public:
     void SetOnFileCount(std::function<void(int)> f) { OnFileCount = std::move(f); }
     void SetOnUnknownCountCorrection(std::function<void(int)> f) { OnUnknownCountCorrection = std::move(f); }
 
-    // The engine's open query for appending title rows; opened once and
-    // renewed now and then, so that each imported file spares the opening.
-    TDebugAdoQuery& TitleAppendQuery();
-
 private:
-    std::shared_ptr<TDebugAdoQuery> m_titleAppend;
-    const void* m_titleAppendConnection = nullptr;
-    int m_titleAppendPosts = 0;
     std::shared_ptr<TTimeEstimater> m_timerEstimator;
     double m_timerRunStart = -1;
     double m_timerLastSample = 0;
@@ -979,7 +907,6 @@ private:
     std::unique_ptr<TWideStringHashMap> m_samplerFolderCache;
     QList<int> m_albumsWithNewFiles;
     int m_batchSize = 0;
-    QString m_lastAnalysedFile;
 };
 
 // Removes the share (0.01 .. 0.9) of a map's entries that its own order

@@ -126,7 +126,7 @@ void MoveRowToTrash(TMergeContext& m, TMP3UniDACQuery& row, const QString& album
 {
     const QString file = RowFile(row);
     m.LoadTitleRow(row, false, false, false);
-    m.AddTitleRow(-1, -1, QString(), false, row.FieldByName(QStringLiteral("imported"))->Value(), false, true, -1,
+    m.Engine().AddTitleRow(-1, -1, QString(), false, row.FieldByName(QStringLiteral("imported"))->Value(), false, true, -1,
                   row.FieldByName(QStringLiteral("iTunesID"))->AsString(), row.FieldByName(QStringLiteral("iTunesRef"))->AsString(),
                   row.FieldByName(QStringLiteral("TrackName"))->AsString(), albumName, artistName, -1, -1, kTrashFolder, file);
 }

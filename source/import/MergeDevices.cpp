@@ -107,7 +107,7 @@ bool TMergeContext::ImportFromPortableDevice(const QString& deviceFile, QStringL
     const bool keep = KeepFileInPlace;
     KeepFileInPlace = true;
     try {
-        const bool r = ImportFile(target, otherFiles, forceImport);
+        const bool r = Engine().ImportFile(target, otherFiles, forceImport);
         KeepFileInPlace = keep;
         return r;
     } catch (...) {

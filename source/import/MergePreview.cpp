@@ -257,7 +257,7 @@ void TMergeContext::UndeleteTitle(int trackId, bool updateAlbumCount)
     ForcedAlbum = album;
     bool ok = false;
     try {
-        ok = ImportFile(file, nullptr, false);
+        ok = Engine().ImportFile(file, nullptr, false);
     } catch (const EFileNotFoundException&) {
         LogCaught(LOG_INFO);
         ok = false;

@@ -267,7 +267,7 @@ int TMergeContext::RenameTitle(int trackId, int folderId, const QString& trackNa
     } tagRestore{UserTags, savedTags};
 
     RetireRow(*q, true);
-    const bool wrote = ProcessFile(path, folderId, puid.toString(), false, trackId, QString(), false, false);
+    const bool wrote = Engine().ProcessFile(path, folderId, puid.toString(), false, trackId, QString(), false, false);
     UserTags = savedTags;
     if (ReplacedTitle)
         UpdateAlbumTrackCount(oldAlbumId, oldArtistId, -1);
@@ -394,7 +394,7 @@ int TMergeContext::ReassignTitle(int trackId, int albumId, int folderId, int art
 
     ForcedArtistID = artistId;
     ForcedAlbumID = albumId;
-    const bool wrote = ProcessFile(path, folderId, puid.toString(), forceImport, trackId, previous, sampler, false);
+    const bool wrote = Engine().ProcessFile(path, folderId, puid.toString(), forceImport, trackId, previous, sampler, false);
     ForcedArtistID = -1;
     ForcedAlbumID = -1;
     CheckCompleteAlbums = protection.saved;

@@ -603,7 +603,7 @@ void TMergeContext::scanImportEntry(TScanFolderState& sc, int pass, int index, c
         LastImportRefused = false;
         try {
             result = PortableDeviceMode ? ImportFromPortableDevice(path, &sc.SideFiles, false)
-                                        : ImportFile(path, &sc.SideFiles, false);
+                                        : Engine().ImportFile(path, &sc.SideFiles, false);
             refused = LastImportRefused;
             if (result) {
                 newArtist = CurrentArtistID;
