@@ -11,6 +11,7 @@
 #include "core/UnicodeCompare.h"
 #include "database/Query.h"
 #include "database/RowQueries.h"
+#include "database/SamplerSearchLists.h"
 #include "database/Settings.h"
 #include "database/TagSupport.h"
 #include "database/TitleCase.h"
@@ -321,8 +322,15 @@ TID3Access& TMergeContext::TagAccess()
 }
 
 TMerge::TMerge()
-    : m_importStep(*this), m_commitRun(*this), CommittedTitleCount(m_commitRun.CommittedTitleCount),
+    : m_importStep(*this), m_renames(*this, m_importStep), m_maintenance(*this, m_renames),
+      m_commitRun(*this, m_maintenance), CommittedTitleCount(m_commitRun.CommittedTitleCount),
       FailedTitleCount(m_commitRun.FailedTitleCount), CommittedTrackIds(m_commitRun.CommittedTrackIds),
       CommitRows(m_commitRun.CommitRows)
 {
+}
+
+std::unique_ptr<TAutoSearchSamplerDetailList> TMerge::FindDuplicateAlbumNames(int minCount, int minLength, int maxTracks,
+                                                                              int folderId)
+{
+    return m_maintenance.FindDuplicateAlbumNames(minCount, minLength, maxTracks, folderId);
 }

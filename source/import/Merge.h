@@ -6,10 +6,14 @@
 #include "import/MergeCommitRun.h"
 #include "import/MergeContext.h"
 #include "import/MergeImportStep.h"
+#include "import/MergeMaintenance.h"
+#include "import/MergeRenames.h"
 
 class TMerge : public TMergeContext {
 private:
     TMergeImportStep m_importStep;
+    TMergeRenames m_renames;
+    TMergeMaintenance m_maintenance;
     TMergeCommitRun m_commitRun;
 
 public:
@@ -71,6 +75,143 @@ public:
     }
     static int DurationWeight(double duration) { return TMergeImportStep::DurationWeight(duration); }
     static int ChannelModeGrade(int channelMode) { return TMergeImportStep::ChannelModeGrade(channelMode); }
+
+    // ---- renames and moves (TMergeRenames, MergeRenames.h) ----------------------
+    int RenameTitle(int trackId, int folderId, const QString& trackName, int trackNumber, int genreId,
+                    const QString& genre, const QString& year, int rating)
+    {
+        return m_renames.RenameTitle(trackId, folderId, trackName, trackNumber, genreId, genre, year, rating);
+    }
+    int ReassignTitle(int trackId, int albumId, int folderId, int artistId, bool forceImport, const QString& albumName,
+                      const QString& artistName, bool sampler, bool updateTrackCounts)
+    {
+        return m_renames.ReassignTitle(trackId, albumId, folderId, artistId, forceImport, albumName, artistName, sampler,
+                                       updateTrackCounts);
+    }
+    void ReassignArtistOrAlbum(int artistId, int albumId, int sourceFolderId, int targetFolderId)
+    {
+        m_renames.ReassignArtistOrAlbum(artistId, albumId, sourceFolderId, targetFolderId);
+    }
+    void MoveMoreArtistsToTrack(int oldTrackId, int newTrackId) { m_renames.MoveMoreArtistsToTrack(oldTrackId, newTrackId); }
+    void ReassignMoreArtists(int oldArtistId, int newArtistId) { m_renames.ReassignMoreArtists(oldArtistId, newArtistId); }
+    static void ResetAlbumCompletion(int albumId) { TMergeRenames::ResetAlbumCompletion(albumId); }
+    void RenameAlbum(const QVariant& artistId, int albumId, int folderId, const QString& newName, bool compilation,
+                     bool resetOnline, bool forcePreview, bool markReviewed)
+    {
+        m_renames.RenameAlbum(artistId, albumId, folderId, newName, compilation, resetOnline, forcePreview, markReviewed);
+    }
+    void ReassignAlbum(int oldArtistId, int albumId, int newArtistId, int newAlbumId, int newFolderId,
+                       bool oldCompilation, bool newCompilation)
+    {
+        m_renames.ReassignAlbum(oldArtistId, albumId, newArtistId, newAlbumId, newFolderId, oldCompilation, newCompilation);
+    }
+    void MoveSecondaryAlbumRows(int oldArtistId, int albumId, int newArtistId, int newAlbumId, int newFolderId,
+                                bool oldCompilation, bool newCompilation)
+    {
+        m_renames.MoveSecondaryAlbumRows(oldArtistId, albumId, newArtistId, newAlbumId, newFolderId, oldCompilation,
+                                         newCompilation);
+    }
+    void RenameArtist(int artistId, int folderId, const QString& newName, bool resetOnline)
+    {
+        m_renames.RenameArtist(artistId, folderId, newName, resetOnline);
+    }
+    void ReassignArtist(int oldArtistId, int newArtistId, int sourceFolderId, int targetFolderId)
+    {
+        m_renames.ReassignArtist(oldArtistId, newArtistId, sourceFolderId, targetFolderId);
+    }
+    static void DeleteSecondaryRows(const QString& table, const QString& ciColumn, const QString& extraCondition,
+                                    int folderId, const QString& ciName)
+    {
+        TMergeRenames::DeleteSecondaryRows(table, ciColumn, extraCondition, folderId, ciName);
+    }
+    static void ChangeAlbumMetaData(int oldAlbumId, int newAlbumId, const QString& condition = QString())
+    {
+        TMergeRenames::ChangeAlbumMetaData(oldAlbumId, newAlbumId, condition);
+    }
+    static void ChangeArtistMetaData(int oldArtistId, int newArtistId, const QString& condition = QString())
+    {
+        TMergeRenames::ChangeArtistMetaData(oldArtistId, newArtistId, condition);
+    }
+
+    // ---- library maintenance (TMergeMaintenance, MergeMaintenance.h) -------------
+    void ReassignFolder(int sourceFolderId, int targetFolderId, const QString& albumIds = QString())
+    {
+        m_maintenance.ReassignFolder(sourceFolderId, targetFolderId, albumIds);
+    }
+    int RenameFolder(int folderId, const QString& newName, bool forcePreview)
+    {
+        return m_maintenance.RenameFolder(folderId, newName, forcePreview);
+    }
+    void MoveFolder(int folderId, int targetFolderId, int mode) { m_maintenance.MoveFolder(folderId, targetFolderId, mode); }
+    int CreateRandomLibrary(const QList<int>& titleIds, int count, int maxMinutes, int maxMB, const QString& name,
+                            bool clear)
+    {
+        return m_maintenance.CreateRandomLibrary(titleIds, count, maxMinutes, maxMB, name, clear);
+    }
+    void RecalcMD5(bool all, int& computed, const std::function<void(int position, int count)>& progress, int& failed,
+                   QStringList* failedPaths)
+    {
+        m_maintenance.RecalcMD5(all, computed, progress, failed, failedPaths);
+    }
+    std::unique_ptr<TAutoSearchSamplerDetailList> FindDuplicateAlbumNames(int minCount, int minLength, int maxTracks,
+                                                                          int folderId);
+    void ApplySamplerSearchResults(int targetFolderId, TAutoSearchSamplerDetailList& results)
+    {
+        m_maintenance.ApplySamplerSearchResults(targetFolderId, results);
+    }
+    void NormalizeDiscNumbers(bool onlyPreview, bool commitInBetween = true)
+    {
+        m_maintenance.NormalizeDiscNumbers(onlyPreview, commitInBetween);
+    }
+    void ApplyDiscIDToken(const QString& newToken) { m_maintenance.ApplyDiscIDToken(newToken); }
+    void DetectMultiDiscAlbums() { m_maintenance.DetectMultiDiscAlbums(); }
+    void JoinMultiDiscAlbum(int folderId, int artistId, const QString& name, bool recount, bool sequential,
+                            const std::function<void(int position, int count)>& progress = {})
+    {
+        m_maintenance.JoinMultiDiscAlbum(folderId, artistId, name, recount, sequential, progress);
+    }
+    void SplitArtistsBySeparator(const QString& separator, const QString& artistCondition, const QString& titleCondition)
+    {
+        m_maintenance.SplitArtistsBySeparator(separator, artistCondition, titleCondition);
+    }
+    void ApplyPerformerSortOrder(const QString& artistCondition, const QString& titleCondition)
+    {
+        m_maintenance.ApplyPerformerSortOrder(artistCondition, titleCondition);
+    }
+    void SplitArtistAtSeparator(int artistId, const QString& artistText, const QString& separator, const QString& joiningText,
+                                const QString& condition)
+    {
+        m_maintenance.SplitArtistAtSeparator(artistId, artistText, separator, joiningText, condition);
+    }
+    void SplitOneArtist(int artistId, const QString& artistText, const QString& separator, const QString& attribute,
+                        const QString& titleCondition)
+    {
+        SplitArtistAtSeparator(artistId, artistText, separator, attribute, titleCondition);
+    }
+    void RelocateFolder(const QString& folder, bool flag) { m_maintenance.RelocateFolder(folder, flag); }
+    bool RelocateFile(const QString& path, const QString& altPath, int attempt)
+    {
+        return m_maintenance.RelocateFile(path, altPath, attempt);
+    }
+    bool RelocateWithoutID3v1(const QString& path, const QString& altPath, int attempt)
+    {
+        return m_maintenance.RelocateWithoutID3v1(path, altPath, attempt);
+    }
+    void DeleteFailedTitles() { m_maintenance.DeleteFailedTitles(); }
+    void DeleteTitleImmediate(int trackId, bool updateTrackCount) { m_maintenance.DeleteTitleImmediate(trackId, updateTrackCount); }
+    static void DeleteMoreArtistsOfFolder(int artistId, int albumId, int trackId, int folderId)
+    {
+        TMergeMaintenance::DeleteMoreArtistsOfFolder(artistId, albumId, trackId, folderId);
+    }
+    void RemoveLyrics(int artistId, int albumId, int trackId, int folderId)
+    {
+        m_maintenance.RemoveLyrics(artistId, albumId, trackId, folderId);
+    }
+    void FillMissingGenres(int artistId, const QString& oldGenre, const QString& newGenre, bool allTitles, bool force)
+    {
+        m_maintenance.FillMissingGenres(artistId, oldGenre, newGenre, allTitles, force);
+    }
+    static void UpdateTitleFileSize(const QString& fileName, qint64 size) { TMergeMaintenance::UpdateTitleFileSize(fileName, size); }
 
     // ---- the commit run (TMergeCommitRun, MergeCommitRun.h) --------------------
     void CommitPreview() { m_commitRun.CommitPreview(); }

@@ -4,6 +4,7 @@
 // leaves a library that the next run completes.
 #include "import/CheckInfoHooks.h"
 #include "import/MergeCommitSteps.h"
+#include "import/MergeMaintenance.h"
 
 #include "core/AppFolders.h"
 #include "core/FolderCleanup.h"
@@ -73,7 +74,10 @@ QString CleanIdList(const QString& text)
 
 using namespace mmkcommit;
 
-TMergeCommitRun::TMergeCommitRun(TMergeContext& context) : C(context) {}
+TMergeCommitRun::TMergeCommitRun(TMergeContext& context, TMergeMaintenance& maintenance)
+    : C(context), m_maintenance(maintenance)
+{
+}
 
 void TMergeCommitRun::commitDurable(bool force)
 {
@@ -209,7 +213,7 @@ void TMergeCommitRun::commitNormaliseAlbums()
         std::function<void(const QString&)> s;
         ~Restore() { m->OnStatus = s; }
     } restore{&C, saved};
-    Guarded(QStringLiteral("Commit.UpdateAlbumCount"), [&] { C.NormalizeDiscNumbers(true); });
+    Guarded(QStringLiteral("Commit.UpdateAlbumCount"), [&] { m_maintenance.NormalizeDiscNumbers(true); });
 }
 
 void TMergeCommitRun::commitStartLog()

@@ -8,17 +8,19 @@
 #include <QStringList>
 
 class TID3Access;
+class TMergeMaintenance;
 class TMP3UniDACQuery;
 class TSafeTagWrite;
 
 // The commit run (MergeCommit*.cpp): the preview titles' files go to their
 // target paths with the rows' values in their tags, deleted titles lose
-// their files, the metadata files follow, and the rows are finalised. Its
+// their files, the metadata files follow, and the rows are finalised (the
+// albums are normalised first, by the maintenance room). Its
 // own state is the bookkeeping of one run; options, events, caches and the
 // connection helpers are the engine's context.
 class TMergeCommitRun {
 public:
-    explicit TMergeCommitRun(TMergeContext& context);
+    TMergeCommitRun(TMergeContext& context, TMergeMaintenance& maintenance);
     TMergeCommitRun(const TMergeCommitRun&) = delete;
     TMergeCommitRun& operator=(const TMergeCommitRun&) = delete;
     // The state the steps of one run share.
@@ -199,5 +201,7 @@ public:
 
 private:
     TMergeContext& C;
+    // The album normalisation before the titles.
+    TMergeMaintenance& m_maintenance;
 };
 

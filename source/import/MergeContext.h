@@ -113,6 +113,8 @@ class TMergeContext : public TMergeFileValues {
     // The rooms work on the context's caches.
     friend class TMergeImportStep;
     friend class TMergeCommitRun;
+    friend class TMergeRenames;
+    friend class TMergeMaintenance;
 
 public:
     TMergeContext();
@@ -447,31 +449,10 @@ public:
     void ClearNameLists();
     static bool NeedsFilenameCache(int committedTitles, int uncommittedTitles);
 
-    // ---- renames and reassignments (MergeRename*.cpp, MergeAlbumRename.cpp) ----
-    // Sentinels: -1 keeps an id or number, an empty text keeps a value, a
-    // text of the single character U+0000 clears genre or year.
-    int RenameTitle(int trackId, int folderId, const QString& trackName, int trackNumber, int genreId,
-                    const QString& genre, const QString& year, int rating);
-    int ReassignTitle(int trackId, int albumId, int folderId, int artistId, bool forceImport, const QString& albumName,
-                      const QString& artistName, bool sampler, bool updateTrackCounts);
-    void ReassignArtistOrAlbum(int artistId, int albumId, int sourceFolderId, int targetFolderId);
-    void MoveMoreArtistsToTrack(int oldTrackId, int newTrackId);
-    void ReassignMoreArtists(int oldArtistId, int newArtistId);
-    static void ResetAlbumCompletion(int albumId);
-    void RenameAlbum(const QVariant& artistId, int albumId, int folderId, const QString& newName, bool compilation,
-                     bool resetOnline, bool forcePreview, bool markReviewed);
-    void ReassignAlbum(int oldArtistId, int albumId, int newArtistId, int newAlbumId, int newFolderId,
-                       bool oldCompilation, bool newCompilation);
-    void MoveSecondaryAlbumRows(int oldArtistId, int albumId, int newArtistId, int newAlbumId, int newFolderId,
-                                bool oldCompilation, bool newCompilation);
-    void RenameArtist(int artistId, int folderId, const QString& newName, bool resetOnline);
-    void ReassignArtist(int oldArtistId, int newArtistId, int sourceFolderId, int targetFolderId);
-    static void DeleteSecondaryRows(const QString& table, const QString& ciColumn, const QString& extraCondition,
-                                    int folderId, const QString& ciName);
+    // ---- row edits: ratings, genres, folders, preview copies, restores -------------
     // 1 when the album row or a title row got a preview copy.
     static int CopyAlbumToPreview(int albumId);
-    static void ChangeAlbumMetaData(int oldAlbumId, int newAlbumId, const QString& condition = QString());
-    static void ChangeArtistMetaData(int oldArtistId, int newArtistId, const QString& condition = QString());
+    // The artist a rename or reassignment of an artist or album ended at.
     int ResultArtistID = -1;
     // Rating from stars (0..5, 20 per star); true when the row changed.
     static bool SetRating(int trackId, double stars);
@@ -510,10 +491,6 @@ public:
     // -1 when the file was registered already or is too large.
     int AppendPlaylistToMetadata(int dataType, const QVariant& artistId, const QVariant& albumId, const QString& path,
                                  bool registerCopy, bool deleted, bool duplicate, bool committed);
-    // "A feat. B" at separator " feat.": the titles go to A, B becomes their
-    // additional artist with the joining text. condition: SQL of the caller.
-    void SplitArtistAtSeparator(int artistId, const QString& artistText, const QString& separator, const QString& joiningText,
-                                const QString& condition);
 
     // ---- Folder scan and import batches (MergeScan.cpp) --------------------------
     int MaxFilesPerSampler = 10001;
@@ -555,23 +532,10 @@ public:
     QString ScanLocalPath(const QString& path) const;
     void OpenPortableDevice(const QString& deviceFolder, QString& localRoot);
     bool ImportFromPortableDevice(const QString& deviceFile, QStringList* otherFiles, bool forceImport);
-    // Splits artists whose names hold the separator (MergeArtistSplit.cpp);
-    // the conditions are SQL of the caller (" and preview=1").
-    void SplitArtistsBySeparator(const QString& separator, const QString& artistCondition, const QString& titleCondition);
-    void ApplyPerformerSortOrder(const QString& artistCondition, const QString& titleCondition);
     // Asks before an artist is renamed in a folder; true: rename.
     static bool ConfirmArtistRename(int artistId, int folderId);
     // Committed play lists of changed titles become previews (-1 none, -2 all).
     static void MarkChangedPlaylists(int folderId);
-    // Albums of several discs (MergeMultiDisc.cpp): names and numbers in step.
-    // A long run commits every 150 albums, unless the caller keeps the whole
-    // run in its own savepoint (commitInBetween false).
-    void NormalizeDiscNumbers(bool onlyPreview, bool commitInBetween = true);
-    void ApplyDiscIDToken(const QString& newToken);
-    void DetectMultiDiscAlbums();
-    // Joins the discs of album name into one album (artist -1: compilation).
-    void JoinMultiDiscAlbum(int folderId, int artistId, const QString& name, bool recount, bool sequential,
-                            const std::function<void(int position, int count)>& progress = {});
     void InternalScanFolder(QList<QPair<QString, int>>* parentResults, const QString& folder, const QStringList* iTunesIds,
                             const QList<QPair<QString, int>>* fileList, bool recurse);
     int CountFiles(const QString& folders, bool recurse);
@@ -645,11 +609,6 @@ public:
         LoadTitleRow(row, takeArtist, skipFileProperties, takeAlbum);
     }
     void SetFileTitle(const QString& v) { SetFID3Title(v); }
-    void SplitOneArtist(int artistId, const QString& artistText, const QString& separator, const QString& attribute,
-                        const QString& titleCondition)
-    {
-        SplitArtistAtSeparator(artistId, artistText, separator, attribute, titleCondition);
-    }
     void SetOnBeginTrans(std::function<void(TMerge*)> f) { OnBeginTrans = std::move(f); }
     void SetOnCommitTrans(std::function<void(TMerge*)> f) { OnCommitTrans = std::move(f); }
     void SetOnRollbackTrans(std::function<void(TMerge*)> f) { OnRollbackTrans = std::move(f); }
@@ -712,44 +671,11 @@ public:
     // condition: SQL of the caller; list (may be null) gets the chosen files or the failures.
     void DeleteMetadataFiles(bool images, bool playlists, bool otherFiles, const QString& condition, QStringList* list,
                              bool listOnly, bool keepFiles);
-    // Relocation of moved files by their MD5 sums and row clean-ups (MergeRelocate*.cpp).
-    void RelocateFolder(const QString& folder, bool flag);
-    bool RelocateFile(const QString& path, const QString& altPath, int attempt);
-    bool RelocateWithoutID3v1(const QString& path, const QString& altPath, int attempt);
-    void DeleteFailedTitles();
-    void DeleteTitleImmediate(int trackId, bool updateTrackCount);
-    // Ids are -1 for any.
-    static void DeleteMoreArtistsOfFolder(int artistId, int albumId, int trackId, int folderId);
-    void RemoveLyrics(int artistId, int albumId, int trackId, int folderId);
-    void FillMissingGenres(int artistId, const QString& oldGenre, const QString& newGenre, bool allTitles, bool force);
-    static void UpdateTitleFileSize(const QString& fileName, qint64 size);
-    // The sums a relocation of one file has tried, so that a copy without
-    // ID3v1 that hashes the same is not matched twice.
-    QStringList m_relocateSums;
 
 
-    // ---- Folder moves, relocation, checksums, compilation search (MergeMaint*.cpp) ----
-    // Moves the albums of a folder (albumIds: comma list; empty = all) into
-    // another folder as previews, then recounts both folders' albums.
-    void ReassignFolder(int sourceFolderId, int targetFolderId, const QString& albumIds = QString());
-    // The id of the folder that carries the name afterwards: this one, or the
-    // sibling (same parent, name equal but for ASCII case) it was merged into.
-    int RenameFolder(int folderId, const QString& newName, bool forcePreview);
-    // mode -1 before the target, 0 as its last subfolder, 1 after it.
-    void MoveFolder(int folderId, int targetFolderId, int mode);
-    // The library's tag id, or -1 when nothing was done. Draws with
-    // RandomSeed when it is not 0, else with a seed from the clock.
-    int CreateRandomLibrary(const QList<int>& titleIds, int count, int maxMinutes, int maxMB, const QString& name,
-                            bool clear);
+
+    // The seed of CreateRandomLibrary's draw (0: one from the clock).
     quint64 RandomSeed = 0;
-    // failedPaths may be null.
-    void RecalcMD5(bool all, int& computed, const std::function<void(int position, int count)>& progress, int& failed,
-                   QStringList* failedPaths);
-    // Normal albums whose names repeat (or name a compilation too); the
-    // caller owns the list.
-    std::unique_ptr<class TAutoSearchSamplerDetailList> FindDuplicateAlbumNames(int minCount, int minLength,
-                                                                               int maxTracks, int folderId);
-    void ApplySamplerSearchResults(int targetFolderId, class TAutoSearchSamplerDetailList& results);
 
     // ---- Target paths, naming masks, folder info files (MergeTargets*.cpp) ---------
     // Everything the target path of one title depends on.

@@ -59,7 +59,7 @@ void TMergeContext::CheckReorg()
         if (OnStatus)
             OnStatus(QCoreApplication::translate("TMerge", "Titelanzahl der Alben wird aktualisiert..."));
         try {
-            NormalizeDiscNumbers(true);
+            Engine().NormalizeDiscNumbers(true);
         } catch (const std::exception& e) {
             WriteLog("TMerge", LOG_WARN, QStringLiteral("Disc numbers of the batch not normalised: ") + QString::fromUtf8(e.what()));
         }

@@ -2,6 +2,8 @@
 // through the row writer again, keeping its title id.
 #include "import/CheckInfoHooks.h"
 #include "import/Merge.h"
+#include "import/MergeImportStep.h"
+#include "import/MergeRenames.h"
 #include "import/MergeRenameCommon.h"
 
 #include "core/LibraryEvents.h"
@@ -103,7 +105,12 @@ QStringList TagNamesOfTrack(int trackId)
 
 } // namespace
 
-void TMergeContext::ResetAlbumCompletion(int albumId)
+TMergeRenames::TMergeRenames(TMergeContext& context, TMergeImportStep& importStep)
+    : C(context), m_importStep(importStep)
+{
+}
+
+void TMergeRenames::ResetAlbumCompletion(int albumId)
 {
     auto q = CreateQuery(TQueryMode::Editable);
     q->SQL = QStringLiteral(" select * from album  where albumid = ?   and main=1    and deleted = 0");
@@ -119,7 +126,7 @@ void TMergeContext::ResetAlbumCompletion(int albumId)
     }
 }
 
-void TMergeContext::MoveMoreArtistsToTrack(int oldTrackId, int newTrackId)
+void TMergeRenames::MoveMoreArtistsToTrack(int oldTrackId, int newTrackId)
 {
     auto q = CreateQuery(TQueryMode::ReadOnly);
     q->SQL = QStringLiteral("select * from moreartists   where TrackID = ? and deleted = 0");
@@ -144,9 +151,9 @@ void TMergeContext::MoveMoreArtistsToTrack(int oldTrackId, int newTrackId)
     ExecuteBound(QStringLiteral("delete from moreartists where preview=1 and TrackID = ?"), {oldTrackId});
 }
 
-void TMergeContext::ReassignMoreArtists(int oldArtistId, int newArtistId)
+void TMergeRenames::ReassignMoreArtists(int oldArtistId, int newArtistId)
 {
-    FileMD5.clear();
+    C.FileMD5.clear();
     auto q = CreateQuery(TQueryMode::Editable);
     q->SQL = QStringLiteral("select * from moreartists where deleted = 0 and artistid = ?");
     q->Params = {oldArtistId};
@@ -190,19 +197,19 @@ void TMergeContext::ReassignMoreArtists(int oldArtistId, int newArtistId)
     }
 }
 
-int TMergeContext::RenameTitle(int trackId, int folderId, const QString& trackName, int trackNumber, int genreId,
+int TMergeRenames::RenameTitle(int trackId, int folderId, const QString& trackName, int trackNumber, int genreId,
                         const QString& genre, const QString& year, int rating)
 {
-    const QString newName = TreatText(trackName, false, 8);
+    const QString newName = C.TreatText(trackName, false, 8);
     SimilarityScope similarity;
     WriteLog("TMerge", LOG_INFO,
              QStringLiteral("RenameTitle(%1, %2, %3, %4, %5, %6, %7)")
                  .arg(QString::number(trackId), QString::number(folderId), newName, QString::number(trackNumber),
                       QString::number(genreId), genre, year),
              false);
-    FileMD5.clear();
-    DuplicatesToTrash = true;
-    ImportTime = DatabaseNow();
+    C.FileMD5.clear();
+    C.DuplicatesToTrash = true;
+    C.ImportTime = DatabaseNow();
     int result = -1;
 
     auto q = CreateQuery(TQueryMode::Editable);
@@ -212,7 +219,7 @@ int TMergeContext::RenameTitle(int trackId, int folderId, const QString& trackNa
     if (q->IsEmpty())
         return -1;
 
-    LoadTitleRow(*q, true, false, true);
+    C.LoadTitleRow(*q, true, false, true);
     auto f = [&](const char* n) { return q->FieldByName(QLatin1String(n)); };
     const QString oldName = f("trackname")->AsString();
     const int oldArtistId = f("artistid")->AsInteger();
@@ -223,7 +230,7 @@ int TMergeContext::RenameTitle(int trackId, int folderId, const QString& trackNa
                    estimated = f("estimatedbitrate")->Value(), lastPlayed = f("lastPlayed")->Value(),
                    playCount = f("playCount")->Value();
     if (!f("imported")->IsNull())
-        ImportTime = f("imported")->AsFloat();
+        C.ImportTime = f("imported")->AsFloat();
 
     DeleteSecondaryRows(QStringLiteral("Title"), QStringLiteral("TrackNameCI"),
                         QStringLiteral(" and albumid = %1").arg(oldAlbumId), -1, GetNameCI(newName));
@@ -236,53 +243,53 @@ int TMergeContext::RenameTitle(int trackId, int folderId, const QString& trackNa
     if (same)
         return trackId;
 
-    SetFID3Title(newName);
+    C.SetFID3Title(newName);
     if (trackNumber != -1)
-        FID3TrackNumber = trackNumber;
+        C.FID3TrackNumber = trackNumber;
     if (genre == kNull)
-        FID3Genre.clear();
+        C.FID3Genre.clear();
     else if (!genre.isEmpty())
-        SetFileGenre(genre);
+        C.SetFileGenre(genre);
     if (year == kNull) {
-        FID3Year = 0;
+        C.FID3Year = 0;
     } else if (!year.isEmpty()) {
         bool ok = false;
         const int y = year.trimmed().toInt(&ok);
         if (ok && y > 0)
-            FID3Year = y;
+            C.FID3Year = y;
     }
     if (rating >= 0)
-        FID3Rating = rating;
+        C.FID3Rating = rating;
     if (genreId != -1)
-        FID3GenreID = genreId;
+        C.FID3GenreID = genreId;
 
     const QString path = RowPath(*q);
     const bool neverCommitted = f("preview")->AsInteger() != 0 && f("FileName")->AsString().isEmpty();
-    const QStringList savedTags = UserTags;
-    UserTags = TagNamesOfTrack(trackId);
+    const QStringList savedTags = C.UserTags;
+    C.UserTags = TagNamesOfTrack(trackId);
     struct TagRestore {
         QStringList& list;
         QStringList saved;
         ~TagRestore() { list = saved; }
-    } tagRestore{UserTags, savedTags};
+    } tagRestore{C.UserTags, savedTags};
 
     RetireRow(*q, true);
-    const bool wrote = Engine().ProcessFile(path, folderId, puid.toString(), false, trackId, QString(), false, false);
-    UserTags = savedTags;
-    if (ReplacedTitle)
+    const bool wrote = m_importStep.ProcessFile(C.SaveFileValues(), path, folderId, puid.toString(), false, trackId, QString(), false, false);
+    C.UserTags = savedTags;
+    if (C.ReplacedTitle)
         UpdateAlbumTrackCount(oldAlbumId, oldArtistId, -1);
 
-    if (wrote && LastTitleID != -1) {
+    if (wrote && C.LastTitleID != -1) {
         auto n = CreateQuery(TQueryMode::Editable);
         n->SQL = QStringLiteral("select * from title where trackid=? and main=1 and deleted = 0");
-        n->Params = {LastTitleID};
+        n->Params = {C.LastTitleID};
         n->Open();
         if (n->IsEmpty()) {
-            WriteLog("TMerge", LOG_INFO, QStringLiteral("RenameTrack: New track (id=%1 not found").arg(LastTitleID), true);
+            WriteLog("TMerge", LOG_INFO, QStringLiteral("RenameTrack: New track (id=%1 not found").arg(C.LastTitleID), true);
         } else {
             if (n->RecordCount() > 1)
                 WriteLog("TMerge", LOG_INFO,
-                         QStringLiteral("RenameTrack: New track (id=%1 multiple (%2)").arg(LastTitleID).arg(n->RecordCount()), true);
+                         QStringLiteral("RenameTrack: New track (id=%1 multiple (%2)").arg(C.LastTitleID).arg(n->RecordCount()), true);
             n->First();
             n->Edit();
             auto g = [&](const char* c) { return n->FieldByName(QLatin1String(c)); };
@@ -303,9 +310,9 @@ int TMergeContext::RenameTitle(int trackId, int folderId, const QString& trackNa
             g("playCount")->SetValue(playCount);
             n->Post();
         }
-        LastTitleID = trackId;
+        C.LastTitleID = trackId;
     }
-    result = LastTitleID;
+    result = C.LastTitleID;
     if (result != -1)
         RunLogged([&] {
             LibraryEvents().NotifyTitleRenamed(
@@ -315,7 +322,7 @@ int TMergeContext::RenameTitle(int trackId, int folderId, const QString& trackNa
     return result;
 }
 
-int TMergeContext::ReassignTitle(int trackId, int albumId, int folderId, int artistId, bool forceImport, const QString& albumNameIn,
+int TMergeRenames::ReassignTitle(int trackId, int albumId, int folderId, int artistId, bool forceImport, const QString& albumNameIn,
                           const QString& artistNameIn, bool sampler, bool updateTrackCounts)
 {
     const QString albumNameArg = albumNameIn.trimmed(), artistNameArg = artistNameIn.trimmed();
@@ -325,14 +332,14 @@ int TMergeContext::ReassignTitle(int trackId, int albumId, int folderId, int art
                  .arg(trackId).arg(albumId).arg(folderId).arg(artistId)
                  .arg(tf(forceImport), albumNameArg, artistNameArg, tf(sampler), tf(updateTrackCounts)),
              false);
-    FileMD5.clear();
-    DuplicatesToTrash = true;
-    ImportTime = DatabaseNow();
-    Restore<bool> protection(CheckCompleteAlbums);
+    C.FileMD5.clear();
+    C.DuplicatesToTrash = true;
+    C.ImportTime = DatabaseNow();
+    Restore<bool> protection(C.CheckCompleteAlbums);
     struct ITunesClear {
         TMergeContext* m;
         ~ITunesClear() { m->FITunesID.clear(); m->FITunesRef.clear(); }
-    } itunes{this};
+    } itunes{&C};
 
     QString albumName = albumNameArg;
     if (albumName.isEmpty())
@@ -363,26 +370,26 @@ int TMergeContext::ReassignTitle(int trackId, int albumId, int folderId, int art
     const int oldAlbumId = f("albumid")->AsInteger();
     if (oldArtistId == artistId && oldAlbumId == albumId && GetFolderIDOfAlbum(oldAlbumId) == folderId) {
         q->Close();
-        CopyTitleToPreview(trackId);
+        C.CopyTitleToPreview(trackId);
         return trackId;
     }
 
-    LoadTitleRow(*q, false, false, false);
-    SetFileAlbum(albumName);
-    SetFileArtist(artistName);
+    C.LoadTitleRow(*q, false, false, false);
+    C.SetFileAlbum(albumName);
+    C.SetFileArtist(artistName);
     const QVariant puid = f("puid")->Value(), puidState = f("puidstate")->Value(), fpchk = f("fpchk")->Value(),
                    quality = f("quality")->Value(), isProtected = f("isprotected")->Value(),
                    picCount = f("picCount")->Value(), frequency = f("frequency")->Value(),
                    estimated = f("estimatedbitrate")->Value(), lastPlayed = f("lastPlayed")->Value();
     const int playCount = f("playCount")->AsInteger();
-    FITunesRef = f("iTunesRef")->AsString();
-    FITunesID = f("iTunesID")->AsString();
+    C.FITunesRef = f("iTunesRef")->AsString();
+    C.FITunesID = f("iTunesID")->AsString();
     if (!f("imported")->IsNull() && f("imported")->AsFloat() != 0)
-        ImportTime = f("imported")->AsFloat();
+        C.ImportTime = f("imported")->AsFloat();
 
     const bool albumChanges = oldAlbumId != albumId;
     if (!albumChanges) {
-        CheckCompleteAlbums = false;
+        C.CheckCompleteAlbums = false;
     } else {
         CopyAlbumArtistIfMissing(oldAlbumId, albumId);
         ResetAlbumCompletion(oldAlbumId);
@@ -392,12 +399,12 @@ int TMergeContext::ReassignTitle(int trackId, int albumId, int folderId, int art
     const QString previous = wasPreview ? f("FileName")->AsString() : path;
     RetireRow(*q, true, DatabaseNow());
 
-    ForcedArtistID = artistId;
-    ForcedAlbumID = albumId;
-    const bool wrote = Engine().ProcessFile(path, folderId, puid.toString(), forceImport, trackId, previous, sampler, false);
-    ForcedArtistID = -1;
-    ForcedAlbumID = -1;
-    CheckCompleteAlbums = protection.saved;
+    C.ForcedArtistID = artistId;
+    C.ForcedAlbumID = albumId;
+    const bool wrote = m_importStep.ProcessFile(C.SaveFileValues(), path, folderId, puid.toString(), forceImport, trackId, previous, sampler, false);
+    C.ForcedArtistID = -1;
+    C.ForcedAlbumID = -1;
+    C.CheckCompleteAlbums = protection.saved;
 
     if (albumChanges) {
         ResetAlbumCompletion(oldAlbumId);
@@ -426,10 +433,10 @@ int TMergeContext::ReassignTitle(int trackId, int albumId, int folderId, int art
             set("quality", quality.toInt());
         if (!isProtected.isNull())
             set("isprotected", isProtected.toInt() ? 1 : 0);
-        if (!FITunesRef.isEmpty())
-            set("iTunesRef", FITunesRef);
-        if (!FITunesID.isEmpty())
-            set("iTunesID", FITunesID);
+        if (!C.FITunesRef.isEmpty())
+            set("iTunesRef", C.FITunesRef);
+        if (!C.FITunesID.isEmpty())
+            set("iTunesID", C.FITunesID);
         if (!picCount.isNull())
             set("picCount", picCount.toInt());
         if (!frequency.isNull())
@@ -445,7 +452,7 @@ int TMergeContext::ReassignTitle(int trackId, int albumId, int folderId, int art
         q->Params = values;
         q->ExecSQL();
     }
-    const int result = LastTitleID;
+    const int result = C.LastTitleID;
     const int newArtistId = artistId != -1 ? artistId : resolvedArtistId;
     if (updateTrackCounts)
         UpdateAlbumTrackCount(albumId, -1, -1);

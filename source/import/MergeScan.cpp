@@ -415,14 +415,14 @@ void TMergeContext::ScanFolder(const QString& folders, bool recurse, int untagge
         // Combined artist names of the new previews become main and additional artists.
         if (TSettings* st = GlobalSettings(); st && st->AllowAutoSplitArtist) {
             if (st->UsePerformerSortOrder)
-                ApplyPerformerSortOrder(QStringLiteral(" and preview=1"), QStringLiteral(" and title.preview=1"));
+                Engine().ApplyPerformerSortOrder(QStringLiteral(" and preview=1"), QStringLiteral(" and title.preview=1"));
             else if (st->UseUserdefinedSeparator && st->ID3ArtistSeparator.size() > 1)
-                SplitArtistsBySeparator(st->ID3ArtistSeparator, QStringLiteral(" and preview=1"), QStringLiteral(" and title.preview=1"));
+                Engine().SplitArtistsBySeparator(st->ID3ArtistSeparator, QStringLiteral(" and preview=1"), QStringLiteral(" and title.preview=1"));
         }
         try {
             if (OnStatus)
                 OnStatus(QCoreApplication::translate("TMerge", "Titelanzahl der Alben wird aktualisiert..."));
-            NormalizeDiscNumbers(true);
+            Engine().NormalizeDiscNumbers(true);
             if (OnStatus)
                 OnStatus(QCoreApplication::translate("TMerge", "Alben aktualisieren..."));
             UpdateAlbumTrackCount(-1, -1, -1);

@@ -305,7 +305,7 @@ QString TMergeContext::TargetFileNameOfTrack(int trackId)
     GlobalConnection->BeginTrans();
     QString result;
     try {
-        NormalizeDiscNumbers(true, false);
+        Engine().NormalizeDiscNumbers(true, false);
         result = build();
     } catch (...) {
         try {
