@@ -177,60 +177,66 @@ bool TMergeContext::ReadFileTags(const QString& path)
 
 void TMergeContext::LoadTitleRow(TMP3UniDACQuery& row, bool takeArtist, bool skipFileProperties, bool takeAlbum)
 {
+    LoadTitleValues(row, takeArtist, skipFileProperties, takeAlbum, *this);
+}
+
+void TMergeContext::LoadTitleValues(TMP3UniDACQuery& row, bool takeArtist, bool skipFileProperties, bool takeAlbum,
+                                    TMergeFileValues& v)
+{
     auto f = [&](const char* name) { return row.FieldByName(QLatin1String(name)); };
     const int artistId = f("artistid")->AsInteger();
     const int albumId = f("albumid")->AsInteger();
-    FID3Artist.clear();
+    v.FID3Artist.clear();
     if (takeArtist)
-        GetArtistName(artistId, FID3Artist);
+        GetArtistName(artistId, v.FID3Artist);
     if (takeAlbum) {
-        GetAlbumNameAndSampler(albumId, FID3Compilation, FID3Album);
-        GetAlbumArtist(albumId, FID3AlbumArtist);
+        GetAlbumNameAndSampler(albumId, v.FID3Compilation, v.FID3Album);
+        GetAlbumArtist(albumId, v.FID3AlbumArtist);
     } else {
-        FID3Album.clear();
-        FID3AlbumArtist.clear();
+        v.FID3Album.clear();
+        v.FID3AlbumArtist.clear();
         try {
-            FID3Compilation = IsSamplerAlbum(albumId, false);
+            v.FID3Compilation = IsSamplerAlbum(albumId, false);
         } catch (const std::exception&) {
             LogCaught(LOG_DEBUG);
-            FID3Compilation = false;
+            v.FID3Compilation = false;
         }
     }
-    FID3Title = f("TrackName")->AsString();
-    FID3GenreID = f("genreid")->IsNull() ? 255 : f("genreid")->AsInteger();
-    FID3Genre = f("genre")->AsString();
-    FID3TrackNumber = f("tracknumber")->AsInteger();
-    FID3Year = f("ID3Year")->AsInteger();
-    FID3OrigYear = f("ID3OrigYear")->IsNull() ? -1 : f("ID3OrigYear")->AsInteger();
-    FID3Rating = f("rating")->IsNull() ? -1 : f("rating")->AsInteger();
-    FID3Orchestra = f("orchestra")->AsString();
-    FID3Composer = f("composer")->AsString();
-    FID3Conductor = f("conductor")->AsString();
-    FID3BPM = f("bpm")->AsInteger();
-    FID3RemixArtist = f("remixartist")->AsString();
-    FID3Lyrics = f("lyrics")->AsString();
-    FID3Comment = f("comment")->AsString();
-    LastPlayed = f("lastplayed")->Value();
-    PlayCount = f("playcount")->AsInteger();
+    v.FID3Title = f("TrackName")->AsString();
+    v.FID3GenreID = f("genreid")->IsNull() ? 255 : f("genreid")->AsInteger();
+    v.FID3Genre = f("genre")->AsString();
+    v.FID3TrackNumber = f("tracknumber")->AsInteger();
+    v.FID3Year = f("ID3Year")->AsInteger();
+    v.FID3OrigYear = f("ID3OrigYear")->IsNull() ? -1 : f("ID3OrigYear")->AsInteger();
+    v.FID3Rating = f("rating")->IsNull() ? -1 : f("rating")->AsInteger();
+    v.FID3Orchestra = f("orchestra")->AsString();
+    v.FID3Composer = f("composer")->AsString();
+    v.FID3Conductor = f("conductor")->AsString();
+    v.FID3BPM = f("bpm")->AsInteger();
+    v.FID3RemixArtist = f("remixartist")->AsString();
+    v.FID3Lyrics = f("lyrics")->AsString();
+    v.FID3Comment = f("comment")->AsString();
+    v.LastPlayed = f("lastplayed")->Value();
+    v.PlayCount = f("playcount")->AsInteger();
     TSettings* s = GlobalSettings();
     if (!s || s->ReadMusicbrainzIDs)
-        FID3AcoustID = f("puid")->AsString().toLatin1();
+        v.FID3AcoustID = f("puid")->AsString().toLatin1();
     if (!skipFileProperties) {
-        FID3Bitrate = f("bitrate")->AsInteger();
-        FID3IsVBR = f("isvbr")->AsInteger() != 0;
-        FID3SampleRate = f("samplerate")->AsInteger();
-        FID3ChannelMode = f("channelmode")->IsNull() ? -1 : f("channelmode")->AsInteger();
-        FID3Duration = f("duration")->AsFloat();
-        FID3AlbumGain = float(f("albumgain")->AsFloat());
-        FID3TrackGain = float(f("trackgain")->AsFloat());
-        FID3MP3GainUndo = f("hasMP3Gain")->AsInteger() != 0 ? 0.0f : -100.0f;
-        FID3FileType = f("filetype")->AsString();
-        FileMD5 = f("md5sum")->AsString();
-        FID3PictureCount = f("piccount")->AsInteger();
-        FID3FileSize = f("filesize")->AsLargeInt();
-        FID3FileDate = f("FileDate")->AsFloat();
+        v.FID3Bitrate = f("bitrate")->AsInteger();
+        v.FID3IsVBR = f("isvbr")->AsInteger() != 0;
+        v.FID3SampleRate = f("samplerate")->AsInteger();
+        v.FID3ChannelMode = f("channelmode")->IsNull() ? -1 : f("channelmode")->AsInteger();
+        v.FID3Duration = f("duration")->AsFloat();
+        v.FID3AlbumGain = float(f("albumgain")->AsFloat());
+        v.FID3TrackGain = float(f("trackgain")->AsFloat());
+        v.FID3MP3GainUndo = f("hasMP3Gain")->AsInteger() != 0 ? 0.0f : -100.0f;
+        v.FID3FileType = f("filetype")->AsString();
+        v.FileMD5 = f("md5sum")->AsString();
+        v.FID3PictureCount = f("piccount")->AsInteger();
+        v.FID3FileSize = f("filesize")->AsLargeInt();
+        v.FID3FileDate = f("FileDate")->AsFloat();
     }
-    LoadedImportDate = f("imported")->AsFloat();
+    v.LoadedImportDate = f("imported")->AsFloat();
 }
 
 void TMergeContext::addCached(TWideStringHashMap& map, QStringList& keys, const QString& key, int value)

@@ -418,6 +418,9 @@ public:
     // ---- current values and cached look-ups (MergeCaches.cpp) -------------------
     bool ReadFileTags(const QString& path);
     void LoadTitleRow(TMP3UniDACQuery& row, bool takeArtist, bool skipFileProperties, bool takeAlbum);
+    // The same into the values v: a title row's names and values as the values of its file.
+    void LoadTitleValues(TMP3UniDACQuery& row, bool takeArtist, bool skipFileProperties, bool takeAlbum,
+                         TMergeFileValues& v);
     int FindArtistCached(const QString& name, int keyMode, bool create, bool mainRowsOnly);
     int FindAlbumCached(const QString& name, const QString& albumArtist, bool create, bool countTitle, int discNumber,
                         int discCount, bool compilation, int keyMode, int folderId, const QVariant& artistId);

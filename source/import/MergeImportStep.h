@@ -75,6 +75,25 @@ public:
     // and then, so that each imported file spares the opening.
     TDebugAdoQuery& TitleAppendQuery();
 
+    // ---- pieces of ProcessFile that a title rename shares ------------------------
+    // Forgets what the step measured of the last file (its acoustic id).
+    void ClearStepMeasures();
+    // The condition under which a title of the values duplicates one in the
+    // album (artistId, albumId) of the target folder: the SQL with the values
+    // written in (cond), and with them bound (boundCond, condParams).
+    void DuplicateCondition(const TMergeFileValues& v, int artistId, int albumId, int target, bool compilation,
+                            QString& cond, QString& boundCond, QVariantList& condParams) const;
+    // The content steps of the duplicate search (easy compare, checksums,
+    // acoustic ids) over the rows found; the search's answer after them.
+    // They read the context's file values.
+    int CompareDuplicateContent(const QString& file, TDebugAdoQuery& found, const QString& puid, QString& cond, int match,
+                                int mode);
+    // The columns of a new preview title row of the file with the values v;
+    // fileName is the row's committed path (empty for none yet).
+    void FillTitleRow(TDebugAdoQuery& q, const TMergeFileValues& v, int trackId, int artistId, int albumId,
+                      const QString& file, const QString& fileName, double imported, double replaced, double changed,
+                      bool isMain);
+
 private:
     // Steps of ProcessFile (MergeProcess.cpp): where the file goes, whether a
     // title of it exists, and the preview row it becomes.

@@ -367,8 +367,7 @@ bool TMergeImportStep::ProcessFile(const TMergeFileValues& values, const QString
                                    bool forceImport, int useTrack, const QString& orgFN, bool sampler, bool samplerDetection)
 {
     C.RestoreFileValues(values);
-    m_stepPuid.clear();
-    m_stepPuidState = QVariant();
+    ClearStepMeasures();
     TSettings* s = GlobalSettings();
     C.FileQualityCode = 0;
     C.ExistingCutoffFrequency = C.NewCutoffFrequency = -1;
@@ -513,46 +512,53 @@ void TMergeImportStep::processApplyArtistDefaults(const TProcessFileState& ps)
 void TMergeImportStep::processDuplicateCondition(const TProcessFileState& ps, QString& cond, QString& boundCond,
                                        QVariantList& condParams) const
 {
-    TSettings* s = ps.Settings;
+    DuplicateCondition(C, C.CurrentArtistID, C.CurrentAlbumID, ps.Target, ps.Compilation, cond, boundCond, condParams);
+}
+
+void TMergeImportStep::DuplicateCondition(const TMergeFileValues& v, int artistId, int albumId, int target,
+                                          bool compilation, QString& cond, QString& boundCond,
+                                          QVariantList& condParams) const
+{
+    TSettings* s = GlobalSettings();
     const bool oneTrack = s && s->OnlyOneTrackPerArtist;
     if (oneTrack && s->OnlyOneTrackPerArtistIgnoreSampler) {
-        cond = QStringLiteral(" and artistid = %1").arg(C.CurrentArtistID);
+        cond = QStringLiteral(" and artistid = %1").arg(artistId);
         boundCond = QStringLiteral(" and artistid = ?");
-        condParams << C.CurrentArtistID;
-    } else if (!oneTrack || ps.Compilation) {
+        condParams << artistId;
+    } else if (!oneTrack || compilation) {
         // "+artistid" leaves the artist's index aside: the album's index finds
         // the few titles of one album, the artist's would visit every title of
         // a prolific artist (rows come in the same order through either).
-        cond = QStringLiteral(" and (+artistid = %1 and AlbumID = %2) ").arg(C.CurrentArtistID).arg(C.CurrentAlbumID);
+        cond = QStringLiteral(" and (+artistid = %1 and AlbumID = %2) ").arg(artistId).arg(albumId);
         boundCond = QStringLiteral(" and (+artistid = ? and AlbumID = ?) ");
-        condParams << C.CurrentArtistID << C.CurrentAlbumID;
+        condParams << artistId << albumId;
     } else {
         cond = QStringLiteral(" and artistid = %1 and albumid in (   select albumid      from album     where artistid=%1 "
                               "     and deleted=0       and folderid= %2)")
-                   .arg(C.CurrentArtistID)
-                   .arg(ps.Target);
+                   .arg(artistId)
+                   .arg(target);
         boundCond = QStringLiteral(" and artistid = ? and albumid in (   select albumid      from album     where artistid=? "
                                    "     and deleted=0       and folderid= ?)");
-        condParams << C.CurrentArtistID << C.CurrentArtistID << ps.Target;
+        condParams << artistId << artistId << target;
     }
     if (s && s->ConsiderTracknumber) {
-        cond += QStringLiteral(" and (tracknumber = %1) ").arg(C.FID3TrackNumber);
+        cond += QStringLiteral(" and (tracknumber = %1) ").arg(v.FID3TrackNumber);
         boundCond += QStringLiteral(" and (tracknumber = ?) ");
-        condParams << C.FID3TrackNumber;
+        condParams << v.FID3TrackNumber;
     }
     if (C.CreateDupsOnYearDiff) {
-        cond += QStringLiteral(" and (ID3Year = %1) ").arg(C.FID3Year);
+        cond += QStringLiteral(" and (ID3Year = %1) ").arg(v.FID3Year);
         boundCond += QStringLiteral(" and (ID3Year = ?) ");
-        condParams << C.FID3Year;
+        condParams << v.FID3Year;
     }
     if (C.CreateDupsOnRemixDiff) {
-        const QString pattern = EscapeSQLText(C.FID3RemixArtist, false, true);
+        const QString pattern = EscapeSQLText(v.FID3RemixArtist, false, true);
         const QString part = QStringLiteral(" and (RemixArtist like '%1'%2) ").arg(pattern, LikeEscapeClause());
         cond += part;
         boundCond += part;
     }
     if (C.CreateDupsOnDurationDiff) {
-        const double d = std::round(C.FID3Duration * kSecondsPerDay / 10.0) * 10.0 / kSecondsPerDay;
+        const double d = std::round(v.FID3Duration * kSecondsPerDay / 10.0) * 10.0 / kSecondsPerDay;
         const double lo = qMax(0.0, d - 15 / kSecondsPerDay), hi = d + 15 / kSecondsPerDay;
         const QString part =
             QStringLiteral(" and (duration between %1 and %2) ").arg(QString::number(lo, 'f', 8), QString::number(hi, 'f', 8));
@@ -564,21 +570,34 @@ void TMergeImportStep::processDuplicateCondition(const TProcessFileState& ps, QS
 void TMergeImportStep::processCompareDuplicateContent(TProcessFileState& ps, TDebugAdoQuery& found, const QString& puid,
                                             QString& cond)
 {
+    ps.Match = CompareDuplicateContent(ps.File, found, puid, cond, ps.Match, ps.Mode);
+}
+
+void TMergeImportStep::ClearStepMeasures()
+{
+    m_stepPuid.clear();
+    m_stepPuidState = QVariant();
+}
+
+int TMergeImportStep::CompareDuplicateContent(const QString& file, TDebugAdoQuery& found, const QString& puid,
+                                              QString& cond, int match, int mode)
+{
     const double savedFactor = GetActiveSimilarityFactor();
     bool skipSteps = false;
-    if (C.EasyCompareMode && ps.Match != LocateNotFound && !IsBetterFile(ps.File, &found))
+    if (C.EasyCompareMode && match != LocateNotFound && !IsBetterFile(file, &found))
         skipSteps = true;
     bool identical = false;
     try {
-        if (!skipSteps && ps.Match != LocateNotFound && C.CreateDupsOnMD5Diff)
-            identical = CheckDupMD5(ps.File, found, cond, ps.Match, ps.Mode);
-        if (!skipSteps && ps.Match != LocateNotFound && !identical && C.CreateDupsOnPUIDDiff)
-            CheckDupPuid(ps.File, puid, found, cond, ps.Match, ps.Mode);
+        if (!skipSteps && match != LocateNotFound && C.CreateDupsOnMD5Diff)
+            identical = CheckDupMD5(file, found, cond, match, mode);
+        if (!skipSteps && match != LocateNotFound && !identical && C.CreateDupsOnPUIDDiff)
+            CheckDupPuid(file, puid, found, cond, match, mode);
     } catch (...) {
         SetActiveSimilarityFactor(savedFactor);
         throw;
     }
     SetActiveSimilarityFactor(savedFactor);
+    return match;
 }
 
 void TMergeImportStep::processCheckCompleteAlbum(TProcessFileState& ps)
@@ -736,9 +755,16 @@ void TMergeImportStep::processAppendTitleRow(TProcessFileState& ps, const QStrin
 void TMergeImportStep::processFillTitleRow(TDebugAdoQuery& q, const TProcessFileState& ps, const QString& orgFN, double imported,
                                  double replaced, double changed, bool isMain)
 {
-    const QString& file = ps.File;
-    TSettings* s = ps.Settings;
-    const int mode = ps.Mode;
+    FillTitleRow(q, C, ps.TrackId, C.CurrentArtistID, C.CurrentAlbumID, ps.File,
+                 orgFN.isEmpty() && C.KeepFileInPlace ? ps.File : orgFN, imported, replaced, changed, isMain);
+}
+
+void TMergeImportStep::FillTitleRow(TDebugAdoQuery& q, const TMergeFileValues& v, int trackId, int artistId, int albumId,
+                                    const QString& file, const QString& fileName, double imported, double replaced,
+                                    double changed, bool isMain)
+{
+    TSettings* s = GlobalSettings();
+    const int mode = TMergeContext::NameKeyMode();
     // Column names as strings once per program, not once per file and column.
     auto set = [&](const char* col, const QVariant& v) {
         thread_local QHash<const char*, QString> names;
@@ -747,30 +773,30 @@ void TMergeImportStep::processFillTitleRow(TDebugAdoQuery& q, const TProcessFile
             it = names.insert(col, QString::fromLatin1(col));
         q.FieldByName(it.value())->SetValue(v);
     };
-    set("trackid", ps.TrackId);
-    set("artistid", C.CurrentArtistID);
-    set("albumid", C.CurrentAlbumID);
-    set("tracknumber", C.FID3TrackNumber);
-    set("ID3Year", C.FID3Year);
-    set("ID3OrigYear", C.FID3OrigYear);
-    set("filetype", C.FID3FileType);
-    set("TrackName", C.FID3Title);
-    set("TrackNameCI", GetNameCI(C.FID3Title));
-    set("TrackNameKey", GetNameKey(C.FID3Title, mode));
-    set("TrackNameKeyEx", GetNameKeyList(C.FID3Title, mode));
-    set("duration", C.FID3Duration);
-    set("albumgain", double(C.FID3AlbumGain));
-    set("trackgain", double(C.FID3TrackGain));
-    set("hasMP3Gain", C.FID3MP3GainUndo != -100 ? 1 : 0);
-    set("hasReplayGain", TID3Access::IsValidGain(C.FID3TrackGain) ? 1 : 0);
-    set("bitrate", C.FID3Bitrate);
-    set("isvbr", C.FID3IsVBR ? 1 : 0);
-    set("samplerate", C.FID3SampleRate);
-    set("channelmode", C.FID3ChannelMode);
-    set("filesize", C.FID3FileSize);
-    set("FileDate", C.FID3FileDate);
+    set("trackid", trackId);
+    set("artistid", artistId);
+    set("albumid", albumId);
+    set("tracknumber", v.FID3TrackNumber);
+    set("ID3Year", v.FID3Year);
+    set("ID3OrigYear", v.FID3OrigYear);
+    set("filetype", v.FID3FileType);
+    set("TrackName", v.FID3Title);
+    set("TrackNameCI", GetNameCI(v.FID3Title));
+    set("TrackNameKey", GetNameKey(v.FID3Title, mode));
+    set("TrackNameKeyEx", GetNameKeyList(v.FID3Title, mode));
+    set("duration", v.FID3Duration);
+    set("albumgain", double(v.FID3AlbumGain));
+    set("trackgain", double(v.FID3TrackGain));
+    set("hasMP3Gain", v.FID3MP3GainUndo != -100 ? 1 : 0);
+    set("hasReplayGain", TID3Access::IsValidGain(v.FID3TrackGain) ? 1 : 0);
+    set("bitrate", v.FID3Bitrate);
+    set("isvbr", v.FID3IsVBR ? 1 : 0);
+    set("samplerate", v.FID3SampleRate);
+    set("channelmode", v.FID3ChannelMode);
+    set("filesize", v.FID3FileSize);
+    set("FileDate", v.FID3FileDate);
     if (!s || s->ReadMusicbrainzIDs)
-        set("puid", QString::fromLatin1(C.FID3AcoustID));
+        set("puid", QString::fromLatin1(v.FID3AcoustID));
     if (!m_stepPuid.isEmpty()) {
         set("puid", m_stepPuid);
         set("puidstate", m_stepPuidState);
@@ -779,33 +805,33 @@ void TMergeImportStep::processFillTitleRow(TDebugAdoQuery& q, const TProcessFile
     }
     if (C.NewCutoffFrequency > 0) {
         set("frequency", C.NewCutoffFrequency);
-        set("estimatedbitrate", qMin(C.FID3Bitrate, int(std::lround(C.NewCutoffFrequency / 40.0))));
+        set("estimatedbitrate", qMin(v.FID3Bitrate, int(std::lround(C.NewCutoffFrequency / 40.0))));
     }
     set("imported", imported);
     set("replaced", replaced);
     set("changed", changed);
-    set("rating", C.FID3Rating);
-    set("genreid", C.FID3GenreID);
-    set("genre", C.FID3Genre);
-    set("orchestra", C.FID3Orchestra);
-    set("composer", C.FID3Composer);
-    set("conductor", C.FID3Conductor);
-    set("bpm", C.FID3BPM);
-    set("remixartist", C.FID3RemixArtist);
-    set("lyrics", C.FID3Lyrics);
-    set("comment", C.FID3Comment);
-    set("filename", orgFN.isEmpty() && C.KeepFileInPlace ? file : orgFN);
+    set("rating", v.FID3Rating);
+    set("genreid", v.FID3GenreID);
+    set("genre", v.FID3Genre);
+    set("orchestra", v.FID3Orchestra);
+    set("composer", v.FID3Composer);
+    set("conductor", v.FID3Conductor);
+    set("bpm", v.FID3BPM);
+    set("remixartist", v.FID3RemixArtist);
+    set("lyrics", v.FID3Lyrics);
+    set("comment", v.FID3Comment);
+    set("filename", fileName);
     set("sourcefilename", file);
     set("preview", 1);
     set("IsProtected", 0);
     set("commitfailed", 0);
     set("resolved", 0);
     set("DND", C.GetDNDValue());
-    set("md5sum", C.FileMD5);
-    set("iTunesID", C.FITunesID);
-    set("piccount", C.FID3PictureCount);
-    set("lastplayed", C.LastPlayed);
-    set("playcount", C.PlayCount);
+    set("md5sum", v.FileMD5);
+    set("iTunesID", v.FITunesID);
+    set("piccount", v.FID3PictureCount);
+    set("lastplayed", v.LastPlayed);
+    set("playcount", v.PlayCount);
     set("iTunesRef", QString::fromLatin1(HashStringHex(file.toUpper())));
     set("main", isMain ? 1 : 0);
     set("deleted", 0);

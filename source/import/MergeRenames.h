@@ -3,12 +3,15 @@
 // MergeAlbumRename.cpp): the old rows are retired, preview rows take their
 // place, secondary rows keep the old names, and a rollback brings back names,
 // ids and flags. A title that moves to another album goes through the import
-// step with the row's values; a title rename writes the renamed row itself.
+// step with the row's values; a title rename writes the renamed row itself
+// from the row's values, with the import step's duplicate rules when a title
+// of the new name is there already.
 #include "import/MergeContext.h"
 
 #include <QString>
 #include <QVariant>
 
+class TDebugAdoQuery;
 class TMergeImportStep;
 
 class TMergeRenames {
@@ -41,6 +44,20 @@ public:
     static void ChangeArtistMetaData(int oldArtistId, int newArtistId, const QString& condition = QString());
 
 private:
+    // Steps of RenameTitle: the change in the title's values, the album the
+    // renamed title lives in, a title of the new name met there (the better
+    // file keeps the title), and the renamed row.
+    struct TTitleRename;
+    void applyTitleChange(TMergeFileValues& v, const QString& newName, int trackNumber, int genreId,
+                          const QString& genre, const QString& year, int rating) const;
+    // False when no row was written for the renamed title.
+    bool placeRenamedTitle(TTitleRename& r, int folderId);
+    void chooseRenamedTitleAlbum(TTitleRename& r, int folderId);
+    // False when the title of the new name holds the renamed title's file.
+    bool meetExistingTitle(TTitleRename& r, TDebugAdoQuery& found);
+    void retireExistingTitle(TTitleRename& r, TDebugAdoQuery& found);
+    void appendRenamedRow(TTitleRename& r);
+
     TMergeContext& C;
     TMergeImportStep& m_importStep;
 };
