@@ -3,6 +3,24 @@
 // options, folder ids and events, runs one or a few operations and frees it.
 // The engine works on the caller's thread over the global connection and is
 // used by one thread at a time.
+//
+// TMerge is a facade over rooms of its own, each a class with its own header
+// and state, all over one shared context:
+// - TMergeContext (MergeContext.h), the base of the facade: options, events,
+//   results, the file values being worked on, caches, and the helpers every
+//   room uses (names, tables, target paths, row edits, deletions, the import
+//   run over folders and lists).
+// - TMergeImportStep (MergeImportStep.h): one file to a title row
+//   (ImportFile, ProcessFile and its steps, the row writer, the duplicate
+//   rules and quality comparison).
+// - TMergeRenames (MergeRenames.h): renames and moves of titles, albums and
+//   artists; it moves titles through the import step.
+// - TMergeMaintenance (MergeMaintenance.h): folder moves and renames,
+//   checksums, random libraries, compilation search, multi-disc albums,
+//   artist splits, relocation; it renames through the renames room.
+// - TMergeCommitRun (MergeCommitRun.h): the commit of the previews and their
+//   files; it normalises albums through the maintenance room.
+// The members below forward to the rooms under the names callers know.
 #include "import/MergeCommitRun.h"
 #include "import/MergeContext.h"
 #include "import/MergeImportStep.h"

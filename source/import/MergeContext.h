@@ -1,14 +1,22 @@
 #pragma once
-// TMerge, the library's write service. A caller creates its own engine, sets
-// options, folder ids and events, runs one or a few operations and frees it.
-// The engine works on the caller's thread over the global connection and is
-// used by one thread at a time.
+// TMergeContext, what the rooms of the merge engine (TMerge, Merge.h) share:
+// the options, folder ids and events a caller sets, the results of the last
+// operation (LastTitleID, ReplacedTitle, ...), the values of the file being
+// worked on (TMergeFileValues), the bulk caches, and the helpers over the
+// connection that every room uses.
 //
-// The implementation is split by idea: Merge.cpp (object, options, setters,
-// value treatment, bulk caches), MergeTables.cpp (table helpers),
-// MergeQuality.cpp (duplicate quality comparison), MergeNames.cpp (name keys,
+// Its implementation: Merge.cpp (object, options, setters, value treatment,
+// bulk caches), MergeTables.cpp (table helpers), MergeNames.cpp (name keys,
 // disc parts, single facts, rollback), MergeCaches.cpp (current values from
-// tags and rows, cached look-ups, small utilities).
+// tags and rows, cached look-ups, small utilities), MergeBatch.cpp (timer,
+// auto-correct rules, acoustic ids), MergeTargets*.cpp (target paths, naming
+// masks, folder info files, renaming committed files), MergeFolders.cpp
+// (folder settings files and sort order), MergePreview.cpp,
+// MergeTitleProps.cpp, MergeRowEdits.cpp (preview copies, title properties,
+// ratings, restores), MergeDelete*.cpp (deleting and purging rows),
+// MergeMetadataFiles.cpp (side-file rows), and the import run over folders
+// and lists (MergeScan.cpp, MergeSideFiles.cpp, MergeDevices.cpp,
+// MergeFileLists.cpp), which reach the rooms through Engine().
 #include "import/CommitLogCodes.h"
 
 #include <QByteArray>
