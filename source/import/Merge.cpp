@@ -323,7 +323,7 @@ TID3Access& TMergeContext::TagAccess()
 
 TMerge::TMerge()
     : m_importStep(*this), m_renames(*this, m_importStep), m_maintenance(*this, m_renames),
-      m_commitRun(*this, m_maintenance), CommittedTitleCount(m_commitRun.CommittedTitleCount),
+      m_commitRun(*this, m_maintenance), m_importRun(*this, m_importStep, m_maintenance), CommittedTitleCount(m_commitRun.CommittedTitleCount),
       FailedTitleCount(m_commitRun.FailedTitleCount), CommittedTrackIds(m_commitRun.CommittedTrackIds),
       CommitRows(m_commitRun.CommitRows)
 {

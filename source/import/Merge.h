@@ -8,8 +8,7 @@
 // and state, all over one shared context:
 // - TMergeContext (MergeContext.h), the base of the facade: options, events,
 //   results, the file values being worked on, caches, and the helpers every
-//   room uses (names, tables, target paths, row edits, deletions, the import
-//   run over folders and lists).
+//   room uses (names, tables, target paths, row edits, deletions).
 // - TMergeImportStep (MergeImportStep.h): one file to a title row
 //   (ImportFile, ProcessFile and its steps, the row writer, the duplicate
 //   rules and quality comparison).
@@ -20,9 +19,13 @@
 //   artist splits, relocation; it renames through the renames room.
 // - TMergeCommitRun (MergeCommitRun.h): the commit of the previews and their
 //   files; it normalises albums through the maintenance room.
+// - TMergeImportRun (MergeImportRun.h): the import run over folders, file
+//   lists and devices, with side files; each file goes through the import
+//   step, the closing steps through the maintenance room.
 // The members below forward to the rooms under the names callers know.
 #include "import/MergeCommitRun.h"
 #include "import/MergeContext.h"
+#include "import/MergeImportRun.h"
 #include "import/MergeImportStep.h"
 #include "import/MergeMaintenance.h"
 #include "import/MergeRenames.h"
@@ -33,6 +36,7 @@ private:
     TMergeRenames m_renames;
     TMergeMaintenance m_maintenance;
     TMergeCommitRun m_commitRun;
+    TMergeImportRun m_importRun;
 
 public:
     TMerge();
@@ -93,6 +97,65 @@ public:
     }
     static int DurationWeight(double duration) { return TMergeImportStep::DurationWeight(duration); }
     static int ChannelModeGrade(int channelMode) { return TMergeImportStep::ChannelModeGrade(channelMode); }
+
+    // ---- the import run over folders and lists (TMergeImportRun, MergeImportRun.h) ----
+    void ScanFolder(const QString& folders, bool recurse, int untaggedFolderId, int samplerFolderId, int targetFolderId)
+    {
+        m_importRun.ScanFolder(folders, recurse, untaggedFolderId, samplerFolderId, targetFolderId);
+    }
+    void BeginImport(int totalFiles) { m_importRun.BeginImport(totalFiles); }
+    void ImportFileList(const QList<QPair<QString, int>>& files, int targetFolderId, int samplerFolderId,
+                        int untaggedFolderId, const QStringList* iTunesIds = nullptr)
+    {
+        m_importRun.ImportFileList(files, targetFolderId, samplerFolderId, untaggedFolderId, iTunesIds);
+    }
+    void CheckReorg() { m_importRun.CheckReorg(); }
+    void RunReorgCheck() { m_importRun.RunReorgCheck(); }
+    void InternalScanFolder(QList<QPair<QString, int>>* parentResults, const QString& folder, const QStringList* iTunesIds,
+                            const QList<QPair<QString, int>>* fileList, bool recurse)
+    {
+        m_importRun.InternalScanFolder(parentResults, folder, iTunesIds, fileList, recurse);
+    }
+    int CountFiles(const QString& folders, bool recurse) { return m_importRun.CountFiles(folders, recurse); }
+    int CountFolderFiles(const QString& folder, bool recurse) { return m_importRun.CountFolderFiles(folder, recurse); }
+    bool ScanFileExists(const QString& path) { return m_importRun.ScanFileExists(path); }
+    static bool IsScanSkippedName(const QString& name) { return TMergeImportRun::IsScanSkippedName(name); }
+    static bool FolderIniSkips(const QString& folder) { return TMergeImportRun::FolderIniSkips(folder); }
+    QStringList ListScanFolder(const QString& folder, QStringList* subfolders, bool reportErrors)
+    {
+        return m_importRun.ListScanFolder(folder, subfolders, reportErrors);
+    }
+    bool EnterScanFolderOnce(const QString& folder) { return m_importRun.EnterScanFolderOnce(folder); }
+    void ReadScanLimits(int minFilesDefault) { m_importRun.ReadScanLimits(minFilesDefault); }
+    void PrepareScanRun() { m_importRun.PrepareScanRun(); }
+    static QString PortableDeviceRoot() { return TMergeImportRun::PortableDeviceRoot(); }
+    static QStringList PortableDevices() { return TMergeImportRun::PortableDevices(); }
+    static bool IsPortableDevicePath(const QString& path) { return TMergeImportRun::IsPortableDevicePath(path); }
+    static QString DeviceLocalPath(const QString& devicePath) { return TMergeImportRun::DeviceLocalPath(devicePath); }
+    QString ScanLocalPath(const QString& path) const { return m_importRun.ScanLocalPath(path); }
+    void OpenPortableDevice(const QString& deviceFolder, QString& localRoot)
+    {
+        m_importRun.OpenPortableDevice(deviceFolder, localRoot);
+    }
+    bool ImportFromPortableDevice(const QString& deviceFile, QStringList* otherFiles, bool forceImport)
+    {
+        return m_importRun.ImportFromPortableDevice(deviceFile, otherFiles, forceImport);
+    }
+    bool AttachFolderFiles(const QStringList& files, const QList<QPair<QString, int>>& artists,
+                           const QList<QPair<QString, int>>& albums, bool perArtist)
+    {
+        return m_importRun.AttachFolderFiles(files, artists, albums, perArtist);
+    }
+    bool CheckUnknownArtistAlbum(const TAlbumStatList& stats, QString& artist, bool& artistUnknown, bool& albumUnknown,
+                                 QString& album)
+    {
+        return m_importRun.CheckUnknownArtistAlbum(stats, artist, artistUnknown, albumUnknown, album);
+    }
+    static void ArtistsAlbumsUnderFolder(const QString& file, QList<QPair<QString, int>>& artists,
+                                         QList<QPair<QString, int>>& albums)
+    {
+        TMergeImportRun::ArtistsAlbumsUnderFolder(file, artists, albums);
+    }
 
     // ---- renames and moves (TMergeRenames, MergeRenames.h) ----------------------
     int RenameTitle(int trackId, int folderId, const QString& trackName, int trackNumber, int genreId,

@@ -244,3 +244,11 @@ bool TMergeContext::FileTypeFitsExtension(const QString& fileType, const QString
             return false;
     return true;
 }
+
+void TMergeContext::ResetTimers(bool clearCountingTime)
+{
+    if (clearCountingTime)
+        CountingTime = 0;
+    // The run's start on the clock of the scan's durations (days since the epoch).
+    JobStartTime = double(QDateTime::currentMSecsSinceEpoch()) / 86400000.0;
+}

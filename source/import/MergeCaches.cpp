@@ -529,3 +529,17 @@ bool TMergeContext::NeedsFilenameCache(int committedTitles, int uncommittedTitle
     // more names than a tenth of the library holds.
     return committedTitles > 1000 && uncommittedTitles > committedTitles / 10;
 }
+
+
+bool TMergeContext::IsSamplerFolderCached(int folderId)
+{
+    if (!UseSamplerFolderCache || !m_samplerFolderCache)
+        return IsSamplerFolder(folderId);
+    THashValue v = 0;
+    const QString key = QString::number(folderId);
+    if (m_samplerFolderCache->Find(key, v))
+        return v != 0;
+    const bool r = IsSamplerFolder(folderId);
+    m_samplerFolderCache->Add(key, r ? 1 : 0);
+    return r;
+}

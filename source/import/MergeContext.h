@@ -14,9 +14,8 @@
 // (folder settings files and sort order), MergePreview.cpp,
 // MergeTitleProps.cpp, MergeRowEdits.cpp (preview copies, title properties,
 // ratings, restores), MergeDelete*.cpp (deleting and purging rows),
-// MergeMetadataFiles.cpp (side-file rows), and the import run over folders
-// and lists (MergeScan.cpp, MergeSideFiles.cpp, MergeDevices.cpp,
-// MergeFileLists.cpp), which reach the rooms through Engine().
+// MergeMetadataFiles.cpp (side-file rows), MergeFileLists.cpp (the commit's
+// space estimate, checksum re-check, play lists of changed titles).
 #include "import/CommitLogCodes.h"
 
 #include <QByteArray>
@@ -123,6 +122,7 @@ class TMergeContext : public TMergeFileValues {
     friend class TMergeCommitRun;
     friend class TMergeRenames;
     friend class TMergeMaintenance;
+    friend class TMergeImportRun;
 
 public:
     TMergeContext();
@@ -503,7 +503,7 @@ public:
     int AppendPlaylistToMetadata(int dataType, const QVariant& artistId, const QVariant& albumId, const QString& path,
                                  bool registerCopy, bool deleted, bool duplicate, bool committed);
 
-    // ---- Folder scan and import batches (MergeScan.cpp) --------------------------
+    // ---- options and results of the import run (TMergeImportRun) -----------------
     int MaxFilesPerSampler = 10001;
     int MinFilesPerSampler = 3;
     int MinArtistsPerSampler = 2;
@@ -520,73 +520,18 @@ public:
     double CountingTime = 0;
     // File-list mode: per entry the title it became or matched (-1 none).
     QList<int> ScanResultTitleIDs;
-    // Folders joined by ";"; exceptions propagate after the closing steps.
-    void ScanFolder(const QString& folders, bool recurse, int untaggedFolderId, int samplerFolderId, int targetFolderId);
-    void BeginImport(int totalFiles);
-    // Entries are full paths, each with its target folder id (0 keeps the target).
-    void ImportFileList(const QList<QPair<QString, int>>& files, int targetFolderId, int samplerFolderId,
-                        int untaggedFolderId, const QStringList* iTunesIds = nullptr);
-    // Closes a batch: reorganisation check, album recount, caches off.
-    void CheckReorg();
     // Bytes the commit of the previews needs on disk (may be negative).
     qint64 GetCommitSpaceNeeded();
     // The file system of a path: that of its nearest existing folder (-1 empty).
     static qint64 FileSystemOf(const QString& path);
     // Column "filename" or "sourcefilename".
     void RecheckMD5Sums(const QString& column);
-    // Portable devices of the scan, folder-backed (MergeDevices.cpp).
-    static QString PortableDeviceRoot();
-    static QStringList PortableDevices();
-    static bool IsPortableDevicePath(const QString& path);
-    // The local file of a device path; empty when it leaves the device tree.
-    static QString DeviceLocalPath(const QString& devicePath);
-    QString ScanLocalPath(const QString& path) const;
-    void OpenPortableDevice(const QString& deviceFolder, QString& localRoot);
-    bool ImportFromPortableDevice(const QString& deviceFile, QStringList* otherFiles, bool forceImport);
     // Asks before an artist is renamed in a folder; true: rename.
     static bool ConfirmArtistRename(int artistId, int folderId);
     // Committed play lists of changed titles become previews (-1 none, -2 all).
     static void MarkChangedPlaylists(int folderId);
-    void InternalScanFolder(QList<QPair<QString, int>>* parentResults, const QString& folder, const QStringList* iTunesIds,
-                            const QList<QPair<QString, int>>* fileList, bool recurse);
-    int CountFiles(const QString& folders, bool recurse);
-    int CountFolderFiles(const QString& folder, bool recurse);
-    bool ScanFileExists(const QString& path);
     void ResetTimers(bool clearCountingTime);
     bool IsSamplerFolderCached(int folderId);
-    // Names a scan neither counts nor imports (settings files, thumbnails, backups).
-    static bool IsScanSkippedName(const QString& name);
-    // "folder.ini" of the folder asks to skip it.
-    static bool FolderIniSkips(const QString& folder);
-    // Sorted file names of a folder; subfolder names go to subfolders.
-    QStringList ListScanFolder(const QString& folder, QStringList* subfolders, bool reportErrors);
-    // False when the walk entered this folder (device and inode) before.
-    bool EnterScanFolderOnce(const QString& folder);
-    void ReadScanLimits(int minFilesDefault);
-    void PrepareScanRun();
-    void RunReorgCheck();
-    QSet<QPair<quint64, quint64>> m_scanVisited;
-    bool m_recalcStats = false;
-
-private:
-    // Steps of InternalScanFolder (MergeScan.cpp): the passes over a folder's
-    // entries and what the folder's results give its side files and parent.
-    struct TScanFolderState;
-    void scanBeginPass(TScanFolderState& sc);
-    QList<QPair<QString, int>> scanPassEntries(TScanFolderState& sc, int pass);
-    void scanImportEntry(TScanFolderState& sc, int pass, int index, const QPair<QString, int>& entry);
-    void scanCountAlbumFile(TScanFolderState& sc, int pass, const QString& albumKey, int artistId);
-    void scanCountHandledFile(TScanFolderState& sc, bool refused);
-    bool scanIsCompilationCandidate(const TAlbumStatItem* a) const;
-    // True when another pass over the folder follows; else the pass is committed.
-    bool scanEndPass(TScanFolderState& sc, int pass);
-    // True when the folder's one artist and album will be given to the files without them.
-    bool scanFolderArtistAlbumFallback(TScanFolderState& sc);
-    void scanStoreCompilationNames(TScanFolderState& sc);
-    void scanRecalcStatsIfDue();
-    void scanAttachFolderResults(TScanFolderState& sc, QList<QPair<QString, int>>* parentResults, bool recurse);
-    void scanAttachSideFilesBelow(TScanFolderState& sc, const QList<QPair<QString, int>>& albumList);
-
 public:
 
     // ---- Engine batch helpers: timer, search manager, PUID twins (MergeBatch.cpp) ----
@@ -637,21 +582,6 @@ private:
     double m_timerLastReport = 0;
 
 public:
-
-    // ---- Side files and unknown-artist pass of the scan (MergeSideFiles.cpp) ----
-    // Registers a folder's side files as files of its albums (data type 2),
-    // of its one artist (1) or of neither (3); true when one was registered.
-    // perArtist: the artists came from subfolders, so a file without a
-    // single artist belongs to neither.
-    bool AttachFolderFiles(const QStringList& files, const QList<QPair<QString, int>>& artists,
-                           const QList<QPair<QString, int>>& albums, bool perArtist);
-    // The folder-wide artist and album for a folder's files without them;
-    // artistUnknown / albumUnknown come in as the folder's flags.
-    bool CheckUnknownArtistAlbum(const class TAlbumStatList& stats, QString& artist, bool& artistUnknown, bool& albumUnknown,
-                                 QString& album);
-    // Artists and albums of library titles under the file's folder (or its parent).
-    static void ArtistsAlbumsUnderFolder(const QString& file, QList<QPair<QString, int>>& artists,
-                                         QList<QPair<QString, int>>& albums);
 
     // ---- Deleting and purging rows (MergeDelete*.cpp) -------------------------------
     // The caller's keyboard state when it asks (bit 1 Shift, bit 2 Ctrl): a
