@@ -7,7 +7,7 @@
 #include "core/ProgramState.h"
 #include "core/SystemUtils.h"
 #include "core/TextUtils.h"
-#include "import/MergeCommitRun.h"
+#include "import/MergeCommitSteps.h"
 
 #include <QDir>
 #include <QDirIterator>

@@ -11,6 +11,7 @@
 #include "core/UnicodeCompare.h"
 #include "database/Query.h"
 #include "database/RowQueries.h"
+#include "database/SamplerSearchLists.h"
 #include "database/Settings.h"
 #include "database/TagSupport.h"
 #include "database/TitleCase.h"
@@ -39,7 +40,7 @@ void TMergeFileValues::ResetFileValues(const QString& fileType)
     FID3FileType = fileType;
 }
 
-TSettings* TMerge::EngineSettings()
+TSettings* TMergeContext::EngineSettings()
 {
     if (TSettings* s = GlobalSettings())
         return s;
@@ -49,7 +50,7 @@ TSettings* TMerge::EngineSettings()
     return GlobalSettings() ? GlobalSettings() : own.get();
 }
 
-TMerge::TMerge()
+TMergeContext::TMergeContext()
 {
     TSettings* s = EngineSettings();
     if (s) {
@@ -91,50 +92,52 @@ TMerge::TMerge()
     }
 }
 
-TMerge::~TMerge()
+TMerge& TMergeContext::Engine() { return static_cast<TMerge&>(*this); }
+
+TMergeContext::~TMergeContext()
 {
     freeBulkMaps();
 }
 
-int TMerge::NameKeyMode()
+int TMergeContext::NameKeyMode()
 {
     return TSettings::GetNameMatchMode();
 }
 
-void TMerge::SetIncrementalTagBackup(bool v) { ::SetIncrementalTagBackup(v); }
+void TMergeContext::SetIncrementalTagBackup(bool v) { ::SetIncrementalTagBackup(v); }
 
-void TMerge::SetImportTargetFolder(int folderId)
+void TMergeContext::SetImportTargetFolder(int folderId)
 {
     TargetFolder = folderId;
     TargetFolderIsSampler = IsFolderSampler(folderId);
 }
 
-void TMerge::SetSamplerFolder(int folderId)
+void TMergeContext::SetSamplerFolder(int folderId)
 {
     SamplerFolder = folderId;
     SamplerFolderIsSampler = IsFolderSampler(folderId);
 }
 
-void TMerge::SetUntaggedFolder(int folderId)
+void TMergeContext::SetUntaggedFolder(int folderId)
 {
     UntaggedFolder = folderId;
     UntaggedFolderIsSampler = IsFolderSampler(folderId);
 }
 
-void TMerge::SetEasyCompareMode(bool v)
+void TMergeContext::SetEasyCompareMode(bool v)
 {
     EasyCompareMode = v;
     DuplicatesToTrash = false;
 }
 
-void TMerge::SetMD5Check(bool v)
+void TMergeContext::SetMD5Check(bool v)
 {
     MD5Check = v;
     if (v)
         CalcMD5 = true;
 }
 
-void TMerge::SetUseLib(int libraryId)
+void TMergeContext::SetUseLib(int libraryId)
 {
     if (libraryId < 0)
         return;
@@ -149,7 +152,7 @@ void TMerge::SetUseLib(int libraryId)
     }
 }
 
-void TMerge::SetUserTags(const QString& text)
+void TMergeContext::SetUserTags(const QString& text)
 {
     TTagList list;
     TTagSupport::ParseTagNames(text, list);
@@ -159,7 +162,7 @@ void TMerge::SetUserTags(const QString& text)
             UserTags.append(e.Name);
 }
 
-void TMerge::freeBulkMaps()
+void TMergeContext::freeBulkMaps()
 {
     if (m_albumFactsCache) {
         m_albumFactsCache->IterateMethod(nullptr, [](void*, const QString&, THashValue v) {
@@ -176,7 +179,7 @@ void TMerge::freeBulkMaps()
     m_genreList.clear();
 }
 
-void TMerge::SetBulkMode(bool on)
+void TMergeContext::SetBulkMode(bool on)
 {
     if (on == UseImportCaches)
         return;
@@ -207,7 +210,7 @@ void TMerge::SetBulkMode(bool on)
     UseImportCaches = on;
 }
 
-void TMerge::SetPathCache(bool on)
+void TMergeContext::SetPathCache(bool on)
 {
     if (!on) {
         m_pathCache.reset();
@@ -217,7 +220,7 @@ void TMerge::SetPathCache(bool on)
         m_pathCache = std::make_unique<TCaseInsensitiveWideStringHashMap>(quint32(qMax(2 * m_batchSize, 10000)));
 }
 
-void TMerge::SetNamingCacheEnabled(bool on)
+void TMergeContext::SetNamingCacheEnabled(bool on)
 {
     UseNamingCache = on;
     if (!on)
@@ -226,7 +229,7 @@ void TMerge::SetNamingCacheEnabled(bool on)
         m_namingCache = std::make_unique<TCaseInsensitiveWideStringHashMap>(quint32(qMax(2 * m_batchSize, 10000)));
 }
 
-void TMerge::SetUseSamplerFolderCache(bool on)
+void TMergeContext::SetUseSamplerFolderCache(bool on)
 {
     if (on != UseSamplerFolderCache)
         m_samplerFolderCache.reset();
@@ -235,7 +238,7 @@ void TMerge::SetUseSamplerFolderCache(bool on)
     UseSamplerFolderCache = on;
 }
 
-void TMerge::SetModified(bool v)
+void TMergeContext::SetModified(bool v)
 {
     const bool was = Modified;
     Modified = v;
@@ -243,7 +246,7 @@ void TMerge::SetModified(bool v)
         LibraryEvents().NotifyFirstUnsavedChange();
 }
 
-void TMerge::SetCommittedFileName(int trackId, const QString& fileName)
+void TMergeContext::SetCommittedFileName(int trackId, const QString& fileName)
 {
     auto q = CreateQuery(TQueryMode::ReadOnly);
     q->SQL = QStringLiteral("update title set filename = ? where trackid = ? and main=1 and preview = 0");
@@ -251,7 +254,7 @@ void TMerge::SetCommittedFileName(int trackId, const QString& fileName)
     q->ExecSQL();
 }
 
-bool TMerge::HasPendingChanges()
+bool TMergeContext::HasPendingChanges()
 {
     auto q = CreateQuery(TQueryMode::ReadOnly);
     q->SQL = QStringLiteral(
@@ -267,7 +270,7 @@ bool TMerge::HasPendingChanges()
 
 // ---- text treatment ------------------------------------------------------------
 
-QString TMerge::ConvertCase(const QString& text) const
+QString TMergeContext::ConvertCase(const QString& text) const
 {
     bool apply;
     switch (CaseConvertExecMode) {
@@ -288,7 +291,7 @@ QString TMerge::ConvertCase(const QString& text) const
     return ConvertToCaseMode(DecodeUTF8IfValid(text), CaseConvertMode, *m_titleCase);
 }
 
-QString TMerge::TreatText(const QString& text, bool convertCase, int scope) const
+QString TMergeContext::TreatText(const QString& text, bool convertCase, int scope) const
 {
     QString t = TrimControls(text);
     if (convertCase)
@@ -298,22 +301,36 @@ QString TMerge::TreatText(const QString& text, bool convertCase, int scope) cons
     return t;
 }
 
-void TMerge::SetFID3Title(const QString& v) { FID3Title = TreatText(v, true, 8); }
-void TMerge::SetFileArtist(const QString& v) { FID3Artist = TreatText(v, true, 2); }
-void TMerge::SetFileAlbumArtist(const QString& v) { FID3AlbumArtist = TreatText(v, true, 2); }
-void TMerge::SetFileAlbum(const QString& v) { FID3Album = TreatText(v, true, 4); }
-void TMerge::SetFileMoreArtists(const QString& v) { FID3MoreArtists = TreatText(v, true, 2); }
-void TMerge::SetFileRemixArtist(const QString& v) { FID3RemixArtist = TreatText(v, true, 2); }
-void TMerge::SetFileComposer(const QString& v) { FID3Composer = TreatText(v, true, 16); }
-void TMerge::SetFileOrchestra(const QString& v) { FID3Orchestra = TreatText(v, true, 32); }
-void TMerge::SetFileConductor(const QString& v) { FID3Conductor = TreatText(v, true, 64); }
-void TMerge::SetFileComment(const QString& v) { FID3Comment = TreatText(v, false, 128); }
-void TMerge::SetFileGenre(const QString& v) { FID3Genre = TreatText(v, true, 256); }
-void TMerge::SetFileLyrics(const QString& v) { FID3Lyrics = TreatText(v, true, 0); }
+void TMergeContext::SetFID3Title(const QString& v) { FID3Title = TreatText(v, true, 8); }
+void TMergeContext::SetFileArtist(const QString& v) { FID3Artist = TreatText(v, true, 2); }
+void TMergeContext::SetFileAlbumArtist(const QString& v) { FID3AlbumArtist = TreatText(v, true, 2); }
+void TMergeContext::SetFileAlbum(const QString& v) { FID3Album = TreatText(v, true, 4); }
+void TMergeContext::SetFileMoreArtists(const QString& v) { FID3MoreArtists = TreatText(v, true, 2); }
+void TMergeContext::SetFileRemixArtist(const QString& v) { FID3RemixArtist = TreatText(v, true, 2); }
+void TMergeContext::SetFileComposer(const QString& v) { FID3Composer = TreatText(v, true, 16); }
+void TMergeContext::SetFileOrchestra(const QString& v) { FID3Orchestra = TreatText(v, true, 32); }
+void TMergeContext::SetFileConductor(const QString& v) { FID3Conductor = TreatText(v, true, 64); }
+void TMergeContext::SetFileComment(const QString& v) { FID3Comment = TreatText(v, false, 128); }
+void TMergeContext::SetFileGenre(const QString& v) { FID3Genre = TreatText(v, true, 256); }
+void TMergeContext::SetFileLyrics(const QString& v) { FID3Lyrics = TreatText(v, true, 0); }
 
-TID3Access& TMerge::TagAccess()
+TID3Access& TMergeContext::TagAccess()
 {
     if (!m_tags)
         m_tags = std::make_unique<TID3Access>();
     return *m_tags;
+}
+
+TMerge::TMerge()
+    : m_importStep(*this), m_renames(*this, m_importStep), m_maintenance(*this, m_renames),
+      m_commitRun(*this, m_maintenance), m_importRun(*this, m_importStep, m_maintenance), CommittedTitleCount(m_commitRun.CommittedTitleCount),
+      FailedTitleCount(m_commitRun.FailedTitleCount), CommittedTrackIds(m_commitRun.CommittedTrackIds),
+      CommitRows(m_commitRun.CommitRows)
+{
+}
+
+std::unique_ptr<TAutoSearchSamplerDetailList> TMerge::FindDuplicateAlbumNames(int minCount, int minLength, int maxTracks,
+                                                                              int folderId)
+{
+    return m_maintenance.FindDuplicateAlbumNames(minCount, minLength, maxTracks, folderId);
 }

@@ -4,1155 +4,334 @@
 // The engine works on the caller's thread over the global connection and is
 // used by one thread at a time.
 //
-// The implementation is split by idea: Merge.cpp (object, options, setters,
-// value treatment, bulk caches), MergeTables.cpp (table helpers),
-// MergeQuality.cpp (duplicate quality comparison), MergeNames.cpp (name keys,
-// disc parts, single facts, rollback), MergeCaches.cpp (current values from
-// tags and rows, cached look-ups, small utilities).
-#include "import/CommitLogCodes.h"
+// TMerge is a facade over rooms of its own, each a class with its own header
+// and state, all over one shared context:
+// - TMergeContext (MergeContext.h), the base of the facade: options, events,
+//   results, the file values being worked on, caches, and the helpers every
+//   room uses (names, tables, target paths, row edits, deletions).
+// - TMergeImportStep (MergeImportStep.h): one file to a title row
+//   (ImportFile, ProcessFile and its steps, the row writer, the duplicate
+//   rules and quality comparison).
+// - TMergeRenames (MergeRenames.h): renames and moves of titles, albums and
+//   artists; it moves titles through the import step.
+// - TMergeMaintenance (MergeMaintenance.h): folder moves and renames,
+//   checksums, random libraries, compilation search, multi-disc albums,
+//   artist splits, relocation; it renames through the renames room.
+// - TMergeCommitRun (MergeCommitRun.h): the commit of the previews and their
+//   files; it normalises albums through the maintenance room.
+// - TMergeImportRun (MergeImportRun.h): the import run over folders, file
+//   lists and devices, with side files; each file goes through the import
+//   step, the closing steps through the maintenance room.
+// The members below forward to the rooms under the names callers know.
+#include "import/MergeCommitRun.h"
+#include "import/MergeContext.h"
+#include "import/MergeImportRun.h"
+#include "import/MergeImportStep.h"
+#include "import/MergeMaintenance.h"
+#include "import/MergeRenames.h"
 
-#include <QByteArray>
-#include <QList>
-#include <QSet>
-#include <QString>
-#include <QStringList>
-#include <QVariant>
+class TMerge : public TMergeContext {
+private:
+    TMergeImportStep m_importStep;
+    TMergeRenames m_renames;
+    TMergeMaintenance m_maintenance;
+    TMergeCommitRun m_commitRun;
+    TMergeImportRun m_importRun;
 
-#include <functional>
-#include <memory>
-#include <vector>
-
-#include "core/Errors.h"
-#include "core/WideStringHashMap.h"
-#include "import/CommitRows.h"
-
-class TID3Access;
-class TFastMD5;
-class TTitleCase;
-class TTimeEstimater;
-class TDebugAdoQuery;
-class TMP3UniDACQuery;
-class TSettings;
-class TAlbumStatItem;
-class TSafeTagWrite;
-
-// A file to import does not exist.
-class EFileNotFoundException : public EMelomark {
-public:
-    using EMelomark::EMelomark;
-};
-
-// An album-facts cache entry: where an artist's album of a name lives.
-struct TFIDAlbumData {
-    TFIDAlbumData(int folderId, int albumId) : FolderID(folderId), AlbumID(albumId) {}
-    int FolderID;
-    int AlbumID;
-};
-
-// The values of the file being imported. Kept in a base of their own so that
-// ProcessFile can save them, load an existing title's values and put the new
-// file's values back.
-struct TMergeFileValues {
-    QString FID3Title;
-    QString FID3Artist;
-    QString FID3Album;
-    QString FID3AlbumArtist;
-    QString FID3MoreArtists;
-    QString FID3ArtistSeparators;
-    int FID3TrackNumber = 0;
-    int FID3TrackCount = 0;
-    int FID3DiscNumber = 0;
-    int FID3DiscCount = 0;
-    int FID3Year = 0;
-    int FID3OrigYear = -1;
-    QString FID3Genre;
-    int FID3GenreID = 255;
-    QString FID3Comment;
-    QString FID3Composer;
-    QString FID3Conductor;
-    QString FID3Orchestra;
-    QString FID3RemixArtist;
-    QString FID3Lyrics;
-    int FID3BPM = 0;
-    int FID3Rating = -1;
-    bool FID3Compilation = false;
-    int FID3PictureCount = 0;
-    QString FID3FileType;
-    int FID3Bitrate = 0;
-    bool FID3IsVBR = false;
-    int FID3SampleRate = 0;
-    int FID3ChannelMode = -1;
-    double FID3Duration = 0;
-    qint64 FID3FileSize = 0;
-    double FID3FileDate = 0;
-    float FID3TrackGain = 0;
-    float FID3AlbumGain = 0;
-    float FID3MP3GainUndo = 0;
-    QByteArray FID3AcoustID;
-    QByteArray FID3MBArtistID;
-    QByteArray FID3MBAlbumID;
-    QString FileMD5;
-    QString FITunesID;
-    QString FITunesRef;
-    QVariant LastPlayed;
-    int PlayCount = 0;
-    QString OrgTagArtist;
-    QString OrgTagAlbum;
-    QString OrgTagMoreArtists;
-    int FileQualityCode = 0;
-    // Import date of an existing title whose values were loaded (0 none).
-    double LoadedImportDate = 0;
-
-    // Every value back to its empty value; the file type is the extension.
-    void ResetFileValues(const QString& fileType = QString());
-};
-
-class TMerge : public TMergeFileValues {
 public:
     TMerge();
-    ~TMerge();
-    TMerge(const TMerge&) = delete;
-    TMerge& operator=(const TMerge&) = delete;
 
-    // ---- events (called only when assigned) ----------------------------------
-    using TNotify = std::function<void()>;
-    std::function<void(int position, int maximum)> OnProgress;
-    std::function<void(const QString& text)> OnStatus;
-    std::function<void(double elapsed, double remaining)> OnTimeUpdate;
-    std::function<void(const QString& folder)> OnFolder;
-    std::function<void(const QString& file)> OnFile;
-    std::function<void(const QString& artist, const QString& album, const QString& title, const QString& file)> OnTitleImported;
-    std::function<void(const QString& file, const QString& message)> OnImportError;
-    std::function<void(const QString& file, const QString& reason)> OnNotImported;
-    std::function<void(const QString& file, const QString& existing)> OnFileImported;
-    std::function<void(const QString& existing, const QString& file, bool wasPreview)> OnDuplicateFile;
-    std::function<void(const QString& file)> OnNoTagInfo;
-    std::function<void(const QString& file)> OnUnknownFormat;
-    std::function<void(int count)> OnFileCount;
-    std::function<void(int count)> OnUnknownCountCorrection;
-    std::function<void(TMerge* engine)> OnBeginTrans, OnCommitTrans, OnRollbackTrans;
-    std::function<void(const QString& file, const QString& existing)> OnDuplicateReplaced;
-    std::function<void(const QString& album, const QString& artist, const QString& title, const QString& target,
-                       const QString& error)> OnCommitFileError;
-    // Raised after each intermediate commit of the nested transaction: undo
-    // covers only what follows.
-    std::function<void()> OnIntermediateCommit;
-
-    // ---- options ---------------------------------------------------------------
-    int TargetFolder = 1;
-    int SamplerFolder = 2;
-    int UntaggedFolder = 4;
-    bool TargetFolderIsSampler = false;
-    bool SamplerFolderIsSampler = true;
-    bool UntaggedFolderIsSampler = false;
-    int Library = -1;
-    QStringList UserTags;
-    QStringList TitleTagsOfUseTrack;
-    bool AutoDetectFolder = false;
-    bool AllowDuplicatesInDifferentFolders = true;
-    bool NoSamplerDetection = false;
-    bool SamplerDetectionByTagOnly = false;
-    bool CheckCompleteAlbums = false;
-    bool EasyCompareMode = false;
-    bool DuplicatesToTrash = false;
-    bool NeverOverwriteExistingTitles = false;
-    bool AlwaysOverwriteExistingTitles = false;
-    bool ExtendedQualityCheck = false;
-    int VerifyBitrate = 0;
-    bool CreateDupsOnDurationDiff = true;
-    bool CreateDupsOnYearDiff = false;
-    bool CreateDupsOnRemixDiff = false;
-    bool CreateDupsOnMD5Diff = false;
-    bool CreateDupsOnPUIDDiff = false;
-    bool CalcMD5 = false;
-    bool MD5Check = false;
-    int NoTagMode = 0;
-    int FileImportMode = 0;
-    int CaseConvertMode = 0;
-    int CaseConvertExecMode = 0;
-    QString ForcedArtist, ForcedAlbum, ForcedTitle;
-    QString ForcedMoreArtists, ForcedArtistSeparators;
-    QString FolderArtistFallback, FolderAlbumFallback;
-    int ForcedArtistID = -1;
-    int ForcedAlbumID = -1;
-    bool ReuseKnownFileAssignment = false;
-    bool KeepFileInPlace = false;
-    bool UpdateAlbumTrackCounts = true;
-    QString UnknownArtistText;
-    QString UnknownAlbumText;
-    bool ExtractPictures = false;
-    bool DNDMode = false;
-    // The import leaves the connection's transaction open (no intermediate
-    // commit): a caller that imports inside a level of its own can take
-    // exactly that import back.
-    bool KeepTransactionOpen = false;
-    bool NotifyEnabled = true;
-    bool UseImportCaches = false;
-    bool UseNamingCache = false;
-    bool UseSamplerFolderCache = false;
-    bool PortableDeviceMode = false;
-    bool MoveFiles = true;
-    bool RenameFiles = true;
-    bool DeleteDuplicates = true;
-    bool DeleteSourceFiles = false;
-    bool IgnoreReadOnlyFlag = false;
-    bool SaveTags = true;
-    bool StatusBackup = true;
-    bool UseAnsiEncodingForFilename = false;
-    bool ConvertAlbumToDiscNumber = false;
-    int UseSubfolderForMultiDiscAlbum = 0;
-    // The engine's value of UseSubfolderForMultiDiscAlbum for the setting of
-    // that name (setting 2 is 1, setting 3 is 2, anything else 0).
-    static int MultiDiscSubfolderMode(int setting) { return setting == 2 ? 1 : (setting == 3 ? 2 : 0); }
-    QString MaskAlbum, MaskAlbumSampler, MaskArtist;
-    QString FileMask = QStringLiteral("%title%");
-    QString FileMaskWithAlbum = QStringLiteral("%album% - %title%");
-    QString CommitTargetFolder;
-    bool RemoveComments = false, RemoveUrls = false, RemovePics = false;
-    int IntegratePics = 0;
-    int MaxIntegratedPics = 1;
-    bool IntegratePicsForCommittedFiles = false, DeleteSuccessfullyIntegratedPics = false;
-    bool ForceJpeg = false, ValidPictureTypesOnly = false;
-    quint32 PictureTypeSet = 0;
-    bool OnlyProcessReviewedAlbums = false;
-    bool CommitSelectionOnly = false;
-    QString CommitSelection;
-    bool UseFolderInfoFiles = false;
-    bool GuessTagsFromPath = true;
-    double ImportTime = 0;
-    int LastAlbumID = -1;
-
-    // ---- run state ---------------------------------------------------------------
-    int AbortFlag = 0;
-    bool Modified = false;
-    int CurrentArtistID = -1;
-    int CurrentAlbumID = -1;
-    bool IsCompilationFile = false;
-    bool ReplacedTitle = false;
-    int LastTitleID = -1;
-    qint64 LastTitleRowID = -1;
-    int ExistingCutoffFrequency = -1;
-    int NewCutoffFrequency = -1;
-    QString LastImportError;
-    // The last ImportFile refused its file (the reason is in LastImportError).
-    bool LastImportRefused = false;
-    int ResultAlbumID = -1;
-    bool InFileLoop = false;
-    double JobStartTime = 0;
-    // Set while a title, album or artist reassignment runs (trash mode off).
-    bool ReassignRunning = false;
-
-    // Key mode of every name look-up (the settings' name-match mode).
-    static int NameKeyMode();
-    // The settings model the engine works by: the program's, or one of the
-    // engine's own for tools and tests that have none.
-    static TSettings* EngineSettings();
-
-    // ---- setters of the options ---------------------------------------------------
-    void SetUnknownAlbumText(const QString& v) { UnknownAlbumText = v; }
-    void SetUnknownArtistText(const QString& v) { UnknownArtistText = v; }
-    void SetImportTime(double v) { ImportTime = v; }
-    static void SetIncrementalTagBackup(bool v);
-    void SetMaxIntegratedPics(int v) { MaxIntegratedPics = v; }
-    void SetIntegratePics(int v) { IntegratePics = v; }
-    void SetFileMaskWithAlbum(const QString& v) { FileMaskWithAlbum = v; }
-    void SetFileMask(const QString& v) { FileMask = v; }
-    void SetImportTargetFolder(int folderId);
-    void SetSamplerFolder(int folderId);
-    void SetUntaggedFolder(int folderId);
-    void SetMoveFiles(bool v) { MoveFiles = v; }
-    void SetRenameFiles(bool v) { RenameFiles = v; }
-    void SetDeleteDuplicates(bool v) { DeleteDuplicates = v; }
-    void SetRemoveComments(bool v) { RemoveComments = v; }
-    void SetRemoveUrls(bool v) { RemoveUrls = v; }
-    void SetRemovePics(bool v) { RemovePics = v; }
-    void SetNeverOverwriteExistingTitles(bool v) { NeverOverwriteExistingTitles = v; }
-    void SetEasyCompareMode(bool v);
-    void SetDuplicatesToTrash(bool v) { DuplicatesToTrash = v; }
-    void SetExtendedQualityCheck(bool v) { ExtendedQualityCheck = v; }
-    void SetCreateDupsOnDurationDiff(bool v) { CreateDupsOnDurationDiff = v; }
-    void SetCreateDupsOnYearDiff(bool v) { CreateDupsOnYearDiff = v; }
-    void SetCreateDupsOnMD5Diff(bool v) { CreateDupsOnMD5Diff = v; }
-    void SetCreateDupsOnPUIDDiff(bool v) { CreateDupsOnPUIDDiff = v; }
-    void SetMD5Check(bool v);
-    void SetExtractPictures(bool v) { ExtractPictures = v; }
-    void SetDNDMode(bool v) { DNDMode = v; }
-    void SetUseFolderInfoFiles(bool v) { UseFolderInfoFiles = v; }
-    void SetNotifyEnabled(bool v) { NotifyEnabled = v; }
-    void SetGuessTagsFromPath(bool v) { GuessTagsFromPath = v; }
-    void SetForcedArtist(const QString& v) { ForcedArtist = v; }
-    void SetForcedAlbum(const QString& v) { ForcedAlbum = v; }
-    void SetForcedTitle(const QString& v) { ForcedTitle = v; }
-    void SetForcedMoreArtists(const QString& v) { ForcedMoreArtists = v; }
-    void SetForcedArtistSeparators(const QString& v) { ForcedArtistSeparators = v; }
-    void SetLastAlbumID(int v) { LastAlbumID = v; }
-    void SetResultAlbumID(int v) { ResultAlbumID = v; }
-    // Appends "name" of the user tag (library) with its id; negative ids do nothing.
-    void SetUseLib(int libraryId);
-    // Blank- or comma-separated tag names; quoted names may hold blanks.
-    void SetUserTags(const QString& text);
-    // The bulk caches of an import run (SetUseImportCaches is the same switch).
-    void SetBulkMode(bool on);
-    void SetUseImportCaches(bool on) { SetBulkMode(on); }
-    void SetPathCache(bool on);
-    void SetNamingCacheEnabled(bool on);
-    void SetUseSamplerFolderCache(bool on);
-    void SetFolderCacheMode(bool on) { SetUseSamplerFolderCache(on); }
-    // Marks unsaved changes; the first time (while NotifyEnabled) the main
-    // window shows its recycle-bin indicator.
-    void SetModified(bool v);
-    void Abort() { AbortFlag = -1; }
-    // Sets filename of the committed main rows of a track.
-    static void SetCommittedFileName(int trackId, const QString& fileName);
-    static void SetCommittedTitleFileName(int trackId, const QString& fileName) { SetCommittedFileName(trackId, fileName); }
-    int BatchSize() const { return m_batchSize; }
-
-    // ---- current-file value setters (text treatment by field) ------------------
-    void SetFID3Title(const QString& v);
-    void SetFID3Year(int v) { FID3Year = v; }
-    void SetFileArtist(const QString& v);
-    void SetFileAlbumArtist(const QString& v);
-    void SetFileAlbum(const QString& v);
-    void SetFileMoreArtists(const QString& v);
-    void SetFileRemixArtist(const QString& v);
-    void SetFileComposer(const QString& v);
-    void SetFileOrchestra(const QString& v);
-    void SetFileConductor(const QString& v);
-    void SetFileComment(const QString& v);
-    void SetFileGenre(const QString& v);
-    void SetFileLyrics(const QString& v);
-    void SetFileArtistSeparators(const QString& v) { FID3ArtistSeparators = v; }
-    void SetFileCompilation(bool v) { FID3Compilation = v; }
-    void SetFileBPM(int v) { FID3BPM = v; }
-    void SetFileOrigYear(int v) { FID3OrigYear = v; }
-    void SetFileRating(int v) { FID3Rating = v; }
-    void SetFilePictureCount(int v) { FID3PictureCount = v; }
-    TMergeFileValues SaveFileValues() const { return *this; }
-    void RestoreFileValues(const TMergeFileValues& v) { static_cast<TMergeFileValues&>(*this) = v; }
-    // Case conversion of a tag text by CaseConvertMode / CaseConvertExecMode.
-    QString ConvertCase(const QString& text) const;
-    // Trim, case (when asked) and auto-correct rules of a scope (0 none).
-    QString TreatText(const QString& text, bool convertCase, int scope) const;
-
-    // ---- table helpers (MergeTables.cpp) ---------------------------------------
-    void ClearLibrary();
-    void ClearFolders(bool all);
-    void ClearMetadata();
-    void ClearTitles();
-    static int InsertTitleRow(int artistId, int albumId, const QString& title);
-    static bool IsAlbumComplete(int albumId, bool useCache, TWideStringHashMap* cache);
-    bool ArtistForcesDefaultGenre(int artistId);
-    bool ArtistForcesDefaultGenreForSampler(int artistId);
-    void UpdateArtistMBID(int artistId, const QByteArray& mbid);
-    void UpdateAlbumMBID(int albumId, const QByteArray& mbid);
-    void LoadStopwords();
-    QVariant GetDNDValue() const;
-    static bool AlbumExists(const QString& name, int artistId, const QString& albumArtist);
-    // Whether uncommitted changes are left: preview rows, or rows marked
-    // deleted that a commit has not removed yet.
-    static bool HasPendingChanges();
-    static void ResetAlbumComplete(int albumId);
-    static void UpdateMD5SumByFileName(const QString& file, const QString& md5);
-    TWideStringHashMap* ArtistStopwords() const { return m_artistStopwords.get(); }
-    TWideStringHashMap* AlbumStopwords() const { return m_albumStopwords.get(); }
-
-    // ---- duplicate quality comparison (MergeQuality.cpp) -----------------------
-    // The existing row: an open query on a title row.
-    bool IsBetterFile(const QString& file, TMP3UniDACQuery* existing);
-    bool IsBetterFileChecked(const QString& file, TMP3UniDACQuery* existing);
-    static bool PreferByDuration(int mode, double existingDuration, double newDuration);
-    static int DurationWeight(double duration);
-    static int ChannelModeGrade(int channelMode);
-    // Measured cutoff frequency of a file in Hz, -1 when not measured.
-    // Replaceable; the default measures nothing.
-    std::function<int(const QString& file)> CutoffFrequencyProvider;
-
-    // ---- name keys, disc parts, single facts (MergeNames.cpp) -------------------
-    static QString AlbumNameCollationKey(const QString& name);
-    static QString GetAlbumNameWithoutDisc(const QString& name);
-    static QString GetDiscSuffix(const QString& name, bool underscoresAsBlanks);
-    static int FindDiscPartStart(const QString& text, bool underscoresAsBlanks);
-    static int GetDiscPartStart(const QString& text, bool underscoresAsBlanks) { return FindDiscPartStart(text, underscoresAsBlanks); }
-    static QString GetDiscSubtitle(const QString& discPart);
-    static QString GetColonSuffix(const QString& name);
-    static int ParseDiscNumberText(const QString& discPart);
-    static int GetDiscNumberFromText(const QString& discPart);
-    static int GetDiscCountFromText(const QString& discPart);
-    static bool IsDiscToken(const QString& text);
-    static void ResolveAlbumArtistCompilation(const QString& album, const QString& artist, QString& albumArtist,
-                                              const QString& comment, const QString& composer);
-    static void ResolveAlbumArtistAlbum(const QString& album, const QString& artist, QString& albumArtist,
-                                        const QString& comment, const QString& composer);
-    static QString FirstLine(const QString& text);
-    static void GetTitleProperty(int trackId, const QString& column, QVariant& value);
-    static double GetTitleSizeMB(int trackId);
-    static double GetTitleDuration(int trackId);
-    static int CountTitlesByFileName(const QString& path);
-    static int GetCommitFailedCount();
-    static QString GetFolderPath(int folderId);
-    QString GetLibraryFolderPath(int folderId) const;
-    QString GetMD5Sum(const QString& path, bool force);
-    static QString GetAlbumFileFolder(int albumId);
-    static QString GetPictureDescriptionFromFileName(const QString& fileName);
-    static int GetPictureTypeFromFileName(const QString& fileName, int defaultType);
-    static QString GetStatsBackupFolder();
-    static QString GetTagMarkerFileName();
-    static QString GetTagMarkerPath() { return GetTagMarkerFileName(); }
-    static bool GetIncrementalTagBackup();
-    QList<int>& GetAlbumsWithNewFiles();
-    static QString GetFullySelectedAlbums(const QString& trackIds);
-    bool MasksUseTags() const;
-    void RollbackPreview();
-    // Album id -> 0 (had a file name) or -1 (only a source file) per title of
-    // the last commit run, in order.
-    QList<QPair<int, int>> RunAlbumList;
-    // Files from this size on are identified without being read.
-    static constexpr qint64 LargeFileLimit = 262144000;
-    // The identity of a large file: MD5 of its size and its first and last 4 MiB.
-    static QString LargeFileMD5(const QString& path);
-
-    // ---- current values and cached look-ups (MergeCaches.cpp) -------------------
-    bool ReadFileTags(const QString& path);
-    void LoadTitleRow(TMP3UniDACQuery& row, bool takeArtist, bool skipFileProperties, bool takeAlbum);
-    int FindArtistCached(const QString& name, int keyMode, bool create, bool mainRowsOnly);
-    int FindAlbumCached(const QString& name, const QString& albumArtist, bool create, bool countTitle, int discNumber,
-                        int discCount, bool compilation, int keyMode, int folderId, const QVariant& artistId);
-    void GetArtistDefaultGenreCached(int artistId, QString& genre);
-    static void GetArtistDefaultGenre(int artistId, QString& genre, bool& forceDefault, bool& forceDefaultSampler);
-    int GetArtistLibraryIDCached(int artistId);
-    void DropBatchCacheKeys();
-    void ForgetBatchCacheKeys();
-    bool GetDuplicatesToTrash() const;
-    TID3Access& TagAccess();
-    // The track number a file name starts with ("03 - Song.mp3" -> 3), 0 none.
-    static int TrackNumberFromFileName(const QString& path);
-    // The album name with a disc part for disc > 0 (" (disc N)").
-    static QString RebuildAlbumNameWithDisc(const QString& album, int discNumber, int discCount);
-
-    // ---- importing one file (MergeImport.cpp, MergeProcess.cpp) -----------------
-    // True when the file's tags were read and it went on to ProcessFile or
-    // the untagged handling. Files that are no music go to otherFiles (may
-    // be null). Raises EFileNotFoundException for a missing file.
-    bool ImportFile(const QString& file, QStringList* otherFiles, bool forceImport);
-    // False when the file duplicates a title that stays.
+    // ---- the import step (TMergeImportStep, MergeImportStep.h) -------------------
+    bool ImportFile(const QString& file, QStringList* otherFiles, bool forceImport)
+    {
+        return m_importStep.ImportFile(file, otherFiles, forceImport);
+    }
+    bool ProcessFile(const TMergeFileValues& values, const QString& file, int folderId, const QString& puid,
+                     bool forceImport, int useTrack, const QString& orgFN, bool sampler, bool samplerDetection)
+    {
+        return m_importStep.ProcessFile(values, file, folderId, puid, forceImport, useTrack, orgFN, sampler,
+                                        samplerDetection);
+    }
+    // The same with the engine's current file values.
     bool ProcessFile(const QString& file, int folderId, const QString& puid, bool forceImport, int useTrack,
-                     const QString& orgFN, bool sampler, bool samplerDetection);
-    // False when an MD5 twin in the folder was found.
+                     const QString& orgFN, bool sampler, bool samplerDetection)
+    {
+        return ProcessFile(SaveFileValues(), file, folderId, puid, forceImport, useTrack, orgFN, sampler, samplerDetection);
+    }
     bool AddTitleRow(int trackId, int refId, const QString& existingFile, bool deleted, const QVariant& imported,
                      bool report, bool noCallbacks, int frequency, const QString& iTunesId, const QString& iTunesRef,
-                     QString title, QString albumName, QString artistName, int albumId, int artistId, int folderId,
-                     const QString& file);
-    void WriteAdditionalArtists(int trackId);
-    // Lyrics, people, genre, rating, years and numbers that a lacks are taken from b.
-    static void CompleteEmptyValues(TMergeFileValues& a, const TMergeFileValues& b);
-    bool CheckFileReadable(const QString& path);
-    // The file name passes the settings' import masks and none of the except masks.
-    static bool PassesImportFileMasks(const QString& path);
-    bool IsSamplerAlbumName(const QString& name);
-    bool FindOrCreateAlbum(int artistId, const QString& name, int& folderId, int& albumId);
-    void GuessTagsFromFileName(const QString& path, QString& artist, QString& album, QString& title);
-    void TakeAssignmentByFileName(const QString& file);
-    // The artist's library (libid) as a user tag of the title.
-    void AddTitleToArtistLibrary(int trackId, int artistId);
-    // Attaches existing user tags by name; unknown names are logged.
-    void AddUserTagsToTrack(int trackId, const QStringList& tags);
-
-private:
-    // Steps of ProcessFile (MergeProcess.cpp): where the file goes, whether a
-    // title of it exists, and the preview row it becomes.
-    struct TProcessFileState;
-    void processChooseArtistAndAlbum(TProcessFileState& ps, int folderId, bool sampler, bool samplerDetection,
-                                     const QString& albumArtist);
-    void processApplyArtistDefaults(const TProcessFileState& ps);
-    void processDuplicateCondition(const TProcessFileState& ps, QString& cond, QString& boundCond,
-                                   QVariantList& condParams) const;
-    void processCompareDuplicateContent(TProcessFileState& ps, TDebugAdoQuery& found, const QString& puid,
-                                        QString& cond);
-    void processCheckCompleteAlbum(TProcessFileState& ps);
-    // False when the found title holds this very file (ProcessFile ends with false).
-    bool processMeetExistingTitle(TProcessFileState& ps, TDebugAdoQuery& found);
-    void processRetireExistingTitle(TProcessFileState& ps, TDebugAdoQuery& found);
-    void processAppendTitleRow(TProcessFileState& ps, const QString& orgFN);
-    void processFillTitleRow(TDebugAdoQuery& q, const TProcessFileState& ps, const QString& orgFN, double imported,
-                             double replaced, double changed, bool isMain);
-
-public:
-
-    // ---- utilities and import-run log -----------------------------------------------
-    void LogImportRun(const QString& sourceFolder);
-    void LogImportOptions() { LogImportRun(QString()); }
-    // The options block of a run in the log: a rule, the caption, a line per
-    // option (its label, padded as the caller wants it, and its value), a
-    // rule. The rules and the caption are always written; the options only
-    // at INFO level unless forceOptions.
-    static void LogOptionsBlock(const QString& caption, const QList<QPair<QString, QString>>& options, bool forceOptions);
-
-    static void ReloadSearchItems();
-    static QString StripOuterBrackets(const QString& text);
-    static QString StripSeparators(const QString& text);
-    static QString RemoveNumberSeparators(const QString& text) { return StripSeparators(text); }
-    void ClearNameLists();
-    static bool NeedsFilenameCache(int committedTitles, int uncommittedTitles);
-
-    // ---- renames and reassignments (MergeRename*.cpp, MergeAlbumRename.cpp) ----
-    // Sentinels: -1 keeps an id or number, an empty text keeps a value, a
-    // text of the single character U+0000 clears genre or year.
-    int RenameTitle(int trackId, int folderId, const QString& trackName, int trackNumber, int genreId,
-                    const QString& genre, const QString& year, int rating);
-    int ReassignTitle(int trackId, int albumId, int folderId, int artistId, bool forceImport, const QString& albumName,
-                      const QString& artistName, bool sampler, bool updateTrackCounts);
-    void ReassignArtistOrAlbum(int artistId, int albumId, int sourceFolderId, int targetFolderId);
-    void MoveMoreArtistsToTrack(int oldTrackId, int newTrackId);
-    void ReassignMoreArtists(int oldArtistId, int newArtistId);
-    static void ResetAlbumCompletion(int albumId);
-    void RenameAlbum(const QVariant& artistId, int albumId, int folderId, const QString& newName, bool compilation,
-                     bool resetOnline, bool forcePreview, bool markReviewed);
-    void ReassignAlbum(int oldArtistId, int albumId, int newArtistId, int newAlbumId, int newFolderId,
-                       bool oldCompilation, bool newCompilation);
-    void MoveSecondaryAlbumRows(int oldArtistId, int albumId, int newArtistId, int newAlbumId, int newFolderId,
-                                bool oldCompilation, bool newCompilation);
-    void RenameArtist(int artistId, int folderId, const QString& newName, bool resetOnline);
-    void ReassignArtist(int oldArtistId, int newArtistId, int sourceFolderId, int targetFolderId);
-    static void DeleteSecondaryRows(const QString& table, const QString& ciColumn, const QString& extraCondition,
-                                    int folderId, const QString& ciName);
-    // 1 when the album row or a title row got a preview copy.
-    static int CopyAlbumToPreview(int albumId);
-    static void ChangeAlbumMetaData(int oldAlbumId, int newAlbumId, const QString& condition = QString());
-    static void ChangeArtistMetaData(int oldArtistId, int newArtistId, const QString& condition = QString());
-    int ResultArtistID = -1;
-    // Rating from stars (0..5, 20 per star); true when the row changed.
-    static bool SetRating(int trackId, double stars);
-    void ApplyArtistDefaultGenre(int artistId, int albumId);
-    static int DiscNumberIfMultiDisc(int discNumber, int discCount) { return discCount < 2 ? 0 : discNumber; }
-    // kind 0 artist ids, 1 album ids: keeps the ids that own metadata rows.
-    static void KeepIdsWithMetadata(int kind, QStringList& ids);
-    // Library folders: the settings file of one folder and the sort order.
-    void WriteFolderInfo(int folderId);
-    static void UpdateFolderSortOrder();
-    static void UpdateFolderSortOrderFromParent();
-    static void CompactFolderSortOrder();
-    static void DeleteSecondaryAlbums(int folderId);
-    static void DeleteSecondaryArtists();
-    // Preview copies, MusicBrainz ids, metadata marking and restores (MergePreview.cpp).
-    int SetAllSamplersToPreview();
-    void MarkMetadataForCommit(int dataId, bool includePlaylists, bool force, bool onlyPlaylists);
-    int setMBInfo(int albumId, const QString& mbArtistName, const QString& mbAlbumName, const QByteArray& artistMBID,
-                  const QByteArray& albumMBID, const QString& albumType);
-    static void UpdateAlbumArtist(int albumId, const QString& albumArtist);
-    void UndeleteTitle(int trackId, bool updateAlbumCount);
-    void UndeleteAlbum();
-    void UndeleteArtist();
-    static void UndeleteFailedData();
-    static void SetMD5SumOfFile(const QString& fileName, const QByteArray& md5);
-    static QString IfThenText(bool flag, const QString& whenClear, const QString& whenSet) { return flag ? whenSet : whenClear; }
-    // Title property changes (MergeTitleProps.cpp): committed rows become previews.
-    void SetTitleProperty(int trackId, const QString& column, const QVariant& value, QVariant& stored);
-    void SetTitleProperties(int trackId, const QStringList& names, const QStringList& values, qint64 rowId, bool forceEdit);
-    static void CopyTitleToPreview(int trackId);
-    static bool HasSecondaryRow(const QString& table, const QString& column, const QString& name, int folderId,
-                                const QString& condition);
-    static bool StartsWithDiscIDToken(const QString& text);
-    void SetCommitTargetFolder(const QString& path);
-    // Registers a side file (1 artist, 2 album, 3 neither); the new DataID, or
-    // -1 when the file was registered already or is too large.
-    int AppendPlaylistToMetadata(int dataType, const QVariant& artistId, const QVariant& albumId, const QString& path,
-                                 bool registerCopy, bool deleted, bool duplicate, bool committed);
-    // "A feat. B" at separator " feat.": the titles go to A, B becomes their
-    // additional artist with the joining text. condition: SQL of the caller.
-    void SplitArtistAtSeparator(int artistId, const QString& artistText, const QString& separator, const QString& joiningText,
-                                const QString& condition);
-
-    // ---- Folder scan and import batches (MergeScan.cpp) --------------------------
-    int MaxFilesPerSampler = 10001;
-    int MinFilesPerSampler = 3;
-    int MinArtistsPerSampler = 2;
-    int RecalcStatsThreshold = 100;
-    // Files imported in the run (titles, matches, side files); a music file
-    // the import refused (unreadable, cut off, of another type than its
-    // name) is counted in RefusedFileCount instead. Both are lowered again
-    // by the files of a folder pass that is rolled back.
-    int ImportedFileCount = 0;
-    int RefusedFileCount = 0;
-    int HandledFileCount = 0;
-    int TotalFileCount = 0;
-    int ExpectedFileCount = 0;
-    double CountingTime = 0;
-    // File-list mode: per entry the title it became or matched (-1 none).
-    QList<int> ScanResultTitleIDs;
-    // Folders joined by ";"; exceptions propagate after the closing steps.
-    void ScanFolder(const QString& folders, bool recurse, int untaggedFolderId, int samplerFolderId, int targetFolderId);
-    void BeginImport(int totalFiles);
-    // Entries are full paths, each with its target folder id (0 keeps the target).
-    void ImportFileList(const QList<QPair<QString, int>>& files, int targetFolderId, int samplerFolderId,
-                        int untaggedFolderId, const QStringList* iTunesIds = nullptr);
-    // Closes a batch: reorganisation check, album recount, caches off.
-    void CheckReorg();
-    // Bytes the commit of the previews needs on disk (may be negative).
-    qint64 GetCommitSpaceNeeded();
-    // The file system of a path: that of its nearest existing folder (-1 empty).
-    static qint64 FileSystemOf(const QString& path);
-    // Column "filename" or "sourcefilename".
-    void RecheckMD5Sums(const QString& column);
-    // Portable devices of the scan, folder-backed (MergeDevices.cpp).
-    static QString PortableDeviceRoot();
-    static QStringList PortableDevices();
-    static bool IsPortableDevicePath(const QString& path);
-    // The local file of a device path; empty when it leaves the device tree.
-    static QString DeviceLocalPath(const QString& devicePath);
-    QString ScanLocalPath(const QString& path) const;
-    void OpenPortableDevice(const QString& deviceFolder, QString& localRoot);
-    bool ImportFromPortableDevice(const QString& deviceFile, QStringList* otherFiles, bool forceImport);
-    // Splits artists whose names hold the separator (MergeArtistSplit.cpp);
-    // the conditions are SQL of the caller (" and preview=1").
-    void SplitArtistsBySeparator(const QString& separator, const QString& artistCondition, const QString& titleCondition);
-    void ApplyPerformerSortOrder(const QString& artistCondition, const QString& titleCondition);
-    // Asks before an artist is renamed in a folder; true: rename.
-    static bool ConfirmArtistRename(int artistId, int folderId);
-    // Committed play lists of changed titles become previews (-1 none, -2 all).
-    static void MarkChangedPlaylists(int folderId);
-    // Albums of several discs (MergeMultiDisc.cpp): names and numbers in step.
-    // A long run commits every 150 albums, unless the caller keeps the whole
-    // run in its own savepoint (commitInBetween false).
-    void NormalizeDiscNumbers(bool onlyPreview, bool commitInBetween = true);
-    void ApplyDiscIDToken(const QString& newToken);
-    void DetectMultiDiscAlbums();
-    // Joins the discs of album name into one album (artist -1: compilation).
-    void JoinMultiDiscAlbum(int folderId, int artistId, const QString& name, bool recount, bool sequential,
-                            const std::function<void(int position, int count)>& progress = {});
-    void InternalScanFolder(QList<QPair<QString, int>>* parentResults, const QString& folder, const QStringList* iTunesIds,
-                            const QList<QPair<QString, int>>* fileList, bool recurse);
-    int CountFiles(const QString& folders, bool recurse);
-    int CountFolderFiles(const QString& folder, bool recurse);
-    bool ScanFileExists(const QString& path);
-    void ResetTimers(bool clearCountingTime);
-    bool IsSamplerFolderCached(int folderId);
-    // Names a scan neither counts nor imports (settings files, thumbnails, backups).
-    static bool IsScanSkippedName(const QString& name);
-    // "folder.ini" of the folder asks to skip it.
-    static bool FolderIniSkips(const QString& folder);
-    // Sorted file names of a folder; subfolder names go to subfolders.
-    QStringList ListScanFolder(const QString& folder, QStringList* subfolders, bool reportErrors);
-    // False when the walk entered this folder (device and inode) before.
-    bool EnterScanFolderOnce(const QString& folder);
-    void ReadScanLimits(int minFilesDefault);
-    void PrepareScanRun();
-    void RunReorgCheck();
-    QSet<QPair<quint64, quint64>> m_scanVisited;
-    bool m_recalcStats = false;
-
-private:
-    // Steps of InternalScanFolder (MergeScan.cpp): the passes over a folder's
-    // entries and what the folder's results give its side files and parent.
-    struct TScanFolderState;
-    void scanBeginPass(TScanFolderState& sc);
-    QList<QPair<QString, int>> scanPassEntries(TScanFolderState& sc, int pass);
-    void scanImportEntry(TScanFolderState& sc, int pass, int index, const QPair<QString, int>& entry);
-    void scanCountAlbumFile(TScanFolderState& sc, int pass, const QString& albumKey, int artistId);
-    void scanCountHandledFile(TScanFolderState& sc, bool refused);
-    bool scanIsCompilationCandidate(const TAlbumStatItem* a) const;
-    // True when another pass over the folder follows; else the pass is committed.
-    bool scanEndPass(TScanFolderState& sc, int pass);
-    // True when the folder's one artist and album will be given to the files without them.
-    bool scanFolderArtistAlbumFallback(TScanFolderState& sc);
-    void scanStoreCompilationNames(TScanFolderState& sc);
-    void scanRecalcStatsIfDue();
-    void scanAttachFolderResults(TScanFolderState& sc, QList<QPair<QString, int>>* parentResults, bool recurse);
-    void scanAttachSideFilesBelow(TScanFolderState& sc, const QList<QPair<QString, int>>& albumList);
-
-public:
-
-    // ---- Engine batch helpers: timer, search manager, PUID twins (MergeBatch.cpp) ----
-    // Reports elapsed and remaining time through OnTimeUpdate, at most once a
-    // second; fraction is the share of the run done (0..1, negative: unknown).
-    void CalcTimer(double fraction);
-    // The clock of CalcTimer in days on JobStartTime's scale (tests step it;
-    // unset: the system time).
-    std::function<double()> TimerClock;
-    // The process-wide auto-correct rules, created and loaded on first use.
-    static class TSearchManager& GetSearchManager();
-    // An acoustic id (fingerprint) of a file with the measuring state.
-    struct TAcousticId {
-        QString Puid;
-        QVariant State;
-    };
-    // Measures a file's acoustic id; false: not measured. The analysis tools
-    // install it; until then nothing is measured.
-    using TAcousticIdProvider = std::function<bool(const QString& file, TAcousticId& result)>;
-    static void SetAcousticIdProvider(TAcousticIdProvider provider);
-    static bool CalcFilePuid(const QString& file, TAcousticId& result);
-    // Steps of ProcessFile's duplicate search over its found rows: each may
-    // narrow the condition and search again (k and found change). CheckDupMD5
-    // is true when both files have the same content.
-    bool CheckDupMD5(const QString& file, TDebugAdoQuery& found, QString& condition, int& k, int keyMode);
-    void CheckDupPuid(const QString& file, const QString& puid, TDebugAdoQuery& found, QString& condition, int& k,
-                      int keyMode);
-    // The acoustic id that CheckDupPuid measured for the current file; the
-    // row writer stores it (state null: none measured).
-    QString StepPuid;
-    QVariant StepPuidState;
-    // Whether a content type read from a file ("wav", "flac", ...) fits the
-    // extension of its name; unknown types and extensions always fit.
-    static bool FileTypeFitsExtension(const QString& fileType, const QString& extension);
-    // A line "path: error" in "invalid.txt" of the report folder (created
-    // when missing), which the import wizard offers to show.
-    static void AppendInvalidFile(const QString& path, const QString& error);
-    // The embedded pictures of the file open in the tag access become album
-    // pictures of the album (files under "Filedata/ARTIST/ALBUM/").
-    void ExtractFilePictures(int artistId, int albumId);
-    // Names the pieces give the same operations.
-    void LoadFileValuesFromRow(TMP3UniDACQuery& row, bool takeArtist, bool skipFileProperties, bool takeAlbum)
+                     const QString& title, const QString& albumName, const QString& artistName, int albumId,
+                     int artistId, int folderId, const QString& file)
     {
-        LoadTitleRow(row, takeArtist, skipFileProperties, takeAlbum);
+        return m_importStep.AddTitleRow(trackId, refId, existingFile, deleted, imported, report, noCallbacks, frequency,
+                                        iTunesId, iTunesRef, title, albumName, artistName, albumId, artistId, folderId,
+                                        file);
     }
-    void SetFileTitle(const QString& v) { SetFID3Title(v); }
+    static void CompleteEmptyValues(TMergeFileValues& a, const TMergeFileValues& b)
+    {
+        TMergeImportStep::CompleteEmptyValues(a, b);
+    }
+    bool CheckFileReadable(const QString& path) { return m_importStep.CheckFileReadable(path); }
+    static bool PassesImportFileMasks(const QString& path) { return TMergeImportStep::PassesImportFileMasks(path); }
+    bool IsSamplerAlbumName(const QString& name) { return m_importStep.IsSamplerAlbumName(name); }
+    bool FindOrCreateAlbum(int artistId, const QString& name, int& folderId, int& albumId)
+    {
+        return m_importStep.FindOrCreateAlbum(artistId, name, folderId, albumId);
+    }
+    void GuessTagsFromFileName(const QString& path, QString& artist, QString& album, QString& title)
+    {
+        m_importStep.GuessTagsFromFileName(path, artist, album, title);
+    }
+    void TakeAssignmentByFileName(const QString& file) { m_importStep.TakeAssignmentByFileName(file); }
+    void AddTitleToArtistLibrary(int trackId, int artistId) { m_importStep.AddTitleToArtistLibrary(trackId, artistId); }
+    void AddUserTagsToTrack(int trackId, const QStringList& tags) { m_importStep.AddUserTagsToTrack(trackId, tags); }
+    void WriteAdditionalArtists(int trackId) { m_importStep.WriteAdditionalArtists(trackId); }
+    bool IsBetterFile(const QString& file, TMP3UniDACQuery* existing) { return m_importStep.IsBetterFile(file, existing); }
+    bool IsBetterFileChecked(const QString& file, TMP3UniDACQuery* existing)
+    {
+        return m_importStep.IsBetterFileChecked(file, existing);
+    }
+    static bool PreferByDuration(int mode, double existingDuration, double newDuration)
+    {
+        return TMergeImportStep::PreferByDuration(mode, existingDuration, newDuration);
+    }
+    static int DurationWeight(double duration) { return TMergeImportStep::DurationWeight(duration); }
+    static int ChannelModeGrade(int channelMode) { return TMergeImportStep::ChannelModeGrade(channelMode); }
+
+    // ---- the import run over folders and lists (TMergeImportRun, MergeImportRun.h) ----
+    void ScanFolder(const QString& folders, bool recurse, int untaggedFolderId, int samplerFolderId, int targetFolderId)
+    {
+        m_importRun.ScanFolder(folders, recurse, untaggedFolderId, samplerFolderId, targetFolderId);
+    }
+    void BeginImport(int totalFiles) { m_importRun.BeginImport(totalFiles); }
+    void ImportFileList(const QList<QPair<QString, int>>& files, int targetFolderId, int samplerFolderId,
+                        int untaggedFolderId, const QStringList* iTunesIds = nullptr)
+    {
+        m_importRun.ImportFileList(files, targetFolderId, samplerFolderId, untaggedFolderId, iTunesIds);
+    }
+    void CheckReorg() { m_importRun.CheckReorg(); }
+    void RunReorgCheck() { m_importRun.RunReorgCheck(); }
+    void InternalScanFolder(QList<QPair<QString, int>>* parentResults, const QString& folder, const QStringList* iTunesIds,
+                            const QList<QPair<QString, int>>* fileList, bool recurse)
+    {
+        m_importRun.InternalScanFolder(parentResults, folder, iTunesIds, fileList, recurse);
+    }
+    int CountFiles(const QString& folders, bool recurse) { return m_importRun.CountFiles(folders, recurse); }
+    int CountFolderFiles(const QString& folder, bool recurse) { return m_importRun.CountFolderFiles(folder, recurse); }
+    bool ScanFileExists(const QString& path) { return m_importRun.ScanFileExists(path); }
+    static bool IsScanSkippedName(const QString& name) { return TMergeImportRun::IsScanSkippedName(name); }
+    static bool FolderIniSkips(const QString& folder) { return TMergeImportRun::FolderIniSkips(folder); }
+    QStringList ListScanFolder(const QString& folder, QStringList* subfolders, bool reportErrors)
+    {
+        return m_importRun.ListScanFolder(folder, subfolders, reportErrors);
+    }
+    bool EnterScanFolderOnce(const QString& folder) { return m_importRun.EnterScanFolderOnce(folder); }
+    void ReadScanLimits(int minFilesDefault) { m_importRun.ReadScanLimits(minFilesDefault); }
+    void PrepareScanRun() { m_importRun.PrepareScanRun(); }
+    static QString PortableDeviceRoot() { return TMergeImportRun::PortableDeviceRoot(); }
+    static QStringList PortableDevices() { return TMergeImportRun::PortableDevices(); }
+    static bool IsPortableDevicePath(const QString& path) { return TMergeImportRun::IsPortableDevicePath(path); }
+    static QString DeviceLocalPath(const QString& devicePath) { return TMergeImportRun::DeviceLocalPath(devicePath); }
+    QString ScanLocalPath(const QString& path) const { return m_importRun.ScanLocalPath(path); }
+    void OpenPortableDevice(const QString& deviceFolder, QString& localRoot)
+    {
+        m_importRun.OpenPortableDevice(deviceFolder, localRoot);
+    }
+    bool ImportFromPortableDevice(const QString& deviceFile, QStringList* otherFiles, bool forceImport)
+    {
+        return m_importRun.ImportFromPortableDevice(deviceFile, otherFiles, forceImport);
+    }
+    bool AttachFolderFiles(const QStringList& files, const QList<QPair<QString, int>>& artists,
+                           const QList<QPair<QString, int>>& albums, bool perArtist)
+    {
+        return m_importRun.AttachFolderFiles(files, artists, albums, perArtist);
+    }
+    bool CheckUnknownArtistAlbum(const TAlbumStatList& stats, QString& artist, bool& artistUnknown, bool& albumUnknown,
+                                 QString& album)
+    {
+        return m_importRun.CheckUnknownArtistAlbum(stats, artist, artistUnknown, albumUnknown, album);
+    }
+    static void ArtistsAlbumsUnderFolder(const QString& file, QList<QPair<QString, int>>& artists,
+                                         QList<QPair<QString, int>>& albums)
+    {
+        TMergeImportRun::ArtistsAlbumsUnderFolder(file, artists, albums);
+    }
+
+    // ---- renames and moves (TMergeRenames, MergeRenames.h) ----------------------
+    int RenameTitle(int trackId, int folderId, const QString& trackName, int trackNumber, int genreId,
+                    const QString& genre, const QString& year, int rating)
+    {
+        return m_renames.RenameTitle(trackId, folderId, trackName, trackNumber, genreId, genre, year, rating);
+    }
+    int ReassignTitle(int trackId, int albumId, int folderId, int artistId, bool forceImport, const QString& albumName,
+                      const QString& artistName, bool sampler, bool updateTrackCounts)
+    {
+        return m_renames.ReassignTitle(trackId, albumId, folderId, artistId, forceImport, albumName, artistName, sampler,
+                                       updateTrackCounts);
+    }
+    void ReassignArtistOrAlbum(int artistId, int albumId, int sourceFolderId, int targetFolderId)
+    {
+        m_renames.ReassignArtistOrAlbum(artistId, albumId, sourceFolderId, targetFolderId);
+    }
+    void MoveMoreArtistsToTrack(int oldTrackId, int newTrackId) { m_renames.MoveMoreArtistsToTrack(oldTrackId, newTrackId); }
+    void ReassignMoreArtists(int oldArtistId, int newArtistId) { m_renames.ReassignMoreArtists(oldArtistId, newArtistId); }
+    static void ResetAlbumCompletion(int albumId) { TMergeRenames::ResetAlbumCompletion(albumId); }
+    void RenameAlbum(const QVariant& artistId, int albumId, int folderId, const QString& newName, bool compilation,
+                     bool resetOnline, bool forcePreview, bool markReviewed)
+    {
+        m_renames.RenameAlbum(artistId, albumId, folderId, newName, compilation, resetOnline, forcePreview, markReviewed);
+    }
+    void ReassignAlbum(int oldArtistId, int albumId, int newArtistId, int newAlbumId, int newFolderId,
+                       bool oldCompilation, bool newCompilation)
+    {
+        m_renames.ReassignAlbum(oldArtistId, albumId, newArtistId, newAlbumId, newFolderId, oldCompilation, newCompilation);
+    }
+    void MoveSecondaryAlbumRows(int oldArtistId, int albumId, int newArtistId, int newAlbumId, int newFolderId,
+                                bool oldCompilation, bool newCompilation)
+    {
+        m_renames.MoveSecondaryAlbumRows(oldArtistId, albumId, newArtistId, newAlbumId, newFolderId, oldCompilation,
+                                         newCompilation);
+    }
+    void RenameArtist(int artistId, int folderId, const QString& newName, bool resetOnline)
+    {
+        m_renames.RenameArtist(artistId, folderId, newName, resetOnline);
+    }
+    void ReassignArtist(int oldArtistId, int newArtistId, int sourceFolderId, int targetFolderId)
+    {
+        m_renames.ReassignArtist(oldArtistId, newArtistId, sourceFolderId, targetFolderId);
+    }
+    static void DeleteSecondaryRows(const QString& table, const QString& ciColumn, const QString& extraCondition,
+                                    int folderId, const QString& ciName)
+    {
+        TMergeRenames::DeleteSecondaryRows(table, ciColumn, extraCondition, folderId, ciName);
+    }
+    static void ChangeAlbumMetaData(int oldAlbumId, int newAlbumId, const QString& condition = QString())
+    {
+        TMergeRenames::ChangeAlbumMetaData(oldAlbumId, newAlbumId, condition);
+    }
+    static void ChangeArtistMetaData(int oldArtistId, int newArtistId, const QString& condition = QString())
+    {
+        TMergeRenames::ChangeArtistMetaData(oldArtistId, newArtistId, condition);
+    }
+
+    // ---- library maintenance (TMergeMaintenance, MergeMaintenance.h) -------------
+    void ReassignFolder(int sourceFolderId, int targetFolderId, const QString& albumIds = QString())
+    {
+        m_maintenance.ReassignFolder(sourceFolderId, targetFolderId, albumIds);
+    }
+    int RenameFolder(int folderId, const QString& newName, bool forcePreview)
+    {
+        return m_maintenance.RenameFolder(folderId, newName, forcePreview);
+    }
+    void MoveFolder(int folderId, int targetFolderId, int mode) { m_maintenance.MoveFolder(folderId, targetFolderId, mode); }
+    int CreateRandomLibrary(const QList<int>& titleIds, int count, int maxMinutes, int maxMB, const QString& name,
+                            bool clear)
+    {
+        return m_maintenance.CreateRandomLibrary(titleIds, count, maxMinutes, maxMB, name, clear);
+    }
+    void RecalcMD5(bool all, int& computed, const std::function<void(int position, int count)>& progress, int& failed,
+                   QStringList* failedPaths)
+    {
+        m_maintenance.RecalcMD5(all, computed, progress, failed, failedPaths);
+    }
+    std::unique_ptr<TAutoSearchSamplerDetailList> FindDuplicateAlbumNames(int minCount, int minLength, int maxTracks,
+                                                                          int folderId);
+    void ApplySamplerSearchResults(int targetFolderId, TAutoSearchSamplerDetailList& results)
+    {
+        m_maintenance.ApplySamplerSearchResults(targetFolderId, results);
+    }
+    void NormalizeDiscNumbers(bool onlyPreview, bool commitInBetween = true)
+    {
+        m_maintenance.NormalizeDiscNumbers(onlyPreview, commitInBetween);
+    }
+    void ApplyDiscIDToken(const QString& newToken) { m_maintenance.ApplyDiscIDToken(newToken); }
+    void DetectMultiDiscAlbums() { m_maintenance.DetectMultiDiscAlbums(); }
+    void JoinMultiDiscAlbum(int folderId, int artistId, const QString& name, bool recount, bool sequential,
+                            const std::function<void(int position, int count)>& progress = {})
+    {
+        m_maintenance.JoinMultiDiscAlbum(folderId, artistId, name, recount, sequential, progress);
+    }
+    void SplitArtistsBySeparator(const QString& separator, const QString& artistCondition, const QString& titleCondition)
+    {
+        m_maintenance.SplitArtistsBySeparator(separator, artistCondition, titleCondition);
+    }
+    void ApplyPerformerSortOrder(const QString& artistCondition, const QString& titleCondition)
+    {
+        m_maintenance.ApplyPerformerSortOrder(artistCondition, titleCondition);
+    }
+    void SplitArtistAtSeparator(int artistId, const QString& artistText, const QString& separator, const QString& joiningText,
+                                const QString& condition)
+    {
+        m_maintenance.SplitArtistAtSeparator(artistId, artistText, separator, joiningText, condition);
+    }
     void SplitOneArtist(int artistId, const QString& artistText, const QString& separator, const QString& attribute,
                         const QString& titleCondition)
     {
         SplitArtistAtSeparator(artistId, artistText, separator, attribute, titleCondition);
     }
-    void SetOnBeginTrans(std::function<void(TMerge*)> f) { OnBeginTrans = std::move(f); }
-    void SetOnCommitTrans(std::function<void(TMerge*)> f) { OnCommitTrans = std::move(f); }
-    void SetOnRollbackTrans(std::function<void(TMerge*)> f) { OnRollbackTrans = std::move(f); }
-    void SetOnFileImported(std::function<void(const QString&, const QString&)> f) { OnFileImported = std::move(f); }
-    void SetOnDuplicateFile(std::function<void(const QString&, const QString&, bool)> f) { OnDuplicateFile = std::move(f); }
-    void SetOnNoTagInfo(std::function<void(const QString&)> f) { OnNoTagInfo = std::move(f); }
-    void SetOnUnknownFormat(std::function<void(const QString&)> f) { OnUnknownFormat = std::move(f); }
-    void SetOnFileCount(std::function<void(int)> f) { OnFileCount = std::move(f); }
-    void SetOnUnknownCountCorrection(std::function<void(int)> f) { OnUnknownCountCorrection = std::move(f); }
+    void RelocateFolder(const QString& folder, bool flag) { m_maintenance.RelocateFolder(folder, flag); }
+    bool RelocateFile(const QString& path, const QString& altPath, int attempt)
+    {
+        return m_maintenance.RelocateFile(path, altPath, attempt);
+    }
+    bool RelocateWithoutID3v1(const QString& path, const QString& altPath, int attempt)
+    {
+        return m_maintenance.RelocateWithoutID3v1(path, altPath, attempt);
+    }
+    void DeleteFailedTitles() { m_maintenance.DeleteFailedTitles(); }
+    void DeleteTitleImmediate(int trackId, bool updateTrackCount) { m_maintenance.DeleteTitleImmediate(trackId, updateTrackCount); }
+    static void DeleteMoreArtistsOfFolder(int artistId, int albumId, int trackId, int folderId)
+    {
+        TMergeMaintenance::DeleteMoreArtistsOfFolder(artistId, albumId, trackId, folderId);
+    }
+    void RemoveLyrics(int artistId, int albumId, int trackId, int folderId)
+    {
+        m_maintenance.RemoveLyrics(artistId, albumId, trackId, folderId);
+    }
+    void FillMissingGenres(int artistId, const QString& oldGenre, const QString& newGenre, bool allTitles, bool force)
+    {
+        m_maintenance.FillMissingGenres(artistId, oldGenre, newGenre, allTitles, force);
+    }
+    static void UpdateTitleFileSize(const QString& fileName, qint64 size) { TMergeMaintenance::UpdateTitleFileSize(fileName, size); }
 
-    // The engine's open query for appending title rows; opened once and
-    // renewed now and then, so that each imported file spares the opening.
-    TDebugAdoQuery& TitleAppendQuery();
-
-private:
-    std::shared_ptr<TDebugAdoQuery> m_titleAppend;
-    const void* m_titleAppendConnection = nullptr;
-    int m_titleAppendPosts = 0;
-    std::shared_ptr<TTimeEstimater> m_timerEstimator;
-    double m_timerRunStart = -1;
-    double m_timerLastSample = 0;
-    double m_timerLastReport = 0;
-
-public:
-
-    // ---- Side files and unknown-artist pass of the scan (MergeSideFiles.cpp) ----
-    // Registers a folder's side files as files of its albums (data type 2),
-    // of its one artist (1) or of neither (3); true when one was registered.
-    // perArtist: the artists came from subfolders, so a file without a
-    // single artist belongs to neither.
-    bool AttachFolderFiles(const QStringList& files, const QList<QPair<QString, int>>& artists,
-                           const QList<QPair<QString, int>>& albums, bool perArtist);
-    // The folder-wide artist and album for a folder's files without them;
-    // artistUnknown / albumUnknown come in as the folder's flags.
-    bool CheckUnknownArtistAlbum(const class TAlbumStatList& stats, QString& artist, bool& artistUnknown, bool& albumUnknown,
-                                 QString& album);
-    // Artists and albums of library titles under the file's folder (or its parent).
-    static void ArtistsAlbumsUnderFolder(const QString& file, QList<QPair<QString, int>>& artists,
-                                         QList<QPair<QString, int>>& albums);
-
-    // ---- Deleting and purging rows (MergeDelete*.cpp) -------------------------------
-    // The caller's keyboard state when it asks (bit 1 Shift, bit 2 Ctrl): a
-    // held key answers the delete questions without showing them.
-    int DeleteKeyState = 0;
-    // 0 delete (files go at the next commit), 1 remove from the library only, 2 cancel.
-    int AskDeleteMode(QObject* owner, int count);
-    // 0 go on and delete (also after the titles were moved to the trash), 2 cancel.
-    int ConfirmAlbumDelete(QObject* owner, int albumId, bool moveAllowed, bool updateTrackCounts);
-    // As above; 3 when only the artist's empty albums were deleted.
-    int ConfirmArtistDelete(QObject* owner, int artistId, bool moveAllowed, bool updateTrackCounts);
-    // 0 delete, 1 move the titles to the trash and delete, 2 cancel, 3 only the empty albums.
-    int AskAlbumDeleteTask(QObject* owner, bool moveAllowed, const QStringList& details, int titleCount);
-    int AskAlbumDeleteForm(QObject* owner, bool moveAllowed, const QStringList& details, int titleCount);
-    int AskArtistDeleteTask(QObject* owner, bool moveAllowed, const QStringList& details, int emptyAlbums, int albums,
-                            int titles);
-    int AskArtistDeleteForm(QObject* owner, bool moveAllowed, const QStringList& details, int emptyAlbums, int albums,
-                            int titles);
-    void DeleteTitle(int trackId, bool updateTrackCounts);
-    void DeleteAlbum(int albumId);
-    void DeleteArtist(int artistId, bool updateTrackCounts);
-    void DeleteFolderAlbums(int folderId);
-    void PurgeAlbum(int albumId);
-    void PurgeArtist(int artistId);
-    void PurgeFolder(int folderId);
-    void RemoveDuplicateMoreArtists();
-    static void DeleteMetadataByFileName(const QString& fileName);
-    // condition: SQL of the caller; list (may be null) gets the chosen files or the failures.
-    void DeleteMetadataFiles(bool images, bool playlists, bool otherFiles, const QString& condition, QStringList* list,
-                             bool listOnly, bool keepFiles);
-    // Relocation of moved files by their MD5 sums and row clean-ups (MergeRelocate*.cpp).
-    void RelocateFolder(const QString& folder, bool flag);
-    bool RelocateFile(const QString& path, const QString& altPath, int attempt);
-    bool RelocateWithoutID3v1(const QString& path, const QString& altPath, int attempt);
-    void DeleteFailedTitles();
-    void DeleteTitleImmediate(int trackId, bool updateTrackCount);
-    // Ids are -1 for any.
-    static void DeleteMoreArtistsOfFolder(int artistId, int albumId, int trackId, int folderId);
-    void RemoveLyrics(int artistId, int albumId, int trackId, int folderId);
-    void FillMissingGenres(int artistId, const QString& oldGenre, const QString& newGenre, bool allTitles, bool force);
-    static void UpdateTitleFileSize(const QString& fileName, qint64 size);
-    // The sums a relocation of one file has tried, so that a copy without
-    // ID3v1 that hashes the same is not matched twice.
-    QStringList m_relocateSums;
-
-
-    // ---- Folder moves, relocation, checksums, compilation search (MergeMaint*.cpp) ----
-    // Moves the albums of a folder (albumIds: comma list; empty = all) into
-    // another folder as previews, then recounts both folders' albums.
-    void ReassignFolder(int sourceFolderId, int targetFolderId, const QString& albumIds = QString());
-    // The id of the folder that carries the name afterwards: this one, or the
-    // sibling (same parent, name equal but for ASCII case) it was merged into.
-    int RenameFolder(int folderId, const QString& newName, bool forcePreview);
-    // mode -1 before the target, 0 as its last subfolder, 1 after it.
-    void MoveFolder(int folderId, int targetFolderId, int mode);
-    // The library's tag id, or -1 when nothing was done. Draws with
-    // RandomSeed when it is not 0, else with a seed from the clock.
-    int CreateRandomLibrary(const QList<int>& titleIds, int count, int maxMinutes, int maxMB, const QString& name,
-                            bool clear);
-    quint64 RandomSeed = 0;
-    // failedPaths may be null.
-    void RecalcMD5(bool all, int& computed, const std::function<void(int position, int count)>& progress, int& failed,
-                   QStringList* failedPaths);
-    // Normal albums whose names repeat (or name a compilation too); the
-    // caller owns the list.
-    std::unique_ptr<class TAutoSearchSamplerDetailList> FindDuplicateAlbumNames(int minCount, int minLength,
-                                                                               int maxTracks, int folderId);
-    void ApplySamplerSearchResults(int targetFolderId, class TAutoSearchSamplerDetailList& results);
-
-    // ---- Target paths, naming masks, folder info files (MergeTargets*.cpp) ---------
-    // Everything the target path of one title depends on.
-    struct TFilenameParams {
-        int FolderID = -1;
-        int TrackID = -1;
-        QString ArtistName, AlbumName, AlbumArtist, TrackName;
-        bool UseGenre = false, SubCategories = false, IncludeArtist = false, IncludeAlbum = false;
-        bool Sampler = false;
-        int TrackNumber = 0, TrackCount = 0, Counter = 0, DiscNumber = 0, DiscCount = 0;
-        int Bitrate = 0, EstimatedBitrate = 0;
-        QString Genre, Year, Conductor, Composer, Orchestra, RemixArtist, Comment;
-        QString ArtistMBID, AlbumMBID, ArtistDGID, AlbumDGID;
-        bool Reviewed = false, Complete = false;
-        // The current path; empty for a title that has no file yet.
-        QString FileName;
-        QString FileExt;
-        QString OverrideMask;
-        QString MaskPath;
-    };
-    // The folder part of a target path below the library folder.
-    struct TTitlePathParams {
-        int TrackID = -1;
-        QString ArtistName, AlbumName, AlbumArtist, Genre, Year, Conductor, Composer, Orchestra, Comment, RemixArtist;
-        QString AlbumMask, ArtistMask;
-        int DiscNumber = 0, DiscCount = 0;
-        bool UseGenre = false, IncludeArtist = false, IncludeAlbum = false, SubCategories = false;
-        bool AnsiNames = false;
-        bool Sampler = false;
-        int MultiDiscMode = 0;
-        QString UnknownArtistText;
-        QString MaskPath;
-        bool Complete = false, Reviewed = false;
-        QByteArray ArtistMBID, ArtistDGID, AlbumMBID, AlbumDGID;
-    };
-    static TFilenameParams FillFilenameParams(
-        int folderId, int trackId, const QString& artistName, const QString& albumName, const QString& albumArtist,
-        const QString& trackName, bool useGenre, bool subCategories, bool includeArtist, bool includeAlbum,
-        bool sampler, int trackNumber, int trackCount, int counter, int discNumber, int discCount, int bitrate,
-        int estimatedBitrate, const QString& genre, const QString& year, const QString& conductor,
-        const QString& composer, const QString& orchestra, const QString& remixArtist, const QString& comment,
-        const QString& artistMBID, const QString& albumMBID, const QString& artistDGID, const QString& albumDGID,
-        bool reviewed, bool complete, const QString& fileName, const QString& fileExt, const QString& overrideMask,
-        const QString& maskPath);
-    static TTitlePathParams FillTitlePathParams(
-        int trackId, const QString& artistName, const QString& albumName, const QString& albumArtist,
-        const QString& genre, const QString& year, const QString& conductor, const QString& composer,
-        const QString& orchestra, const QString& comment, const QString& remixArtist, const QString& albumMask,
-        const QString& artistMask, int discNumber, int discCount, bool useGenre, bool includeArtist,
-        bool includeAlbum, bool subCategories, bool ansiNames, bool sampler, int multiDiscMode,
-        const QString& unknownArtistText, const QString& maskPath, bool complete, bool reviewed,
-        const QByteArray& artistMBID, const QByteArray& artistDGID, const QByteArray& albumMBID,
-        const QByteArray& albumDGID);
-    // The full target path of a title; every folder and file name fits 255
-    // bytes of UTF-8.
-    QString BuildTargetFileName(const TFilenameParams& p);
-    // The folder part below the library folder, ending with "/" (or empty).
-    // The cache only saves work; the result is the same without it.
-    QString ExpandNamingMask(const TTitlePathParams& p, bool useCache = false, TWideStringHashMap* cache = nullptr);
-    void ExpandAlbumMask(const QString& albumName, const QString& albumMask, const QString& artist,
-                         TWideStringHashMap* cache, const QByteArray& albumDGID, const QByteArray& albumMBID,
-                         bool reviewed, bool complete, bool ansiNames, bool includeAlbum, int discCount,
-                         int discNumber, int trackId, const QString& year, const QString& genre,
-                         const QString& albumArtist, QString& folderText, QString& validAlbumName);
-    // Cuts the base name so the path fits maxLength; at least 5 characters of
-    // it stay, folder and extension stay whole.
-    static QString TruncateFileName(const QString& path, int maxLength);
-    // The target, or a free numbered name when a file there belongs to
-    // another title or to no title at all.
-    QString GetUniqueTargetFileName(int folderId, const QString& target, const QString& currentPath, int trackId);
-    // Longest target path a commit or rename tries (longer ones fail with ENAMETOOLONG).
-    static constexpr int MaxTargetPathLength = 2000;
-    static bool IsTargetPathTooLong(const QString& path) { return path.size() > MaxTargetPathLength; }
-    // The folder settings files of the root and every library folder; true
-    // when all were written or NoFolderInfo is on.
-    bool WriteAllFolderInfo();
-    // What the last WriteAllFolderInfo could not write (empty: nothing failed).
-    QString FolderInfoErrors;
-    void LogCommitSettings();
-    // Appends a row to table logfile (real UTF-8 texts).
-    void AddCommitLogRow(TCommitLogCode code, const QString& fileName, const QString& message,
-                         const QString& fileName2 = QString());
-    // Moves committed files to the paths the rules give now; the rows follow.
-    void RenameCommittedFiles(int& renamedCount, int& failedCount, const QString& failureListFile,
-                              const QString& extraCondition);
-    static void UpdateTitleFileName(const QString& oldPath, const QString& newPath, bool ignoreCase);
-    static void UpdateMetadataFileName(const QString& oldPath, const QString& newPath, bool ignoreCase);
-    // Fills cache (created when null, else emptied) with the paths of titles.
-    void CacheFilenames(std::shared_ptr<class TFilenameCache>& cache, bool includeDeleted, bool iTunes, bool allRows,
-                        int progressOffset, int progressScale, int libraryTagId);
-    // The engine's file-name cache; null unless a caller sets or fills it.
-    std::shared_ptr<TFilenameCache> FilenameCache;
-    // "…/a.???" for "…/a.flac": a key that stands for the path under any
-    // extension; the path's own "*", "?" and "[" are escaped as "[*]", "[?]", "[[]".
-    static QString ExtensionPatternKey(const QString& path);
-    // The target path the commit gives a title now (its preview row, else its
-    // committed row), as the commit fills the parameters; empty when the title
-    // is unknown.
-    QString TargetFileNameOfTrack(int trackId);
-    // The options the target path depends on, taken from the settings as the
-    // commit wizard takes them (TargetDir, MaskStandard, MaskSampler, the
-    // folder masks, MoveFilesOnCommit, RenameFilesOnCommit, …).
-    void LoadTargetPathSettings();
-
-
-    // ---- Commit of previews and metadata files (MergeCommit*.cpp) ------------------
-    // The commit run: every preview title's file goes to its target path and
-    // gets the row's values in its tag, deleted titles lose their files, and
-    // the rows are finalised. Raises when a phase fails; what was committed
-    // before stays committed.
-    void CommitPreview();
-    // A title committed (placed, tagged and posted) by the run: its path.
-    std::function<void(const QString& target)> OnTitleCommitted;
-    // Titles the last run committed and titles it left with commitfailed = 1.
-    int CommittedTitleCount = 0;
-    int FailedTitleCount = 0;
-    // The ids of the titles the last run committed.
-    QList<int> CommittedTrackIds;
-    // Commits the preview metadata rows and removes the deleted ones.
-    void CommitMetadata();
-
-private:
-    // Steps of CommitMetadata (MergeCommitMetadata.cpp).
-    struct TMetadataCommitState;
-    // One row done: progress, and a real commit every 1000 rows.
-    void metadataTick(TMetadataCommitState& ms);
-    void metadataReport(TCommitLogCode code, const QString& file, const QString& message, const QString& file2);
-    // Moves (own file or DeleteSourceFiles) or copies one file; true when it is at target.
-    bool metadataPlaceFile(TMetadataCommitState& ms, qint64 rowId, const QString& source, const QString& target,
-                           bool hasCommitted, bool shared);
-    // Places the file unless the row is done already, then points the row at
-    // its target; the path it ends at counts as handled either way.
-    void metadataFinishRow(TMetadataCommitState& ms, qint64 rowId, const QString& source, const QString& target,
-                           bool rowDone, bool hasCommitted, bool shared);
-    // A play list written anew with the names its titles get; true when written.
-    bool metadataRewritePlaylist(TMetadataCommitState& ms, TMP3UniDACQuery& row, const QString& source,
-                                 QString& target, bool hasCommitted);
-    void metadataCommitAlbumFiles(TMetadataCommitState& ms);
-    void metadataCommitAlbumFile(TMetadataCommitState& ms, TMP3UniDACQuery& row, qint64 rowId, const QString& source);
-    // The folder an album file goes to, ending with "/".
-    QString metadataAlbumFolder(TMetadataCommitState& ms, TMP3UniDACQuery& row, int albumId, bool sampler,
-                                const QString& artistName, const QString& albumName, const QString& albumArtist,
-                                const QString& source);
-    void metadataCommitOtherFiles(TMetadataCommitState& ms);
-    void metadataCommitOtherFile(TMetadataCommitState& ms, TMP3UniDACQuery& row, qint64 rowId, const QString& source);
-    // The folder of the artist's files; empty when the artist has no album in a folder.
-    QString metadataArtistFolder(TMetadataCommitState& ms, int artistId, const QString& source);
-    void metadataDeleteQueuedSources(TMetadataCommitState& ms);
-    void metadataRemoveDeletedRows(TMetadataCommitState& ms);
-
-public:
-    // Pictures: embeds album and artist pictures and the extracted
-    // files into the open file of the tag facade; true when one was added.
-    bool CheckIntegrateDuplicateFiles(int artistId, int albumId, const QStringList* extractedFiles);
-    void IntegratePicsforCommittedFiles();
-    // Scales a picture to fit (or converts it to JPEG); the path of the result.
+    // ---- the commit run (TMergeCommitRun, MergeCommitRun.h) --------------------
+    void CommitPreview() { m_commitRun.CommitPreview(); }
+    void CommitMetadata() { m_commitRun.CommitMetadata(); }
+    int& CommittedTitleCount;
+    int& FailedTitleCount;
+    QList<int>& CommittedTrackIds;
+    TCommitRows& CommitRows;
+    bool CheckIntegrateDuplicateFiles(int artistId, int albumId, const QStringList* extractedFiles)
+    {
+        return m_commitRun.CheckIntegrateDuplicateFiles(artistId, albumId, extractedFiles);
+    }
+    void IntegratePicsforCommittedFiles() { m_commitRun.IntegratePicsforCommittedFiles(); }
     static QString ResizePicture(const QString& fileName, int maxWidth, int maxHeight, const QString& targetName,
-                                 bool forceJpeg);
-    // The embedded pictures of the title's deleted twin row, as files in Filedata2.
-    void ExtractDeletedTwinPictures(int trackId, QStringList& files);
-    // After a failed move: true when the source is gone and the target holds it.
-    bool VerifyMoveRemovedSource(const QString& source, const QString& target);
-    // Copies a picture next to an album and registers it; false for a duplicate.
-    bool ImportMetaData(const QString& source, int artistId, int albumId, const QString& mask, bool libraryPath);
-    // The target of a ".scn" companion: built like the file of its title.
+                                 bool forceJpeg)
+    {
+        return TMergeCommitRun::ResizePicture(fileName, maxWidth, maxHeight, targetName, forceJpeg);
+    }
+    void ExtractDeletedTwinPictures(int trackId, QStringList& files) { m_commitRun.ExtractDeletedTwinPictures(trackId, files); }
+    bool VerifyMoveRemovedSource(const QString& source, const QString& target)
+    {
+        return m_commitRun.VerifyMoveRemovedSource(source, target);
+    }
+    bool ImportMetaData(const QString& source, int artistId, int albumId, const QString& mask, bool libraryPath)
+    {
+        return m_commitRun.ImportMetaData(source, artistId, albumId, mask, libraryPath);
+    }
     QString GetSCNTargetFileName(qint64 metadataRowId, int dataType, int albumId, const QString& fileName,
-                                 const QString& defaultTarget, const QString& artistName, const QString& albumName);
-    // Deletes a file (true also when it is missing, with last error ENOENT).
-    bool DeleteTrackFile(const QString& path);
-    // "" for 0, else " (code:system text)".
-    static QString FormatOSError(int code);
-    // errno of the engine's last file operation (0 on success).
-    int LastFileError = 0;
-    static void DeleteMetadataFileNow(const QString& fileName);
-    void intDeleteMetadataIDImmediate(const QString& dataId);
-    // Callbacks over the engine's maps; each answers true (go on).
-    bool DeleteIntegratedMetaItem(const QString& key);
-    bool RemoveEmptyFolderItem(const QString& key);
-    // Metadata ids whose pictures are now embedded (deleted at the end of a run).
-    QStringList IntegratedMetadataIDs;
-    // The interrupted run's journal: settles every entry and deletes it.
-    void SettleCommitJournal();
-    static QString CommitJournalFileName();
-    // Placed-path bookkeeping of one run (case-insensitive keys).
-    QSet<QString> CommittedPaths;
-    QStringList CommitSourceFolders;
-    QSet<QString> SpellingAdjustedFolders;
-    QStringList ExtractedPictures;
-    QStringList DeletedTwinPictures;
-    QString SelectionAlbums;
-    QString CommitTempPicFolder;
-    // Steps of the run (MergeCommit*.cpp only).
-    struct TCommitRunState;
-    void commitFilePhase(TCommitRunState& st);
-    void commitTitle(TMP3UniDACQuery& row, TCommitRunState& st);
-    bool commitWriteTags(TMP3UniDACQuery& row, TCommitRunState& st, const QString& target, bool inPlace,
-                         bool& picturesChanged, int& pictureCount);
-
-private:
-    // Phases of CommitPreview (MergeCommit.cpp).
-    void commitStatus(const QString& text);
-    // Counts, settings log, the tag lock (locked is set once it is taken)
-    // and the settled journal of an interrupted run.
-    void commitOpenRun(TCommitRunState& st, TID3Access& tags, bool& locked);
-    void commitNormaliseAlbums();
-    void commitStartLog();
-    // Pictures, statistics, play lists, tags, analysis data and metadata
-    // files before the titles; noFolderInfo is the setting NoFolderInfo.
-    void commitPreparatoryPhases(TCommitRunState& st, bool& noFolderInfo);
-    void commitFilesAndFinish(TCommitRunState& st, bool noFolderInfo);
-    void commitPrepareFilePhase(TCommitRunState& st);
-    void commitBackupTags(TCommitRunState& st);
-    void commitCloseRun(TCommitRunState& st, TID3Access& tags, bool locked, bool raised);
-    // Pieces of commitTitle (MergeCommitTitle.cpp).
-    struct TCommitTitleFile;
-    void commitLoadArtist(TCommitRunState& st, int artistId);
-    void commitLoadAlbum(TCommitRunState& st, int albumId);
-    void commitMarkTitleFailed(TMP3UniDACQuery& row);
-    // Sets the album name the tag gets (st.TagAlbumName); answers the one the path gets.
-    QString commitAlbumNames(TCommitRunState& st, const QString& albumName);
-    void commitTitleInPlace(TMP3UniDACQuery& row, TCommitRunState& st, TCommitTitleFile& tf);
-    void commitTitleToTarget(TMP3UniDACQuery& row, TCommitRunState& st, TCommitTitleFile& tf);
-    // True when the file is at the target.
-    bool commitMoveCommittedFile(TCommitTitleFile& tf);
-    bool commitPlaceSourceFile(TCommitTitleFile& tf);
-    void commitPostTitleRow(TMP3UniDACQuery& row, const TCommitTitleFile& tf, const QString& md5);
-    // A title whose file becomes a new copy of its source: the copy is made
-    // and tagged in one safe tag write and gets its name only when both
-    // succeeded (true); otherwise nothing is at the target.
-    bool commitCopyWithTags(TMP3UniDACQuery& row, TCommitRunState& st, TCommitTitleFile& tf);
-    // Writes the title's tags into the working copy of a begun safe tag
-    // write, then finishes or discards it; true when the tags were written.
-    bool commitTagsInto(TMP3UniDACQuery& row, TCommitRunState& st, TSafeTagWrite& safe, bool inPlace,
-                        bool& picturesChanged, int& pictureCount);
-
-public:
-    void commitDeletedFiles(TCommitRunState& st);
-    void commitEmptyFolders(TCommitRunState& st);
-    void commitFinalise(TCommitRunState& st);
-    // Releases the run's level; a real commit at the latest after
-    // CommitDurableEvery titles or a second (force: now).
-    void commitDurable(bool force = true);
-    // The real commit of the run's work so far, and the next transaction.
-    void commitNextTransaction();
-    // Called at each real commit of a commit run, between the end of one
-    // transaction and the begin of the next: the moment another program may
-    // write beside the run.
-    std::function<void()> OnBetweenTransactions;
-    // The rows the current commit run works on (CommitRows.h).
-    TCommitRows CommitRows;
-    int CommitDurableEvery = 50;
-    int m_uncommittedTitles = 0;
-    // Folders whose new entries reach the disk before the next real commit.
-    QSet<QString> FoldersToSync;
-    // Copies placed since the last real commit whose data are not synced
-    // yet (their sources stay): synced together before the rows that name
-    // them are committed.
-    QSet<QString> UnsyncedCopies;
-    // Writes the batch to disk: the journal, the unsynced copies, the
-    // folders' entries. Throws when a copy cannot be synced.
-    void commitSyncBatch();
-    // The journal is written without a sync; it reaches the disk before
-    // anything that needs it there (a rename or move, the batch sync).
-    void commitJournalSync();
-    bool m_journalDirty = false;
-    qint64 m_lastDurableMs = 0;
-    bool commitCopyFile(const QString& source, const QString& target);
-    // Logs why a copy of source to target failed (LastFileError).
-    void commitLogCopyFailure(const QString& source, const QString& target);
-    bool commitMoveFile(const QString& source, const QString& target);
-    bool commitRenameFile(const QString& source, const QString& target);
-    void commitAdjustFolderSpelling(const QString& folder);
-    void commitJournalAppend(qint64 rowId, const QString& current, const QString& target);
-    // The tag write of target goes to working, which replaces target once
-    // checked; an interrupted run's working copy is discarded.
-    void commitJournalAppendTagWrite(const QString& target, const QString& working);
-    void commitJournalWrite(const QByteArray& line);
-    // The journal's path, looked up once per run (the settings say where it is).
-    const QString& commitJournalName();
-    QString m_journalName;
-    // A file the journal found placed still holds the title's audio (the
-    // checksum stored for the title, where there is one); damage says what
-    // is wrong.
-    bool placedFileSound(qint64 rowId, const QString& path, QString& damage);
-    // Files the settled journal left unassigned, with what is wrong with them:
-    // each gets a row in the run's log.
-    QList<QPair<QString, QString>> SettleFailures;
-    void addSourceFolder(const QString& path);
-
-    // Bulk caches, exposed for diagnostics and tests (null while off).
-    TWideStringHashMap* ArtistCache() const { return m_artistCache.get(); }
-    TWideStringHashMap* AlbumCache() const { return m_albumCache.get(); }
-    TWideStringHashMap* AlbumFactsCache() const { return m_albumFactsCache.get(); }
-    TWideStringHashMap* NamingCache() const { return m_namingCache.get(); }
-    TWideStringHashMap* PathCache() const { return m_pathCache.get(); }
-    const QStringList& ArtistKeys() const { return m_artistKeys; }
-    const QStringList& AlbumKeys() const { return m_albumKeys; }
-    const QStringList& AlbumFactKeys() const { return m_albumFactKeys; }
-    QStringList NameList1, NameList2;
-    // How many SQL reads UpdateArtistMBID/UpdateAlbumMBID made (tests).
-    int MBIDReads = 0;
-
-private:
-    void freeBulkMaps();
-    void addCached(TWideStringHashMap& map, QStringList& keys, const QString& key, int value);
-    bool flagFromMap(TWideStringHashMap* map, int artistId, bool sampler);
-    bool updateMBID(const char* table, const char* idColumn, int id, const QByteArray& mbid,
-                    TWideStringHashMap& cache);
-
-    std::unique_ptr<TID3Access> m_tags;
-    std::unique_ptr<TTitleCase> m_titleCase;
-    std::unique_ptr<TWideStringHashMap> m_artistMBIDCache;
-    std::unique_ptr<TWideStringHashMap> m_albumMBIDCache;
-    std::unique_ptr<TWideStringHashMap> m_artistStopwords;
-    std::unique_ptr<TWideStringHashMap> m_albumStopwords;
-    std::unique_ptr<TWideStringHashMap> m_namingCache;
-    std::unique_ptr<TWideStringHashMap> m_pathCache;
-    std::unique_ptr<TWideStringHashMap> m_artistCache;
-    std::unique_ptr<TWideStringHashMap> m_albumCache;
-    std::unique_ptr<TWideStringHashMap> m_albumFactsCache;
-    std::unique_ptr<TWideStringHashMap> m_genreIndex;
-    std::unique_ptr<TWideStringHashMap> m_forceGenre;
-    std::unique_ptr<TWideStringHashMap> m_forceGenreSampler;
-    QStringList m_genreList;
-    QStringList m_artistKeys, m_albumKeys, m_albumFactKeys;
-    std::unique_ptr<TWideStringHashMap> m_samplerFolderCache;
-    QList<int> m_albumsWithNewFiles;
-    int m_batchSize = 0;
-    QString m_lastAnalysedFile;
+                                 const QString& defaultTarget, const QString& artistName, const QString& albumName)
+    {
+        return m_commitRun.GetSCNTargetFileName(metadataRowId, dataType, albumId, fileName, defaultTarget, artistName,
+                                                albumName);
+    }
+    bool DeleteTrackFile(const QString& path) { return m_commitRun.DeleteTrackFile(path); }
+    static QString FormatOSError(int code) { return TMergeCommitRun::FormatOSError(code); }
+    static void DeleteMetadataFileNow(const QString& fileName) { TMergeCommitRun::DeleteMetadataFileNow(fileName); }
+    void intDeleteMetadataIDImmediate(const QString& dataId) { m_commitRun.intDeleteMetadataIDImmediate(dataId); }
+    bool DeleteIntegratedMetaItem(const QString& key) { return m_commitRun.DeleteIntegratedMetaItem(key); }
+    bool RemoveEmptyFolderItem(const QString& key) { return m_commitRun.RemoveEmptyFolderItem(key); }
+    void SettleCommitJournal() { m_commitRun.SettleCommitJournal(); }
+    static QString CommitJournalFileName() { return TMergeCommitRun::CommitJournalFileName(); }
 };
-
-// Removes the share (0.01 .. 0.9) of a map's entries that its own order
-// visits first; failures are logged under "ReduceMapSize".
-void ReduceMapSize(TWideStringHashMap& map, double percentage);
-
-// Writes the status side files into the hidden tag folder after a commit run
-// (setting StatusBackup); library maintenance installs it, and while none is
-// installed the commit writes none.
-std::function<void(const QString& folder)>& StatusBackupWriter();

@@ -37,7 +37,7 @@ struct ExactNames {
 
 // Every committed title of the selection gets a preview copy that keeps the
 // old file as its source; the committed row is retired.
-void CopyTitlesToPreview(const QString& sql, const QVariantList& params, TMerge& m)
+void CopyTitlesToPreview(const QString& sql, const QVariantList& params, TMergeContext& m)
 {
     auto q = CreateQuery(TQueryMode::Editable);
     q->SQL = sql;
@@ -94,40 +94,40 @@ void ChangeMetaData(bool album, int source, int target, const QString& condition
 
 } // namespace
 
-void TMerge::ChangeAlbumMetaData(int oldAlbumId, int newAlbumId, const QString& condition)
+void TMergeRenames::ChangeAlbumMetaData(int oldAlbumId, int newAlbumId, const QString& condition)
 {
     WriteLog("TMerge", LOG_INFO, QStringLiteral("ChangeAlbumMetaData(%1,%2,%3)").arg(oldAlbumId).arg(newAlbumId).arg(condition), false);
     ChangeMetaData(true, oldAlbumId, newAlbumId, condition);
 }
 
-void TMerge::ChangeArtistMetaData(int oldArtistId, int newArtistId, const QString& condition)
+void TMergeRenames::ChangeArtistMetaData(int oldArtistId, int newArtistId, const QString& condition)
 {
     ChangeMetaData(false, oldArtistId, newArtistId, condition);
 }
 
-void TMerge::DeleteSecondaryRows(const QString& table, const QString& ciColumn, const QString& extraCondition, int folderId,
+void TMergeRenames::DeleteSecondaryRows(const QString& table, const QString& ciColumn, const QString& extraCondition, int folderId,
                                  const QString& ciName)
 {
     MergeDeleteSecondaryRows(table, ciColumn, extraCondition, folderId, ciName);
 }
 
-void TMerge::RenameAlbum(const QVariant& artistIdIn, int albumId, int folderId, const QString& newNameIn, bool compilation,
+void TMergeRenames::RenameAlbum(const QVariant& artistIdIn, int albumId, int folderId, const QString& newNameIn, bool compilation,
                          bool resetOnline, bool forcePreview, bool markReviewed)
 {
-    const QString newName = TreatText(newNameIn, false, 4);
+    const QString newName = C.TreatText(newNameIn, false, 4);
     ExactNames exact;
-    Restore<bool> folderCache(UseSamplerFolderCache);
-    UseSamplerFolderCache = true;
+    Restore<bool> folderCache(C.UseSamplerFolderCache);
+    C.UseSamplerFolderCache = true;
     const int artistId = compilation || artistIdIn.isNull() ? -1 : artistIdIn.toInt();
     WriteLog("TMerge", LOG_INFO,
              QStringLiteral("RenameAlbum(%1, %2, %3, %4, %5)").arg(artistIdIn.toString()).arg(albumId).arg(folderId)
                  .arg(newName, BoolToText(compilation)),
              false);
-    FileMD5.clear();
-    ImportTime = DatabaseNow();
-    ResultAlbumID = albumId;
+    C.FileMD5.clear();
+    C.ImportTime = DatabaseNow();
+    C.ResultAlbumID = albumId;
     struct Frame {
-        TMerge* m;
+        TMergeContext* m;
         ~Frame()
         {
             if (m->OnStatus)
@@ -135,7 +135,7 @@ void TMerge::RenameAlbum(const QVariant& artistIdIn, int albumId, int folderId, 
             if (m->OnProgress)
                 m->OnProgress(-1, -1);
         }
-    } frame{this};
+    } frame{&C};
 
     const QString cond = compilation ? QStringLiteral(" and (sampler=1) ")
                                      : QStringLiteral(" and artistid = %1 and (sampler = 0) ").arg(artistId);
@@ -144,7 +144,7 @@ void TMerge::RenameAlbum(const QVariant& artistIdIn, int albumId, int folderId, 
 
     auto loc = CreateQuery(TQueryMode::ReadOnly);
     const int found = LocateByName(QStringLiteral("Album"), newName, *loc, QStringLiteral("AlbumNameCI"),
-                                   QStringLiteral("AlbumNameKey"), NameKeyMode(), cond + folderCond + QStringLiteral(" and deleted = 0"));
+                                   QStringLiteral("AlbumNameKey"), C.NameKeyMode(), cond + folderCond + QStringLiteral(" and deleted = 0"));
     if (found == 0) {
         const int foundId = loc->FieldByName(QStringLiteral("albumid"))->AsInteger();
         const QString foundName = loc->FieldByName(QStringLiteral("AlbumName"))->AsString();
@@ -153,15 +153,15 @@ void TMerge::RenameAlbum(const QVariant& artistIdIn, int albumId, int folderId, 
             const int foundFolder = loc->FieldByName(QStringLiteral("folderid"))->AsInteger();
             const bool foundSampler = loc->FieldByName(QStringLiteral("Sampler"))->AsBoolean();
             ReassignAlbum(artistId, albumId, foundArtist, foundId, foundFolder, compilation, foundSampler);
-            ResultAlbumID = foundId;
+            C.ResultAlbumID = foundId;
             if (foundName != newName)
                 RenameAlbum(artistIdIn, foundId, foundFolder, newName, compilation, resetOnline, forcePreview, markReviewed);
-            ResultAlbumID = foundId;
+            C.ResultAlbumID = foundId;
             return;
         }
         if (foundName == newName) {
             if (forcePreview)
-                CopyAlbumToPreview(albumId);
+                C.CopyAlbumToPreview(albumId);
             return;
         }
     }
@@ -185,12 +185,12 @@ void TMerge::RenameAlbum(const QVariant& artistIdIn, int albumId, int folderId, 
     const int folder = folderId == -1 ? rowFolder : folderId;
     RetireRow(*q, false);
 
-    const bool keyChanges = AlbumNameCollationKey(oldName).compare(AlbumNameCollationKey(newName), Qt::CaseInsensitive) != 0;
+    const bool keyChanges = C.AlbumNameCollationKey(oldName).compare(C.AlbumNameCollationKey(newName), Qt::CaseInsensitive) != 0;
     auto add = CreateQuery(TQueryMode::Editable);
     add->SQL = QStringLiteral("select * from album where 1=0");
     add->Open();
     auto set = [&](const char* n, const QVariant& v) { add->FieldByName(QLatin1String(n))->SetValue(v); };
-    const bool stopword = AlbumStopwords() && AlbumStopwords()->Has(oldName);
+    const bool stopword = C.AlbumStopwords() && C.AlbumStopwords()->Has(oldName);
     if (keyChanges && !stopword && !IsUnknownAlbum(oldName)
         && QueryCount(QStringLiteral("select count(*) as anz from album where main = 0 and AlbumNameCI = %1 %2 %3 %4")
                           .arg(SQLQuoted(GetNameCI(oldName)), GetNameCollation(QStringLiteral("AlbumNameCI")), cond, folderCond)) == 0) {
@@ -213,7 +213,7 @@ void TMerge::RenameAlbum(const QVariant& artistIdIn, int albumId, int folderId, 
     add->Append();
     set("main", 1); set("artistid", artistId); set("albumid", albumId); set("folderid", folder);
     set("AlbumName", newName); set("AlbumArtist", albumArtist); set("AlbumNameCI", GetNameCI(newName));
-    set("AlbumNameKey", GetNameKey(newName, NameKeyMode())); set("AlbumNameKeyEx", GetNameKeyList(newName, NameKeyMode()));
+    set("AlbumNameKey", GetNameKey(newName, C.NameKeyMode())); set("AlbumNameKeyEx", GetNameKeyList(newName, C.NameKeyMode()));
     set("preview", 1); set("deleted", 0); set("Sampler", compilation ? 1 : 0); set("trackcount", trackCount);
     set("discnumber", discNumber); set("disccount", discCount); set("reviewed", (reviewed || markReviewed) ? 1 : 0);
     const bool reset = keyChanges && resetOnline;
@@ -234,21 +234,21 @@ void TMerge::RenameAlbum(const QVariant& artistIdIn, int albumId, int folderId, 
         LogException("TMerge", QStringLiteral("Error updating sampler table"), &e);
     }
 
-    if (OnStatus)
-        OnStatus(QCoreApplication::translate("TMerge", "Album \"%1\" wird umbenannt...").arg(oldName));
+    if (C.OnStatus)
+        C.OnStatus(QCoreApplication::translate("TMerge", "Album \"%1\" wird umbenannt...").arg(oldName));
     if (compilation)
-        CopyTitlesToPreview(QStringLiteral("Select * from title where albumid=? and main=1 and deleted = 0 and preview = 0"), {albumId}, *this);
+        CopyTitlesToPreview(QStringLiteral("Select * from title where albumid=? and main=1 and deleted = 0 and preview = 0"), {albumId}, C);
     else
         CopyTitlesToPreview(QStringLiteral("Select * from title where artistid = ? and main=1 and albumid=? and deleted = 0 and preview = 0"),
-                            {artistId, albumId}, *this);
+                            {artistId, albumId}, C);
     ChangeAlbumMetaData(albumId, albumId);
     LibraryEvents().PreviewAlbums({albumId});
 }
 
-void TMerge::MoveSecondaryAlbumRows(int oldArtistId, int albumId, int newArtistId, int newAlbumId, int newFolderId,
+void TMergeRenames::MoveSecondaryAlbumRows(int oldArtistId, int albumId, int newArtistId, int newAlbumId, int newFolderId,
                                     bool oldCompilation, bool newCompilation)
 {
-    ImportTime = DatabaseNow();
+    C.ImportTime = DatabaseNow();
     bool dummy = false;
     QString target;
     GetAlbumNameAndSampler(newAlbumId, dummy, target);
@@ -298,21 +298,21 @@ void TMerge::MoveSecondaryAlbumRows(int oldArtistId, int albumId, int newArtistI
     LibraryEvents().PreviewAlbums(ToLibraryIds({albumId, newAlbumId}));
 }
 
-void TMerge::ReassignAlbum(int oldArtistId, int albumId, int newArtistIdIn, int newAlbumIdIn, int newFolderIdIn,
+void TMergeRenames::ReassignAlbum(int oldArtistId, int albumId, int newArtistIdIn, int newAlbumIdIn, int newFolderIdIn,
                            bool oldCompilation, bool newCompilation)
 {
     WriteLog("TMerge", LOG_INFO,
              QStringLiteral("ReassignAlbum(%1, %2, %3, %4, %5, %6, %7)").arg(oldArtistId).arg(albumId).arg(newArtistIdIn)
                  .arg(newAlbumIdIn).arg(newFolderIdIn).arg(oldCompilation ? -1 : 0).arg(newCompilation ? -1 : 0),
              false);
-    FileMD5.clear();
-    ImportTime = DatabaseNow();
-    Restore<bool> counts(UpdateAlbumTrackCounts);
-    UpdateAlbumTrackCounts = true;
-    DuplicatesToTrash = true;
+    C.FileMD5.clear();
+    C.ImportTime = DatabaseNow();
+    Restore<bool> counts(C.UpdateAlbumTrackCounts);
+    C.UpdateAlbumTrackCounts = true;
+    C.DuplicatesToTrash = true;
     int newArtistId = newArtistIdIn == -1 ? oldArtistId : newArtistIdIn;
     int newAlbumId = newAlbumIdIn;
-    ResultAlbumID = albumId;
+    C.ResultAlbumID = albumId;
     const QString oldCond = (oldCompilation || oldArtistId == -1) ? QStringLiteral(" and (sampler=1) ")
                                                                   : QStringLiteral(" and (sampler = 0)  and artistid=%1").arg(oldArtistId);
     if (newCompilation)
@@ -331,17 +331,17 @@ void TMerge::ReassignAlbum(int oldArtistId, int albumId, int newArtistIdIn, int 
     auto f = [&](const char* n) { return q->FieldByName(QLatin1String(n))->Value(); };
     const QString name = f("albumname").toString();
     const QString albumArtist = f("albumartist").toString();
-    if (OnStatus)
-        OnStatus(QCoreApplication::translate("TMerge", "Verschiebe %1...").arg(name));
+    if (C.OnStatus)
+        C.OnStatus(QCoreApplication::translate("TMerge", "Verschiebe %1...").arg(name));
     const bool carry = newAlbumId == -1;
     const int curFolder = f("FolderID").toInt();
     const int newFolderId = newFolderIdIn == -1 ? curFolder : newFolderIdIn;
     if (newAlbumId == -1) {
-        const int a = FindAlbumCached(name, albumArtist, false, false, 0, 0, newCompilation, NameKeyMode(), newFolderId,
+        const int a = C.FindAlbumCached(name, albumArtist, false, false, 0, 0, newCompilation, C.NameKeyMode(), newFolderId,
                                       newCompilation ? QVariant() : QVariant(newArtistId));
         newAlbumId = a > 0 ? a : albumId;
     }
-    ResultAlbumID = newAlbumId;
+    C.ResultAlbumID = newAlbumId;
     const int curArtist = f("artistid").toInt();
     if (curArtist == newArtistId && newAlbumId == albumId && oldCompilation == newCompilation && curFolder == newFolderId)
         return;
@@ -429,13 +429,13 @@ void TMerge::ReassignAlbum(int oldArtistId, int albumId, int newArtistIdIn, int 
             if (!recount.contains(ids->Fields(1)->AsInteger()))
                 recount << ids->Fields(1)->AsInteger();
         }
-        Restore<bool> completeCheck(CheckCompleteAlbums);
+        Restore<bool> completeCheck(C.CheckCompleteAlbums);
         if (addRegardless)
-            CheckCompleteAlbums = false;
+            C.CheckCompleteAlbums = false;
         for (int i = 0; i < tracks.size(); ++i) {
             ReassignTitle(tracks.at(i), newAlbumId, newFolderId, newArtistId, false, targetName, artistName, newCompilation, false);
-            if (OnProgress)
-                OnProgress(i, int(tracks.size()) - 1);
+            if (C.OnProgress)
+                C.OnProgress(i, int(tracks.size()) - 1);
         }
     }
     QString targetArtist;
@@ -444,8 +444,8 @@ void TMerge::ReassignAlbum(int oldArtistId, int albumId, int newArtistIdIn, int 
         SetAlbumArtistIfMissing(newAlbumId, albumArtist);
     if (!recount.contains(newAlbumId))
         recount << newAlbumId;
-    if (OnStatus)
-        OnStatus(QCoreApplication::translate("TMerge", "Alben aktualisieren..."));
+    if (C.OnStatus)
+        C.OnStatus(QCoreApplication::translate("TMerge", "Alben aktualisieren..."));
     if (recount.size() <= 20) {
         for (int a : recount)
             UpdateAlbumTrackCount(a, -1, -1);
@@ -459,12 +459,12 @@ void TMerge::ReassignAlbum(int oldArtistId, int albumId, int newArtistIdIn, int 
         GlobalConnection->Execute(QStringLiteral("update album set deleted = 1 where albumid = %1 %2").arg(albumId).arg(oldCond));
         ChangeAlbumMetaData(albumId, newAlbumId);
     }
-    ResultAlbumID = newAlbumId;
+    C.ResultAlbumID = newAlbumId;
     LibraryEvents().NotifyArtists(ToLibraryIds({oldArtistId, newArtistId}));
     LibraryEvents().PreviewAlbums(ToLibraryIds({albumId, newAlbumId}));
 }
 
-void TMerge::ReassignArtistOrAlbum(int artistId, int albumId, int sourceFolderId, int targetFolderId)
+void TMergeRenames::ReassignArtistOrAlbum(int artistId, int albumId, int sourceFolderId, int targetFolderId)
 {
     if (albumId == -1) {
         ReassignArtist(artistId, artistId, sourceFolderId, targetFolderId);
@@ -476,30 +476,30 @@ void TMerge::ReassignArtistOrAlbum(int artistId, int albumId, int sourceFolderId
     ReassignAlbum(artistId, albumId, artistId, albumId, targetFolderId, compilation, IsSamplerFolder(targetFolderId));
 }
 
-void TMerge::RenameArtist(int artistId, int folderId, const QString& newNameIn, bool resetOnline)
+void TMergeRenames::RenameArtist(int artistId, int folderId, const QString& newNameIn, bool resetOnline)
 {
-    const QString newName = TreatText(newNameIn, false, 2);
+    const QString newName = C.TreatText(newNameIn, false, 2);
     WriteLog("TMerge", LOG_INFO, QStringLiteral("RenameArtist(%1, %2, %3)").arg(artistId).arg(folderId).arg(newName), false);
     ExactNames exact;
-    Restore<bool> folderCache(UseSamplerFolderCache);
-    UseSamplerFolderCache = true;
-    FileMD5.clear();
-    ImportTime = DatabaseNow();
-    ResultArtistID = artistId;
+    Restore<bool> folderCache(C.UseSamplerFolderCache);
+    C.UseSamplerFolderCache = true;
+    C.FileMD5.clear();
+    C.ImportTime = DatabaseNow();
+    C.ResultArtistID = artistId;
     DeleteSecondaryRows(QStringLiteral("Artist"), QStringLiteral("ArtistNameCI"), QString(), -1, GetNameCI(newName));
 
     auto loc = CreateQuery(TQueryMode::ReadOnly);
     if (LocateByName(QStringLiteral("Artist"), newName, *loc, QStringLiteral("ArtistNameCI"), QStringLiteral("ArtistNameKey"),
-                     NameKeyMode(), QStringLiteral(" and deleted = 0"))
+                     C.NameKeyMode(), QStringLiteral(" and deleted = 0"))
         == 0) {
         const int foundId = loc->FieldByName(QStringLiteral("artistid"))->AsInteger();
         if (foundId != artistId) {
             const QString foundName = loc->FieldByName(QStringLiteral("ArtistName"))->AsString();
             ReassignArtist(artistId, foundId, folderId, folderId);
-            ResultArtistID = foundId;
+            C.ResultArtistID = foundId;
             if (foundName != newName)
                 RenameArtist(foundId, -1, newName, true);
-            ResultArtistID = foundId;
+            C.ResultArtistID = foundId;
             return;
         }
     }
@@ -527,7 +527,7 @@ void TMerge::RenameArtist(int artistId, int folderId, const QString& newNameIn, 
     add->SQL = QStringLiteral("select * from artist where 1=0");
     add->Open();
     auto set = [&](const char* n, const QVariant& v) { add->FieldByName(QLatin1String(n))->SetValue(v); };
-    const bool stopword = ArtistStopwords() && ArtistStopwords()->Has(oldName);
+    const bool stopword = C.ArtistStopwords() && C.ArtistStopwords()->Has(oldName);
     if (differs && !stopword && !IsUnknownArtist(oldName)) {
         add->Append();
         set("main", 0); set("artistid", artistId); set("ArtistName", oldName); set("ArtistNameCI", GetNameCI(oldName));
@@ -545,7 +545,7 @@ void TMerge::RenameArtist(int artistId, int folderId, const QString& newNameIn, 
     }
     add->Append();
     set("main", 1); set("artistid", artistId); set("ArtistName", newName); set("ArtistNameCI", GetNameCI(newName));
-    set("ArtistNameKey", GetNameKey(newName, NameKeyMode())); set("ArtistNameKeyEx", GetNameKeyList(newName, NameKeyMode()));
+    set("ArtistNameKey", GetNameKey(newName, C.NameKeyMode())); set("ArtistNameKeyEx", GetNameKeyList(newName, C.NameKeyMode()));
     set("preview", 1); set("deleted", 0); set("defaultGenre", genre); set("forceDefaultGenre", force);
     set("forceDefaultGenreSampler", forceSampler); set("reviewed", reviewed ? 1 : 0);
     const bool reset = differs && resetOnline;
@@ -577,9 +577,9 @@ void TMerge::RenameArtist(int artistId, int folderId, const QString& newNameIn, 
             }
         }
     }
-    if (OnStatus)
-        OnStatus(QCoreApplication::translate("TMerge", "Interpret \"%1\" wird umbenannt...").arg(oldName));
-    CopyTitlesToPreview(QStringLiteral("Select * from title where main=1 and artistid = ? and deleted = 0 and preview = 0"), {artistId}, *this);
+    if (C.OnStatus)
+        C.OnStatus(QCoreApplication::translate("TMerge", "Interpret \"%1\" wird umbenannt...").arg(oldName));
+    CopyTitlesToPreview(QStringLiteral("Select * from title where main=1 and artistid = ? and deleted = 0 and preview = 0"), {artistId}, C);
     ReassignMoreArtists(artistId, artistId);
     ChangeArtistMetaData(artistId, artistId);
     auto md = CreateQuery(TQueryMode::ReadOnly);
@@ -591,15 +591,15 @@ void TMerge::RenameArtist(int artistId, int folderId, const QString& newNameIn, 
         albums << md->Fields(0)->AsInteger();
     for (int a : albums)
         ChangeAlbumMetaData(a, a);
-    if (OnStatus)
-        OnStatus(QString());
-    if (OnProgress)
-        OnProgress(-1, -1);
+    if (C.OnStatus)
+        C.OnStatus(QString());
+    if (C.OnProgress)
+        C.OnProgress(-1, -1);
     LibraryEvents().NotifyAlbums(ToLibraryIds(albums));
     LibraryEvents().PreviewArtists({artistId});
 }
 
-void TMerge::ReassignArtist(int oldArtistId, int newArtistId, int sourceFolderId, int targetFolderIdIn)
+void TMergeRenames::ReassignArtist(int oldArtistId, int newArtistId, int sourceFolderId, int targetFolderIdIn)
 {
     WriteLog("TMerge", LOG_INFO,
              QStringLiteral("ReassignArtist(%1, %2, %3, %4)").arg(oldArtistId).arg(newArtistId).arg(sourceFolderId).arg(targetFolderIdIn), false);
@@ -614,11 +614,11 @@ void TMerge::ReassignArtist(int oldArtistId, int newArtistId, int sourceFolderId
     }
     if (oldArtistId == newArtistId && sourceFolderId == targetFolderId)
         return;
-    FileMD5.clear();
-    ImportTime = DatabaseNow();
-    Restore<bool> counts(UpdateAlbumTrackCounts);
-    UpdateAlbumTrackCounts = false;
-    DuplicatesToTrash = true;
+    C.FileMD5.clear();
+    C.ImportTime = DatabaseNow();
+    Restore<bool> counts(C.UpdateAlbumTrackCounts);
+    C.UpdateAlbumTrackCounts = false;
+    C.DuplicatesToTrash = true;
     struct Cleanup {
         int id;
         ~Cleanup()
@@ -718,10 +718,10 @@ void TMerge::ReassignArtist(int oldArtistId, int newArtistId, int sourceFolderId
         const int folder = (targetFolderId != -1 && al.second == sourceFolderId) ? targetFolderId : al.second;
         ReassignAlbum(oldArtistId, al.first, newArtistId, -1, folder, false, false);
         if (!moved.contains(al.first))
-            moved.insert(al.first, ResultAlbumID);
+            moved.insert(al.first, C.ResultAlbumID);
     }
-    if (OnStatus)
-        OnStatus(QString());
+    if (C.OnStatus)
+        C.OnStatus(QString());
     auto t = CreateQuery(TQueryMode::ReadOnly);
     t->SQL = QStringLiteral(" select title.trackid, title.albumid, album.folderid, album.albumname  from title, album  where album.albumid = title.albumid    and album.main=1    and album.deleted= 0    and album.sampler=1    and title.artistid=?   and title.main=1    and title.deleted = 0  order by title.albumid");
     t->Params = {oldArtistId};
@@ -739,12 +739,12 @@ void TMerge::ReassignArtist(int oldArtistId, int newArtistId, int sourceFolderId
     QList<int> own;
     for (; !ids->Eof(); ids->Next())
         own << ids->Fields(0)->AsInteger();
-    if (OnStatus)
-        OnStatus(QCoreApplication::translate("TMerge", "Alben aktualisieren..."));
+    if (C.OnStatus)
+        C.OnStatus(QCoreApplication::translate("TMerge", "Alben aktualisieren..."));
     for (int id : own)
         UpdateAlbumTrackCount(id, -1, -1);
-    if (OnStatus)
-        OnStatus(QString());
+    if (C.OnStatus)
+        C.OnStatus(QString());
     if (oldArtistId != newArtistId) {
         ChangeArtistMetaData(oldArtistId, newArtistId);
         ReassignMoreArtists(oldArtistId, newArtistId);

@@ -2,6 +2,8 @@
 // additional artist of each of their titles: one artist at a separator, the
 // artists of a run by one separator or by every known joining word.
 #include "import/Merge.h"
+#include "import/MergeMaintenance.h"
+#include "import/MergeRenames.h"
 
 #include "core/Logging.h"
 #include "core/TextUtils.h"
@@ -13,7 +15,7 @@
 
 #include <QMap>
 
-void TMerge::SplitArtistsBySeparator(const QString& separator, const QString& artistCondition, const QString& titleCondition)
+void TMergeMaintenance::SplitArtistsBySeparator(const QString& separator, const QString& artistCondition, const QString& titleCondition)
 {
     if (separator.isEmpty())
         return;
@@ -32,22 +34,22 @@ void TMerge::SplitArtistsBySeparator(const QString& separator, const QString& ar
     QList<QPair<int, QString>> artists;
     for (; !q->Eof(); q->Next())
         artists.append({q->Fields(0)->AsInteger(), q->Fields(1)->AsString()});
-    TMergeEndProgress end{*this};
+    TMergeEndProgress end{C};
     for (int i = 0; i < artists.size(); ++i) {
-        if (OnProgress)
-            OnProgress(i, int(artists.size()));
+        if (C.OnProgress)
+            C.OnProgress(i, int(artists.size()));
         SplitArtistAtSeparator(artists.at(i).first, artists.at(i).second, separator, separator, titleCondition);
         if ((i + 1) % 100 == 0) {
             GlobalConnection->MmkCommitTrans();
             GlobalConnection->EnsureTransaction();
             // Callers' undo now covers only what follows.
-            if (OnIntermediateCommit)
-                OnIntermediateCommit();
+            if (C.OnIntermediateCommit)
+                C.OnIntermediateCommit();
         }
     }
 }
 
-void TMerge::ApplyPerformerSortOrder(const QString& artistCondition, const QString& titleCondition)
+void TMergeMaintenance::ApplyPerformerSortOrder(const QString& artistCondition, const QString& titleCondition)
 {
     // Sorted and free of duplicates, both ignoring case.
     QMap<QString, QString> words;
@@ -66,7 +68,7 @@ void TMerge::ApplyPerformerSortOrder(const QString& artistCondition, const QStri
         SplitArtistsBySeparator(w, artistCondition, titleCondition);
 }
 
-void TMerge::SplitArtistAtSeparator(int artistId, const QString& artistText, const QString& separator, const QString& joiningText,
+void TMergeMaintenance::SplitArtistAtSeparator(int artistId, const QString& artistText, const QString& separator, const QString& joiningText,
                                     const QString& condition)
 {
     // Found in the text itself: a position in an upper-cased copy would not
@@ -77,11 +79,11 @@ void TMerge::SplitArtistAtSeparator(int artistId, const QString& artistText, con
     const QString mainName = artistText.left(pos).trimmed();
     if (mainName.isEmpty())
         return;
-    const QString rest = TreatText(artistText.mid(pos + separator.size()).trimmed(), false, 2);
+    const QString rest = C.TreatText(artistText.mid(pos + separator.size()).trimmed(), false, 2);
     if (rest.isEmpty())
         return;
     const QString joining = QLatin1Char(' ') + joiningText.trimmed();
-    const int mode = NameKeyMode();
+    const int mode = C.NameKeyMode();
     const int restId = GetArtistID(rest, mode, true, false);
     const int mainId = GetArtistID(mainName, mode, true, false);
 
@@ -127,6 +129,6 @@ void TMerge::SplitArtistAtSeparator(int artistId, const QString& artistText, con
             list.Add(item);
             SaveAdditionalArtists(r.track, list);
         }
-        ReassignTitle(r.track, albumId, r.folder, mainId, false, QString(), mainName, r.sampler, true);
+        m_renames.ReassignTitle(r.track, albumId, r.folder, mainId, false, QString(), mainName, r.sampler, true);
     }
 }

@@ -1,6 +1,6 @@
 // Helpers that long engine runs share: the remaining-time estimate, the
-// process-wide auto-correct rules, the acoustic-id and MD5 steps of the
-// duplicate search, and the check that a file's content fits its name.
+// process-wide auto-correct rules, the acoustic-id measuring, and the check
+// that a file's content fits its name.
 #include "import/Merge.h"
 #include "import/SearchManager.h"
 
@@ -35,21 +35,7 @@ std::unique_ptr<TSearchManager> g_manager;
 TSearchManager::TLoader g_loader;
 
 std::mutex g_providerLock;
-TMerge::TAcousticIdProvider g_acousticIds;
-
-QString RowFile(TMP3UniDACQuery& q)
-{
-    QString f = q.FieldByName(QStringLiteral("filename"))->AsString();
-    if (f.isEmpty())
-        f = q.FieldByName(QStringLiteral("sourcefilename"))->AsString();
-    return f;
-}
-
-int SearchTitle(const QString& title, TDebugAdoQuery& found, int keyMode, const QString& condition)
-{
-    return LocateByName(QStringLiteral("title"), title, found, QStringLiteral("TrackNameCI"), QStringLiteral("TrackNameKey"),
-                        keyMode, condition);
-}
+TMergeContext::TAcousticIdProvider g_acousticIds;
 
 // The extensions a content type is found under. A type or an extension that
 // is not listed here is never called a misfit: new formats must not lock
@@ -145,7 +131,7 @@ void TSearchManager::SetLoader(TLoader loader)
     g_loader = std::move(loader);
 }
 
-TSearchManager& TMerge::GetSearchManager()
+TSearchManager& TMergeContext::GetSearchManager()
 {
     bool created = false;
     {
@@ -162,7 +148,7 @@ TSearchManager& TMerge::GetSearchManager()
 
 // ---- remaining time -------------------------------------------------------------
 
-void TMerge::CalcTimer(double fraction)
+void TMergeContext::CalcTimer(double fraction)
 {
     if (!OnTimeUpdate)
         return;
@@ -208,13 +194,13 @@ void TMerge::CalcTimer(double fraction)
 
 // ---- acoustic ids -----------------------------------------------------------------
 
-void TMerge::SetAcousticIdProvider(TAcousticIdProvider provider)
+void TMergeContext::SetAcousticIdProvider(TAcousticIdProvider provider)
 {
     std::lock_guard<std::mutex> guard(g_providerLock);
     g_acousticIds = std::move(provider);
 }
 
-bool TMerge::CalcFilePuid(const QString& file, TAcousticId& result)
+bool TMergeContext::CalcFilePuid(const QString& file, TAcousticId& result)
 {
     result = TAcousticId();
     TAcousticIdProvider provider;
@@ -230,160 +216,7 @@ bool TMerge::CalcFilePuid(const QString& file, TAcousticId& result)
     return !result.Puid.isEmpty();
 }
 
-// ---- duplicate search steps -------------------------------------------------------
-
-bool TMerge::CheckDupMD5(const QString& file, TDebugAdoQuery& found, QString& condition, int& k, int keyMode)
-{
-    if (FileMD5.isEmpty())
-        FileMD5 = GetMD5Sum(file, true);
-    QString existingMD5 = found.FieldByName(QStringLiteral("md5sum"))->AsString();
-    const QString existingFile = RowFile(found);
-    if (existingMD5.isEmpty() && !existingFile.isEmpty() && QFileInfo::exists(existingFile))
-        existingMD5 = GetMD5Sum(existingFile, true);
-    if (!FileMD5.isEmpty() && existingMD5.compare(FileMD5, Qt::CaseInsensitive) == 0)
-        return true;
-    // Without a checksum of the new file nothing tells the contents apart.
-    if (CreateDupsOnPUIDDiff || FileMD5.isEmpty())
-        return false;
-    if (GetActiveSimilarityFactor() != 1.0) {
-        SetActiveSimilarityFactor(1.0);
-        k = SearchTitle(FID3Title, found, keyMode, condition);
-    }
-    if (k != LocateNotFound) {
-        condition += QStringLiteral(" and  (MD5Sum = '%1') ").arg(EscapeSQLText(FileMD5));
-        k = SearchTitle(FID3Title, found, keyMode, condition);
-    }
-    return false;
-}
-
-void TMerge::CheckDupPuid(const QString& file, const QString& puid, TDebugAdoQuery& found, QString& condition, int& k,
-                          int keyMode)
-{
-    // The engine's tag access holds no lock between reading a file and this
-    // step, so other tag users are not blocked while ids are measured.
-    try {
-        QString p = puid.trimmed();
-        QString q = found.FieldByName(QStringLiteral("puid"))->AsString().trimmed();
-        const QString existingFile = RowFile(found);
-        const bool existingExists = !existingFile.isEmpty() && QFileInfo::exists(existingFile);
-        const QString storedMD5 = found.FieldByName(QStringLiteral("md5sum"))->AsString();
-        QString existingMD5 = storedMD5;
-        auto computeMD5s = [&] {
-            try {
-                if (FileMD5.isEmpty())
-                    FileMD5 = GetMD5Sum(file, true);
-                if (existingMD5.isEmpty() && existingExists)
-                    existingMD5 = GetMD5Sum(existingFile, true);
-            } catch (const std::exception& e) {
-                LogException("TMerge", QStringLiteral("Could not compute MD5Sums"), &e);
-            }
-        };
-        bool bothMeasured = false;
-        if (p.isEmpty()) {
-            computeMD5s();
-            TAcousticId mine;
-            if (CalcFilePuid(file, mine)) {
-                p = mine.Puid;
-                StepPuid = mine.Puid;
-                StepPuidState = mine.State;
-            }
-            if (q.isEmpty() && existingExists) {
-                bothMeasured = true;
-                TAcousticId theirs;
-                if (CalcFilePuid(existingFile, theirs))
-                    q = theirs.Puid;
-            }
-        }
-        if (!p.isEmpty() && q.isEmpty() && existingExists && !bothMeasured) {
-            TAcousticId theirs;
-            if (CalcFilePuid(existingFile, theirs))
-                q = theirs.Puid;
-        }
-        bool sameContent = false;
-        if (p.isEmpty() || q.isEmpty()) {
-            computeMD5s();
-            if (FileMD5.isEmpty() || existingMD5.isEmpty())
-                throw EMelomark(QCoreApplication::translate(
-                    "TMerge", "Die MD5-Prüfsummen konnten nicht berechnet werden. Bitte prüfen Sie, ob die Dateien im "
-                              "Zugriff sind!"));
-            sameContent = FileMD5.compare(existingMD5, Qt::CaseInsensitive) == 0;
-            // The row at hand has this very content; when its checksum was
-            // never stored, a search by checksum would lose it and the same
-            // recording would become a second title.
-            if (sameContent && storedMD5.isEmpty())
-                return;
-        }
-        if ((!p.isEmpty() && !q.isEmpty() && p != q) || sameContent) {
-            if (GetActiveSimilarityFactor() != 1.0) {
-                SetActiveSimilarityFactor(1.0);
-                k = SearchTitle(FID3Title, found, keyMode, condition);
-            }
-            if (k != LocateNotFound) {
-                condition += sameContent ? QStringLiteral(" and  (MD5Sum = '%1') ").arg(EscapeSQLText(FileMD5))
-                                         : QStringLiteral(" and  (Puid = '%1') ").arg(EscapeSQLText(p));
-                k = SearchTitle(FID3Title, found, keyMode, condition);
-            }
-        }
-    } catch (const std::exception& e) {
-        LogException("TMerge", QStringLiteral("CheckDupPuid"), &e);
-        throw;
-    }
-}
-
-// ---- title rows -------------------------------------------------------------------
-
-TDebugAdoQuery& TMerge::TitleAppendQuery()
-{
-    // Every posted row stays in the query's memory: a fresh query now and
-    // then keeps a long run small. A query of a connection that was opened
-    // again, or one left in the middle of an append, is not used again.
-    constexpr int kRenewAfter = 256;
-    if (!m_titleAppend || m_titleAppendConnection != GlobalConnection || m_titleAppendPosts >= kRenewAfter ||
-        m_titleAppend->State() != TDataSetState::Browse) {
-        m_titleAppend.reset();
-        auto q = CreateQuery(TQueryMode::Editable);
-        q->SQL = QStringLiteral("select * from title where 1 = 0");
-        q->Open();
-        m_titleAppend = std::move(q);
-        m_titleAppendConnection = GlobalConnection;
-        m_titleAppendPosts = 0;
-    }
-    ++m_titleAppendPosts;
-    return *m_titleAppend;
-}
-
-// ---- content and name --------------------------------------------------------------
-
-void TMerge::ExtractFilePictures(int artistId, int albumId)
-{
-    if (albumId == -1)
-        return;
-    try {
-        TID3Access& tags = TagAccess();
-        TID3AccessBase* a = tags.GetAccess();
-        if (!a || !a->Valid || tags.FileName.isEmpty())
-            return;
-        const bool ansi = UseAnsiEncodingForFilename;
-        const QString folder = GetFiledataFolder() + MakeValidFilename(FID3Artist, ansi, false) + QLatin1Char('/') +
-                               MakeValidFilename(FID3Album, ansi, false) + QLatin1Char('/');
-        if (!QDir().mkpath(folder)) {
-            WriteLog("TMerge", LOG_WARN, QStringLiteral("ExtractFilePictures: cannot create %1").arg(folder));
-            return;
-        }
-        QList<TPictureFile> files;
-        a->ExtractPictures(folder, files);
-        for (const TPictureFile& p : files) {
-            // A picture the album has already (same content) is not kept twice.
-            if (AppendPlaylistToMetadata(2, artistId, albumId, p.FileName, false, false, false, false) == -1)
-                QFile::remove(p.FileName);
-        }
-    } catch (const std::exception& e) {
-        // The title is imported all the same; only its pictures are missing.
-        LogException("TMerge", QStringLiteral("ExtractFilePictures(%1, %2)").arg(artistId).arg(albumId), &e);
-    }
-}
-
-void TMerge::AppendInvalidFile(const QString& path, const QString& error)
+void TMergeContext::AppendInvalidFile(const QString& path, const QString& error)
 {
     const QString folder = GetReportFolder();
     if (folder.isEmpty() || !QDir().mkpath(folder) ||
@@ -391,7 +224,7 @@ void TMerge::AppendInvalidFile(const QString& path, const QString& error)
         WriteLog("TMerge", LOG_WARN, QStringLiteral("Could not list \"%1\" in invalid.txt").arg(path));
 }
 
-bool TMerge::FileTypeFitsExtension(const QString& fileType, const QString& extension)
+bool TMergeContext::FileTypeFitsExtension(const QString& fileType, const QString& extension)
 {
     QString ext = extension.toLower();
     if (ext.startsWith(QLatin1Char('.')))
@@ -410,4 +243,12 @@ bool TMerge::FileTypeFitsExtension(const QString& fileType, const QString& exten
         if (s.contains(ext))
             return false;
     return true;
+}
+
+void TMergeContext::ResetTimers(bool clearCountingTime)
+{
+    if (clearCountingTime)
+        CountingTime = 0;
+    // The run's start on the clock of the scan's durations (days since the epoch).
+    JobStartTime = double(QDateTime::currentMSecsSinceEpoch()) / 86400000.0;
 }

@@ -103,7 +103,7 @@ void ReduceMapSize(TWideStringHashMap& map, double percentage)
     }
 }
 
-bool TMerge::ReadFileTags(const QString& path)
+bool TMergeContext::ReadFileTags(const QString& path)
 {
     TID3Access& tags = TagAccess();
     const QString ext = LowerExtension(path);
@@ -112,7 +112,7 @@ bool TMerge::ReadFileTags(const QString& path)
     struct Unlock {
         TID3Access& t;
         QString& ticket;
-        TMerge* owner;
+        TMergeContext* owner;
         ~Unlock() { t.unlock(ticket, owner); }
     } unlock{tags, ticket, this};
     tags.SetFileName(path);
@@ -175,65 +175,71 @@ bool TMerge::ReadFileTags(const QString& path)
     return true;
 }
 
-void TMerge::LoadTitleRow(TMP3UniDACQuery& row, bool takeArtist, bool skipFileProperties, bool takeAlbum)
+void TMergeContext::LoadTitleRow(TMP3UniDACQuery& row, bool takeArtist, bool skipFileProperties, bool takeAlbum)
+{
+    LoadTitleValues(row, takeArtist, skipFileProperties, takeAlbum, *this);
+}
+
+void TMergeContext::LoadTitleValues(TMP3UniDACQuery& row, bool takeArtist, bool skipFileProperties, bool takeAlbum,
+                                    TMergeFileValues& v)
 {
     auto f = [&](const char* name) { return row.FieldByName(QLatin1String(name)); };
     const int artistId = f("artistid")->AsInteger();
     const int albumId = f("albumid")->AsInteger();
-    FID3Artist.clear();
+    v.FID3Artist.clear();
     if (takeArtist)
-        GetArtistName(artistId, FID3Artist);
+        GetArtistName(artistId, v.FID3Artist);
     if (takeAlbum) {
-        GetAlbumNameAndSampler(albumId, FID3Compilation, FID3Album);
-        GetAlbumArtist(albumId, FID3AlbumArtist);
+        GetAlbumNameAndSampler(albumId, v.FID3Compilation, v.FID3Album);
+        GetAlbumArtist(albumId, v.FID3AlbumArtist);
     } else {
-        FID3Album.clear();
-        FID3AlbumArtist.clear();
+        v.FID3Album.clear();
+        v.FID3AlbumArtist.clear();
         try {
-            FID3Compilation = IsSamplerAlbum(albumId, false);
+            v.FID3Compilation = IsSamplerAlbum(albumId, false);
         } catch (const std::exception&) {
             LogCaught(LOG_DEBUG);
-            FID3Compilation = false;
+            v.FID3Compilation = false;
         }
     }
-    FID3Title = f("TrackName")->AsString();
-    FID3GenreID = f("genreid")->IsNull() ? 255 : f("genreid")->AsInteger();
-    FID3Genre = f("genre")->AsString();
-    FID3TrackNumber = f("tracknumber")->AsInteger();
-    FID3Year = f("ID3Year")->AsInteger();
-    FID3OrigYear = f("ID3OrigYear")->IsNull() ? -1 : f("ID3OrigYear")->AsInteger();
-    FID3Rating = f("rating")->IsNull() ? -1 : f("rating")->AsInteger();
-    FID3Orchestra = f("orchestra")->AsString();
-    FID3Composer = f("composer")->AsString();
-    FID3Conductor = f("conductor")->AsString();
-    FID3BPM = f("bpm")->AsInteger();
-    FID3RemixArtist = f("remixartist")->AsString();
-    FID3Lyrics = f("lyrics")->AsString();
-    FID3Comment = f("comment")->AsString();
-    LastPlayed = f("lastplayed")->Value();
-    PlayCount = f("playcount")->AsInteger();
+    v.FID3Title = f("TrackName")->AsString();
+    v.FID3GenreID = f("genreid")->IsNull() ? 255 : f("genreid")->AsInteger();
+    v.FID3Genre = f("genre")->AsString();
+    v.FID3TrackNumber = f("tracknumber")->AsInteger();
+    v.FID3Year = f("ID3Year")->AsInteger();
+    v.FID3OrigYear = f("ID3OrigYear")->IsNull() ? -1 : f("ID3OrigYear")->AsInteger();
+    v.FID3Rating = f("rating")->IsNull() ? -1 : f("rating")->AsInteger();
+    v.FID3Orchestra = f("orchestra")->AsString();
+    v.FID3Composer = f("composer")->AsString();
+    v.FID3Conductor = f("conductor")->AsString();
+    v.FID3BPM = f("bpm")->AsInteger();
+    v.FID3RemixArtist = f("remixartist")->AsString();
+    v.FID3Lyrics = f("lyrics")->AsString();
+    v.FID3Comment = f("comment")->AsString();
+    v.LastPlayed = f("lastplayed")->Value();
+    v.PlayCount = f("playcount")->AsInteger();
     TSettings* s = GlobalSettings();
     if (!s || s->ReadMusicbrainzIDs)
-        FID3AcoustID = f("puid")->AsString().toLatin1();
+        v.FID3AcoustID = f("puid")->AsString().toLatin1();
     if (!skipFileProperties) {
-        FID3Bitrate = f("bitrate")->AsInteger();
-        FID3IsVBR = f("isvbr")->AsInteger() != 0;
-        FID3SampleRate = f("samplerate")->AsInteger();
-        FID3ChannelMode = f("channelmode")->IsNull() ? -1 : f("channelmode")->AsInteger();
-        FID3Duration = f("duration")->AsFloat();
-        FID3AlbumGain = float(f("albumgain")->AsFloat());
-        FID3TrackGain = float(f("trackgain")->AsFloat());
-        FID3MP3GainUndo = f("hasMP3Gain")->AsInteger() != 0 ? 0.0f : -100.0f;
-        FID3FileType = f("filetype")->AsString();
-        FileMD5 = f("md5sum")->AsString();
-        FID3PictureCount = f("piccount")->AsInteger();
-        FID3FileSize = f("filesize")->AsLargeInt();
-        FID3FileDate = f("FileDate")->AsFloat();
+        v.FID3Bitrate = f("bitrate")->AsInteger();
+        v.FID3IsVBR = f("isvbr")->AsInteger() != 0;
+        v.FID3SampleRate = f("samplerate")->AsInteger();
+        v.FID3ChannelMode = f("channelmode")->IsNull() ? -1 : f("channelmode")->AsInteger();
+        v.FID3Duration = f("duration")->AsFloat();
+        v.FID3AlbumGain = float(f("albumgain")->AsFloat());
+        v.FID3TrackGain = float(f("trackgain")->AsFloat());
+        v.FID3MP3GainUndo = f("hasMP3Gain")->AsInteger() != 0 ? 0.0f : -100.0f;
+        v.FID3FileType = f("filetype")->AsString();
+        v.FileMD5 = f("md5sum")->AsString();
+        v.FID3PictureCount = f("piccount")->AsInteger();
+        v.FID3FileSize = f("filesize")->AsLargeInt();
+        v.FID3FileDate = f("FileDate")->AsFloat();
     }
-    LoadedImportDate = f("imported")->AsFloat();
+    v.LoadedImportDate = f("imported")->AsFloat();
 }
 
-void TMerge::addCached(TWideStringHashMap& map, QStringList& keys, const QString& key, int value)
+void TMergeContext::addCached(TWideStringHashMap& map, QStringList& keys, const QString& key, int value)
 {
     if (map.Count() > m_batchSize)
         ReduceMapSize(map, 0.2);
@@ -246,7 +252,7 @@ void TMerge::addCached(TWideStringHashMap& map, QStringList& keys, const QString
     }
 }
 
-int TMerge::FindArtistCached(const QString& name, int keyMode, bool create, bool mainRowsOnly)
+int TMergeContext::FindArtistCached(const QString& name, int keyMode, bool create, bool mainRowsOnly)
 {
     const QString key = name + QLatin1Char('\t') + KeyModeMark(keyMode);
     THashValue v = 0;
@@ -258,7 +264,7 @@ int TMerge::FindArtistCached(const QString& name, int keyMode, bool create, bool
     return id;
 }
 
-int TMerge::FindAlbumCached(const QString& name, const QString& albumArtist, bool create, bool countTitle,
+int TMergeContext::FindAlbumCached(const QString& name, const QString& albumArtist, bool create, bool countTitle,
                             int discNumber, int discCount, bool compilation, int keyMode, int folderId,
                             const QVariant& artistId)
 {
@@ -277,7 +283,7 @@ int TMerge::FindAlbumCached(const QString& name, const QString& albumArtist, boo
     return id;
 }
 
-void TMerge::GetArtistDefaultGenre(int artistId, QString& genre, bool& forceDefault, bool& forceDefaultSampler)
+void TMergeContext::GetArtistDefaultGenre(int artistId, QString& genre, bool& forceDefault, bool& forceDefaultSampler)
 {
     genre.clear();
     forceDefault = forceDefaultSampler = false;
@@ -294,7 +300,7 @@ void TMerge::GetArtistDefaultGenre(int artistId, QString& genre, bool& forceDefa
     forceDefaultSampler = q->Fields(2)->AsBoolean();
 }
 
-void TMerge::GetArtistDefaultGenreCached(int artistId, QString& genre)
+void TMergeContext::GetArtistDefaultGenreCached(int artistId, QString& genre)
 {
     const QString key = QString::number(artistId);
     THashValue idx = 0;
@@ -324,7 +330,7 @@ void TMerge::GetArtistDefaultGenreCached(int artistId, QString& genre)
     }
 }
 
-int TMerge::GetArtistLibraryIDCached(int artistId)
+int TMergeContext::GetArtistLibraryIDCached(int artistId)
 {
     const QString key = QStringLiteral("LIB-") + QString::number(artistId);
     THashValue v = 0;
@@ -341,7 +347,7 @@ int TMerge::GetArtistLibraryIDCached(int artistId)
     return id;
 }
 
-void TMerge::DropBatchCacheKeys()
+void TMergeContext::DropBatchCacheKeys()
 {
     if (m_artistCache)
         for (const QString& k : std::as_const(m_artistKeys))
@@ -364,18 +370,18 @@ void TMerge::DropBatchCacheKeys()
     }
 }
 
-void TMerge::ForgetBatchCacheKeys()
+void TMergeContext::ForgetBatchCacheKeys()
 {
     m_artistKeys.clear();
     m_albumKeys.clear();
 }
 
-bool TMerge::GetDuplicatesToTrash() const
+bool TMergeContext::GetDuplicatesToTrash() const
 {
     return DuplicatesToTrash && !InFileLoop;
 }
 
-int TMerge::TrackNumberFromFileName(const QString& path)
+int TMergeContext::TrackNumberFromFileName(const QString& path)
 {
     QString s = QFileInfo(path).completeBaseName();
     if (QFileInfo(path).suffix().isEmpty())
@@ -411,7 +417,7 @@ int TMerge::TrackNumberFromFileName(const QString& path)
     return result;
 }
 
-QString TMerge::RebuildAlbumNameWithDisc(const QString& album, int number, int count)
+QString TMergeContext::RebuildAlbumNameWithDisc(const QString& album, int number, int count)
 {
     QString result = album;
     QString d = ::GetDiscSuffix(album, false);
@@ -440,7 +446,7 @@ QString TMerge::RebuildAlbumNameWithDisc(const QString& album, int number, int c
 
 // ---- utilities -------------------------------------------------------------------
 
-void TMerge::LogOptionsBlock(const QString& caption, const QList<QPair<QString, QString>>& options, bool forceOptions)
+void TMergeContext::LogOptionsBlock(const QString& caption, const QList<QPair<QString, QString>>& options, bool forceOptions)
 {
     const QString rule(61, QLatin1Char('-'));
     WriteLog("TMerge", LOG_INFO, rule, true);
@@ -450,7 +456,7 @@ void TMerge::LogOptionsBlock(const QString& caption, const QList<QPair<QString, 
     WriteLog("TMerge", LOG_INFO, rule, true);
 }
 
-void TMerge::LogImportRun(const QString& sourceFolder)
+void TMergeContext::LogImportRun(const QString& sourceFolder)
 {
     auto b = BoolToText;
     TTagList tagList;
@@ -486,12 +492,12 @@ void TMerge::LogImportRun(const QString& sourceFolder)
                     true);
 }
 
-void TMerge::ReloadSearchItems()
+void TMergeContext::ReloadSearchItems()
 {
     GetSearchManager().Reload();
 }
 
-QString TMerge::StripOuterBrackets(const QString& text)
+QString TMergeContext::StripOuterBrackets(const QString& text)
 {
     QString t = text.trimmed();
     while (!t.isEmpty() && (t.front() == QLatin1Char('(') || t.front() == QLatin1Char('[') || t.front() == QLatin1Char('{')))
@@ -501,7 +507,7 @@ QString TMerge::StripOuterBrackets(const QString& text)
     return t;
 }
 
-QString TMerge::StripSeparators(const QString& text)
+QString TMergeContext::StripSeparators(const QString& text)
 {
     QString t = text.trimmed();
     static const QRegularExpression kSeparators(QStringLiteral("[/\\-\\\\:_;]"));
@@ -509,7 +515,7 @@ QString TMerge::StripSeparators(const QString& text)
     return t;
 }
 
-void TMerge::ClearNameLists()
+void TMergeContext::ClearNameLists()
 {
     NameList1.clear();
     NameList2.clear();
@@ -517,9 +523,23 @@ void TMerge::ClearNameLists()
     NameList2.reserve(2000);
 }
 
-bool TMerge::NeedsFilenameCache(int committedTitles, int uncommittedTitles)
+bool TMergeContext::NeedsFilenameCache(int committedTitles, int uncommittedTitles)
 {
     // A cache of every committed file name pays off once the run looks up
     // more names than a tenth of the library holds.
     return committedTitles > 1000 && uncommittedTitles > committedTitles / 10;
+}
+
+
+bool TMergeContext::IsSamplerFolderCached(int folderId)
+{
+    if (!UseSamplerFolderCache || !m_samplerFolderCache)
+        return IsSamplerFolder(folderId);
+    THashValue v = 0;
+    const QString key = QString::number(folderId);
+    if (m_samplerFolderCache->Find(key, v))
+        return v != 0;
+    const bool r = IsSamplerFolder(folderId);
+    m_samplerFolderCache->Add(key, r ? 1 : 0);
+    return r;
 }

@@ -3,7 +3,8 @@
 // title is made durable as soon as it is done, so a run that stops half-way
 // leaves a library that the next run completes.
 #include "import/CheckInfoHooks.h"
-#include "import/MergeCommitRun.h"
+#include "import/MergeCommitSteps.h"
+#include "import/MergeMaintenance.h"
 
 #include "core/AppFolders.h"
 #include "core/FolderCleanup.h"
@@ -73,12 +74,17 @@ QString CleanIdList(const QString& text)
 
 using namespace mmkcommit;
 
-void TMerge::commitDurable(bool force)
+TMergeCommitRun::TMergeCommitRun(TMergeContext& context, TMergeMaintenance& maintenance)
+    : C(context), m_maintenance(maintenance)
+{
+}
+
+void TMergeCommitRun::commitDurable(bool force)
 {
     // Each title's row is final once it is released; the files it placed are
     // in the journal, so a real commit may wait for a few titles.
     const qint64 now = QDateTime::currentMSecsSinceEpoch();
-    if (!force && ++m_uncommittedTitles < CommitDurableEvery && now - m_lastDurableMs < 1000)
+    if (!force && ++m_uncommittedTitles < C.CommitDurableEvery && now - m_lastDurableMs < 1000)
         return;
     m_uncommittedTitles = 0;
     m_lastDurableMs = now;
@@ -86,39 +92,39 @@ void TMerge::commitDurable(bool force)
     // are on disk.
     commitSyncBatch();
     commitNextTransaction();
-    if (OnIntermediateCommit)
-        RunLogged([&] { OnIntermediateCommit(); });
+    if (C.OnIntermediateCommit)
+        RunLogged([&] { C.OnIntermediateCommit(); });
 }
 
-void TMerge::commitNextTransaction()
+void TMergeCommitRun::commitNextTransaction()
 {
     GlobalConnection->CommitTrans();
-    if (OnBetweenTransactions)
-        OnBetweenTransactions();
+    if (C.OnBetweenTransactions)
+        C.OnBetweenTransactions();
     GlobalConnection->BeginTrans();
 }
 
-void TMerge::CommitPreview()
+void TMergeCommitRun::CommitPreview()
 {
     TCommitRunState st;
     // 1. Set-up.
     SelectionAlbums.clear();
-    RunAlbumList.clear();
-    RunAlbumList.reserve(1000);
+    C.RunAlbumList.clear();
+    C.RunAlbumList.reserve(1000);
     CommittedTitleCount = 0;
     FailedTitleCount = 0;
     CommittedTrackIds.clear();
     WriteLog(kSender, LOG_DEBUG, QStringLiteral("Testing free RAM"));
     EnsureFreeRAM(50);
-    if (CommitSelectionOnly)
-        CommitSelection = CleanIdList(CommitSelection);
+    if (C.CommitSelectionOnly)
+        C.CommitSelection = CleanIdList(C.CommitSelection);
     SetJobRunning(true);
-    SetNamingCacheEnabled(true);
+    C.SetNamingCacheEnabled(true);
     bool completed = false;
     bool earlyEnd = false;
     bool locked = false;
     bool raised = false;
-    TID3Access& tags = TagAccess();
+    TID3Access& tags = C.TagAccess();
     try {
         commitOpenRun(st, tags, locked);
         try {
@@ -126,7 +132,7 @@ void TMerge::CommitPreview()
             commitNormaliseAlbums();
             commitStartLog();
             commitPreparatoryPhases(st, noFolderInfo);
-            if (AbortFlag) {
+            if (C.AbortFlag) {
                 earlyEnd = true;
             } else {
                 commitFilesAndFinish(st, noFolderInfo);
@@ -151,7 +157,7 @@ void TMerge::CommitPreview()
         if (locked)
             RunLogged([&] { tags.unlock(st.TagLockTicket, this); });
         SetJobRunning(false);
-        SetNamingCacheEnabled(false);
+        C.SetNamingCacheEnabled(false);
         throw;
     }
     // 14. Clean-up.
@@ -160,23 +166,23 @@ void TMerge::CommitPreview()
         WriteLog(kSender, LOG_DEBUG, QStringLiteral("done."));
 }
 
-void TMerge::commitStatus(const QString& text)
+void TMergeCommitRun::commitStatus(const QString& text)
 {
-    if (OnStatus)
-        OnStatus(text);
+    if (C.OnStatus)
+        C.OnStatus(text);
 }
 
-void TMerge::commitOpenRun(TCommitRunState& st, TID3Access& tags, bool& locked)
+void TMergeCommitRun::commitOpenRun(TCommitRunState& st, TID3Access& tags, bool& locked)
 {
     st.NTotal = QueryCount(QStringLiteral("select count(*) as anz from title where main=1 and deleted=0"));
     WriteLog(kSender, LOG_DEBUG, QStringLiteral("Total Track count: %1").arg(st.NTotal));
-    if (CommitSelectionOnly)
-        WriteLog(kSender, LOG_DEBUG, QStringLiteral("Tracks to commmit: ") + CommitSelection);
+    if (C.CommitSelectionOnly)
+        WriteLog(kSender, LOG_DEBUG, QStringLiteral("Tracks to commmit: ") + C.CommitSelection);
     const quint32 allTypes = (1u << 21) - 1;
-    if (PictureTypeSet == 0 || (PictureTypeSet & allTypes) == allTypes)
-        ValidPictureTypesOnly = false;
-    LogCommitSettings();
-    FilenameCache.reset();
+    if (C.PictureTypeSet == 0 || (C.PictureTypeSet & allTypes) == allTypes)
+        C.ValidPictureTypesOnly = false;
+    C.LogCommitSettings();
+    C.FilenameCache.reset();
     RunLogged([&] { tags.Setactive(false); });
     tags.lock(this, "CommitPreview", st.TagLockTicket);
     locked = true;
@@ -195,36 +201,36 @@ void TMerge::commitOpenRun(TCommitRunState& st, TID3Access& tags, bool& locked)
     CommitRows.Begin(GlobalConnection);
 }
 
-void TMerge::commitNormaliseAlbums()
+void TMergeCommitRun::commitNormaliseAlbums()
 {
     // 2. Album normalisation.
     commitStatus(QCoreApplication::translate("TMerge", "Alben aktualisieren..."));
     WriteLog(kSender, LOG_DEBUG, QStringLiteral("UpdateAlbumCount..."));
-    auto saved = OnStatus;
-    OnStatus = nullptr;
+    auto saved = C.OnStatus;
+    C.OnStatus = nullptr;
     struct Restore {
-        TMerge* m;
+        TMergeContext* m;
         std::function<void(const QString&)> s;
         ~Restore() { m->OnStatus = s; }
-    } restore{this, saved};
-    Guarded(QStringLiteral("Commit.UpdateAlbumCount"), [&] { NormalizeDiscNumbers(true); });
+    } restore{&C, saved};
+    Guarded(QStringLiteral("Commit.UpdateAlbumCount"), [&] { m_maintenance.NormalizeDiscNumbers(true); });
 }
 
-void TMerge::commitStartLog()
+void TMergeCommitRun::commitStartLog()
 {
     // 3. The commit log table.
     WriteLog(kSender, LOG_DEBUG, QStringLiteral("initializing logfiles..."));
     Guarded(QStringLiteral("Commit-Error initializing logfile"), [&] { Exec(QStringLiteral("delete from logfile")); });
     for (const auto& f : std::as_const(SettleFailures))
-        AddCommitLogRow(TCommitLogCode::TagsFailed, f.first, TextFileDamaged() + QStringLiteral(" (") + f.second + QLatin1Char(')'));
+        C.AddCommitLogRow(TCommitLogCode::TagsFailed, f.first, TextFileDamaged() + QStringLiteral(" (") + f.second + QLatin1Char(')'));
     SettleFailures.clear();
     commitDurable();
 }
 
-void TMerge::commitPreparatoryPhases(TCommitRunState& st, bool& noFolderInfo)
+void TMergeCommitRun::commitPreparatoryPhases(TCommitRunState& st, bool& noFolderInfo)
 {
     // 4. Preparatory phases.
-    if (IntegratePics != 0) {
+    if (C.IntegratePics != 0) {
         commitStatus(QCoreApplication::translate("TMerge", "Bilddaten werden übernommen..."));
         Guarded(QStringLiteral("Commit-Error IntegratePicsforCommittedFiles"), [&] { IntegratePicsforCommittedFiles(); });
         commitDurable();
@@ -240,17 +246,17 @@ void TMerge::commitPreparatoryPhases(TCommitRunState& st, bool& noFolderInfo)
         st.StatisticsFresh = true;
     }
     commitStatus(QCoreApplication::translate("TMerge", "Prüfe Playlisten..."));
-    if (!AbortFlag)
-        Guarded(QStringLiteral("Commit-Error CheckChangedPlaylists"), [&] { MarkChangedPlaylists(-1); });
+    if (!C.AbortFlag)
+        Guarded(QStringLiteral("Commit-Error CheckChangedPlaylists"), [&] { C.MarkChangedPlaylists(-1); });
     commitDurable();
-    TSettings* s = EngineSettings();
+    TSettings* s = C.EngineSettings();
     noFolderInfo = s && s->NoFolderInfo;
     Guarded(QStringLiteral("Commit-Error SaveTags"), [&] {
-        if (SaveTags && GetIncrementalTagBackup() && !noFolderInfo) {
+        if (C.SaveTags && GetIncrementalTagBackup() && !noFolderInfo) {
             WriteLog(kSender, LOG_DEBUG, QStringLiteral("Tag backup..."));
             TTagSupport::GetUncommittedTagIDs(st.SavedTagIDs);
             if (st.SavedTagIDs.isEmpty())
-                SaveTags = false;
+                C.SaveTags = false;
             else
                 SetIncrementalTagBackup(false);
         } else {
@@ -259,52 +265,52 @@ void TMerge::commitPreparatoryPhases(TCommitRunState& st, bool& noFolderInfo)
     });
     commitDurable();
     commitStatus(QCoreApplication::translate("TMerge", "Schlagworte werden übernommen..."));
-    if (MasksUseTags() && !AbortFlag) {
+    if (C.MasksUseTags() && !C.AbortFlag) {
         commitStatus(QCoreApplication::translate("TMerge", "Musikdateien umbenennen..."));
         int renamed = 0, failed = 0;
-        RenameCommittedFiles(renamed, failed, QString(),
+        C.RenameCommittedFiles(renamed, failed, QString(),
                              QStringLiteral(" and trackid in (    select trackid from tagrel  where deleted = 0 "
                                             "and (preview = 1 or tagid in (select tagid from tags where preview = 1 "
                                             "and deleted = 0)))"));
     }
     WriteLog(kSender, LOG_DEBUG, QStringLiteral("Committing tags..."));
-    if (!AbortFlag)
+    if (!C.AbortFlag)
         Guarded(QStringLiteral("Commit-Error TTagSupport.commit"), [&] { TTagSupport::CommitTags(); });
     commitDurable();
     WriteLog(kSender, LOG_DEBUG, QStringLiteral("Committing analyze infos..."));
-    if (!AbortFlag && CheckInfoHooks().Commit)
+    if (!C.AbortFlag && CheckInfoHooks().Commit)
         Guarded(QStringLiteral("Commit-Error TAnalyzeTools.commit"), [&] { CheckInfoHooks().Commit(); });
     commitDurable();
     commitStatus(QCoreApplication::translate("TMerge", "Bilder und Playlisten werden übernommen..."));
-    if (!AbortFlag)
+    if (!C.AbortFlag)
         Guarded(QStringLiteral("Commit-Error CommitMetadata"), [&] { CommitMetadata(); });
     commitDurable();
-    if (OnFile)
-        RunLogged([&] { OnFile(QString()); });
+    if (C.OnFile)
+        RunLogged([&] { C.OnFile(QString()); });
 }
 
-void TMerge::commitFilesAndFinish(TCommitRunState& st, bool noFolderInfo)
+void TMergeCommitRun::commitFilesAndFinish(TCommitRunState& st, bool noFolderInfo)
 {
     commitPrepareFilePhase(st);
     // 6-7. Titles.
     commitFilePhase(st);
     // 9-11.
-    if (!AbortFlag)
+    if (!C.AbortFlag)
         commitDeletedFiles(st);
     commitEmptyFolders(st);
-    if (!AbortFlag && SaveTags && !noFolderInfo)
+    if (!C.AbortFlag && C.SaveTags && !noFolderInfo)
         commitBackupTags(st);
     // 12. Final steps.
-    if (!AbortFlag)
+    if (!C.AbortFlag)
         commitFinalise(st);
     // 13. End of the work part.
     LibraryEvents().NotifyCommitted(ToLibraryIds(CommittedTrackIds));
-    LibraryEvents().NotifyPending(HasPendingChanges());
+    LibraryEvents().NotifyPending(C.HasPendingChanges());
     commitStatus(QString());
-    if (MoveFiles) {
+    if (C.MoveFiles) {
         WriteLog(kSender, LOG_DEBUG, QStringLiteral("Updating folderinfo..."));
         try {
-            WriteAllFolderInfo();
+            C.WriteAllFolderInfo();
         } catch (const std::exception& e) {
             LogException(kSender, QStringLiteral("Commit-Error WriteAllFolderInfos"), &e);
             RunLogged([&] { ShowError(QString::fromUtf8(e.what())); });
@@ -312,23 +318,23 @@ void TMerge::commitFilesAndFinish(TCommitRunState& st, bool noFolderInfo)
     }
 }
 
-void TMerge::commitPrepareFilePhase(TCommitRunState& st)
+void TMergeCommitRun::commitPrepareFilePhase(TCommitRunState& st)
 {
     // 5. File phase set-up.
     commitStatus(QCoreApplication::translate("TMerge", "Vorbereitung..."));
-    AbortFlag = 0;
+    C.AbortFlag = 0;
     CommitTempPicFolder = GetFiledataFolder() + QStringLiteral("Commit/");
     QDir().mkpath(CommitTempPicFolder);
     WriteLog(kSender, LOG_DEBUG, QStringLiteral("Resetting commitfailed flag..."));
     Exec(QStringLiteral("update title set commitfailed = 0 where commitfailed=1"));
     commitDurable();
-    if (CommitSelectionOnly) {
+    if (C.CommitSelectionOnly) {
         WriteLog(kSender, LOG_DEBUG, QStringLiteral("committing only selected tracks"));
-        SelectionAlbums = GetFullySelectedAlbums(CommitSelection);
+        SelectionAlbums = C.GetFullySelectedAlbums(C.CommitSelection);
         st.NFiles = QueryCount(QStringLiteral(" select count(*) as anz  from title  where main=1    and preview=1 "
-                                              "   and deleted = 0    and trackid in (") + CommitSelection + QLatin1Char(')')
+                                              "   and deleted = 0    and trackid in (") + C.CommitSelection + QLatin1Char(')')
                                + CommitRows.Only("title.files"));
-    } else if (OnlyProcessReviewedAlbums) {
+    } else if (C.OnlyProcessReviewedAlbums) {
         WriteLog(kSender, LOG_DEBUG, QStringLiteral("committing only reviewed albums"));
         st.NFiles = QueryCount(QStringLiteral(
             " select count(*) as anz  from title, album  where title.main=1    and title.preview=1 "
@@ -349,10 +355,10 @@ void TMerge::commitPrepareFilePhase(TCommitRunState& st)
     WriteLog(kSender, LOG_DEBUG, QStringLiteral("Files to commit: %1").arg(st.NFiles));
     WriteLog(kSender, LOG_DEBUG, QStringLiteral("TempPicPath: ") + CommitTempPicFolder);
     commitStatus(QCoreApplication::translate("TMerge", "Musik-Dateien werden übernommen..."));
-    ResetTimers(false);
+    C.ResetTimers(false);
 }
 
-void TMerge::commitBackupTags(TCommitRunState& st)
+void TMergeCommitRun::commitBackupTags(TCommitRunState& st)
 {
     commitStatus(QCoreApplication::translate("TMerge", "Schlagworte/Bibliotheken werden gesichert..."));
     WriteLog(kSender, LOG_DEBUG, QStringLiteral("Backing up tags..."));
@@ -360,21 +366,21 @@ void TMerge::commitBackupTags(TCommitRunState& st)
         TTagList list;
         for (int id : st.SavedTagIDs)
             list.append(TTagEntry{QString(), id});
-        TTagSupport::ExportTaggedFiles(GetTagMarkerFileName(), &list, nullptr, OnProgress);
+        TTagSupport::ExportTaggedFiles(GetTagMarkerFileName(), &list, nullptr, C.OnProgress);
     } catch (const std::exception& e) {
         LogException(kSender, QStringLiteral("CommitPreview.BackupTags"), &e);
         RunLogged([&] {
-            AddCommitLogRow(TCommitLogCode::TagBackupFailed, QString(), TextTagBackupFailed() + QStringLiteral(": ") + QString::fromUtf8(e.what()));
+            C.AddCommitLogRow(TCommitLogCode::TagBackupFailed, QString(), TextTagBackupFailed() + QStringLiteral(": ") + QString::fromUtf8(e.what()));
         });
     }
     SetIncrementalTagBackup(true);
     commitStatus(QCoreApplication::translate("TMerge", "Vorbereitung..."));
     commitDurable();
-    if (OnProgress)
-        RunLogged([&] { OnProgress(-1, -1); });
+    if (C.OnProgress)
+        RunLogged([&] { C.OnProgress(-1, -1); });
 }
 
-void TMerge::commitCloseRun(TCommitRunState& st, TID3Access& tags, bool locked, bool raised)
+void TMergeCommitRun::commitCloseRun(TCommitRunState& st, TID3Access& tags, bool locked, bool raised)
 {
     CommitRows.End();
     try {
@@ -408,22 +414,22 @@ void TMerge::commitCloseRun(TCommitRunState& st, TID3Access& tags, bool locked, 
         RunLogged([&] { tags.unlock(st.TagLockTicket, this); });
     WriteLog(kSender, LOG_DEBUG, QStringLiteral("Cleanup caches..."));
     CommittedPaths.clear();
-    FilenameCache.reset();
+    C.FilenameCache.reset();
     SetJobRunning(false);
-    SetNamingCacheEnabled(false);
+    C.SetNamingCacheEnabled(false);
 }
 
-void TMerge::commitFilePhase(TCommitRunState& st)
+void TMergeCommitRun::commitFilePhase(TCommitRunState& st)
 {
     const QString limit = QStringLiteral(" limit 200000");
     // Only titles that waited when the run began: a batch after the first
     // must not take up titles another program has imported meanwhile.
     QString sql;
-    if (CommitSelectionOnly)
+    if (C.CommitSelectionOnly)
         sql = QStringLiteral(" select *  from title  where main=1    and preview=1    and deleted = 0    and commitfailed = 0 "
-                             "   and trackid in (") + CommitSelection + QLatin1Char(')') + CommitRows.Only("title.files")
+                             "   and trackid in (") + C.CommitSelection + QLatin1Char(')') + CommitRows.Only("title.files")
             + QStringLiteral(" order by artistid, albumid") + limit;
-    else if (OnlyProcessReviewedAlbums)
+    else if (C.OnlyProcessReviewedAlbums)
         sql = QStringLiteral(" select title.*  from title, album  where title.main=1    and title.preview=1 "
                              "   and title.deleted = 0    and title.commitfailed = 0    and album.albumid = title.albumid "
                              "   and album.main=1    and album.deleted= 0    and album.reviewed=1")
@@ -439,7 +445,7 @@ void TMerge::commitFilePhase(TCommitRunState& st)
         q->Open();
         rows = q->RecordCount();
         WriteLog(kSender, LOG_DEBUG, QStringLiteral("Reading %1 of %2 record(s)").arg(rows).arg(st.NFiles));
-        for (; !q->Eof() && !AbortFlag; q->Next()) {
+        for (; !q->Eof() && !C.AbortFlag; q->Next()) {
             const QString orgName = q->FieldByName(QStringLiteral("filename"))->AsString();
             try {
                 commitTitle(*q, st);
@@ -447,7 +453,7 @@ void TMerge::commitFilePhase(TCommitRunState& st)
                 LogException(kSender, QStringLiteral("Error committing file"), &e);
                 WriteLog(kSender, LOG_WARN, QStringLiteral("OrgFilename: ") + orgName, true);
                 RunLogged([&] {
-                    AddCommitLogRow(TCommitLogCode::CopyFailed, orgName, TextCopyFailed() + QStringLiteral(": ") + QString::fromUtf8(e.what()));
+                    C.AddCommitLogRow(TCommitLogCode::CopyFailed, orgName, TextCopyFailed() + QStringLiteral(": ") + QString::fromUtf8(e.what()));
                 });
                 try {
                     if (q->State() != TDataSetState::Browse)
@@ -462,27 +468,27 @@ void TMerge::commitFilePhase(TCommitRunState& st)
                 }
             }
             ++st.Done;
-            if (OnProgress)
-                RunLogged([&] { OnProgress(st.Done, st.NFiles); });
-            RunLogged([&] { CalcTimer(st.NFiles > 0 ? double(st.Done) / st.NFiles : -1); });
+            if (C.OnProgress)
+                RunLogged([&] { C.OnProgress(st.Done, st.NFiles); });
+            RunLogged([&] { C.CalcTimer(st.NFiles > 0 ? double(st.Done) / st.NFiles : -1); });
             commitDurable(false);
         }
         commitDurable();
-    } while (rows > 199999 && !AbortFlag);
+    } while (rows > 199999 && !C.AbortFlag);
     WriteLog(kSender, LOG_DEBUG, QStringLiteral("Committing files done."));
     if (!st.LastProcessedFile.isEmpty())
         addSourceFolder(st.LastProcessedFile);
-    RunLogged([&] { TagAccess().Setactive(false); });
-    if (OnFile)
-        RunLogged([&] { OnFile(QString()); });
+    RunLogged([&] { C.TagAccess().Setactive(false); });
+    if (C.OnFile)
+        RunLogged([&] { C.OnFile(QString()); });
 }
 
-void TMerge::commitDeletedFiles(TCommitRunState& st)
+void TMergeCommitRun::commitDeletedFiles(TCommitRunState& st)
 {
     Exec(QStringLiteral("update metadata set main = 0 where isPlaylist=1 and main = 1") + CommitRows.Only("metadata.playlists"));
-    if (OnStatus)
-        OnStatus(QCoreApplication::translate("TMerge", "Überprüfe geänderte Dateien..."));
-    ResetTimers(false);
+    if (C.OnStatus)
+        C.OnStatus(QCoreApplication::translate("TMerge", "Überprüfe geänderte Dateien..."));
+    C.ResetTimers(false);
     WriteLog(kSender, LOG_DEBUG, QStringLiteral("Checking for deleted files..."));
     // Only titles whose deletion waited when the run began, or that the run
     // marked itself: another program's pending deletion is its own to commit.
@@ -501,26 +507,26 @@ void TMerge::commitDeletedFiles(TCommitRunState& st)
         rows = q->RecordCount();
         offset += 200000;
         WriteLog(kSender, LOG_DEBUG, QStringLiteral("Files to delete: %1/%2").arg(rows).arg(nDel));
-        for (; !q->Eof() && !AbortFlag; q->Next()) {
+        for (; !q->Eof() && !C.AbortFlag; q->Next()) {
             ++k;
             QString path = q->FieldByName(QStringLiteral("filename"))->AsString();
-            if (path.isEmpty() && (DeleteSourceFiles || (!MoveFiles && DeleteDuplicates)))
+            if (path.isEmpty() && (C.DeleteSourceFiles || (!C.MoveFiles && C.DeleteDuplicates)))
                 path = q->FieldByName(QStringLiteral("sourcefilename"))->AsString();
             const bool preview = q->FieldByName(QStringLiteral("preview"))->AsBoolean();
             const bool manually = q->FieldByName(QStringLiteral("deletedmanually"))->AsBoolean();
-            if (CommittedPaths.contains(PathKey(path)) || (!DeleteDuplicates && preview && !manually)) {
-                if (k % 500 == 0 && OnProgress)
-                    RunLogged([&] { OnProgress(k, nDel); });
+            if (CommittedPaths.contains(PathKey(path)) || (!C.DeleteDuplicates && preview && !manually)) {
+                if (k % 500 == 0 && C.OnProgress)
+                    RunLogged([&] { C.OnProgress(k, nDel); });
                 continue;
             }
-            if (OnProgress)
-                RunLogged([&] { OnProgress(k, nDel); });
-            RunLogged([&] { CalcTimer(nDel > 0 ? double(k) / nDel : -1); });
+            if (C.OnProgress)
+                RunLogged([&] { C.OnProgress(k, nDel); });
+            RunLogged([&] { C.CalcTimer(nDel > 0 ? double(k) / nDel : -1); });
             const QString trackName = q->FieldByName(QStringLiteral("trackname"))->AsString();
             if (!path.isEmpty() && FileThere(path)) {
-                if (OnFile)
-                    RunLogged([&] { OnFile(path); });
-                if (CountTitlesByFileName(path) == 0) {
+                if (C.OnFile)
+                    RunLogged([&] { C.OnFile(path); });
+                if (C.CountTitlesByFileName(path) == 0) {
                     if (DeleteTrackFile(path)) {
                         if (manually) {
                             const int trackId = q->FieldByName(QStringLiteral("trackid"))->AsInteger();
@@ -528,7 +534,7 @@ void TMerge::commitDeletedFiles(TCommitRunState& st)
                             RunLogged([&] { TTagSupport::DeleteTagsOfTrack(trackId); });
                         }
                     } else {
-                        AddCommitLogRow(TCommitLogCode::DeleteFailed, path, TextDeleteFailed() + FormatOSError(LastFileError));
+                        C.AddCommitLogRow(TCommitLogCode::DeleteFailed, path, TextDeleteFailed() + FormatOSError(C.LastFileError));
                         q->Edit();
                         q->FieldByName(QStringLiteral("commitfailed"))->SetValue(1);
                         q->Post();
@@ -542,21 +548,21 @@ void TMerge::commitDeletedFiles(TCommitRunState& st)
             commitDurable(false);
         }
         commitDurable();
-    } while (rows > 199999 && !AbortFlag);
+    } while (rows > 199999 && !C.AbortFlag);
 }
 
-void TMerge::commitEmptyFolders(TCommitRunState& st)
+void TMergeCommitRun::commitEmptyFolders(TCommitRunState& st)
 {
     Q_UNUSED(st);
-    if (OnFile)
-        RunLogged([&] { OnFile(QString()); });
+    if (C.OnFile)
+        RunLogged([&] { C.OnFile(QString()); });
     WriteLog(kSender, LOG_DEBUG, QStringLiteral("Cleaning up folders..."));
-    if (OnStatus)
-        OnStatus(QCoreApplication::translate("TMerge", "Leere Unterverzeichnisse aufräumen..."));
+    if (C.OnStatus)
+        C.OnStatus(QCoreApplication::translate("TMerge", "Leere Unterverzeichnisse aufräumen..."));
     QStringList folders = CommitSourceFolders;
     std::sort(folders.begin(), folders.end());
     folders.erase(std::unique(folders.begin(), folders.end()), folders.end());
-    QString root = CommitTargetFolder;
+    QString root = C.CommitTargetFolder;
     if (!root.isEmpty() && !root.endsWith(QLatin1Char('/')))
         root += QLatin1Char('/');
     const int count = int(folders.size());
@@ -568,9 +574,9 @@ void TMerge::commitEmptyFolders(TCommitRunState& st)
             RemoveEmptyFolder(f, true, root);
         else if (root.isEmpty() || f.compare(root, Qt::CaseInsensitive) != 0)
             RemoveEmptyFolder(f, false, QString());
-        if (i % 5 == 0 && OnProgress)
-            RunLogged([&] { OnProgress(count - i, count); });
-        if (AbortFlag)
+        if (i % 5 == 0 && C.OnProgress)
+            RunLogged([&] { C.OnProgress(count - i, count); });
+        if (C.AbortFlag)
             break;
     }
 }
@@ -581,29 +587,29 @@ std::function<void(const QString&)>& StatusBackupWriter()
     return writer;
 }
 
-void TMerge::commitFinalise(TCommitRunState& st)
+void TMergeCommitRun::commitFinalise(TCommitRunState& st)
 {
     int k = 1;
     auto step = [&] {
-        if (OnProgress)
-            RunLogged([&] { OnProgress(k, 20); });
+        if (C.OnProgress)
+            RunLogged([&] { C.OnProgress(k, 20); });
     };
     step();
-    if (StatusBackup) {
+    if (C.StatusBackup) {
         // The status files belong to library maintenance, which installs
         // their writer; a failure is logged and the commit goes on.
         WriteLog(kSender, LOG_DEBUG, QStringLiteral("Statusbackup"));
         // Beside the music this run committed: the folder rescan reads them there.
         if (StatusBackupWriter())
             RunLogged([&] {
-                StatusBackupWriter()(CommitTargetFolder.isEmpty()
+                StatusBackupWriter()(C.CommitTargetFolder.isEmpty()
                                          ? GetTagMarkerFileName()
-                                         : QDir(CommitTargetFolder).filePath(QStringLiteral(".Melomk.tag")) + QLatin1Char('/'));
+                                         : QDir(C.CommitTargetFolder).filePath(QStringLiteral(".Melomk.tag")) + QLatin1Char('/'));
             });
         commitDurable();
     }
-    if (OnStatus)
-        OnStatus(QCoreApplication::translate("TMerge", "Abschließende Schritte werden ausgeführt..."));
+    if (C.OnStatus)
+        C.OnStatus(QCoreApplication::translate("TMerge", "Abschließende Schritte werden ausgeführt..."));
     // Pictures now embedded leave the library with their rows.
     for (const QString& id : IntegratedMetadataIDs)
         DeleteIntegratedMetaItem(id);
@@ -611,7 +617,7 @@ void TMerge::commitFinalise(TCommitRunState& st)
     WriteLog(kSender, LOG_DEBUG, QStringLiteral("UndeleteFailedData"));
     k = 2;
     step();
-    UndeleteFailedData();
+    C.UndeleteFailedData();
     WriteLog(kSender, LOG_DEBUG, QStringLiteral("commit"));
     // From here on the run writes only what it finalises.
     CommitRows.StopNoting();
@@ -622,18 +628,18 @@ void TMerge::commitFinalise(TCommitRunState& st)
     // were placed, are not the run's to delete or to mark committed.
     auto only = [this](const char* set) { return CommitRows.Only(set); };
     QString scopeA, scopeB, scopeT, scopeM2;
-    if (CommitSelectionOnly) {
+    if (C.CommitSelectionOnly) {
         const QString albums = SelectionAlbums.isEmpty() ? QStringLiteral("-1") : SelectionAlbums;
         scopeA = scopeT = QStringLiteral(" and albumid in (") + albums + QLatin1Char(')');
         scopeM2 = QStringLiteral(" and albumid in (") + albums + QStringLiteral(") ");
-    } else if (OnlyProcessReviewedAlbums) {
+    } else if (C.OnlyProcessReviewedAlbums) {
         scopeA = QStringLiteral(" and reviewed=1 ");
         scopeT = QStringLiteral(" and albumid in (select albumid from album where reviewed=1) ");
         scopeM2 = QStringLiteral(" and albumid in (select albumid from album where reviewed=1) ");
     }
-    if (OnlyProcessReviewedAlbums)
+    if (C.OnlyProcessReviewedAlbums)
         scopeB = QStringLiteral(" and reviewed=1 ");
-    else if (CommitSelectionOnly)
+    else if (C.CommitSelectionOnly)
         scopeB = QStringLiteral(" and albumid in (") + (SelectionAlbums.isEmpty() ? QStringLiteral("-1") : SelectionAlbums) + QLatin1Char(')');
     auto table = [&](const QString& name, const QString& del, const QString& upd) {
         if (!del.isEmpty()) {
@@ -679,7 +685,7 @@ void TMerge::commitFinalise(TCommitRunState& st)
           QStringLiteral("update MoreArtists set preview = 0 where preview=1") + only("moreartists.preview"));
     table(QStringLiteral("playlistinfo"), QStringLiteral("delete from PlaylistInfo where deleted=1") + only("playlistinfo.deleted"),
           QStringLiteral("update PlaylistInfo set preview = 0 where preview=1") + only("playlistinfo.preview"));
-    if (CommitSelectionOnly || OnlyProcessReviewedAlbums) {
+    if (C.CommitSelectionOnly || C.OnlyProcessReviewedAlbums) {
         table(QStringLiteral("metadata"),
               QStringLiteral("delete from Metadata where deleted=1  and ((DataType = 1) or (DataType = 3))") + only("metadata.deleted"),
               QStringLiteral("update Metadata set preview = 0 where preview=1 and (filename is not null) and (filename <> '') "
@@ -702,8 +708,8 @@ void TMerge::commitFinalise(TCommitRunState& st)
     // needs the run's rows any more.
     CommitRows.End();
     WriteLog(kSender, LOG_DEBUG, QStringLiteral("Cleanup temp dir"));
-    if (OnStatus)
-        OnStatus(QCoreApplication::translate("TMerge", "Temporäre Verzeichnisse aufräumen..."));
+    if (C.OnStatus)
+        C.OnStatus(QCoreApplication::translate("TMerge", "Temporäre Verzeichnisse aufräumen..."));
     const QString filedata = GetFiledataFolder();
     EmptyDirectory(filedata, true, false);
     RemoveEmptyFolder(filedata, false, QString());
@@ -712,12 +718,12 @@ void TMerge::commitFinalise(TCommitRunState& st)
     const int nowTracks = QueryCount(QStringLiteral("select count(*) as anz from title where main=1 and deleted=0"));
     if (st.NFiles > 1000 || nowTracks > lastReorg * 1.05) {
         WriteLog(kSender, LOG_DEBUG, QStringLiteral("Reorg required because %1 > 1000 or #tracks > %2 * 5%").arg(st.NFiles).arg(lastReorg));
-        if (OnStatus)
-            OnStatus(QCoreApplication::translate("TMerge", "Datenbankstatistiken werden aktualisiert..."));
-        if (!DNDMode && (st.NFiles > 5000 || nowTracks > lastReorg * 1.2)) {
+        if (C.OnStatus)
+            C.OnStatus(QCoreApplication::translate("TMerge", "Datenbankstatistiken werden aktualisiert..."));
+        if (!C.DNDMode && (st.NFiles > 5000 || nowTracks > lastReorg * 1.2)) {
             WriteLog(kSender, LOG_DEBUG, QStringLiteral("reorg"));
             commitDurable();
-            ReorgDatabase(0, 0, OnProgress ? ReorgProgress([this](int p, int m) { RunLogged([&] { OnProgress(p, m); }); }) : ReorgProgress());
+            ReorgDatabase(0, 0, C.OnProgress ? ReorgProgress([this](int p, int m) { RunLogged([&] { C.OnProgress(p, m); }); }) : ReorgProgress());
             // The reorganisation commits everything: the run's level opens again.
             if (GlobalConnection->SavepointDepth == 0)
                 GlobalConnection->BeginTrans();
@@ -726,17 +732,17 @@ void TMerge::commitFinalise(TCommitRunState& st)
         AnalyzeDatabaseAndCount();
     }
     WriteLog(kSender, LOG_DEBUG, QStringLiteral("Update trackcount"));
-    if (OnStatus)
-        OnStatus(QCoreApplication::translate("TMerge", "Alben aktualisieren..."));
+    if (C.OnStatus)
+        C.OnStatus(QCoreApplication::translate("TMerge", "Alben aktualisieren..."));
     UpdateAlbumTrackCount(-1, -1, -1);
     commitDurable();
-    if (OnProgress)
-        RunLogged([&] { OnProgress(-1, -1); });
-    if (CreateDupsOnMD5Diff || CalcMD5 || MD5Check) {
-        RecheckMD5Sums(QStringLiteral("filename"));
+    if (C.OnProgress)
+        RunLogged([&] { C.OnProgress(-1, -1); });
+    if (C.CreateDupsOnMD5Diff || C.CalcMD5 || C.MD5Check) {
+        C.RecheckMD5Sums(QStringLiteral("filename"));
         commitDurable();
-        if (OnProgress)
-            RunLogged([&] { OnProgress(-1, -1); });
+        if (C.OnProgress)
+            RunLogged([&] { C.OnProgress(-1, -1); });
     }
     WriteLog(kSender, LOG_DEBUG, QStringLiteral("cleaning up..."));
 }

@@ -1,7 +1,7 @@
 // File operations of the commit run: copies that land whole or not at all,
 // moves that never replace a file, deletes, the error texts, and the journal
 // that lets the next run finish what an interrupted one began.
-#include "import/MergeCommitRun.h"
+#include "import/MergeCommitSteps.h"
 
 #include "core/TextUtils.h"
 #include "core/AppFolders.h"
@@ -205,7 +205,7 @@ bool RoomForCopy(const QString& source, const QString& target)
 
 using namespace mmkcommit;
 
-QString TMerge::FormatOSError(int code)
+QString TMergeCommitRun::FormatOSError(int code)
 {
     if (code == 0)
         return QString();
@@ -215,26 +215,26 @@ QString TMerge::FormatOSError(int code)
     return QStringLiteral(" (%1:%2)").arg(code).arg(text);
 }
 
-bool TMerge::DeleteTrackFile(const QString& path)
+bool TMergeCommitRun::DeleteTrackFile(const QString& path)
 {
-    LastFileError = 0;
+    C.LastFileError = 0;
     struct stat st;
     if (path.isEmpty() || ::lstat(Enc(path).constData(), &st) != 0) {
-        LastFileError = ENOENT;
+        C.LastFileError = ENOENT;
         return true;
     }
-    if (IgnoreReadOnlyFlag && IsReadOnlyFile(path))
+    if (C.IgnoreReadOnlyFlag && IsReadOnlyFile(path))
         SetReadOnlyFile(path, false);
     if (::unlink(Enc(path).constData()) != 0) {
-        LastFileError = errno;
+        C.LastFileError = errno;
         return false;
     }
     return true;
 }
 
-bool TMerge::VerifyMoveRemovedSource(const QString& source, const QString& target)
+bool TMergeCommitRun::VerifyMoveRemovedSource(const QString& source, const QString& target)
 {
-    const int moveError = LastFileError;
+    const int moveError = C.LastFileError;
     // The source may go only when the target holds all of it.
     struct stat ss, ts;
     if (::stat(Enc(target).constData(), &ts) != 0)
@@ -242,7 +242,7 @@ bool TMerge::VerifyMoveRemovedSource(const QString& source, const QString& targe
     const bool sourceThere = ::stat(Enc(source).constData(), &ss) == 0;
     if (sourceThere && ss.st_size != ts.st_size)
         return false;
-    if (sourceThere && !IgnoreReadOnlyFlag && IsReadOnlyFile(source)) {
+    if (sourceThere && !C.IgnoreReadOnlyFlag && IsReadOnlyFile(source)) {
         WriteLog(kSender, LOG_INFO, QStringLiteral("File %1 is marked as ReadOnly and cannot be moved").arg(source), true);
         return false;
     }
@@ -259,7 +259,7 @@ bool TMerge::VerifyMoveRemovedSource(const QString& source, const QString& targe
     if (gone) {
         WriteLog(kSender, LOG_INFO, QStringLiteral("###Initial Movefile failed: ") + GetOSErrorText(moveError));
         WriteLog(kSender, LOG_INFO, QStringLiteral("Successfully moved correctly after %1ms!").arg(rounds * 20));
-        LastFileError = 0;
+        C.LastFileError = 0;
         return true;
     }
     WriteLog(kSender, LOG_INFO, QStringLiteral("###Movefile failed: ") + GetOSErrorText(moveError));
@@ -267,14 +267,14 @@ bool TMerge::VerifyMoveRemovedSource(const QString& source, const QString& targe
     return false;
 }
 
-bool TMerge::commitCopyFile(const QString& source, const QString& target)
+bool TMergeCommitRun::commitCopyFile(const QString& source, const QString& target)
 {
     if (!FileThere(source))
         WriteLog(kSender, LOG_DEBUG, QStringLiteral("Attempt to copy a nonexisting file: ") + source);
     // The source stays: the copy is synced with its batch, before the row
     // that names it is committed.
-    LastFileError = RoomForCopy(source, target) ? SafeCopyFile(source, target, &AbortFlag, false, false) : ENOSPC;
-    if (LastFileError == 0) {
+    C.LastFileError = RoomForCopy(source, target) ? SafeCopyFile(source, target, &C.AbortFlag, false, false) : ENOSPC;
+    if (C.LastFileError == 0) {
         FoldersToSync.insert(FolderOf(target));
         UnsyncedCopies.insert(target);
         CommittedPaths.insert(PathKey(target));
@@ -284,40 +284,40 @@ bool TMerge::commitCopyFile(const QString& source, const QString& target)
     return false;
 }
 
-void TMerge::commitLogCopyFailure(const QString& source, const QString& target)
+void TMergeCommitRun::commitLogCopyFailure(const QString& source, const QString& target)
 {
-    if (AbortFlag) {
+    if (C.AbortFlag) {
         WriteLog(kSender, LOG_DEBUG, QStringLiteral("Copy cancelled by user"));
     } else {
         WriteLog(kSender, LOG_INFO, QStringLiteral("++ COPY FAILED %1 (%2) failifexist: -1 OrgExists: %3")
-                                        .arg(GetOSErrorText(LastFileError))
-                                        .arg(LastFileError)
+                                        .arg(GetOSErrorText(C.LastFileError))
+                                        .arg(C.LastFileError)
                                         .arg(BoolToText(FileThere(source))));
         WriteLog(kSender, LOG_DEBUG, source + QStringLiteral(" -> ") + target);
     }
 }
 
-bool TMerge::commitMoveFile(const QString& source, const QString& target)
+bool TMergeCommitRun::commitMoveFile(const QString& source, const QString& target)
 {
     if (target.isEmpty()) {
         WriteLog(kSender, LOG_INFO, QStringLiteral("Trying to move \"%1\" to an empty location!!").arg(source));
-        LastFileError = EINVAL;
+        C.LastFileError = EINVAL;
         return false;
     }
     if (!FileThere(source)) {
         WriteLog(kSender, LOG_ERROR, QStringLiteral("MOVE: ") + source + QStringLiteral(" does not exist."));
-        LastFileError = ENOENT;
+        C.LastFileError = ENOENT;
         return false;
     }
     // The only copy changes its name: the journal must know it first.
     commitJournalSync();
-    LastFileError = RenameNoReplace(source, target);
-    if (LastFileError == EXDEV) {
+    C.LastFileError = RenameNoReplace(source, target);
+    if (C.LastFileError == EXDEV) {
         // Across file systems: a whole copy first, the source goes only then,
         // and only once the copy's name is on disk too: a crash in between
         // must not leave the file under neither name.
-        LastFileError = RoomForCopy(source, target) ? SafeCopyFile(source, target, &AbortFlag, true) : ENOSPC;
-        if (LastFileError == 0) {
+        C.LastFileError = RoomForCopy(source, target) ? SafeCopyFile(source, target, &C.AbortFlag, true) : ENOSPC;
+        if (C.LastFileError == 0) {
             FoldersToSync.insert(FolderOf(target));
             struct stat ss, ts;
             const bool sameSize = ::stat(Enc(source).constData(), &ss) == 0
@@ -327,33 +327,33 @@ bool TMerge::commitMoveFile(const QString& source, const QString& target)
                 WriteLog(kSender, LOG_INFO, QStringLiteral("++ MOVE: source kept ") + source);
                 CommittedPaths.insert(PathKey(source));
             }
-            LastFileError = 0;
+            C.LastFileError = 0;
         }
-    } else if (LastFileError == 0) {
+    } else if (C.LastFileError == 0) {
         FoldersToSync.insert(FolderOf(target));
         FoldersToSync.insert(FolderOf(source));
     }
-    if (LastFileError != 0 && LastFileError != EEXIST
+    if (C.LastFileError != 0 && C.LastFileError != EEXIST
         && RegistryReadBoolDefault(QStringLiteral("Settings"), QStringLiteral("EnhancedMoveCheck"), false)
         && VerifyMoveRemovedSource(source, target))
-        LastFileError = 0;
-    if (LastFileError == 0) {
+        C.LastFileError = 0;
+    if (C.LastFileError == 0) {
         CommittedPaths.insert(PathKey(target));
         return true;
     }
-    WriteLog(kSender, LOG_INFO, QStringLiteral("++ MOVE FAILED ") + GetOSErrorText(LastFileError));
+    WriteLog(kSender, LOG_INFO, QStringLiteral("++ MOVE FAILED ") + GetOSErrorText(C.LastFileError));
     return false;
 }
 
-bool TMerge::commitRenameFile(const QString& source, const QString& target)
+bool TMergeCommitRun::commitRenameFile(const QString& source, const QString& target)
 {
     commitJournalSync();
     // A case-only rename on a case-folding file system finds "itself" at the target.
     if (SameFile(source, target))
-        LastFileError = ::rename(Enc(source).constData(), Enc(target).constData()) == 0 ? 0 : errno;
+        C.LastFileError = ::rename(Enc(source).constData(), Enc(target).constData()) == 0 ? 0 : errno;
     else
-        LastFileError = RenameNoReplace(source, target);
-    if (LastFileError != 0)
+        C.LastFileError = RenameNoReplace(source, target);
+    if (C.LastFileError != 0)
         return false;
     FoldersToSync.insert(FolderOf(target));
     if (UnsyncedCopies.remove(source))
@@ -362,7 +362,7 @@ bool TMerge::commitRenameFile(const QString& source, const QString& target)
     return true;
 }
 
-void TMerge::commitAdjustFolderSpelling(const QString& folder)
+void TMergeCommitRun::commitAdjustFolderSpelling(const QString& folder)
 {
     const QString key = PathKey(folder);
     if (SpellingAdjustedFolders.contains(key))
@@ -372,7 +372,7 @@ void TMerge::commitAdjustFolderSpelling(const QString& folder)
     // target folder is used exactly as spelled, nothing is renamed.
 }
 
-void TMerge::addSourceFolder(const QString& path)
+void TMergeCommitRun::addSourceFolder(const QString& path)
 {
     const QString folder = FolderOf(path);
     if (folder.isEmpty())
@@ -383,27 +383,27 @@ void TMerge::addSourceFolder(const QString& path)
     CommitSourceFolders << folder;
 }
 
-bool TMerge::RemoveEmptyFolderItem(const QString& key)
+bool TMergeCommitRun::RemoveEmptyFolderItem(const QString& key)
 {
-    RemoveEmptyFolder(key, true, CommitTargetFolder);
+    RemoveEmptyFolder(key, true, C.CommitTargetFolder);
     return true;
 }
 
 // ---- journal -------------------------------------------------------------------
 
-QString TMerge::CommitJournalFileName()
+QString TMergeCommitRun::CommitJournalFileName()
 {
     return GetApplicationDataFolder() + QStringLiteral("commit.journal");
 }
 
-const QString& TMerge::commitJournalName()
+const QString& TMergeCommitRun::commitJournalName()
 {
     if (m_journalName.isEmpty())
         m_journalName = CommitJournalFileName();
     return m_journalName;
 }
 
-void TMerge::commitJournalWrite(const QByteArray& line)
+void TMergeCommitRun::commitJournalWrite(const QByteArray& line)
 {
     const QByteArray name = Enc(commitJournalName());
     const int fd = ::open(name.constData(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0600);
@@ -420,7 +420,7 @@ void TMerge::commitJournalWrite(const QByteArray& line)
     m_journalDirty = true;
 }
 
-void TMerge::commitJournalSync()
+void TMergeCommitRun::commitJournalSync()
 {
     if (!m_journalDirty)
         return;
@@ -436,7 +436,7 @@ void TMerge::commitJournalSync()
     m_journalDirty = false;
 }
 
-void TMerge::commitSyncBatch()
+void TMergeCommitRun::commitSyncBatch()
 {
     if (UnsyncedCopies.isEmpty()) {
         commitJournalSync();
@@ -462,21 +462,21 @@ void TMerge::commitSyncBatch()
     FoldersToSync.clear();
 }
 
-void TMerge::commitJournalAppend(qint64 rowId, const QString& current, const QString& target)
+void TMergeCommitRun::commitJournalAppend(qint64 rowId, const QString& current, const QString& target)
 {
     commitJournalWrite((QString::number(rowId) + QLatin1Char('|') + EscapeJournal(current) + QLatin1Char('|')
                         + EscapeJournal(target) + QLatin1Char('\n'))
                            .toUtf8());
 }
 
-void TMerge::commitJournalAppendTagWrite(const QString& target, const QString& working)
+void TMergeCommitRun::commitJournalAppendTagWrite(const QString& target, const QString& working)
 {
     commitJournalWrite((QLatin1String(kTagWriteEntry) + QLatin1Char('|') + EscapeJournal(target) + QLatin1Char('|')
                         + EscapeJournal(working) + QLatin1Char('\n'))
                            .toUtf8());
 }
 
-void TMerge::SettleCommitJournal()
+void TMergeCommitRun::SettleCommitJournal()
 {
     // A new run: the settings may name another folder than the last one's.
     m_journalName.clear();
@@ -555,7 +555,7 @@ void TMerge::SettleCommitJournal()
     QFile::remove(name);
 }
 
-bool TMerge::placedFileSound(qint64 rowId, const QString& path, QString& damage)
+bool TMergeCommitRun::placedFileSound(qint64 rowId, const QString& path, QString& damage)
 {
     QString stored;
     {
@@ -569,9 +569,9 @@ bool TMerge::placedFileSound(qint64 rowId, const QString& path, QString& damage)
     // The checksums of formats other than MPEG come from FFmpeg's demuxer.
     mmkaudio::LoadFFmpeg();
     const QByteArray audio = AudioDataMD5Hex(path);
-    if (!stored.isEmpty() && GetFileSize64(path) < LargeFileLimit) {
+    if (!stored.isEmpty() && GetFileSize64(path) < C.LargeFileLimit) {
         // The checksum the import stored is made as now: it must match.
-        const QString now = GetMD5Sum(path, true);
+        const QString now = C.GetMD5Sum(path, true);
         if (now.compare(stored, Qt::CaseInsensitive) == 0)
             return true;
         damage = audio.isEmpty() ? QStringLiteral("the audio no longer decodes")

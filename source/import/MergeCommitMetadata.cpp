@@ -2,7 +2,7 @@
 // to their music, ".scn" companions named after their titles, pictures
 // imported next to an album, and the removal of deleted metadata rows with
 // their files.
-#include "import/MergeCommitRun.h"
+#include "import/MergeCommitSteps.h"
 #include "import/PlaylistRewrite.h"
 
 #include "core/LibraryEvents.h"
@@ -87,7 +87,7 @@ bool LiteralCompanion(const QString& candidate, const QString& baseWithoutExt)
 using namespace mmkcommit;
 
 // What the commit of the metadata rows keeps across its steps.
-struct TMerge::TMetadataCommitState {
+struct TMergeCommitRun::TMetadataCommitState {
     // Paths the rows end at (PathKey), source files to delete once no row
     // names them, folders to remove when they are left empty.
     QSet<QString> Handled;
@@ -106,7 +106,7 @@ struct TMerge::TMetadataCommitState {
     }
 };
 
-void TMerge::CommitMetadata()
+void TMergeCommitRun::CommitMetadata()
 {
     WriteLog(kSender, LOG_DEBUG, QStringLiteral("Committing Metadata..."));
     TMetadataCommitState ms;
@@ -116,7 +116,7 @@ void TMerge::CommitMetadata()
                                  + CommitRows.Only("metadata.preview"))
         + QueryCount(QStringLiteral("select count(*) as anz from MetaData where deleted=1") + CommitRows.Only("metadata.deleted"));
     ms.Maximum = total;
-    TSettings* s = EngineSettings();
+    TSettings* s = C.EngineSettings();
     ms.Settings = s;
     ms.InSubfolder = s && s->AlbumMetadataInSubfolder && !s->AlbumMetadataSubfolderName.isEmpty();
 
@@ -134,7 +134,7 @@ void TMerge::CommitMetadata()
 
     // 7.
     commitNextTransaction();
-    QString root = CommitTargetFolder;
+    QString root = C.CommitTargetFolder;
     if (!root.isEmpty() && !root.endsWith(QLatin1Char('/')))
         root += QLatin1Char('/');
     for (const QString& f : ms.CleanupFolders) {
@@ -146,30 +146,30 @@ void TMerge::CommitMetadata()
     WriteLog(kSender, LOG_DEBUG, QStringLiteral("Committing Metadata done."));
 }
 
-void TMerge::metadataTick(TMetadataCommitState& ms)
+void TMergeCommitRun::metadataTick(TMetadataCommitState& ms)
 {
     TProcessStatusAPI::EnsureFreeMemory(true);
     ++ms.Done;
-    if (OnProgress)
-        RunLogged([&] { OnProgress(ms.Done, ms.Maximum); });
+    if (C.OnProgress)
+        RunLogged([&] { C.OnProgress(ms.Done, ms.Maximum); });
     if (++ms.SinceCommit > 1000) {
         commitNextTransaction();
         ms.SinceCommit = 0;
     }
 }
 
-void TMerge::metadataReport(TCommitLogCode code, const QString& file, const QString& message, const QString& file2)
+void TMergeCommitRun::metadataReport(TCommitLogCode code, const QString& file, const QString& message, const QString& file2)
 {
-    RunLogged([&] { AddCommitLogRow(code, file, message, file2); });
+    RunLogged([&] { C.AddCommitLogRow(code, file, message, file2); });
 }
 
-bool TMerge::metadataPlaceFile(TMetadataCommitState& ms, qint64 rowId, const QString& source, const QString& target,
+bool TMergeCommitRun::metadataPlaceFile(TMetadataCommitState& ms, qint64 rowId, const QString& source, const QString& target,
                                bool hasCommitted, bool shared)
 {
     bool ok = false;
     // A run that stops before the row names the target finds it here.
     commitJournalAppend(JournalIdOfMetadataRow(rowId), source, target);
-    if (hasCommitted || DeleteSourceFiles) {
+    if (hasCommitted || C.DeleteSourceFiles) {
         if (shared) {
             ms.Queued << source;
         } else if (source.compare(target, Qt::CaseInsensitive) != 0) {
@@ -177,7 +177,7 @@ bool TMerge::metadataPlaceFile(TMetadataCommitState& ms, qint64 rowId, const QSt
             if (ok)
                 ms.AddFolder(source);
             else
-                metadataReport(TCommitLogCode::RenameFailed, source, TextMoveFailed() + FormatOSError(LastFileError), target);
+                metadataReport(TCommitLogCode::RenameFailed, source, TextMoveFailed() + FormatOSError(C.LastFileError), target);
         } else {
             ok = true;
         }
@@ -186,16 +186,16 @@ bool TMerge::metadataPlaceFile(TMetadataCommitState& ms, qint64 rowId, const QSt
         if (FileThere(source)) {
             ok = commitCopyFile(source, target);
         } else {
-            LastFileError = ENOENT;
+            C.LastFileError = ENOENT;
             WriteLog(kSender, LOG_WARN, MissingFileText(source));
         }
-        if (!ok && !AbortFlag)
-            metadataReport(TCommitLogCode::CopyFailed, source, TextCopyFailed() + FormatOSError(LastFileError), target);
+        if (!ok && !C.AbortFlag)
+            metadataReport(TCommitLogCode::CopyFailed, source, TextCopyFailed() + FormatOSError(C.LastFileError), target);
     }
     return ok;
 }
 
-void TMerge::metadataFinishRow(TMetadataCommitState& ms, qint64 rowId, const QString& source, const QString& target,
+void TMergeCommitRun::metadataFinishRow(TMetadataCommitState& ms, qint64 rowId, const QString& source, const QString& target,
                                bool rowDone, bool hasCommitted, bool shared)
 {
     const bool playlist = IsPlaylistFile(source);
@@ -212,21 +212,21 @@ void TMerge::metadataFinishRow(TMetadataCommitState& ms, qint64 rowId, const QSt
     }
 }
 
-bool TMerge::metadataRewritePlaylist(TMetadataCommitState& ms, TMP3UniDACQuery& row, const QString& source,
+bool TMergeCommitRun::metadataRewritePlaylist(TMetadataCommitState& ms, TMP3UniDACQuery& row, const QString& source,
                                      QString& target, bool hasCommitted)
 {
     IPlaylistRewriter* rewriter = PlaylistRewriter();
     if (!rewriter || !IsPlaylistFile(source))
         return false;
     const int dataId = Int(row, "DataID");
-    if (!rewriter->Rewrite(*this, dataId, source, target, dataId != 1, false))
+    if (!rewriter->Rewrite(C.Engine(), dataId, source, target, dataId != 1, false))
         return false;
-    if ((hasCommitted || DeleteSourceFiles) && target != source)
+    if ((hasCommitted || C.DeleteSourceFiles) && target != source)
         ms.Queued << source;
     return true;
 }
 
-void TMerge::metadataCommitAlbumFiles(TMetadataCommitState& ms)
+void TMergeCommitRun::metadataCommitAlbumFiles(TMetadataCommitState& ms)
 {
     QString sql = QStringLiteral(
         " select MetaData.*,    folders.foldername, folders.useGenre, folders.folderid, folders.includeartist, "
@@ -236,18 +236,18 @@ void TMerge::metadataCommitAlbumFiles(TMetadataCommitState& ms)
         "and MetaData.deleted = 0         and album.albumid = MetaData.albumid         and album.main=1 and album.deleted = 0 "
         "        and folders.folderid = album.folderid         and folders.deleted = 0")
         + CommitRows.Only("metadata.preview", QStringLiteral("MetaData.row_id"));
-    if (CommitSelectionOnly)
+    if (C.CommitSelectionOnly)
         sql += QStringLiteral(" and album.albumid in (") + (SelectionAlbums.isEmpty() ? QStringLiteral("-1") : SelectionAlbums) + QLatin1Char(')');
-    else if (OnlyProcessReviewedAlbums)
+    else if (C.OnlyProcessReviewedAlbums)
         sql += QStringLiteral(" and album.reviewed = 1");
     auto albums = Read(sql);
     ms.Maximum += albums->RecordCount();
-    for (; !albums->Eof() && !AbortFlag; albums->Next()) {
+    for (; !albums->Eof() && !C.AbortFlag; albums->Next()) {
         metadataTick(ms);
         const qint64 rowId = albums->FieldByName(QStringLiteral("row_id"))->AsLargeInt();
         const QString source = Str(*albums, "sourcefilename");
-        if (OnFile)
-            RunLogged([&] { OnFile(NameOf(source)); });
+        if (C.OnFile)
+            RunLogged([&] { C.OnFile(NameOf(source)); });
         try {
             metadataCommitAlbumFile(ms, *albums, rowId, source);
         } catch (const std::exception& e) {
@@ -258,7 +258,7 @@ void TMerge::metadataCommitAlbumFiles(TMetadataCommitState& ms)
     albums.reset();
 }
 
-void TMerge::metadataCommitAlbumFile(TMetadataCommitState& ms, TMP3UniDACQuery& row, qint64 rowId,
+void TMergeCommitRun::metadataCommitAlbumFile(TMetadataCommitState& ms, TMP3UniDACQuery& row, qint64 rowId,
                                      const QString& source)
 {
     const bool duplicateRow = Int(row, "isDuplicate") != 0;
@@ -278,8 +278,8 @@ void TMerge::metadataCommitAlbumFile(TMetadataCommitState& ms, TMP3UniDACQuery& 
     }
     bool hasCommitted = !Str(row, "filename").trimmed().isEmpty();
     bool duplicate = duplicateRow;
-    if (ConvertAlbumToDiscNumber)
-        albumName = GetAlbumNameWithoutDisc(albumName);
+    if (C.ConvertAlbumToDiscNumber)
+        albumName = C.GetAlbumNameWithoutDisc(albumName);
     else
         duplicate = false;
     bool shared = false;
@@ -288,14 +288,14 @@ void TMerge::metadataCommitAlbumFile(TMetadataCommitState& ms, TMP3UniDACQuery& 
         shared = true;
     }
     QString target = source;
-    if (MoveFiles)
+    if (C.MoveFiles)
         target = metadataAlbumFolder(ms, row, albumId, sampler, artistName, albumName, albumArtist, source) + NameOf(source);
     else
         hasCommitted = false;
     if (const int err = MakeFolders(FolderOf(target)))
         throw EMelomark(QStringLiteral("cannot create folder ") + FolderOf(target) + FormatOSError(err));
     bool rowDone = target.compare(source, Qt::CaseInsensitive) == 0;
-    if (!rowDone && ConvertAlbumToDiscNumber && !duplicate) {
+    if (!rowDone && C.ConvertAlbumToDiscNumber && !duplicate) {
         auto twins = CreateQuery(TQueryMode::Editable);
         twins->SQL = QStringLiteral("select *   from metadata  where   (filename = ? collate unicode_ci)   and md5sum = ? "
                                     "  and (deleted = 0) ");
@@ -311,11 +311,11 @@ void TMerge::metadataCommitAlbumFile(TMetadataCommitState& ms, TMP3UniDACQuery& 
     if (!rowDone && duplicate) {
         if (FileThere(target)) {
             rowDone = true;
-            if (DeleteSourceFiles)
+            if (C.DeleteSourceFiles)
                 ms.Queued << source;
         }
     }
-    if (!rowDone && MoveFiles) {
+    if (!rowDone && C.MoveFiles) {
         bool identical = false;
         target = GetUniqueFilename(target, 1, source, &identical);
         rowDone = identical || target.compare(source, Qt::CaseInsensitive) == 0;
@@ -330,11 +330,11 @@ void TMerge::metadataCommitAlbumFile(TMetadataCommitState& ms, TMP3UniDACQuery& 
     metadataFinishRow(ms, rowId, source, target, rowDone, hasCommitted, shared);
 }
 
-QString TMerge::metadataAlbumFolder(TMetadataCommitState& ms, TMP3UniDACQuery& row, int albumId, bool sampler,
+QString TMergeCommitRun::metadataAlbumFolder(TMetadataCommitState& ms, TMP3UniDACQuery& row, int albumId, bool sampler,
                                     const QString& artistName, const QString& albumName, const QString& albumArtist,
                                     const QString& source)
 {
-    const TFilenameParams p = FillFilenameParams(
+    const TMergeContext::TFilenameParams p = C.FillFilenameParams(
         Int(row, "folderid"), -1, artistName, albumName, albumArtist, BaseName(source),
         Int(row, "useGenre") != 0, Int(row, "subcategories") != 0, Int(row, "includeartist") != 0,
         Int(row, "includeAlbum", 1) != 0, sampler, -1, Int(row, "trackcount"), 0,
@@ -343,22 +343,22 @@ QString TMerge::metadataAlbumFolder(TMetadataCommitState& ms, TMP3UniDACQuery& r
         Str(row, "mbid"), QString(), Str(row, "dgid"), Int(row, "reviewed") != 0,
         Int(row, "complete") != 0, source, Extension(source), Str(row, "OverrideMask"),
         Int(row, "Userdefined") != 0 ? Str(row, "MaskPath") : QString());
-    QString folder = FolderOf(BuildTargetFileName(p));
+    QString folder = FolderOf(C.BuildTargetFileName(p));
     if (ms.InSubfolder)
         folder += ms.Settings->AlbumMetadataSubfolderName + QLatin1Char('/');
     return folder;
 }
 
-void TMerge::metadataCommitOtherFiles(TMetadataCommitState& ms)
+void TMergeCommitRun::metadataCommitOtherFiles(TMetadataCommitState& ms)
 {
     auto others = Read(QStringLiteral("select * from MetaData where  ((DataType = 1) or (DataType = 3))  and preview=1 and deleted = 0")
                        + CommitRows.Only("metadata.preview"));
-    for (; !others->Eof() && !AbortFlag; others->Next()) {
+    for (; !others->Eof() && !C.AbortFlag; others->Next()) {
         metadataTick(ms);
         const qint64 rowId = others->FieldByName(QStringLiteral("row_id"))->AsLargeInt();
         const QString source = Str(*others, "sourcefilename");
-        if (OnFile)
-            RunLogged([&] { OnFile(source); });
+        if (C.OnFile)
+            RunLogged([&] { C.OnFile(source); });
         try {
             metadataCommitOtherFile(ms, *others, rowId, source);
         } catch (const std::exception& e) {
@@ -369,7 +369,7 @@ void TMerge::metadataCommitOtherFiles(TMetadataCommitState& ms)
     others.reset();
 }
 
-void TMerge::metadataCommitOtherFile(TMetadataCommitState& ms, TMP3UniDACQuery& row, qint64 rowId,
+void TMergeCommitRun::metadataCommitOtherFile(TMetadataCommitState& ms, TMP3UniDACQuery& row, qint64 rowId,
                                      const QString& source)
 {
     if (!FileThere(source)) {
@@ -381,12 +381,12 @@ void TMerge::metadataCommitOtherFile(TMetadataCommitState& ms, TMP3UniDACQuery& 
     const int artistId = Int(row, "artistid", -1);
     bool hasCommitted = !Str(row, "filename").trimmed().isEmpty();
     QString target = source;
-    if (MoveFiles && dataType != 3) {
+    if (C.MoveFiles && dataType != 3) {
         QString folder;
         if (artistId != -1)
             folder = metadataArtistFolder(ms, artistId, source);
         if (folder.isEmpty()) {
-            folder = GetLibraryFolderPath(TargetFolder);
+            folder = C.GetLibraryFolderPath(C.TargetFolder);
             if (!folder.endsWith(QLatin1Char('/')))
                 folder += QLatin1Char('/');
         }
@@ -396,12 +396,12 @@ void TMerge::metadataCommitOtherFile(TMetadataCommitState& ms, TMP3UniDACQuery& 
     }
     if (const int err = MakeFolders(FolderOf(target)))
         throw EMelomark(QStringLiteral("cannot create folder ") + FolderOf(target) + FormatOSError(err));
-    if (target.size() > MaxTargetPathLength) {
+    if (target.size() > C.MaxTargetPathLength) {
         metadataReport(TCommitLogCode::CopyFailed, source, TextCopyFailed() + QStringLiteral(": ") + GetOSErrorText(ENAMETOOLONG), target);
         return;
     }
     bool rowDone = target.compare(source, Qt::CaseInsensitive) == 0;
-    if (!rowDone && MoveFiles && dataType == 1) {
+    if (!rowDone && C.MoveFiles && dataType == 1) {
         bool identical = false;
         target = GetUniqueFilename(target, 1, source, &identical);
         rowDone = identical;
@@ -412,7 +412,7 @@ void TMerge::metadataCommitOtherFile(TMetadataCommitState& ms, TMP3UniDACQuery& 
     metadataFinishRow(ms, rowId, source, target, rowDone, hasCommitted && !shared, shared);
 }
 
-QString TMerge::metadataArtistFolder(TMetadataCommitState& ms, int artistId, const QString& source)
+QString TMergeCommitRun::metadataArtistFolder(TMetadataCommitState& ms, int artistId, const QString& source)
 {
     QString folder;
     auto f = Read(QStringLiteral("select folders.folderid, folders.IncludeArtist, folders.Subcategories from folders, album "
@@ -424,45 +424,45 @@ QString TMerge::metadataArtistFolder(TMetadataCommitState& ms, int artistId, con
         auto f1 = Read(QStringLiteral("select fo.OverrideMask, fo.MaskPath, fo.Userdefined from folders fo where folderid = 1 and deleted=0"));
         QString artistName;
         GetArtistName(artistId, artistName);
-        const TFilenameParams p = FillFilenameParams(
+        const TMergeContext::TFilenameParams p = C.FillFilenameParams(
             Int(*f, "folderid"), -1, artistName, QString(), QString(), BaseName(source), false,
             Int(*f, "Subcategories") != 0, Int(*f, "IncludeArtist") != 0, false, false, -1, 0, 0, 0, 0, 0, 0,
             ms.AlbumCache.GetArtistGenre(artistId), ms.AlbumCache.GetArtistYear(artistId), QString(), QString(),
             QString(), QString(), QString(), QString(), QString(), QString(), QString(), false, false, source,
             Extension(source), f1->Eof() ? QString() : Str(*f1, "OverrideMask"),
             !f1->Eof() && Int(*f1, "Userdefined") != 0 ? Str(*f1, "MaskPath") : QString());
-        folder = FolderOf(BuildTargetFileName(p));
+        folder = FolderOf(C.BuildTargetFileName(p));
     }
     return folder;
 }
 
-void TMerge::metadataDeleteQueuedSources(TMetadataCommitState& ms)
+void TMergeCommitRun::metadataDeleteQueuedSources(TMetadataCommitState& ms)
 {
     ms.Queued.removeDuplicates();
     for (const QString& file : ms.Queued) {
-        if (MetadataUsers(file) > 0 || CountTitlesByFileName(file) > 0 || ms.Handled.contains(PathKey(file)))
+        if (MetadataUsers(file) > 0 || C.CountTitlesByFileName(file) > 0 || ms.Handled.contains(PathKey(file)))
             continue;
         if (DeleteTrackFile(file))
             ms.AddFolder(file);
         else
-            metadataReport(TCommitLogCode::RenameFailed, file, TextMoveFailed() + QLatin1Char(' ') + GetOSErrorText(LastFileError), QString());
+            metadataReport(TCommitLogCode::RenameFailed, file, TextMoveFailed() + QLatin1Char(' ') + GetOSErrorText(C.LastFileError), QString());
     }
 }
 
-void TMerge::metadataRemoveDeletedRows(TMetadataCommitState& ms)
+void TMergeCommitRun::metadataRemoveDeletedRows(TMetadataCommitState& ms)
 {
     auto deleted = Read(QStringLiteral("select * from MetaData where deleted=1") + CommitRows.Only("metadata.deleted"));
-    for (; !deleted->Eof() && !AbortFlag; deleted->Next()) {
+    for (; !deleted->Eof() && !C.AbortFlag; deleted->Next()) {
         metadataTick(ms);
         const qint64 rowId = deleted->FieldByName(QStringLiteral("row_id"))->AsLargeInt();
         const QString file = Str(*deleted, "filename");
         const QString path = file.isEmpty() ? Str(*deleted, "sourcefilename") : file;
-        if (OnFile)
-            RunLogged([&] { OnFile(path); });
+        if (C.OnFile)
+            RunLogged([&] { C.OnFile(path); });
         try {
             // A file that a live row still names stays, duplicate or not.
-            const bool referenced = !path.isEmpty() && (MetadataUsers(path) > 0 || CountTitlesByFileName(path) > 0);
-            if (!path.isEmpty() && !ms.Handled.contains(PathKey(path)) && (!file.isEmpty() || DeleteSourceFiles) && !referenced) {
+            const bool referenced = !path.isEmpty() && (MetadataUsers(path) > 0 || C.CountTitlesByFileName(path) > 0);
+            if (!path.isEmpty() && !ms.Handled.contains(PathKey(path)) && (!file.isEmpty() || C.DeleteSourceFiles) && !referenced) {
                 DeleteTrackFile(path);
                 ms.AddFolder(path);
             }
@@ -474,7 +474,7 @@ void TMerge::metadataRemoveDeletedRows(TMetadataCommitState& ms)
     deleted.reset();
 }
 
-QString TMerge::GetSCNTargetFileName(qint64 metadataRowId, int dataType, int albumId, const QString& fileName,
+QString TMergeCommitRun::GetSCNTargetFileName(qint64 metadataRowId, int dataType, int albumId, const QString& fileName,
                                      const QString& defaultTarget, const QString& artistName, const QString& albumName)
 {
     const QString base = RemoveFileExt(fileName);
@@ -499,15 +499,15 @@ QString TMerge::GetSCNTargetFileName(qint64 metadataRowId, int dataType, int alb
     if (artist.isEmpty())
         GetArtistName(Int(*q, "artistid", -1), artist);
     QString album = albumName.isEmpty() ? Str(*q, "albumname") : albumName;
-    if (albumName.isEmpty() && ConvertAlbumToDiscNumber)
-        album = GetAlbumNameWithoutDisc(album);
+    if (albumName.isEmpty() && C.ConvertAlbumToDiscNumber)
+        album = C.GetAlbumNameWithoutDisc(album);
     if (dataType == 3 || dataType == 1)
         Run(QStringLiteral("update metadata set DataType = 2, artistid = %1, albumid = %2 where row_id = %3")
                 .arg(Int(*q, "artistid", -1))
                 .arg(Int(*q, "albumid", -1))
                 .arg(metadataRowId));
     const int year = Int(*q, "ID3Year");
-    const TFilenameParams p = FillFilenameParams(
+    const TMergeContext::TFilenameParams p = C.FillFilenameParams(
         Int(*q, "folderid"), Int(*q, "trackid"), artist, album, Str(*q, "albumartist"), Str(*q, "TrackName"),
         Int(*q, "useGenre") != 0, Int(*q, "SubCategories") != 0, Int(*q, "IncludeArtist") != 0,
         Int(*q, "IncludeAlbum", 1) != 0, Int(*q, "sampler") != 0, Int(*q, "tracknumber"), Int(*q, "trackcount"), 0,
@@ -516,10 +516,10 @@ QString TMerge::GetSCNTargetFileName(qint64 metadataRowId, int dataType, int alb
         Str(*q, "remixartist"), Str(*q, "comment"), QString(), Str(*q, "album_mbid"), QString(), Str(*q, "album_dgid"),
         Int(*q, "reviewed") != 0, Int(*q, "complete") != 0, fileName, QStringLiteral(".scn"), Str(*q, "OverrideMask"),
         Int(*q, "Userdefined") != 0 ? Str(*q, "maskPath") : QString());
-    return BuildTargetFileName(p);
+    return C.BuildTargetFileName(p);
 }
 
-bool TMerge::ImportMetaData(const QString& source, int artistId, int albumId, const QString& mask, bool libraryPath)
+bool TMergeCommitRun::ImportMetaData(const QString& source, int artistId, int albumId, const QString& mask, bool libraryPath)
 {
     try {
         QString md5;
@@ -540,37 +540,37 @@ bool TMerge::ImportMetaData(const QString& source, int artistId, int albumId, co
         if (a->RecordCount() != 1)
             throw EMelomark(QStringLiteral("album not found (MergeMain)"));
         QString albumName = Str(*a, "AlbumName");
-        if (ConvertAlbumToDiscNumber)
-            albumName = GetAlbumNameWithoutDisc(albumName);
+        if (C.ConvertAlbumToDiscNumber)
+            albumName = C.GetAlbumNameWithoutDisc(albumName);
         QString artistName;
         GetArtistName(artistId, artistName);
         const QString genre = GetMostFrequentAlbumGenre(albumId);
-        const TFilenameParams p = FillFilenameParams(
+        const TMergeContext::TFilenameParams p = C.FillFilenameParams(
             Int(*a, "folderid"), -1, artistName, albumName, Str(*a, "albumartist"), albumName, Int(*a, "useGenre") != 0,
             Int(*a, "SubCategories") != 0, Int(*a, "IncludeArtist") != 0, Int(*a, "includeAlbum", 1) != 0,
             Int(*a, "sampler") != 0, -1, -1, -1, -1, -1, 0, 0, genre, QString(), QString(), QString(), QString(), QString(),
             QString(), QString(), QString(), QString(), QString(), false, false, source, Extension(source),
             mask.isEmpty() ? Str(*a, "OverrideMask") : mask, Int(*a, "Userdefined") != 0 ? Str(*a, "MaskPath") : QString());
-        QString target = BuildTargetFileName(p);
+        QString target = C.BuildTargetFileName(p);
         if (!libraryPath) {
-            QString root = CommitTargetFolder;
+            QString root = C.CommitTargetFolder;
             if (!root.endsWith(QLatin1Char('/')))
                 root += QLatin1Char('/');
             target = root + NameOf(target);
         }
-        const QString albumFolder = GetAlbumFileFolder(albumId);
+        const QString albumFolder = C.GetAlbumFileFolder(albumId);
         if (!albumFolder.isEmpty())
             target = (albumFolder.endsWith(QLatin1Char('/')) ? albumFolder : albumFolder + QLatin1Char('/')) + NameOf(target);
         MakeFolders(FolderOf(target));
         target = GetUniqueFilename(target, 1, source);
         try {
-            if (target.size() > MaxTargetPathLength) {
+            if (target.size() > C.MaxTargetPathLength) {
                 WriteLog(kSender, LOG_INFO, QStringLiteral("Cannot copy \"%1\" to \"%2\":  %3").arg(source, target, GetOSErrorText(ENAMETOOLONG)));
                 return result;
             }
             if (const int err = MakeFolders(FolderOf(target)))
                 throw EMelomark(QStringLiteral("cannot create folder ") + FolderOf(target) + FormatOSError(err));
-            const int err = SafeCopyFile(source, target, &AbortFlag);
+            const int err = SafeCopyFile(source, target, &C.AbortFlag);
             if (err == 0) {
                 const qint64 size = GetFileSize64(target);
                 if (size >= 0 && size <= 0x7fffffff) {
@@ -579,7 +579,7 @@ bool TMerge::ImportMetaData(const QString& source, int artistId, int albumId, co
                         {GetNewDataID(), albumId, artistId, target, target, md5, result ? 0 : 1, size});
                     LibraryEvents().PreviewAlbums({albumId});
                 }
-            } else if (!AbortFlag) {
+            } else if (!C.AbortFlag) {
                 WriteLog(kSender, LOG_INFO, QStringLiteral("CopyFile(\"%1\", \"%2\") failed: %3").arg(source, target, GetOSErrorText(err)));
             }
         } catch (const std::exception& e) {
@@ -598,7 +598,7 @@ bool TMerge::ImportMetaData(const QString& source, int artistId, int albumId, co
     }
 }
 
-void TMerge::DeleteMetadataFileNow(const QString& fileName)
+void TMergeCommitRun::DeleteMetadataFileNow(const QString& fileName)
 {
     auto q = Read(QStringLiteral("select row_id from metadata where filename = ? collate unicode_ci"), {fileName});
     for (; !q->Eof(); q->Next()) {
@@ -609,7 +609,7 @@ void TMerge::DeleteMetadataFileNow(const QString& fileName)
     }
 }
 
-void TMerge::intDeleteMetadataIDImmediate(const QString& dataId)
+void TMergeCommitRun::intDeleteMetadataIDImmediate(const QString& dataId)
 {
     try {
         bool ok = false;
@@ -620,11 +620,11 @@ void TMerge::intDeleteMetadataIDImmediate(const QString& dataId)
         for (; !q->Eof(); q->Next()) {
             const QString file = Str(*q, "filename");
             const QString name = file.isEmpty() ? Str(*q, "sourcefilename") : file;
-            if (IgnoreReadOnlyFlag && FileThere(name))
+            if (C.IgnoreReadOnlyFlag && FileThere(name))
                 SetReadOnlyFile(name, false);
             WriteLog(kSender, LOG_DEBUG, QStringLiteral("Trying to delete (3): ") + name);
             // A file a title or another live row still names stays.
-            bool named = CountTitlesByFileName(name) > 0;
+            bool named = C.CountTitlesByFileName(name) > 0;
             if (!named) {
                 auto other = Read(QStringLiteral("select count(*) as anz from metadata where deleted = 0 and dataid <> %1 and "
                                                  "(filename = ? collate unicode_ci or sourcefilename = ? collate unicode_ci)")
@@ -641,7 +641,7 @@ void TMerge::intDeleteMetadataIDImmediate(const QString& dataId)
     }
 }
 
-bool TMerge::DeleteIntegratedMetaItem(const QString& key)
+bool TMergeCommitRun::DeleteIntegratedMetaItem(const QString& key)
 {
     intDeleteMetadataIDImmediate(key);
     return true;

@@ -1,7 +1,7 @@
 // Pictures of the commit: album and artist pictures embedded into the music
 // files without embedding one content twice, pictures scaled or converted to
 // JPEG, and the pictures of a title's deleted twin.
-#include "import/MergeCommitRun.h"
+#include "import/MergeCommitSteps.h"
 
 #include "core/AppFolders.h"
 #include "core/audio/ffmpeg/FFmpegLoader.h"
@@ -271,7 +271,7 @@ QString Md5Of(const QString& file)
 
 using namespace mmkcommit;
 
-QString TMerge::ResizePicture(const QString& fileName, int maxWidth, int maxHeight, const QString& targetName, bool forceJpeg)
+QString TMergeCommitRun::ResizePicture(const QString& fileName, int maxWidth, int maxHeight, const QString& targetName, bool forceJpeg)
 {
     QString result = fileName;
     QFile in(fileName);
@@ -307,7 +307,7 @@ QString TMerge::ResizePicture(const QString& fileName, int maxWidth, int maxHeig
             const QString base = QFileInfo(fileName).completeBaseName();
             out = GetUniqueFilename(GetFiledataFolder() + base + QStringLiteral(".jpg"), 1);
         }
-        TSettings* s = EngineSettings();
+        TSettings* s = TMergeContext::EngineSettings();
         const int quality = s ? std::clamp(s->JpgQuality, 50, 100) : 85;
         if (!SaveJpeg(scaled, out, quality))
             throw EMelomark(QStringLiteral("Cannot write picture %1").arg(out));
@@ -320,11 +320,11 @@ QString TMerge::ResizePicture(const QString& fileName, int maxWidth, int maxHeig
     return result;
 }
 
-bool TMerge::CheckIntegrateDuplicateFiles(int artistId, int albumId, const QStringList* extractedFiles)
+bool TMergeCommitRun::CheckIntegrateDuplicateFiles(int artistId, int albumId, const QStringList* extractedFiles)
 {
-    if (IntegratePics == 0)
+    if (C.IntegratePics == 0)
         return false;
-    TID3AccessBase* a = TagAccess().GetAccess();
+    TID3AccessBase* a = C.TagAccess().GetAccess();
     if (!a)
         return false;
     QStringList md5s;
@@ -378,27 +378,27 @@ bool TMerge::CheckIntegrateDuplicateFiles(int artistId, int albumId, const QStri
         if (base == QLatin1String("folder") || base == QLatin1String("cover"))
             cands.first().Main = true;
     }
-    TSettings* s = EngineSettings();
+    TSettings* s = C.EngineSettings();
     const bool resize = s && s->ResizeImages;
     const int rx = s ? s->ResizeX : 1024, ry = s ? s->ResizeY : 1024;
     bool added = false, addedAny = false;
     int handledCandidates = 0;
     auto stopAfter = [&](bool extracted) {
-        if (IntegratePics == 2 && count >= MaxIntegratedPics)
+        if (C.IntegratePics == 2 && count >= C.MaxIntegratedPics)
             return true;
         if (count > 24)
             return true;
-        if (extracted && IntegratePics == 1 && count >= 1)
+        if (extracted && C.IntegratePics == 1 && count >= 1)
             return true;
-        if (!extracted && IntegratePics == 1)
+        if (!extracted && C.IntegratePics == 1)
             return true;
         return false;
     };
-    auto typeAllowed = [&](int type) { return !ValidPictureTypesOnly || (type >= 0 && type < 32 && (PictureTypeSet & (1u << type))); };
+    auto typeAllowed = [&](int type) { return !C.ValidPictureTypesOnly || (type >= 0 && type < 32 && (C.PictureTypeSet & (1u << type))); };
     auto prepare = [&](const QString& file, const QString& target) {
         if (resize)
-            return ResizePicture(file, rx, ry, target, ForceJpeg);
-        if (ForceJpeg)
+            return ResizePicture(file, rx, ry, target, C.ForceJpeg);
+        if (C.ForceJpeg)
             return ResizePicture(file, 2048, 2048, target, true);
         return file;
     };
@@ -409,10 +409,10 @@ bool TMerge::CheckIntegrateDuplicateFiles(int artistId, int albumId, const QStri
         const QString m = Md5Of(pic);
         if (md5s.contains(m))
             return;
-        const int type = GetPictureTypeFromFileName(file, 3);
+        const int type = C.GetPictureTypeFromFileName(file, 3);
         if (!typeAllowed(type))
             return;
-        if (a->AddPicture(pic, type, GetPictureDescriptionFromFileName(file)))
+        if (a->AddPicture(pic, type, C.GetPictureDescriptionFromFileName(file)))
             addedAny = true;
         added = true;
         md5s << m;
@@ -420,7 +420,7 @@ bool TMerge::CheckIntegrateDuplicateFiles(int artistId, int albumId, const QStri
     };
     int next = 0; // the candidate handled next
     auto handleCandidate = [&](const Candidate& c) {
-        int type = GetPictureTypeFromFileName(c.File, handledCandidates == 0 ? 3 : 0);
+        int type = C.GetPictureTypeFromFileName(c.File, handledCandidates == 0 ? 3 : 0);
         ++handledCandidates;
         if (!addedAny)
             type = 3;
@@ -429,12 +429,12 @@ bool TMerge::CheckIntegrateDuplicateFiles(int artistId, int albumId, const QStri
         const qint64 size = GetFileSize64(c.File);
         if (!FileThere(c.File) || size <= 25)
             return;
-        if (size >= 2097152 && !(ForceJpeg && LowerExt(c.File) == QLatin1String(".bmp")))
+        if (size >= 2097152 && !(C.ForceJpeg && LowerExt(c.File) == QLatin1String(".bmp")))
             return;
         if (!typeAllowed(type))
             return;
         // The library's own picture file is never changed.
-        const QString pic = (resize || ForceJpeg) ? prepare(c.File, QString()) : c.File;
+        const QString pic = (resize || C.ForceJpeg) ? prepare(c.File, QString()) : c.File;
         const QString m = Md5Of(pic);
         if (!md5s.contains(m)) {
             a->AddPicture(pic, type, QString());
@@ -443,7 +443,7 @@ bool TMerge::CheckIntegrateDuplicateFiles(int artistId, int albumId, const QStri
             md5s << m;
             ++count;
         }
-        if (DeleteSuccessfullyIntegratedPics && !IntegratedMetadataIDs.contains(c.DataID))
+        if (C.DeleteSuccessfullyIntegratedPics && !IntegratedMetadataIDs.contains(c.DataID))
             IntegratedMetadataIDs << c.DataID;
     };
     bool stopped = false;
@@ -463,7 +463,7 @@ bool TMerge::CheckIntegrateDuplicateFiles(int artistId, int albumId, const QStri
         handleCandidate(cands.at(next++));
         stopped = stopAfter(false);
     }
-    if (DeleteSuccessfullyIntegratedPics) {
+    if (C.DeleteSuccessfullyIntegratedPics) {
         for (int i = next; i < cands.size(); ++i) {
             const Candidate& c = cands.at(i);
             try {
@@ -477,14 +477,14 @@ bool TMerge::CheckIntegrateDuplicateFiles(int artistId, int albumId, const QStri
     return added;
 }
 
-void TMerge::IntegratePicsforCommittedFiles()
+void TMergeCommitRun::IntegratePicsforCommittedFiles()
 {
-    if (IntegratePics == 0)
+    if (C.IntegratePics == 0)
         return;
     WriteLog(kSender, LOG_DEBUG, QStringLiteral("IntegratePicsforCommittedFiles..."));
     const QString picFolder = GetFiledataFolder() + QStringLiteral("Commit/");
     QDir().mkpath(picFolder);
-    const QString cond = IntegratePicsForCommittedFiles ? QString() : QStringLiteral(" and metadata.preview=1 ");
+    const QString cond = C.IntegratePicsForCommittedFiles ? QString() : QStringLiteral(" and metadata.preview=1 ");
     auto q = CreateQuery(TQueryMode::ReadOnly);
     q->SQL = QStringLiteral("select distinct title.filename, title.artistid, title.albumid from title  where title.main=1 "
                             "   and title.preview = 0    and title.deleted = 0  AND   (     title.Albumid in (select "
@@ -493,7 +493,7 @@ void TMerge::IntegratePicsforCommittedFiles()
                          "where metadata.datatype in (2,1) ") + cond + QStringLiteral(" and metadata.deleted = 0)   )");
     q->Open();
     const int n = q->RecordCount();
-    TID3Access& tags = TagAccess();
+    TID3Access& tags = C.TagAccess();
     QStringList extracted;
     int i = 0;
     struct End {
@@ -511,10 +511,10 @@ void TMerge::IntegratePicsforCommittedFiles()
         }
     } end{picFolder, tags};
     for (; !q->Eof(); q->Next()) {
-        if (OnProgress)
-            RunLogged([&] { OnProgress(i, n); });
+        if (C.OnProgress)
+            RunLogged([&] { C.OnProgress(i, n); });
         ++i;
-        if (AbortFlag)
+        if (C.AbortFlag)
             break;
         const QString file = q->Fields(0)->AsString();
         try {
@@ -526,7 +526,7 @@ void TMerge::IntegratePicsforCommittedFiles()
             TID3AccessBase* a = tags.GetAccess();
             if (!a || !a->Valid)
                 continue;
-            if (RemovePics || ValidPictureTypesOnly) {
+            if (C.RemovePics || C.ValidPictureTypesOnly) {
                 QList<TPictureFile> files;
                 a->ExtractPictures(picFolder, files);
                 for (const TPictureFile& f : files)
@@ -564,7 +564,7 @@ void TMerge::IntegratePicsforCommittedFiles()
     }
 }
 
-void TMerge::ExtractDeletedTwinPictures(int trackId, QStringList& files)
+void TMergeCommitRun::ExtractDeletedTwinPictures(int trackId, QStringList& files)
 {
     auto q = CreateQuery(TQueryMode::ReadOnly);
     q->SQL = QStringLiteral("select filename, sourcefilename from title where trackid = ? and deleted = 1 and main = 1");

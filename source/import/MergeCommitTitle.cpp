@@ -1,6 +1,6 @@
 // One title of the commit run: where its file belongs, getting it there
 // (in place, renamed, moved or copied), writing its tag and posting its row.
-#include "import/MergeCommitRun.h"
+#include "import/MergeCommitSteps.h"
 
 #include "core/FolderCleanup.h"
 #include "core/Logging.h"
@@ -61,7 +61,7 @@ QString Extension(const QString& path)
 using namespace mmkcommit;
 
 // The file of one title on its way to its target path.
-struct TMerge::TCommitTitleFile {
+struct TMergeCommitRun::TCommitTitleFile {
     int TrackId = -1;
     qint64 RowId = -1;
     // The committed path and the source the title was imported from.
@@ -77,7 +77,7 @@ struct TMerge::TCommitTitleFile {
     int PictureCount = 0;
 };
 
-void TMerge::commitTitle(TMP3UniDACQuery& row, TCommitRunState& st)
+void TMergeCommitRun::commitTitle(TMP3UniDACQuery& row, TCommitRunState& st)
 {
     if (!ExtractedPictures.isEmpty()) {
         WriteLog(kSender, LOG_DEBUG, QStringLiteral("Cleaning temp dir ") + CommitTempPicFolder);
@@ -104,9 +104,9 @@ void TMerge::commitTitle(TMP3UniDACQuery& row, TCommitRunState& st)
     tf.SourceFileName = Str(row, "sourcefilename");
     const int trackId = tf.TrackId;
     const QString& fileName = tf.FileName;
-    RunAlbumList.append({albumId, fileName.isEmpty() ? -1 : 0});
+    C.RunAlbumList.append({albumId, fileName.isEmpty() ? -1 : 0});
     DeletedTwinPictures.clear();
-    if (Int(row, "piccount") == 0 && IntegratePics != 0) {
+    if (Int(row, "piccount") == 0 && C.IntegratePics != 0) {
         WriteLog(kSender, LOG_DEBUG, QStringLiteral("tryextractdeletedpics..."));
         RunLogged([&] { ExtractDeletedTwinPictures(trackId, DeletedTwinPictures); });
     }
@@ -115,15 +115,15 @@ void TMerge::commitTitle(TMP3UniDACQuery& row, TCommitRunState& st)
     tf.Current = fileName.isEmpty() ? tf.SourceFileName : fileName;
     const QString& current = tf.Current;
     const QString ext = Extension(current);
-    tf.ArtistName = st.ArtistName.isEmpty() ? UnknownArtistText : st.ArtistName;
-    tf.AlbumName = st.AlbumName.isEmpty() ? UnknownAlbumText : st.AlbumName;
+    tf.ArtistName = st.ArtistName.isEmpty() ? C.UnknownArtistText : st.ArtistName;
+    tf.AlbumName = st.AlbumName.isEmpty() ? C.UnknownAlbumText : st.AlbumName;
     st.LastProcessedFile = current;
 
     if (!FileThere(current)) {
         WriteLog(kSender, LOG_ERROR, current + QStringLiteral(" does not exist"));
         commitMarkTitleFailed(row);
         if (!current.isEmpty())
-            AddCommitLogRow(TCommitLogCode::CopyFailed, QString(), TextCopyFailed() + QLatin1Char(' ') + MissingFileText(current), current);
+            C.AddCommitLogRow(TCommitLogCode::CopyFailed, QString(), TextCopyFailed() + QLatin1Char(' ') + MissingFileText(current), current);
         return;
     }
 
@@ -132,7 +132,7 @@ void TMerge::commitTitle(TMP3UniDACQuery& row, TCommitRunState& st)
 
     WriteLog(kSender, LOG_DEBUG, QStringLiteral("Creating filename..."));
     const int year = Int(row, "ID3Year");
-    const TFilenameParams params = FillFilenameParams(
+    const TMergeContext::TFilenameParams params = C.FillFilenameParams(
         st.FolderID, trackId, tf.ArtistName, pathAlbumName, st.AlbumArtist, Str(row, "TrackName"), st.UseGenre,
         st.SubCategories, st.IncludeArtist, st.IncludeAlbum, st.Sampler, Int(row, "tracknumber"), st.TrackCount,
         ++st.Counter, st.DiscNumber, st.DiscCount, Int(row, "bitrate"), Int(row, "estimatedbitrate"),
@@ -140,20 +140,20 @@ void TMerge::commitTitle(TMP3UniDACQuery& row, TCommitRunState& st)
         Str(row, "orchestra"), Str(row, "remixartist"), Str(row, "comment"), st.ArtistMBID, st.AlbumMBID,
         st.ArtistDGID, st.AlbumDGID, st.Reviewed, st.Complete, current, ext, st.OverrideMask, st.MaskPath);
     QString& target = tf.Target;
-    target = BuildTargetFileName(params);
+    target = C.BuildTargetFileName(params);
     WriteLog(kSender, LOG_DEBUG, QStringLiteral("Result: ") + target);
-    if (OnFile)
-        RunLogged([&] { OnFile(target); });
+    if (C.OnFile)
+        RunLogged([&] { C.OnFile(target); });
     commitAdjustFolderSpelling(FolderOf(target));
 
-    if (IsTargetPathTooLong(target)) {
+    if (C.IsTargetPathTooLong(target)) {
         WriteLog(kSender, LOG_ERROR, target + QStringLiteral(" exceeds max length"));
         commitMarkTitleFailed(row);
-        AddCommitLogRow(TCommitLogCode::RenameFailed, target, TextRenameFailed() + QStringLiteral(": ") + GetOSErrorText(ENAMETOOLONG), current);
+        C.AddCommitLogRow(TCommitLogCode::RenameFailed, target, TextRenameFailed() + QStringLiteral(": ") + GetOSErrorText(ENAMETOOLONG), current);
         return;
     }
     if (target.compare(fileName, Qt::CaseInsensitive) != 0)
-        target = GetUniqueTargetFileName(st.FolderID, target, current, trackId);
+        target = C.GetUniqueTargetFileName(st.FolderID, target, current, trackId);
 
     tf.PictureCount = Int(row, "piccount");
     if (!fileName.isEmpty() && target.compare(fileName, Qt::CaseInsensitive) == 0 && FileThere(fileName))
@@ -163,7 +163,7 @@ void TMerge::commitTitle(TMP3UniDACQuery& row, TCommitRunState& st)
     commitPostTitleRow(row, tf, md5);
 }
 
-void TMerge::commitLoadArtist(TCommitRunState& st, int artistId)
+void TMergeCommitRun::commitLoadArtist(TCommitRunState& st, int artistId)
 {
     WriteLog(kSender, LOG_DEBUG, QStringLiteral("Retrieving artist %1").arg(artistId));
     auto q = CreateQuery(TQueryMode::ReadOnly);
@@ -176,7 +176,7 @@ void TMerge::commitLoadArtist(TCommitRunState& st, int artistId)
     st.LastArtistID = artistId;
 }
 
-void TMerge::commitLoadAlbum(TCommitRunState& st, int albumId)
+void TMergeCommitRun::commitLoadAlbum(TCommitRunState& st, int albumId)
 {
     WriteLog(kSender, LOG_DEBUG, QStringLiteral("Retrieving album %1").arg(albumId));
     auto q = CreateQuery(TQueryMode::ReadOnly);
@@ -188,7 +188,7 @@ void TMerge::commitLoadAlbum(TCommitRunState& st, int albumId)
                  .arg(albumId);
     q->Open();
     st.AlbumFound = !q->Eof();
-    st.FolderID = Int(*q, "folderid", TargetFolder);
+    st.FolderID = Int(*q, "folderid", C.TargetFolder);
     st.AlbumName = Str(*q, "AlbumName");
     st.AlbumArtist = Str(*q, "albumartist");
     st.AlbumMBID = Str(*q, "mbid");
@@ -209,7 +209,7 @@ void TMerge::commitLoadAlbum(TCommitRunState& st, int albumId)
     st.LastAlbumID = albumId;
 }
 
-void TMerge::commitMarkTitleFailed(TMP3UniDACQuery& row)
+void TMergeCommitRun::commitMarkTitleFailed(TMP3UniDACQuery& row)
 {
     row.Edit();
     Set(row, "commitfailed", 1);
@@ -217,25 +217,25 @@ void TMerge::commitMarkTitleFailed(TMP3UniDACQuery& row)
     ++FailedTitleCount;
 }
 
-QString TMerge::commitAlbumNames(TCommitRunState& st, const QString& albumName)
+QString TMergeCommitRun::commitAlbumNames(TCommitRunState& st, const QString& albumName)
 {
     QString pathAlbumName = albumName;
     st.TagAlbumName = albumName;
-    const QString discPart = GetDiscSuffix(albumName, false);
-    if (!discPart.isEmpty() && IsDiscToken(discPart)) {
-        st.TagAlbumName = GetAlbumNameWithoutDisc(albumName) + GetDiscSubtitle(discPart);
-        if (ConvertAlbumToDiscNumber)
-            pathAlbumName = GetAlbumNameWithoutDisc(albumName);
+    const QString discPart = C.GetDiscSuffix(albumName, false);
+    if (!discPart.isEmpty() && C.IsDiscToken(discPart)) {
+        st.TagAlbumName = C.GetAlbumNameWithoutDisc(albumName) + C.GetDiscSubtitle(discPart);
+        if (C.ConvertAlbumToDiscNumber)
+            pathAlbumName = C.GetAlbumNameWithoutDisc(albumName);
     }
-    TSettings* s = EngineSettings();
+    TSettings* s = C.EngineSettings();
     if (s && s->UnknownAlbumHandling
         && (IsUnknownAlbum(albumName)
-            || (!UnknownAlbumText.isEmpty() && albumName.compare(UnknownAlbumText, Qt::CaseInsensitive) == 0)))
+            || (!C.UnknownAlbumText.isEmpty() && albumName.compare(C.UnknownAlbumText, Qt::CaseInsensitive) == 0)))
         st.TagAlbumName.clear();
     return pathAlbumName;
 }
 
-void TMerge::commitTitleInPlace(TMP3UniDACQuery& row, TCommitRunState& st, TCommitTitleFile& tf)
+void TMergeCommitRun::commitTitleInPlace(TMP3UniDACQuery& row, TCommitRunState& st, TCommitTitleFile& tf)
 {
     // 7A: the file already is the target, maybe spelled differently.
     const QString& fileName = tf.FileName;
@@ -255,7 +255,7 @@ void TMerge::commitTitleInPlace(TMP3UniDACQuery& row, TCommitRunState& st, TComm
             }
         }
         if (!inPlace) {
-            AddCommitLogRow(TCommitLogCode::RenameFailed, wanted, TextRenameFailed() + FormatOSError(LastFileError), fileName);
+            C.AddCommitLogRow(TCommitLogCode::RenameFailed, wanted, TextRenameFailed() + FormatOSError(C.LastFileError), fileName);
             target = fileName;
         }
     }
@@ -266,7 +266,7 @@ void TMerge::commitTitleInPlace(TMP3UniDACQuery& row, TCommitRunState& st, TComm
     tf.TagsWritten = commitWriteTags(row, st, target, true, tf.PicturesChanged, tf.PictureCount);
 }
 
-void TMerge::commitTitleToTarget(TMP3UniDACQuery& row, TCommitRunState& st, TCommitTitleFile& tf)
+void TMergeCommitRun::commitTitleToTarget(TMP3UniDACQuery& row, TCommitRunState& st, TCommitTitleFile& tf)
 {
     // 7B: the file must be moved, copied or renamed to the target.
     const QString& fileName = tf.FileName;
@@ -276,13 +276,13 @@ void TMerge::commitTitleToTarget(TMP3UniDACQuery& row, TCommitRunState& st, TCom
     bool& placed = tf.Placed;
     const QString targetFolder = FolderOf(target);
     if (const int err = MakeFolders(targetFolder)) {
-        LastFileError = err;
+        C.LastFileError = err;
         WriteLog(kSender, LOG_ERROR, QStringLiteral("Could not create folder for ") + target);
-        AddCommitLogRow(TCommitLogCode::FolderFailed, targetFolder, TextFolderFailed() + FormatOSError(err));
+        C.AddCommitLogRow(TCommitLogCode::FolderFailed, targetFolder, TextFolderFailed() + FormatOSError(err));
         return;
     }
     bool currentReadOnly = false;
-    if (IgnoreReadOnlyFlag && IsReadOnlyFile(current)) {
+    if (C.IgnoreReadOnlyFlag && IsReadOnlyFile(current)) {
         currentReadOnly = true;
         SetReadOnlyFile(current, false);
     }
@@ -294,13 +294,13 @@ void TMerge::commitTitleToTarget(TMP3UniDACQuery& row, TCommitRunState& st, TCom
     } else {
         placed = sourceFileName == target || commitRenameFile(sourceFileName, target);
         if (!placed)
-            AddCommitLogRow(TCommitLogCode::RenameFailed, sourceFileName, TextRenameFailed() + FormatOSError(LastFileError), target);
+            C.AddCommitLogRow(TCommitLogCode::RenameFailed, sourceFileName, TextRenameFailed() + FormatOSError(C.LastFileError), target);
     }
     if (placed && !tf.CopySource.isEmpty()) {
         WriteLog(kSender, LOG_DEBUG, QStringLiteral("Copying with ID Tags ") + target);
         placed = commitCopyWithTags(row, st, tf);
     }
-    if (IgnoreReadOnlyFlag && currentReadOnly && FileThere(current))
+    if (C.IgnoreReadOnlyFlag && currentReadOnly && FileThere(current))
         SetReadOnlyFile(current, true);
     if (placed && tf.CopySource.isEmpty()) {
         WriteLog(kSender, LOG_DEBUG, QStringLiteral("Setting ID Tags.2 ") + target);
@@ -310,17 +310,17 @@ void TMerge::commitTitleToTarget(TMP3UniDACQuery& row, TCommitRunState& st, TCom
     // one is for files that could not be put into an existing folder. A
     // copy whose tag write failed has its row (104) already.
     if (!placed && tf.TagsWritten) {
-        const int err = LastFileError;
-        AddCommitLogRow(TCommitLogCode::CopyFailed, fileName.isEmpty() ? sourceFileName : fileName, TextCopyFailed() + FormatOSError(err), target);
-        if (OnCommitFileError)
+        const int err = C.LastFileError;
+        C.AddCommitLogRow(TCommitLogCode::CopyFailed, fileName.isEmpty() ? sourceFileName : fileName, TextCopyFailed() + FormatOSError(err), target);
+        if (C.OnCommitFileError)
             RunLogged([&] {
-                OnCommitFileError(tf.AlbumName, tf.ArtistName, Str(row, "TrackName"), target,
+                C.OnCommitFileError(tf.AlbumName, tf.ArtistName, Str(row, "TrackName"), target,
                                   QStringLiteral("ErrorCode = %1").arg(err));
             });
     }
 }
 
-bool TMerge::commitMoveCommittedFile(TCommitTitleFile& tf)
+bool TMergeCommitRun::commitMoveCommittedFile(TCommitTitleFile& tf)
 {
     const QString& fileName = tf.FileName;
     const QString& target = tf.Target;
@@ -329,11 +329,11 @@ bool TMerge::commitMoveCommittedFile(TCommitTitleFile& tf)
         WriteLog(kSender, LOG_DEBUG, QStringLiteral("Case sensitiveness has changed.2"));
         placed = commitRenameFile(fileName, target);
         if (!placed)
-            AddCommitLogRow(TCommitLogCode::RenameFailed, fileName, TextRenameFailed() + FormatOSError(LastFileError), target);
+            C.AddCommitLogRow(TCommitLogCode::RenameFailed, fileName, TextRenameFailed() + FormatOSError(C.LastFileError), target);
     } else {
         placed = commitMoveFile(fileName, target);
         if (!placed) {
-            AddCommitLogRow(TCommitLogCode::RenameFailed, fileName, TextMoveFailed() + FormatOSError(LastFileError), target);
+            C.AddCommitLogRow(TCommitLogCode::RenameFailed, fileName, TextMoveFailed() + FormatOSError(C.LastFileError), target);
             WriteLog(kSender, LOG_INFO, QStringLiteral("MoveFileW failed for ") + fileName + QStringLiteral(" -> ") + target);
         }
     }
@@ -347,15 +347,15 @@ bool TMerge::commitMoveCommittedFile(TCommitTitleFile& tf)
     return placed;
 }
 
-bool TMerge::commitPlaceSourceFile(TCommitTitleFile& tf)
+bool TMergeCommitRun::commitPlaceSourceFile(TCommitTitleFile& tf)
 {
     const QString& sourceFileName = tf.SourceFileName;
     const QString& target = tf.Target;
     bool placed = false;
     // A copy is made by its tag write (commitCopyWithTags): here it is only
     // chosen.
-    if (DeleteSourceFiles) {
-        const int users = CountTitlesByFileName(sourceFileName);
+    if (C.DeleteSourceFiles) {
+        const int users = C.CountTitlesByFileName(sourceFileName);
         if (users >= 2) {
             tf.CopySource = sourceFileName;
             addSourceFolder(sourceFileName);
@@ -365,7 +365,7 @@ bool TMerge::commitPlaceSourceFile(TCommitTitleFile& tf)
         if (placed) {
             addSourceFolder(sourceFileName);
         } else {
-            AddCommitLogRow(TCommitLogCode::RenameFailed, sourceFileName, TextMoveFailed() + FormatOSError(LastFileError), target);
+            C.AddCommitLogRow(TCommitLogCode::RenameFailed, sourceFileName, TextMoveFailed() + FormatOSError(C.LastFileError), target);
             WriteLog(kSender, LOG_INFO, QStringLiteral("MoveFileW failed for ") + sourceFileName + QStringLiteral(" -> ") + target);
         }
     }
@@ -375,13 +375,13 @@ bool TMerge::commitPlaceSourceFile(TCommitTitleFile& tf)
         tf.CopySource = sourceFileName;
         return true;
     }
-    LastFileError = ENOENT;
+    C.LastFileError = ENOENT;
     WriteLog(kSender, LOG_INFO, MissingFileText(sourceFileName));
     CommittedPaths.insert(PathKey(sourceFileName));
     return false;
 }
 
-void TMerge::commitPostTitleRow(TMP3UniDACQuery& row, const TCommitTitleFile& tf, const QString& md5)
+void TMergeCommitRun::commitPostTitleRow(TMP3UniDACQuery& row, const TCommitTitleFile& tf, const QString& md5)
 {
     const QString& target = tf.Target;
     const bool placed = tf.Placed, tagsWritten = tf.TagsWritten;
@@ -391,23 +391,23 @@ void TMerge::commitPostTitleRow(TMP3UniDACQuery& row, const TCommitTitleFile& tf
         if (tagsWritten) {
             Set(row, "sourcefilename", QString());
         } else {
-            SetCommittedTitleFileName(tf.TrackId, target);
+            C.SetCommittedTitleFileName(tf.TrackId, target);
             Set(row, "sourcefilename", target);
         }
         Set(row, "preview", tagsWritten ? 0 : 1);
         Set(row, "commitfailed", tagsWritten ? 0 : 1);
-        if (CalcMD5 && (md5.isEmpty() || (!MD5Check && tf.PicturesChanged)))
-            RunLogged([&] { Set(row, "md5sum", GetMD5Sum(target, true)); });
+        if (C.CalcMD5 && (md5.isEmpty() || (!C.MD5Check && tf.PicturesChanged)))
+            RunLogged([&] { Set(row, "md5sum", C.GetMD5Sum(target, true)); });
         Set(row, "piccount", tf.PictureCount);
         Set(row, "filesize", GetFileSize64(target));
-        if (DNDMode)
+        if (C.DNDMode)
             Set(row, "DND", 1);
         else
             Set(row, "DND", QVariant());
     } else {
         Set(row, "commitfailed", 1);
     }
-    if (RemoveComments)
+    if (C.RemoveComments)
         Set(row, "comment", QString());
     try {
         row.Post();
@@ -418,19 +418,19 @@ void TMerge::commitPostTitleRow(TMP3UniDACQuery& row, const TCommitTitleFile& tf
     if (placed && tagsWritten) {
         ++CommittedTitleCount;
         CommittedTrackIds << Int(row, "trackid", -1);
-        if (OnTitleCommitted)
-            OnTitleCommitted(target);
+        if (C.OnTitleCommitted)
+            C.OnTitleCommitted(target);
     } else {
         ++FailedTitleCount;
     }
 }
 
-bool TMerge::commitWriteTags(TMP3UniDACQuery& row, TCommitRunState& st, const QString& target, bool inPlace,
+bool TMergeCommitRun::commitWriteTags(TMP3UniDACQuery& row, TCommitRunState& st, const QString& target, bool inPlace,
                              bool& picturesChanged, int& pictureCount)
 {
     bool tagsWritten = false;
     const bool wasReadOnly = IsReadOnlyFile(target);
-    if (IgnoreReadOnlyFlag && wasReadOnly)
+    if (C.IgnoreReadOnlyFlag && wasReadOnly)
         SetReadOnlyFile(target, false);
     // The tags go into a copy beside the file, which replaces it only once
     // it is whole and its audio unchanged: the file is never written in place.
@@ -440,31 +440,31 @@ bool TMerge::commitWriteTags(TMP3UniDACQuery& row, TCommitRunState& st, const QS
         const qint64 size = GetFileSize64(target);
         const qint64 free = GetDiskFreeBytes(FolderOf(target));
         if (free < size) {
-            LastFileError = ENOSPC;
+            C.LastFileError = ENOSPC;
             WriteLog(kSender, LOG_INFO, QStringLiteral("No room for the tag write of ") + target);
-            AddCommitLogRow(TCommitLogCode::TagsFailed, target, TextTagsFailed() + FormatOSError(ENOSPC));
+            C.AddCommitLogRow(TCommitLogCode::TagsFailed, target, TextTagsFailed() + FormatOSError(ENOSPC));
         } else if (const int err = safe.Begin()) {
-            LastFileError = err;
-            AddCommitLogRow(TCommitLogCode::TagsFailed, target, TextTagsFailed() + FormatOSError(err));
+            C.LastFileError = err;
+            C.AddCommitLogRow(TCommitLogCode::TagsFailed, target, TextTagsFailed() + FormatOSError(err));
         } else {
             commitJournalAppendTagWrite(target, safe.WorkingFile());
             tagsWritten = commitTagsInto(row, st, safe, inPlace, picturesChanged, pictureCount);
         }
     } catch (const std::exception& e) {
         const QString reason = QString::fromUtf8(e.what()).simplified();
-        AddCommitLogRow(TCommitLogCode::TagsFailed, target, TextTagsFailed() + (reason.isEmpty() ? QString() : QLatin1Char(' ') + reason));
+        C.AddCommitLogRow(TCommitLogCode::TagsFailed, target, TextTagsFailed() + (reason.isEmpty() ? QString() : QLatin1Char(' ') + reason));
         tagsWritten = false;
         LogException(kSender, QStringLiteral("ApplyID3Tags ") + target, &e);
-        deactivate(TagAccess(), target);
+        deactivate(C.TagAccess(), target);
     }
     // A moved file keeps the attributes it had; a file tagged in place gets
     // its read-only mark back.
-    if (IgnoreReadOnlyFlag && wasReadOnly)
+    if (C.IgnoreReadOnlyFlag && wasReadOnly)
         SetReadOnlyFile(target, true);
     return tagsWritten;
 }
 
-bool TMerge::commitCopyWithTags(TMP3UniDACQuery& row, TCommitRunState& st, TCommitTitleFile& tf)
+bool TMergeCommitRun::commitCopyWithTags(TMP3UniDACQuery& row, TCommitRunState& st, TCommitTitleFile& tf)
 {
     const QString& source = tf.CopySource;
     const QString& target = tf.Target;
@@ -472,8 +472,8 @@ bool TMerge::commitCopyWithTags(TMP3UniDACQuery& row, TCommitRunState& st, TComm
     // would change the audio leaves the source as it was and nothing at
     // the target, and the title is tried again by the next run.
     TSafeTagWrite safe(target, source);
-    LastFileError = RoomForCopy(source, target) ? safe.Begin(&AbortFlag) : ENOSPC;
-    if (LastFileError) {
+    C.LastFileError = RoomForCopy(source, target) ? safe.Begin(&C.AbortFlag) : ENOSPC;
+    if (C.LastFileError) {
         commitLogCopyFailure(source, target);
         CommittedPaths.insert(PathKey(source));
         return false;
@@ -492,12 +492,12 @@ bool TMerge::commitCopyWithTags(TMP3UniDACQuery& row, TCommitRunState& st, TComm
     return true;
 }
 
-bool TMerge::commitTagsInto(TMP3UniDACQuery& row, TCommitRunState& st, TSafeTagWrite& safe, bool inPlace,
+bool TMergeCommitRun::commitTagsInto(TMP3UniDACQuery& row, TCommitRunState& st, TSafeTagWrite& safe, bool inPlace,
                             bool& picturesChanged, int& pictureCount)
 {
     const QString& target = safe.Original();
     bool tagsWritten = true;
-    TID3Access& tags = TagAccess();
+    TID3Access& tags = C.TagAccess();
     // Every field is tried; one that cannot be written fails the title, and
     // the log row names it.
     QStringList failedFields;
@@ -519,8 +519,8 @@ bool TMerge::commitTagsInto(TMP3UniDACQuery& row, TCommitRunState& st, TSafeTagW
             return;
         }
         tagsWritten = false;
-        LastFileError = safe.ErrorCode();
-        AddCommitLogRow(TCommitLogCode::TagsFailed, target, TextTagsFailed() + QLatin1Char(' ') + safe.ErrorText());
+        C.LastFileError = safe.ErrorCode();
+        C.AddCommitLogRow(TCommitLogCode::TagsFailed, target, TextTagsFailed() + QLatin1Char(' ') + safe.ErrorText());
     };
     try {
         tags.SetFileName(safe.WorkingFile());
@@ -535,7 +535,7 @@ bool TMerge::commitTagsInto(TMP3UniDACQuery& row, TCommitRunState& st, TSafeTagW
             else
                 safe.Discard();
         } else {
-            const QString artistName = st.ArtistName.isEmpty() ? UnknownArtistText : st.ArtistName;
+            const QString artistName = st.ArtistName.isEmpty() ? C.UnknownArtistText : st.ArtistName;
             field("Artist", [&] { a->SetArtist(artistName); });
             field("Album", [&] { a->SetAlbum(st.TagAlbumName); });
             field("Title", [&] { a->SetTitle(Str(row, "TrackName")); });
@@ -593,9 +593,9 @@ bool TMerge::commitTagsInto(TMP3UniDACQuery& row, TCommitRunState& st, TSafeTagW
             QString albumArtist = st.AlbumArtist;
             if (albumArtist.isEmpty() && a->AlbumArtist.isEmpty()) {
                 if (st.Sampler)
-                    ResolveAlbumArtistCompilation(st.TagAlbumName, artistName, albumArtist, Str(row, "comment"), Str(row, "composer"));
+                    C.ResolveAlbumArtistCompilation(st.TagAlbumName, artistName, albumArtist, Str(row, "comment"), Str(row, "composer"));
                 else
-                    ResolveAlbumArtistAlbum(st.TagAlbumName, artistName, albumArtist, Str(row, "comment"), Str(row, "composer"));
+                    C.ResolveAlbumArtistAlbum(st.TagAlbumName, artistName, albumArtist, Str(row, "comment"), Str(row, "composer"));
             }
             if (!albumArtist.isEmpty() || a->AlbumArtist.isEmpty())
                 field("AlbumArtist", [&] { a->SetAlbumArtist(albumArtist); });
@@ -615,13 +615,13 @@ bool TMerge::commitTagsInto(TMP3UniDACQuery& row, TCommitRunState& st, TSafeTagW
                     a->MoreArtistsAttributes = list.GetAttributesCommaText();
                 }
             });
-            if (RemoveComments)
+            if (C.RemoveComments)
                 field("Comment", [&] { a->RemoveComments(); });
-            if (RemoveUrls)
+            if (C.RemoveUrls)
                 field("Urls", [&] { a->RemoveUrls(); });
-            if (RemovePics || (inPlace && ValidPictureTypesOnly)) {
+            if (C.RemovePics || (inPlace && C.ValidPictureTypesOnly)) {
                 WriteLog(kSender, LOG_DEBUG, QStringLiteral("processing images..."));
-                if (IntegratePics != 0) {
+                if (C.IntegratePics != 0) {
                     QList<TPictureFile> files;
                     a->ExtractPictures(CommitTempPicFolder, files);
                     for (const TPictureFile& f : files)
@@ -645,12 +645,12 @@ bool TMerge::commitTagsInto(TMP3UniDACQuery& row, TCommitRunState& st, TSafeTagW
             if (!committed) {
                 const QString last = a->GetLastErrorText();
                 WriteLog(kSender, LOG_INFO, QStringLiteral("failed committing id tags.1: ") + last);
-                AddCommitLogRow(TCommitLogCode::TagsFailed, target, TextTagsFailed() + (last.isEmpty() ? QString() : QLatin1Char(' ') + last));
+                C.AddCommitLogRow(TCommitLogCode::TagsFailed, target, TextTagsFailed() + (last.isEmpty() ? QString() : QLatin1Char(' ') + last));
             } else if (!failedFields.isEmpty()) {
                 // The file has the other fields; the title stays to be
                 // committed again.
                 tagsWritten = false;
-                AddCommitLogRow(TCommitLogCode::TagsFailed, target, TextTagsFailed() + QLatin1Char(' ') + TextFieldsFailed(failedFields));
+                C.AddCommitLogRow(TCommitLogCode::TagsFailed, target, TextTagsFailed() + QLatin1Char(' ') + TextFieldsFailed(failedFields));
             }
             pictureCount = a->GetPictureCount();
             deactivate(tags, target);
@@ -661,7 +661,7 @@ bool TMerge::commitTagsInto(TMP3UniDACQuery& row, TCommitRunState& st, TSafeTagW
         }
     } catch (const std::exception& e) {
         const QString reason = QString::fromUtf8(e.what()).simplified();
-        AddCommitLogRow(TCommitLogCode::TagsFailed, target, TextTagsFailed() + (reason.isEmpty() ? QString() : QLatin1Char(' ') + reason));
+        C.AddCommitLogRow(TCommitLogCode::TagsFailed, target, TextTagsFailed() + (reason.isEmpty() ? QString() : QLatin1Char(' ') + reason));
         tagsWritten = false;
         LogException(kSender, QStringLiteral("ApplyID3Tags ") + target, &e);
         deactivate(tags, target);

@@ -70,7 +70,7 @@ void removedFromIndex(TNamedRow kind, int id) { LibraryEvents().NotifyNamedRowRe
 
 } // namespace
 
-void TMerge::DeleteTitle(int trackId, bool updateTrackCounts)
+void TMergeContext::DeleteTitle(int trackId, bool updateTrackCounts)
 {
     TMergeClearStatus clear{*this};
     {
@@ -102,7 +102,7 @@ void TMerge::DeleteTitle(int trackId, bool updateTrackCounts)
     LibraryEvents().PreviewTitles({trackId});
 }
 
-void TMerge::DeleteAlbum(int albumId)
+void TMergeContext::DeleteAlbum(int albumId)
 {
     DeleteRelationsOf(QStringLiteral("albumid"), albumId);
     Exec(QStringLiteral("delete from album where preview=1 and albumid = ?"), {albumId});
@@ -113,7 +113,7 @@ void TMerge::DeleteAlbum(int albumId)
     LibraryEvents().PreviewAlbums({albumId});
 }
 
-void TMerge::DeleteArtist(int artistId, bool updateTrackCounts)
+void TMergeContext::DeleteArtist(int artistId, bool updateTrackCounts)
 {
     TMergeClearStatus clear{*this};
     DeleteRelationsOf(QStringLiteral("artistid"), artistId);
@@ -150,7 +150,7 @@ void TMerge::DeleteArtist(int artistId, bool updateTrackCounts)
     LibraryEvents().PreviewArtists({artistId});
 }
 
-void TMerge::DeleteFolderAlbums(int folderId)
+void TMergeContext::DeleteFolderAlbums(int folderId)
 {
     TMergeEndProgress end{*this};
     auto folders = CreateQuery(TQueryMode::Editable);
@@ -192,7 +192,7 @@ void TMerge::DeleteFolderAlbums(int folderId)
     }
 }
 
-void TMerge::PurgeAlbum(int albumId)
+void TMergeContext::PurgeAlbum(int albumId)
 {
     Exec(QStringLiteral("update title set deleted = 1 where albumid = ?"), {albumId});
     // Only the purged album's rows: uncommitted deleted titles elsewhere are
@@ -205,7 +205,7 @@ void TMerge::PurgeAlbum(int albumId)
     LibraryEvents().PreviewAlbums({albumId});
 }
 
-void TMerge::PurgeArtist(int artistId)
+void TMergeContext::PurgeArtist(int artistId)
 {
     Exec(QStringLiteral("update album set deleted = 1 where artistid = ?"), {artistId});
     Exec(QStringLiteral("delete from album where deleted=1 and preview=1"));
@@ -217,7 +217,7 @@ void TMerge::PurgeArtist(int artistId)
     LibraryEvents().PreviewArtists({artistId});
 }
 
-void TMerge::PurgeFolder(int folderId)
+void TMergeContext::PurgeFolder(int folderId)
 {
     const QString albumsOfFolder = QStringLiteral(" where albumid in (select albumid from album where folderid = ?)");
     Exec(QStringLiteral("update title set deleted = 1") + albumsOfFolder, {folderId});
@@ -233,7 +233,7 @@ void TMerge::PurgeFolder(int folderId)
     LibraryEvents().PreviewFolders({folderId});
 }
 
-void TMerge::RemoveDuplicateMoreArtists()
+void TMergeContext::RemoveDuplicateMoreArtists()
 {
     AbortFlag = 0;
     QList<QPair<int, int>> groups;

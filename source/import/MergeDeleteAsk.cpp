@@ -112,8 +112,8 @@ QString SettingText(QString TSettings::*field, const QString& fallback)
     return v.isEmpty() ? fallback : v;
 }
 
-QString UnknownAlbumSetting(const TMerge& m) { return SettingText(&TSettings::UnknownAlbum, m.UnknownAlbumText); }
-QString UnknownArtistSetting(const TMerge& m) { return SettingText(&TSettings::UnknownArtist, m.UnknownArtistText); }
+QString UnknownAlbumSetting(const TMergeContext& m) { return SettingText(&TSettings::UnknownAlbum, m.UnknownAlbumText); }
+QString UnknownArtistSetting(const TMergeContext& m) { return SettingText(&TSettings::UnknownArtist, m.UnknownArtistText); }
 
 QString RowFile(TMP3UniDACQuery& q)
 {
@@ -122,11 +122,11 @@ QString RowFile(TMP3UniDACQuery& q)
 }
 
 // One new preview row in the trash folder for the current title row.
-void MoveRowToTrash(TMerge& m, TMP3UniDACQuery& row, const QString& albumName, const QString& artistName)
+void MoveRowToTrash(TMergeContext& m, TMP3UniDACQuery& row, const QString& albumName, const QString& artistName)
 {
     const QString file = RowFile(row);
     m.LoadTitleRow(row, false, false, false);
-    m.AddTitleRow(-1, -1, QString(), false, row.FieldByName(QStringLiteral("imported"))->Value(), false, true, -1,
+    m.Engine().AddTitleRow(-1, -1, QString(), false, row.FieldByName(QStringLiteral("imported"))->Value(), false, true, -1,
                   row.FieldByName(QStringLiteral("iTunesID"))->AsString(), row.FieldByName(QStringLiteral("iTunesRef"))->AsString(),
                   row.FieldByName(QStringLiteral("TrackName"))->AsString(), albumName, artistName, -1, -1, kTrashFolder, file);
 }
@@ -134,7 +134,7 @@ void MoveRowToTrash(TMerge& m, TMP3UniDACQuery& row, const QString& albumName, c
 // Ends a move to the trash, also when it failed: progress off, counts
 // (when asked) and the unsaved-changes mark, which the move set on its own.
 struct AfterMove {
-    TMerge& m;
+    TMergeContext& m;
     bool updateCounts;
     ~AfterMove()
     {
@@ -187,7 +187,7 @@ int AskConfirmDeleteWindow(const TConfirmDeleteRequest& r)
 
 } // namespace
 
-int TMerge::AskDeleteMode(QObject* owner, int count)
+int TMergeContext::AskDeleteMode(QObject* owner, int count)
 {
     Q_UNUSED(owner);
     if (DeleteKeyState & kCtrl)
@@ -218,7 +218,7 @@ int TMerge::AskDeleteMode(QObject* owner, int count)
     }
 }
 
-int TMerge::AskAlbumDeleteTask(QObject* owner, bool moveAllowed, const QStringList& details, int titleCount)
+int TMergeContext::AskAlbumDeleteTask(QObject* owner, bool moveAllowed, const QStringList& details, int titleCount)
 {
     if (DeleteKeyState & kShift)
         return 0;
@@ -243,7 +243,7 @@ int TMerge::AskAlbumDeleteTask(QObject* owner, bool moveAllowed, const QStringLi
     return b == kBtnDelete ? 0 : (b == kBtnMove && moveAllowed) ? 1 : 2;
 }
 
-int TMerge::AskAlbumDeleteForm(QObject* owner, bool moveAllowed, const QStringList& details, int titleCount)
+int TMergeContext::AskAlbumDeleteForm(QObject* owner, bool moveAllowed, const QStringList& details, int titleCount)
 {
     Q_UNUSED(owner);
     if (DeleteKeyState & kShift)
@@ -270,7 +270,7 @@ int TMerge::AskAlbumDeleteForm(QObject* owner, bool moveAllowed, const QStringLi
     }
 }
 
-int TMerge::AskArtistDeleteTask(QObject* owner, bool moveAllowed, const QStringList& details, int emptyAlbums, int albums,
+int TMergeContext::AskArtistDeleteTask(QObject* owner, bool moveAllowed, const QStringList& details, int emptyAlbums, int albums,
                                 int titles)
 {
     if (DeleteKeyState & kShift)
@@ -304,7 +304,7 @@ int TMerge::AskArtistDeleteTask(QObject* owner, bool moveAllowed, const QStringL
     return 2;
 }
 
-int TMerge::AskArtistDeleteForm(QObject* owner, bool moveAllowed, const QStringList& details, int emptyAlbums, int albums,
+int TMergeContext::AskArtistDeleteForm(QObject* owner, bool moveAllowed, const QStringList& details, int emptyAlbums, int albums,
                                 int titles)
 {
     Q_UNUSED(owner);
@@ -343,7 +343,7 @@ int TMerge::AskArtistDeleteForm(QObject* owner, bool moveAllowed, const QStringL
     }
 }
 
-int TMerge::ConfirmAlbumDelete(QObject* owner, int albumId, bool moveAllowed, bool updateTrackCounts)
+int TMergeContext::ConfirmAlbumDelete(QObject* owner, int albumId, bool moveAllowed, bool updateTrackCounts)
 {
     // A question's run ends with progress and status cleared.
     TMergeEndProgress end{*this, true};
@@ -411,7 +411,7 @@ int TMerge::ConfirmAlbumDelete(QObject* owner, int albumId, bool moveAllowed, bo
     return 0;
 }
 
-int TMerge::ConfirmArtistDelete(QObject* owner, int artistId, bool moveAllowed, bool updateTrackCounts)
+int TMergeContext::ConfirmArtistDelete(QObject* owner, int artistId, bool moveAllowed, bool updateTrackCounts)
 {
     // A question's run ends with progress and status cleared.
     TMergeEndProgress end{*this, true};

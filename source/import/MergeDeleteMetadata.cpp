@@ -39,7 +39,7 @@ QString RowName(TMP3UniDACQuery& q)
     return f.isEmpty() ? q.FieldByName(QStringLiteral("sourcefilename"))->AsString() : f;
 }
 
-void CommitIntermediate(TMerge& m)
+void CommitIntermediate(TMergeContext& m)
 {
     GlobalConnection->MmkCommitTrans();
     GlobalConnection->EnsureTransaction();
@@ -48,7 +48,7 @@ void CommitIntermediate(TMerge& m)
 }
 
 // Elapsed and remaining time of a run, reported at most once a second.
-void ReportTime(TMerge& m, double done, double& lastReport)
+void ReportTime(TMergeContext& m, double done, double& lastReport)
 {
     if (!m.OnTimeUpdate || done <= 0)
         return;
@@ -62,7 +62,7 @@ void ReportTime(TMerge& m, double done, double& lastReport)
 
 } // namespace
 
-void TMerge::DeleteMetadataByFileName(const QString& fileName)
+void TMergeContext::DeleteMetadataByFileName(const QString& fileName)
 {
     auto q = CreateQuery(TQueryMode::Editable);
     q->SQL = QStringLiteral("select * from MetaData where filename = ? collate unicode_ci or sourcefilename = ? collate unicode_ci");
@@ -122,7 +122,7 @@ void TMerge::DeleteMetadataByFileName(const QString& fileName)
     }
 }
 
-void TMerge::DeleteMetadataFiles(bool images, bool playlists, bool otherFiles, const QString& condition, QStringList* list,
+void TMergeContext::DeleteMetadataFiles(bool images, bool playlists, bool otherFiles, const QString& condition, QStringList* list,
                                  bool listOnly, bool keepFiles)
 {
     AbortFlag = 0;

@@ -4,6 +4,9 @@
 // the folder's name. A device path is "NAME/folder/…" with no drive colon and
 // no "//"; its files are copied into the data folder's "mtp/" before import.
 #include "import/Merge.h"
+#include "import/MergeImportRun.h"
+#include "import/MergeImportStep.h"
+#include "import/MergeMaintenance.h"
 
 #include "core/AppFolders.h"
 #include "core/FolderCleanup.h"
@@ -30,19 +33,19 @@ QString DeviceHint()
 
 } // namespace
 
-QString TMerge::PortableDeviceRoot()
+QString TMergeImportRun::PortableDeviceRoot()
 {
     QString root = RegistryReadStringDefault(QStringLiteral("Settings\\PortableDevices"), QStringLiteral("Root"),
                                              GetApplicationDataFolder() + QStringLiteral("devices/"));
     return root.endsWith(QLatin1Char('/')) ? root : root + QLatin1Char('/');
 }
 
-QStringList TMerge::PortableDevices()
+QStringList TMergeImportRun::PortableDevices()
 {
     return QDir(PortableDeviceRoot()).entryList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name);
 }
 
-bool TMerge::IsPortableDevicePath(const QString& path)
+bool TMergeImportRun::IsPortableDevicePath(const QString& path)
 {
     if (path.isEmpty() || path.startsWith(QLatin1Char('/')) || path.contains(QLatin1Char(':')) ||
         path.contains(QStringLiteral("//")) || path.contains(QStringLiteral("\\\\")) || path.contains(QLatin1Char(';')))
@@ -51,7 +54,7 @@ bool TMerge::IsPortableDevicePath(const QString& path)
     return !name.isEmpty() && name != QLatin1String("..") && name != QLatin1String(".") && PortableDevices().contains(name);
 }
 
-QString TMerge::DeviceLocalPath(const QString& devicePath)
+QString TMergeImportRun::DeviceLocalPath(const QString& devicePath)
 {
     const QString clean = QDir::cleanPath(devicePath);
     // The device's own tree only: no way out of it through "..".
@@ -60,58 +63,58 @@ QString TMerge::DeviceLocalPath(const QString& devicePath)
     return PortableDeviceRoot() + clean + (devicePath.endsWith(QLatin1Char('/')) ? QStringLiteral("/") : QString());
 }
 
-QString TMerge::ScanLocalPath(const QString& path) const
+QString TMergeImportRun::ScanLocalPath(const QString& path) const
 {
-    return PortableDeviceMode ? DeviceLocalPath(path) : path;
+    return C.PortableDeviceMode ? DeviceLocalPath(path) : path;
 }
 
-void TMerge::OpenPortableDevice(const QString& deviceFolder, QString& localRoot)
+void TMergeImportRun::OpenPortableDevice(const QString& deviceFolder, QString& localRoot)
 {
-    PortableDeviceMode = false;
-    if (OnStatus)
-        OnStatus(QCoreApplication::translate("TMerge", "Verfügbare Mediengeräte werden gesucht..."));
+    C.PortableDeviceMode = false;
+    if (C.OnStatus)
+        C.OnStatus(QCoreApplication::translate("TMerge", "Verfügbare Mediengeräte werden gesucht..."));
     const QStringList devices = PortableDevices();
     const QString name = DeviceName(deviceFolder);
-    if (OnStatus)
-        OnStatus(QCoreApplication::translate("TMerge", "Verbindung zu Gerät \"%1\" wird hergestellt...").arg(name));
+    if (C.OnStatus)
+        C.OnStatus(QCoreApplication::translate("TMerge", "Verbindung zu Gerät \"%1\" wird hergestellt...").arg(name));
     if (!devices.contains(name)) {
         WriteLog("TPortableDeviceManager", LOG_WARN, QStringLiteral("Device \"%1\" not found.").arg(name));
         throw EMelomark(QCoreApplication::translate("TMerge", "Das Gerät \"%1\" konnte nicht gefunden werden!").arg(name) +
                         QStringLiteral("\r\n") + DeviceHint());
     }
-    if (OnStatus)
-        OnStatus(QCoreApplication::translate("TMerge", "Verzeichnisstruktur wird eingelesen..."));
+    if (C.OnStatus)
+        C.OnStatus(QCoreApplication::translate("TMerge", "Verzeichnisstruktur wird eingelesen..."));
     localRoot = deviceFolder.endsWith(QLatin1Char('/')) ? deviceFolder : deviceFolder + QLatin1Char('/');
     const QString local = DeviceLocalPath(localRoot);
     if (local.isEmpty() || !QFileInfo(local).isDir())
         throw EMelomark(QCoreApplication::translate("TMerge", "Das angegebene Quellverzeichnis \"%1\" ist ungültig").arg(deviceFolder) +
                         QStringLiteral("\r\n") + DeviceHint());
-    PortableDeviceMode = true;
+    C.PortableDeviceMode = true;
 }
 
-bool TMerge::ImportFromPortableDevice(const QString& deviceFile, QStringList* otherFiles, bool forceImport)
+bool TMergeImportRun::ImportFromPortableDevice(const QString& deviceFile, QStringList* otherFiles, bool forceImport)
 {
-    LastTitleID = -1;
-    LastTitleRowID = -1;
+    C.LastTitleID = -1;
+    C.LastTitleRowID = -1;
     const QString source = DeviceLocalPath(deviceFile);
     if (source.isEmpty() || !QFileInfo(source).isFile())
         return false;
     const QString target = GetUniqueFilename(GetMtpFolder() + QFileInfo(source).fileName(), 3);
     if (target.isEmpty() || !QFile::copy(source, target)) {
-        LastImportError = QStringLiteral("Cannot copy \"%1\" from the device to \"%2\"").arg(deviceFile, target);
-        WriteLog("TMerge", LOG_ERROR, LastImportError);
-        if (OnImportError)
-            OnImportError(deviceFile, LastImportError);
+        C.LastImportError = QStringLiteral("Cannot copy \"%1\" from the device to \"%2\"").arg(deviceFile, target);
+        WriteLog("TMerge", LOG_ERROR, C.LastImportError);
+        if (C.OnImportError)
+            C.OnImportError(deviceFile, C.LastImportError);
         return false;
     }
-    const bool keep = KeepFileInPlace;
-    KeepFileInPlace = true;
+    const bool keep = C.KeepFileInPlace;
+    C.KeepFileInPlace = true;
     try {
-        const bool r = ImportFile(target, otherFiles, forceImport);
-        KeepFileInPlace = keep;
+        const bool r = m_importStep.ImportFile(target, otherFiles, forceImport);
+        C.KeepFileInPlace = keep;
         return r;
     } catch (...) {
-        KeepFileInPlace = keep;
+        C.KeepFileInPlace = keep;
         throw;
     }
 }

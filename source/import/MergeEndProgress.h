@@ -7,7 +7,7 @@
 #include "import/Merge.h"
 
 struct TMergeEndProgress {
-    TMerge& m;
+    TMergeContext& m;
     bool clearStatus = false;
     ~TMergeEndProgress()
     {
@@ -22,7 +22,7 @@ struct TMergeEndProgress {
 
 // Clears the status line on every path out of a run, likewise.
 struct TMergeClearStatus {
-    TMerge& m;
+    TMergeContext& m;
     ~TMergeClearStatus()
     {
         RunLogged([this] {

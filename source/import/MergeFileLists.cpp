@@ -1,5 +1,6 @@
-// File lists of a batch, closing a batch with its reorganisation check, the
-// commit's space estimate and the MD5 re-check of files named twice.
+// The commit's space estimate, the MD5 re-check of files named twice, the
+// question before an artist is renamed in a folder, and the play lists of
+// changed titles.
 #include "import/Merge.h"
 
 #include "core/Logging.h"
@@ -21,92 +22,7 @@
 
 #include <sys/stat.h>
 
-void TMerge::ImportFileList(const QList<QPair<QString, int>>& files, int targetFolderId, int samplerFolderId,
-                            int untaggedFolderId, const QStringList* iTunesIds)
-{
-    if (files.isEmpty())
-        return;
-    SetImportTargetFolder(targetFolderId);
-    SetSamplerFolder(samplerFolderId);
-    SetUntaggedFolder(untaggedFolderId);
-    if (IsSamplerFolderCached(TargetFolder) && samplerFolderId == 2)
-        SetSamplerFolder(TargetFolder);
-    // Every entry keeps its own path, so a list may span folders; the scan
-    // folder is only the first file's.
-    const QString scanFolder = QFileInfo(files.first().first).absolutePath() + QLatin1Char('/');
-    InFileLoop = true;
-    try {
-        InternalScanFolder(nullptr, scanFolder, iTunesIds, &files, false);
-    } catch (...) {
-        InFileLoop = false;
-        throw;
-    }
-    InFileLoop = false;
-}
-
-void TMerge::CheckReorg()
-{
-    if (OnFolder)
-        RunLogged([&] { OnFolder(QString()); });
-    if (OnFile)
-        RunLogged([&] { OnFile(QString()); });
-    if (!KeepTransactionOpen)
-        RunLogged([] {
-            GlobalConnection->MmkCommitTrans();
-            GlobalConnection->EnsureTransaction();
-        });
-    try {
-        if (OnStatus)
-            OnStatus(QCoreApplication::translate("TMerge", "Titelanzahl der Alben wird aktualisiert..."));
-        try {
-            NormalizeDiscNumbers(true);
-        } catch (const std::exception& e) {
-            WriteLog("TMerge", LOG_WARN, QStringLiteral("Disc numbers of the batch not normalised: ") + QString::fromUtf8(e.what()));
-        }
-        RunReorgCheck();
-        if (OnStatus)
-            OnStatus(QCoreApplication::translate("TMerge", "Alben aktualisieren..."));
-        RunLogged([] { UpdateAlbumTrackCount(-1, -1, -1); });
-        if (!KeepTransactionOpen)
-            RunLogged([] {
-                GlobalConnection->MmkCommitTrans();
-                GlobalConnection->EnsureTransaction();
-            });
-        if (OnStatus)
-            OnStatus(QString());
-        SetUseSamplerFolderCache(false);
-    } catch (...) {
-        RunLogged([&] { SetUseImportCaches(false); });
-        throw;
-    }
-    RunLogged([&] { SetUseImportCaches(false); });
-}
-
-void TMerge::RunReorgCheck()
-{
-    try {
-        const int n = GetNumberOfTracks();
-        const int r = TDBRegistry::ReadInteger(QStringLiteral("Settings"), QStringLiteral("LastReorgCount"), 0);
-        if (n > r * 1.2) {
-            WriteLog("TMerge", LOG_DEBUG, QStringLiteral("Reorg required because %1 > %2 * 20%").arg(n).arg(r));
-            if (OnStatus)
-                OnStatus(QCoreApplication::translate("TMerge", "Datenbankstatistiken werden aktualisiert..."));
-            if (!DNDMode)
-                ReorgDatabase(0, 0);
-        }
-        const int a = TDBRegistry::ReadInteger(QStringLiteral("Settings"), QStringLiteral("LastAnalyzeCount"), 0);
-        if (std::abs(n - a) > n * 0.1) {
-            WriteLog("TMerge", LOG_DEBUG, QStringLiteral("Reorg required because %1 > %2 * 10%").arg(n).arg(a));
-            if (OnStatus)
-                OnStatus(QCoreApplication::translate("TMerge", "Datenbankstatistiken werden aktualisiert..."));
-            AnalyzeDatabaseAndCount();
-        }
-    } catch (const std::exception& e) {
-        WriteLog("TMerge", LOG_WARN, QStringLiteral("Reorganisation check ended: ") + QString::fromUtf8(e.what()));
-    }
-}
-
-qint64 TMerge::FileSystemOf(const QString& path)
+qint64 TMergeContext::FileSystemOf(const QString& path)
 {
     if (path.isEmpty())
         return -1;
@@ -124,7 +40,7 @@ qint64 TMerge::FileSystemOf(const QString& path)
     return -2;
 }
 
-qint64 TMerge::GetCommitSpaceNeeded()
+qint64 TMergeContext::GetCommitSpaceNeeded()
 {
     qint64 total = 0;
     const qint64 targetFs = FileSystemOf(CommitTargetFolder);
@@ -167,7 +83,7 @@ qint64 TMerge::GetCommitSpaceNeeded()
     return total;
 }
 
-void TMerge::RecheckMD5Sums(const QString& column)
+void TMergeContext::RecheckMD5Sums(const QString& column)
 {
     // The column is part of the statement: only the two file-name columns.
     const QString c = column.trimmed().toLower();
@@ -198,7 +114,7 @@ void TMerge::RecheckMD5Sums(const QString& column)
     }
 }
 
-bool TMerge::ConfirmArtistRename(int artistId, int folderId)
+bool TMergeContext::ConfirmArtistRename(int artistId, int folderId)
 {
     if (RegistryReadBoolDefault(QStringLiteral("Settings"), QStringLiteral("SuppressDeleteArtistDialog"), false))
         return true;
@@ -261,7 +177,7 @@ bool TMerge::ConfirmArtistRename(int artistId, int folderId)
     return a.Button == qbYes;
 }
 
-void TMerge::MarkChangedPlaylists(int folderId)
+void TMergeContext::MarkChangedPlaylists(int folderId)
 {
     WriteLog("TMerge", LOG_DEBUG, QStringLiteral("Checking changed playlists..."));
     QString cond = QStringLiteral("select distinct p.DataID from PlaylistInfo p, title t where p.deleted = 0 and t.trackid = p.trackid "

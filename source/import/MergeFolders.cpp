@@ -42,7 +42,7 @@ void RemoveFile(const QString& path)
 
 } // namespace
 
-void TMerge::WriteFolderInfo(int folderId)
+void TMergeContext::WriteFolderInfo(int folderId)
 {
     TSettings* s = GlobalSettings();
     if (s && s->NoFolderInfo)
@@ -96,7 +96,7 @@ void TMerge::WriteFolderInfo(int folderId)
     MakeReadOnly(ini);
 }
 
-void TMerge::UpdateFolderSortOrder()
+void TMergeContext::UpdateFolderSortOrder()
 {
     auto q = CreateQuery(TQueryMode::Editable);
     q->SQL = QStringLiteral("select * from folders where deleted = 0 order by parentfolderid, foldername");
@@ -120,7 +120,7 @@ void TMerge::UpdateFolderSortOrder()
     UpdateFolderSortOrderFromParent();
 }
 
-void TMerge::UpdateFolderSortOrderFromParent()
+void TMergeContext::UpdateFolderSortOrderFromParent()
 {
     auto q = CreateQuery(TQueryMode::ReadOnly);
     q->SQL = QStringLiteral("select folderid, parentfolderid from folders where deleted = 0 order by SortOrder");
@@ -168,7 +168,7 @@ void TMerge::UpdateFolderSortOrderFromParent()
             GlobalConnection->Execute(QStringLiteral("Update folders set sortorder = %1 where Folderid = %2").arg(order.value(id)).arg(id));
 }
 
-void TMerge::CompactFolderSortOrder()
+void TMergeContext::CompactFolderSortOrder()
 {
     auto q = CreateQuery(TQueryMode::Editable);
     q->SQL = QStringLiteral("select * from folders where deleted = 0 order by sortorder");
@@ -186,10 +186,10 @@ void TMerge::CompactFolderSortOrder()
     }
 }
 
-void TMerge::DeleteSecondaryAlbums(int folderId)
+void TMergeContext::DeleteSecondaryAlbums(int folderId)
 {
     GlobalConnection->Execute(QStringLiteral("Delete from album where main = 0")
                               + (folderId == -1 ? QString() : QStringLiteral(" and folderid = %1").arg(folderId)));
 }
 
-void TMerge::DeleteSecondaryArtists() { GlobalConnection->Execute(QStringLiteral("Delete from artist where main = 0")); }
+void TMergeContext::DeleteSecondaryArtists() { GlobalConnection->Execute(QStringLiteral("Delete from artist where main = 0")); }

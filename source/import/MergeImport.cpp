@@ -58,9 +58,9 @@ struct SimilarityGuard {
 
 } // namespace
 
-bool TMerge::CheckFileReadable(const QString& path)
+bool TMergeImportStep::CheckFileReadable(const QString& path)
 {
-    LastImportError.clear();
+    C.LastImportError.clear();
     {
         // The usual case in one look and one open; a directory, a missing or
         // an unreadable file takes the way below, which words the error.
@@ -71,9 +71,9 @@ bool TMerge::CheckFileReadable(const QString& path)
             // this one's answer: a FIFO named like a music or side file would
             // hold each of them waiting for a writer, and a device could be
             // anything. Neither is opened.
-            LastImportError = TagFileRefusal(path);
-            WriteLog("TMerge", LOG_ERROR, QStringLiteral("Not read: \"%1\": %2").arg(path, LastImportError));
-            AppendInvalidFile(path, LastImportError);
+            C.LastImportError = TagFileRefusal(path);
+            WriteLog("TMerge", LOG_ERROR, QStringLiteral("Not read: \"%1\": %2").arg(path, C.LastImportError));
+            C.AppendInvalidFile(path, C.LastImportError);
             return false;
         }
         const int fd = S_ISREG(st.st_mode) ? ::open(native.constData(), O_RDONLY | O_CLOEXEC | O_NONBLOCK) : -1;
@@ -83,21 +83,21 @@ bool TMerge::CheckFileReadable(const QString& path)
         }
     }
     if (!QFileInfo::exists(path)) {
-        LastImportError = QStringLiteral("File does not exist: ") + path;
+        C.LastImportError = QStringLiteral("File does not exist: ") + path;
         return false;
     }
     QFile f(path);
     if (f.open(QIODevice::ReadOnly))
         return true;
-    LastImportError = f.errorString().isEmpty() ? QStringLiteral("?") : f.errorString();
-    WriteLog("TMerge", LOG_ERROR, QStringLiteral("Error accessing \"%1\": %2").arg(path, LastImportError));
-    AppendInvalidFile(path, LastImportError);
+    C.LastImportError = f.errorString().isEmpty() ? QStringLiteral("?") : f.errorString();
+    WriteLog("TMerge", LOG_ERROR, QStringLiteral("Error accessing \"%1\": %2").arg(path, C.LastImportError));
+    C.AppendInvalidFile(path, C.LastImportError);
     return false;
 }
 
-bool TMerge::IsSamplerAlbumName(const QString& name)
+bool TMergeImportStep::IsSamplerAlbumName(const QString& name)
 {
-    if (m_albumStopwords && m_albumStopwords->Has(name))
+    if (C.m_albumStopwords && C.m_albumStopwords->Has(name))
         return false;
     try {
         auto q = CreateQuery(TQueryMode::ReadOnly);
@@ -112,21 +112,21 @@ bool TMerge::IsSamplerAlbumName(const QString& name)
     }
 }
 
-bool TMerge::FindOrCreateAlbum(int artistId, const QString& name, int& folderId, int& albumId)
+bool TMergeImportStep::FindOrCreateAlbum(int artistId, const QString& name, int& folderId, int& albumId)
 {
     if (folderId == 0)
         folderId = -1;
     const QString key = QString::number(artistId) + QLatin1Char('\t') + name.toUpper();
     THashValue v = 0;
-    if (UseImportCaches && m_albumFactsCache) {
-        if (m_albumFactsCache->Find(key, v)) {
+    if (C.UseImportCaches && C.m_albumFactsCache) {
+        if (C.m_albumFactsCache->Find(key, v)) {
             const auto* d = reinterpret_cast<const TFIDAlbumData*>(v);
             folderId = d->FolderID;
             albumId = d->AlbumID;
             return true;
         }
-        if (m_albumFactsCache->Count() > m_batchSize)
-            ReduceMapSize(*m_albumFactsCache, 0.2);
+        if (C.m_albumFactsCache->Count() > C.m_batchSize)
+            ReduceMapSize(*C.m_albumFactsCache, 0.2);
     }
     bool found = false;
     {
@@ -134,7 +134,7 @@ bool TMerge::FindOrCreateAlbum(int artistId, const QString& name, int& folderId,
         const QString cond = artistId == -1 ? QStringLiteral(" and (Sampler=1) ")
                                             : QStringLiteral(" and ArtistID = %1 and (Sampler = 0) ").arg(artistId);
         if (LocateByName(QStringLiteral("album"), name.trimmed(), *q, QStringLiteral("AlbumNameCI"),
-                         QStringLiteral("AlbumNameKey"), NameKeyMode(), cond + QStringLiteral(" and deleted = 0 ")) !=
+                         QStringLiteral("AlbumNameKey"), C.NameKeyMode(), cond + QStringLiteral(" and deleted = 0 ")) !=
             LocateNotFound) {
             folderId = q->FieldByName(QStringLiteral("folderid"))->AsInteger();
             albumId = q->FieldByName(QStringLiteral("albumid"))->AsInteger();
@@ -149,24 +149,24 @@ bool TMerge::FindOrCreateAlbum(int artistId, const QString& name, int& folderId,
         q->Open();
         if (!q->Eof()) {
             folderId = q->Fields(0)->AsInteger();
-            albumId = GetAlbumID(name, artistId, folderId, QString(), NameKeyMode(), IsFolderSamplerSafe(folderId), true,
+            albumId = GetAlbumID(name, artistId, folderId, QString(), C.NameKeyMode(), IsFolderSamplerSafe(folderId), true,
                                  false, 0, 0);
             found = albumId != -1;
         }
     }
-    if (found && UseImportCaches && m_albumFactsCache) {
+    if (found && C.UseImportCaches && C.m_albumFactsCache) {
         auto* d = new TFIDAlbumData(folderId, albumId);
-        if (m_albumFactsCache->Has(key)) {
+        if (C.m_albumFactsCache->Has(key)) {
             delete d;
         } else {
-            m_albumFactsCache->Add(key, reinterpret_cast<THashValue>(d));
-            m_albumFactKeys.append(key);
+            C.m_albumFactsCache->Add(key, reinterpret_cast<THashValue>(d));
+            C.m_albumFactKeys.append(key);
         }
     }
     return found;
 }
 
-void TMerge::GuessTagsFromFileName(const QString& path, QString& artist, QString& album, QString& title)
+void TMergeImportStep::GuessTagsFromFileName(const QString& path, QString& artist, QString& album, QString& title)
 {
     artist.clear();
     album.clear();
@@ -213,7 +213,7 @@ void TMerge::GuessTagsFromFileName(const QString& path, QString& artist, QString
     QStringList parts;
     auto isNumber = [](const QString& c) {
         bool ok = false;
-        StripOuterBrackets(RemoveNumberSeparators(c)).toLongLong(&ok);
+        TMergeContext::StripOuterBrackets(TMergeContext::RemoveNumberSeparators(c)).toLongLong(&ok);
         return ok;
     };
     while (true) {
@@ -238,12 +238,12 @@ void TMerge::GuessTagsFromFileName(const QString& path, QString& artist, QString
         parts.prepend(albumPart);
         parts.prepend(artistPart);
     }
-    const int mode = NameKeyMode();
+    const int mode = C.NameKeyMode();
     int artistId = -1;
     for (int i = 0; i < parts.size(); ++i) {
         if (parts.at(i).isEmpty())
             continue;
-        const int id = FindArtistCached(parts.at(i), mode, false, false);
+        const int id = C.FindArtistCached(parts.at(i), mode, false, false);
         if (id != -1) {
             artist = QLatin1Char('*') + parts.at(i);
             artistId = id;
@@ -278,28 +278,28 @@ void TMerge::GuessTagsFromFileName(const QString& path, QString& artist, QString
     }
 }
 
-void TMerge::TakeAssignmentByFileName(const QString& file)
+void TMergeImportStep::TakeAssignmentByFileName(const QString& file)
 {
-    if (!ReuseKnownFileAssignment)
+    if (!C.ReuseKnownFileAssignment)
         return;
-    ForcedArtistID = -1;
-    ForcedAlbumID = -1;
+    C.ForcedArtistID = -1;
+    C.ForcedAlbumID = -1;
     auto q = CreateQuery(TQueryMode::ReadOnly);
     q->SQL = QStringLiteral("select artistid, albumid from title where ((filename = ? collate unicode_ci) or "
                             "(sourcefilename = ? collate unicode_ci)) and main=1 order by deleted asc");
     q->Params = {file, file};
     q->Open();
     if (!q->Eof()) {
-        ForcedArtistID = q->Fields(0)->AsInteger();
-        ForcedAlbumID = q->Fields(1)->AsInteger();
+        C.ForcedArtistID = q->Fields(0)->AsInteger();
+        C.ForcedAlbumID = q->Fields(1)->AsInteger();
     }
 }
 
-void TMerge::AddTitleToArtistLibrary(int trackId, int artistId)
+void TMergeImportStep::AddTitleToArtistLibrary(int trackId, int artistId)
 {
     if (trackId < 0 || artistId < 0)
         return;
-    const int lib = GetArtistLibraryIDCached(artistId);
+    const int lib = C.GetArtistLibraryIDCached(artistId);
     if (lib == -1)
         return;
     if (QueryCountBound(QStringLiteral("select count(*) as anz from tagrel where trackid = ? and tagid = ? and deleted = 0"), {trackId, lib}) > 0)
@@ -308,7 +308,7 @@ void TMerge::AddTitleToArtistLibrary(int trackId, int artistId)
     LibraryEvents().PreviewTagAssignments({trackId}, {lib});
 }
 
-void TMerge::AddUserTagsToTrack(int trackId, const QStringList& tags)
+void TMergeImportStep::AddUserTagsToTrack(int trackId, const QStringList& tags)
 {
     if (trackId < 0 || tags.isEmpty())
         return;
@@ -322,11 +322,11 @@ void TMerge::AddUserTagsToTrack(int trackId, const QStringList& tags)
 namespace {
 
 // The columns of a new title row from the engine's current-file values.
-void BindTitleValues(TMerge& m, TMP3UniDACQuery& q, int trackId, int artistId, int albumId, const QString& title,
+void BindTitleValues(TMergeContext& m, TMP3UniDACQuery& q, int trackId, int artistId, int albumId, const QString& title,
                      double imported, double changed, double replaced, int frequency)
 {
     auto set = [&](const char* col, const QVariant& v) { q.FieldByName(QLatin1String(col))->SetValue(v); };
-    const int mode = TMerge::NameKeyMode();
+    const int mode = TMergeContext::NameKeyMode();
     TSettings* s = GlobalSettings();
     set("trackid", trackId);
     set("artistid", artistId);
@@ -384,28 +384,28 @@ void BindTitleValues(TMerge& m, TMP3UniDACQuery& q, int trackId, int artistId, i
 
 } // namespace
 
-bool TMerge::AddTitleRow(int trackId, int refId, const QString& existingFile, bool deleted, const QVariant& imported,
+bool TMergeImportStep::AddTitleRow(int trackId, int refId, const QString& existingFile, bool deleted, const QVariant& imported,
                          bool report, bool noCallbacks, int frequency, const QString& iTunesId, const QString& iTunesRef,
                          QString title, QString albumName, QString artistName, int albumId, int artistId, int folderId,
                          const QString& file)
 {
     // Only the file open in the tag access can give its pictures: a retired
     // title's file recorded here has none to give.
-    if (ExtractPictures && TagAccess().FileName == file)
+    if (C.ExtractPictures && C.TagAccess().FileName == file)
         ExtractFilePictures(artistId, albumId);
     bool result = true;
     const bool deletedFromStart = deleted;
     bool haveMD5 = false;
     if (!deleted) {
-        if (FileMD5.isEmpty() && UseImportCaches && QFileInfo::exists(file))
-            FileMD5 = GetMD5Sum(file, true);
-        if (!FileMD5.isEmpty()) {
+        if (C.FileMD5.isEmpty() && C.UseImportCaches && QFileInfo::exists(file))
+            C.FileMD5 = C.GetMD5Sum(file, true);
+        if (!C.FileMD5.isEmpty()) {
             haveMD5 = true;
             auto q = CreateQuery(TQueryMode::ReadOnly);
             q->SQL = QStringLiteral("select title.trackid, title.filename, title.sourcefilename from title, album where "
                                     "title.md5sum = ? and title.deleted = 0 and album.albumid = title.albumid and "
                                     "album.deleted = 0 and album.folderid = ?");
-            q->Params = {FileMD5, folderId};
+            q->Params = {C.FileMD5, folderId};
             q->Open();
             if (!q->Eof()) {
                 trackId = q->Fields(0)->AsInteger();
@@ -413,9 +413,9 @@ bool TMerge::AddTitleRow(int trackId, int refId, const QString& existingFile, bo
                     QString twin = q->Fields(2)->AsString();
                     if (twin.isEmpty())
                         twin = q->Fields(1)->AsString();
-                    if (OnFileImported)
-                        OnFileImported(file, twin);
-                    AddUserTagsToTrack(trackId, UserTags);
+                    if (C.OnFileImported)
+                        C.OnFileImported(file, twin);
+                    AddUserTagsToTrack(trackId, C.UserTags);
                 }
                 result = false;
                 deleted = true;
@@ -424,24 +424,24 @@ bool TMerge::AddTitleRow(int trackId, int refId, const QString& existingFile, bo
     }
     // Without a twin the file is still a duplicate of the existing title:
     // it is reported, never recorded silently.
-    if ((deletedFromStart || !haveMD5 || result) && report && !noCallbacks && OnFileImported && !existingFile.isEmpty())
-        OnFileImported(file, existingFile);
+    if ((deletedFromStart || !haveMD5 || result) && report && !noCallbacks && C.OnFileImported && !existingFile.isEmpty())
+        C.OnFileImported(file, existingFile);
     if (artistName.trimmed().isEmpty())
-        artistName = UnknownArtistText;
+        artistName = C.UnknownArtistText;
     if (title.trimmed().isEmpty())
         title = FileNamePart(file);
     if (albumName.trimmed().isEmpty())
-        albumName = UnknownAlbumText;
-    const int mode = NameKeyMode();
+        albumName = C.UnknownAlbumText;
+    const int mode = C.NameKeyMode();
     if (artistId == -1)
-        artistId = FindArtistCached(artistName, mode, true, false);
+        artistId = C.FindArtistCached(artistName, mode, true, false);
     if (artistId != -1) {
         QString genre;
         bool force = false, forceSampler = false;
-        GetArtistDefaultGenre(artistId, genre, force, forceSampler);
-        if (FID3Genre.isEmpty() || (force && forceSampler))
+        C.GetArtistDefaultGenre(artistId, genre, force, forceSampler);
+        if (C.FID3Genre.isEmpty() || (force && forceSampler))
             if (!genre.isEmpty())
-                FID3Genre = genre;
+                C.FID3Genre = genre;
     }
     {
         SimilarityGuard guard;
@@ -455,46 +455,46 @@ bool TMerge::AddTitleRow(int trackId, int refId, const QString& existingFile, bo
     if (trackId == -1 || !deleted)
         trackId = GetNewTrackID();
     const double now = DatabaseNow();
-    const double stamp = UseImportCaches ? ImportTime : now;
+    const double stamp = C.UseImportCaches ? C.ImportTime : now;
     auto q = CreateQuery(TQueryMode::Editable);
     q->SQL = QStringLiteral("select * from title where 1 = 0");
     q->Open();
     q->Append();
-    BindTitleValues(*this, *q, trackId, artistId, albumId, title,
-                    imported.isValid() && !imported.isNull() ? imported.toDouble() : ImportTime, stamp, stamp, frequency);
+    BindTitleValues(C, *q, trackId, artistId, albumId, title,
+                    imported.isValid() && !imported.isNull() ? imported.toDouble() : C.ImportTime, stamp, stamp, frequency);
     q->FieldByName(QStringLiteral("iTunesRef"))->SetValue(iTunesRef);
     q->FieldByName(QStringLiteral("iTunesID"))->SetValue(iTunesId);
-    q->FieldByName(QStringLiteral("filename"))->SetValue(KeepFileInPlace ? file : QString());
+    q->FieldByName(QStringLiteral("filename"))->SetValue(C.KeepFileInPlace ? file : QString());
     q->FieldByName(QStringLiteral("sourcefilename"))->SetValue(file);
     q->FieldByName(QStringLiteral("main"))->SetValue(1);
     q->FieldByName(QStringLiteral("deleted"))->SetValue(deleted ? 1 : 0);
     if (refId != -1)
         q->FieldByName(QStringLiteral("refid"))->SetValue(refId);
     q->Post();
-    LastTitleRowID = QueryCount(QStringLiteral("select max(row_id) as anz from title"));
-    AddUserTagsToTrack(trackId, UserTags);
-    AddUserTagsToTrack(trackId, TitleTagsOfUseTrack);
+    C.LastTitleRowID = QueryCount(QStringLiteral("select max(row_id) as anz from title"));
+    AddUserTagsToTrack(trackId, C.UserTags);
+    AddUserTagsToTrack(trackId, C.TitleTagsOfUseTrack);
     if (!deleted && folderId == kTrashFolder)
-        SetModified(true);
-    if (!UseImportCaches && UpdateAlbumTrackCounts)
+        C.SetModified(true);
+    if (!C.UseImportCaches && C.UpdateAlbumTrackCounts)
         trackcounts::UpdateAfterTitle(albumId);
-    LastTitleID = trackId;
+    C.LastTitleID = trackId;
     return result;
 }
 
-void TMerge::WriteAdditionalArtists(int trackId)
+void TMergeImportStep::WriteAdditionalArtists(int trackId)
 {
-    if (FID3MoreArtists.isEmpty())
+    if (C.FID3MoreArtists.isEmpty())
         return;
     ExecuteBound(QStringLiteral("delete from moreartists where preview=1 and TrackID = ?"), {trackId});
     ExecuteBound(QStringLiteral("update moreartists set deleted = 0 where TrackID = ?"), {trackId});
-    const QStringList names = FID3MoreArtists.split(QLatin1Char(','));
-    const QStringList seps = FID3ArtistSeparators.split(QLatin1Char(','));
+    const QStringList names = C.FID3MoreArtists.split(QLatin1Char(','));
+    const QStringList seps = C.FID3ArtistSeparators.split(QLatin1Char(','));
     for (int k = 0; k < names.size(); ++k) {
-        const QString name = ConvertCase(UnquoteString(names.at(k).trimmed()).trimmed());
-        if (name.isEmpty() || name.compare(FID3Artist, Qt::CaseInsensitive) == 0)
+        const QString name = C.ConvertCase(UnquoteString(names.at(k).trimmed()).trimmed());
+        if (name.isEmpty() || name.compare(C.FID3Artist, Qt::CaseInsensitive) == 0)
             continue;
-        const int id = FindArtistCached(name, NameKeyMode(), true, false);
+        const int id = C.FindArtistCached(name, C.NameKeyMode(), true, false);
         const QString sep = k < seps.size() ? UnquoteString(seps.at(k).trimmed()).trimmed() : QString();
         auto q = CreateQuery(TQueryMode::ReadOnly);
         q->SQL = QStringLiteral("insert into MoreArtists (trackid, artistid, attrib, SortID, deleted, preview) values (?, ?, ?, ?, 0, 1)");

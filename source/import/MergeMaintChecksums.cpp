@@ -1,6 +1,8 @@
 // Library maintenance over many titles: recomputing the stored checksums and
 // filling a library with titles drawn at random.
 #include "import/Merge.h"
+#include "import/MergeMaintenance.h"
+#include "import/MergeRenames.h"
 
 #include <QCoreApplication>
 #include <QSet>
@@ -99,7 +101,7 @@ bool LooksLikeMpeg(const QString& path)
     return false;
 }
 
-void ComputeChecksum(TMerge& m, TChecksumJob& job)
+void ComputeChecksum(TMergeContext& m, TChecksumJob& job)
 {
     if (job.done)
         return;
@@ -111,7 +113,7 @@ void ComputeChecksum(TMerge& m, TChecksumJob& job)
 
 // The file the engine's tag access has open is done on the calling thread:
 // its reader may answer from that open file.
-void ComputeChecksums(TMerge& m, std::vector<TChecksumJob>& jobs, size_t from, size_t to, const QString& openFile)
+void ComputeChecksums(TMergeContext& m, std::vector<TChecksumJob>& jobs, size_t from, size_t to, const QString& openFile)
 {
     const unsigned hardware = std::max(1u, std::thread::hardware_concurrency());
     const size_t threads = std::min<size_t>({size_t(hardware), 4, to - from});
@@ -133,7 +135,7 @@ void ComputeChecksums(TMerge& m, std::vector<TChecksumJob>& jobs, size_t from, s
         ComputeChecksum(m, jobs[k]);
 }
 
-void IntermediateCommit(TMerge& m)
+void IntermediateCommit(TMergeContext& m)
 {
     GlobalConnection->CommitTrans();
     if (m.OnIntermediateCommit)
@@ -142,17 +144,17 @@ void IntermediateCommit(TMerge& m)
 
 } // namespace
 
-void TMerge::RecalcMD5(bool all, int& computed, const std::function<void(int position, int count)>& progress, int& failed,
+void TMergeMaintenance::RecalcMD5(bool all, int& computed, const std::function<void(int position, int count)>& progress, int& failed,
                        QStringList* failedPaths)
 {
     TLoweredPriority priority(RegistryReadIntegerDefault(QStringLiteral("Settings"), QStringLiteral("ExecutePriorityClass"),
                                                          BELOW_NORMAL_PRIORITY_CLASS));
     TJobMark job;
-    AbortFlag = 0;
+    C.AbortFlag = 0;
     computed = 0;
     failed = 0;
-    CalcMD5 = true;
-    SetMD5Check(true);
+    C.CalcMD5 = true;
+    C.SetMD5Check(true);
     const QString condition = all ? QString() : QStringLiteral(" and ((md5sum = '') or (md5sum is null))");
     const int total = QueryCount(QStringLiteral(" select count(*) as anz  from title  where main=1    and deleted = 0 ") + condition);
     WriteLog("TMerge", LOG_INFO, QStringLiteral("RecalcMD5: %1 title(s)").arg(total), false);
@@ -186,21 +188,21 @@ void TMerge::RecalcMD5(bool all, int& computed, const std::function<void(int pos
             jobs.push_back(std::move(job));
         }
         q->Close();
-        for (size_t from = 0; from < jobs.size() && AbortFlag == 0; from += kChunkRows) {
+        for (size_t from = 0; from < jobs.size() && C.AbortFlag == 0; from += kChunkRows) {
             const size_t to = std::min(jobs.size(), from + kChunkRows);
             // The first file of the run is done here, so that one-time set-ups
             // of the readers never race.
             if (first) {
-                ComputeChecksum(*this, jobs[from]);
+                ComputeChecksum(C, jobs[from]);
                 for (size_t k = from; k < to; ++k)
                     if (LooksLikeMpeg(jobs[k].path)) {
-                        ComputeChecksum(*this, jobs[k]);
+                        ComputeChecksum(C, jobs[k]);
                         break;
                     }
                 first = false;
             }
-            ComputeChecksums(*this, jobs, from, to, m_tags && !m_tags->FileName.isEmpty() ? m_tags->FileName : QString());
-            for (size_t k = from; k < to && AbortFlag == 0; ++k) {
+            ComputeChecksums(C, jobs, from, to, C.m_tags && !C.m_tags->FileName.isEmpty() ? C.m_tags->FileName : QString());
+            for (size_t k = from; k < to && C.AbortFlag == 0; ++k) {
                 TChecksumJob& job = jobs[k];
                 ++i;
                 if (progress)
@@ -226,25 +228,25 @@ void TMerge::RecalcMD5(bool all, int& computed, const std::function<void(int pos
                 update->Params = {md5, job.rowId};
                 update->ExecSQL();
                 if (++writes % 500 == 0) {
-                    IntermediateCommit(*this);
+                    IntermediateCommit(C);
                     committed = true;
                 }
             }
         }
-        if (rows < kBatchRows || AbortFlag != 0)
+        if (rows < kBatchRows || C.AbortFlag != 0)
             break;
     }
     GlobalConnection->Execute(QStringLiteral("update title set md5sum = null where md5sum = 'x'"));
     if (committed)
-        IntermediateCommit(*this);
+        IntermediateCommit(C);
     WriteLog("TMerge", LOG_INFO, QStringLiteral("RecalcMD5 done: %1 computed, %2 failed").arg(computed).arg(failed), false);
 }
 
-int TMerge::CreateRandomLibrary(const QList<int>& titleIds, int count, int maxMinutes, int maxMB, const QString& name,
+int TMergeMaintenance::CreateRandomLibrary(const QList<int>& titleIds, int count, int maxMinutes, int maxMB, const QString& name,
                                 bool clear)
 {
-    AbortFlag = 0;
-    const quint64 seed = RandomSeed != 0 ? RandomSeed
+    C.AbortFlag = 0;
+    const quint64 seed = C.RandomSeed != 0 ? C.RandomSeed
                                          : quint64(std::chrono::system_clock::now().time_since_epoch().count());
     std::mt19937_64 random(seed);
     // Only current titles can join a library: an id without one would leave
@@ -305,21 +307,21 @@ int TMerge::CreateRandomLibrary(const QList<int>& titleIds, int count, int maxMi
     int toDraw = count > 0 ? count : int(pool.size());
     const double maxDays = maxMinutes / 1440.0;
     const double oneSecond = 1.0 / 86400.0;
-    while (toDraw > 0 && !pool.isEmpty() && AbortFlag == 0 && !(maxMB > 0 && sizeTotal >= maxMB)) {
-        if (OnProgress)
-            OnProgress(added, toDraw);
+    while (toDraw > 0 && !pool.isEmpty() && C.AbortFlag == 0 && !(maxMB > 0 && sizeTotal >= maxMB)) {
+        if (C.OnProgress)
+            C.OnProgress(added, toDraw);
         if (toDraw % 100 == 0)
-            IntermediateCommit(*this);
+            IntermediateCommit(C);
         const int index = int(std::uniform_int_distribution<qsizetype>(0, pool.size() - 1)(random));
         const int trackId = pool.at(index);
         double size = 0, duration = 0;
         bool fits = true;
         if (maxMB > 0) {
-            size = GetTitleSizeMB(trackId);
+            size = C.GetTitleSizeMB(trackId);
             fits = sizeTotal + size <= maxMB;
         }
         if (fits && maxMinutes > 0) {
-            duration = GetTitleDuration(trackId);
+            duration = C.GetTitleDuration(trackId);
             fits = durationTotal + duration + oneSecond <= maxDays;
         }
         if (!fits) {
@@ -334,9 +336,9 @@ int TMerge::CreateRandomLibrary(const QList<int>& titleIds, int count, int maxMi
         ++added;
         --toDraw;
     }
-    IntermediateCommit(*this);
-    if (OnProgress)
-        OnProgress(-1, -1);
+    IntermediateCommit(C);
+    if (C.OnProgress)
+        C.OnProgress(-1, -1);
     WriteLog("TMerge", LOG_INFO, QStringLiteral("CreateRandomLibrary: %1 title(s) added to %2").arg(added).arg(tagId), false);
     return tagId;
 }

@@ -3,6 +3,8 @@
 // them within the folder tree. Albums change through the album operations,
 // so the commit moves their files and a rollback restores the old state.
 #include "import/Merge.h"
+#include "import/MergeMaintenance.h"
+#include "import/MergeRenames.h"
 #include "import/MergeLikeLiteral.h"
 #include "import/MergeRenameCommon.h"
 
@@ -37,7 +39,7 @@ struct ExactNames {
 // Commits the nested level every 500 steps and once more at the end when it
 // did so; each commit is announced, since undo covers only what follows.
 struct BatchCommits {
-    TMerge& m;
+    TMergeContext& m;
     int steps = 0;
     bool committed = false;
     void step()
@@ -62,9 +64,9 @@ struct BatchCommits {
 // The album operations report their own progress; the folder operation
 // reports over all albums instead and puts the handler back in every case.
 struct DetachedProgress {
-    TMerge& m;
+    TMergeContext& m;
     std::function<void(int, int)> saved;
-    explicit DetachedProgress(TMerge& engine) : m(engine), saved(engine.OnProgress) { m.OnProgress = nullptr; }
+    explicit DetachedProgress(TMergeContext& engine) : m(engine), saved(engine.OnProgress) { m.OnProgress = nullptr; }
     ~DetachedProgress()
     {
         m.OnProgress = saved;
@@ -208,7 +210,12 @@ struct FolderTree {
 
 } // namespace
 
-void TMerge::ReassignFolder(int sourceFolderId, int targetFolderId, const QString& albumIds)
+TMergeMaintenance::TMergeMaintenance(TMergeContext& context, TMergeRenames& renames)
+    : C(context), m_renames(renames)
+{
+}
+
+void TMergeMaintenance::ReassignFolder(int sourceFolderId, int targetFolderId, const QString& albumIds)
 {
     WriteLog("TMerge", LOG_INFO, QStringLiteral("ReassignFolder(%1, %2, %3)").arg(sourceFolderId).arg(targetFolderId).arg(albumIds), false);
     if (sourceFolderId == targetFolderId)
@@ -223,12 +230,12 @@ void TMerge::ReassignFolder(int sourceFolderId, int targetFolderId, const QStrin
     // would vanish from the library with it.
     if (!FolderExists(targetFolderId))
         throw EMelomark(QStringLiteral("folder %1 not found").arg(targetFolderId));
-    FileMD5.clear();
+    C.FileMD5.clear();
     ExactNames exact;
-    Restore<bool> counts(UpdateAlbumTrackCounts);
-    UpdateAlbumTrackCounts = false;
-    DetachedProgress progress(*this);
-    BatchCommits commits{*this};
+    Restore<bool> counts(C.UpdateAlbumTrackCounts);
+    C.UpdateAlbumTrackCounts = false;
+    DetachedProgress progress(C);
+    BatchCommits commits{C};
 
     auto q = CreateQuery(TQueryMode::ReadOnly);
     q->SQL = QStringLiteral(" select distinct artistid, albumid, albumname, sampler  from album  where deleted = 0    and folderid = %1   ")
@@ -255,23 +262,23 @@ void TMerge::ReassignFolder(int sourceFolderId, int targetFolderId, const QStrin
             albumIdList << QString::number(r.album);
         if (!handled.contains(r.album)) {
             handled.insert(r.album);
-            ReassignAlbum(r.artist, r.album, -1, -1, targetFolderId, r.sampler, targetIsSampler);
+            m_renames.ReassignAlbum(r.artist, r.album, -1, -1, targetFolderId, r.sampler, targetIsSampler);
         }
         commits.step();
         progress.report(i + 1, total);
     }
 
-    KeepIdsWithMetadata(0, artistIds);
-    KeepIdsWithMetadata(1, albumIdList);
+    C.KeepIdsWithMetadata(0, artistIds);
+    C.KeepIdsWithMetadata(1, albumIdList);
     const int metaTotal = int(artistIds.size() + albumIdList.size());
     int position = 0;
     for (const QString& id : artistIds) {
-        ChangeArtistMetaData(id.toInt(), id.toInt());
+        m_renames.ChangeArtistMetaData(id.toInt(), id.toInt());
         progress.report(++position, metaTotal);
         commits.step();
     }
     for (const QString& id : albumIdList) {
-        ChangeAlbumMetaData(id.toInt(), id.toInt());
+        m_renames.ChangeAlbumMetaData(id.toInt(), id.toInt());
         progress.report(++position, metaTotal);
         commits.step();
     }
@@ -283,12 +290,12 @@ void TMerge::ReassignFolder(int sourceFolderId, int targetFolderId, const QStrin
     commits.finish();
 }
 
-int TMerge::RenameFolder(int folderId, const QString& newNameIn, bool forcePreview)
+int TMergeMaintenance::RenameFolder(int folderId, const QString& newNameIn, bool forcePreview)
 {
     const QString newName = newNameIn.trimmed();
     WriteLog("TMerge", LOG_INFO, QStringLiteral("RenameFolder(%1, %2, %3)").arg(QString::number(folderId), newName, QString::number(forcePreview ? -1 : 0)), false);
     CheckFolderName(newName);
-    FileMD5.clear();
+    C.FileMD5.clear();
     if (QueryCount(QStringLiteral("select count(*) as anz from folders where folderid = %1 and deleted = 0").arg(folderId)) == 0)
         throw EMelomark(QStringLiteral("folder %1 not found").arg(folderId));
 
@@ -330,8 +337,8 @@ int TMerge::RenameFolder(int folderId, const QString& newNameIn, bool forcePrevi
     c->Post();
 
     ExactNames exact;
-    DetachedProgress progress(*this);
-    BatchCommits commits{*this};
+    DetachedProgress progress(C);
+    BatchCommits commits{C};
     auto a = CreateQuery(TQueryMode::ReadOnly);
     a->SQL = QStringLiteral(" select distinct folderid, artistid, albumid, albumname, sampler  from album  where preview = 0 "
                             "   and deleted = 0    and main = 1    and (folderid = %1 or folderid in "
@@ -355,21 +362,21 @@ int TMerge::RenameFolder(int folderId, const QString& newNameIn, bool forcePrevi
             artistIds << QString::number(r.artist);
         if (!albumIds.contains(QString::number(r.album)))
             albumIds << QString::number(r.album);
-        RenameAlbum(r.sampler ? QVariant() : QVariant(r.artist), r.album, r.folder, r.name, r.sampler, true, forcePreview, false);
+        m_renames.RenameAlbum(r.sampler ? QVariant() : QVariant(r.artist), r.album, r.folder, r.name, r.sampler, true, forcePreview, false);
         commits.step();
         progress.report(i + 1, int(rows.size()));
     }
-    KeepIdsWithMetadata(0, artistIds);
-    KeepIdsWithMetadata(1, albumIds);
+    C.KeepIdsWithMetadata(0, artistIds);
+    C.KeepIdsWithMetadata(1, albumIds);
     const int metaTotal = int(artistIds.size() + albumIds.size());
     int position = 0;
     for (const QString& id : artistIds) {
-        ChangeArtistMetaData(id.toInt(), id.toInt());
+        m_renames.ChangeArtistMetaData(id.toInt(), id.toInt());
         progress.report(++position, metaTotal);
         commits.step();
     }
     for (const QString& id : albumIds) {
-        ChangeAlbumMetaData(id.toInt(), id.toInt());
+        m_renames.ChangeAlbumMetaData(id.toInt(), id.toInt());
         progress.report(++position, metaTotal);
         commits.step();
     }
@@ -378,10 +385,10 @@ int TMerge::RenameFolder(int folderId, const QString& newNameIn, bool forcePrevi
     return folderId;
 }
 
-void TMerge::MoveFolder(int folderId, int targetFolderId, int mode)
+void TMergeMaintenance::MoveFolder(int folderId, int targetFolderId, int mode)
 {
     WriteLog("TMerge", LOG_INFO, QStringLiteral("MoveFolder(%1, %2, %3)").arg(folderId).arg(targetFolderId).arg(mode), false);
-    DetachedProgress progress(*this);
+    DetachedProgress progress(C);
     if (mode < -1 || mode > 1)
         throw EMelomark(QStringLiteral("Invalid mode"));
     FolderTree tree;
@@ -470,9 +477,9 @@ void TMerge::MoveFolder(int folderId, int targetFolderId, int mode)
         for (; !a->Eof(); a->Next())
             albums << a->Fields(0)->AsInteger();
         a->Close();
-        BatchCommits commits{*this};
+        BatchCommits commits{C};
         for (int i = 0; i < albums.size(); ++i) {
-            CopyAlbumToPreview(albums.at(i));
+            C.CopyAlbumToPreview(albums.at(i));
             progress.report(i + 1, int(albums.size()));
             commits.step();
         }

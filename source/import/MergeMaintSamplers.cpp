@@ -2,6 +2,8 @@
 // share a name are candidates for one compilation; the reviewed result moves
 // them into a compilation folder as previews.
 #include "import/Merge.h"
+#include "import/MergeMaintenance.h"
+#include "import/MergeRenames.h"
 #include "import/MergeLikeLiteral.h"
 #include "import/MergeRenameCommon.h"
 
@@ -26,10 +28,10 @@ namespace {
 // The run reports through the caller's handlers; the album operations it
 // calls must not, so both handlers are taken off and put back in every case.
 struct DetachedHandlers {
-    TMerge& m;
+    TMergeContext& m;
     std::function<void(int, int)> progress;
     std::function<void(const QString&)> status;
-    explicit DetachedHandlers(TMerge& engine) : m(engine), progress(engine.OnProgress), status(engine.OnStatus)
+    explicit DetachedHandlers(TMergeContext& engine) : m(engine), progress(engine.OnProgress), status(engine.OnStatus)
     {
         m.OnProgress = nullptr;
         m.OnStatus = nullptr;
@@ -56,11 +58,11 @@ int RoundHalfEven(double v) { return int(std::nearbyint(v)); }
 
 } // namespace
 
-std::unique_ptr<TAutoSearchSamplerDetailList> TMerge::FindDuplicateAlbumNames(int minCount, int minLength, int maxTracks,
+std::unique_ptr<TAutoSearchSamplerDetailList> TMergeMaintenance::FindDuplicateAlbumNames(int minCount, int minLength, int maxTracks,
                                                                              int folderId)
 {
-    AbortFlag = 0;
-    DetachedHandlers handlers(*this);
+    C.AbortFlag = 0;
+    DetachedHandlers handlers(C);
     WriteLog("TMerge", LOG_INFO,
              QStringLiteral("FindDuplicateAlbumNames(%1, %2, %3, %4)").arg(minCount).arg(minLength).arg(maxTracks).arg(folderId), false);
     auto result = std::make_unique<TAutoSearchSamplerDetailList>();
@@ -69,7 +71,7 @@ std::unique_ptr<TAutoSearchSamplerDetailList> TMerge::FindDuplicateAlbumNames(in
     auto take = [&](const QString& name) {
         if (name.size() < minLength)
             return;
-        if (AlbumStopwords() && AlbumStopwords()->Has(name))
+        if (C.AlbumStopwords() && C.AlbumStopwords()->Has(name))
             return;
         names << name;
     };
@@ -99,7 +101,7 @@ std::unique_ptr<TAutoSearchSamplerDetailList> TMerge::FindDuplicateAlbumNames(in
     auto q = CreateQuery(TQueryMode::ReadOnly);
     q->SQL = QStringLiteral(" select albumid, folderid, artistid, AlbumName, trackcount  from album  where AlbumNameCI like ? "
                             "ESCAPE '!'    and main=1    and deleted = 0    and sampler = 0 ");
-    for (int i = 0; i < names.size() && AbortFlag == 0; ++i) {
+    for (int i = 0; i < names.size() && C.AbortFlag == 0; ++i) {
         q->Params = {LikeLiteral(names.at(i))};
         q->Open();
         const int rows = q->RecordCount();
@@ -121,7 +123,7 @@ std::unique_ptr<TAutoSearchSamplerDetailList> TMerge::FindDuplicateAlbumNames(in
     return result;
 }
 
-void TMerge::ApplySamplerSearchResults(int targetFolderId, TAutoSearchSamplerDetailList& results)
+void TMergeMaintenance::ApplySamplerSearchResults(int targetFolderId, TAutoSearchSamplerDetailList& results)
 {
     WriteLog("TMerge", LOG_INFO, QStringLiteral("ApplySamplerSearchResults(%1, %2 item(s))").arg(targetFolderId).arg(results.Count()), false);
     // Raises for a folder that does not exist as well, before anything changes.
@@ -130,8 +132,8 @@ void TMerge::ApplySamplerSearchResults(int targetFolderId, TAutoSearchSamplerDet
     // The flag lookup also answers for a deleted folder, which must not receive albums.
     if (!FolderExists(targetFolderId))
         throw EMelomark(QStringLiteral("folder %1 not found").arg(targetFolderId));
-    AbortFlag = 0;
-    DetachedHandlers handlers(*this);
+    C.AbortFlag = 0;
+    DetachedHandlers handlers(C);
     const double factor = GetActiveSimilarityFactor();
     SetActiveSimilarityFactor(1.0);
     struct RestoreFactor {
@@ -144,18 +146,18 @@ void TMerge::ApplySamplerSearchResults(int targetFolderId, TAutoSearchSamplerDet
         GlobalConnection->CommitTrans();
         GlobalConnection->BeginTrans();
         intermediate = true;
-        if (OnIntermediateCommit)
-            OnIntermediateCommit();
+        if (C.OnIntermediateCommit)
+            C.OnIntermediateCommit();
     };
     const int maximum = 50 * results.Count();
     int base = 0, moves = 0;
-    for (int i = 0; i < results.Count() && AbortFlag == 0; ++i) {
+    for (int i = 0; i < results.Count() && C.AbortFlag == 0; ++i) {
         if ((i + 1) % 150 == 0)
             commitAndBegin();
         TAutoSearchSamplerItem* item = results.GetItem(i);
         if (item->DeleteAll) {
             for (int j = 0; j < item->Albums.Count(); ++j)
-                DeleteAlbum(item->Albums.GetItem(j)->AlbumId);
+                C.DeleteAlbum(item->Albums.GetItem(j)->AlbumId);
             continue;
         }
         const int n = item->Albums.Count();
@@ -165,20 +167,20 @@ void TMerge::ApplySamplerSearchResults(int targetFolderId, TAutoSearchSamplerDet
             TSamplerAlbumItem* album = item->Albums.GetItem(j - 1);
             for (int t = 0; t < album->Tracks.Count(); ++t)
                 if (album->Tracks.GetItem(t)->Delete)
-                    DeleteTitle(album->Tracks.GetItem(t)->TrackID, true);
+                    C.DeleteTitle(album->Tracks.GetItem(t)->TrackID, true);
             if (album->Delete) {
-                DeleteAlbum(album->AlbumId);
+                C.DeleteAlbum(album->AlbumId);
             } else if (album->Selected && item->Selected) {
-                ReassignAlbum(album->ArtistId, album->AlbumId, -1, -1, targetFolderId, false, true);
+                m_renames.ReassignAlbum(album->ArtistId, album->AlbumId, -1, -1, targetFolderId, false, true);
                 if (firstTarget == -1)
-                    firstTarget = ResultAlbumID;
+                    firstTarget = C.ResultAlbumID;
                 if (++moves % 1000 == 0)
                     commitAndBegin();
             }
         }
         base += 50;
         if (firstTarget != -1 && item->AlbumName != item->FoundAlbumName)
-            RenameAlbum(QVariant(), firstTarget, targetFolderId, item->AlbumName, true, true, false, false);
+            m_renames.RenameAlbum(QVariant(), firstTarget, targetFolderId, item->AlbumName, true, true, false, false);
     }
 
     for (int i = 0; i < results.Count(); ++i) {
@@ -190,7 +192,7 @@ void TMerge::ApplySamplerSearchResults(int targetFolderId, TAutoSearchSamplerDet
             if (!album->Selected || album->Delete || album->ArtistName == album->FoundArtistName)
                 continue;
             try {
-                RenameArtist(album->ArtistId, -1, album->ArtistName, true);
+                m_renames.RenameArtist(album->ArtistId, -1, album->ArtistName, true);
             } catch (const std::exception& e) {
                 LogException("TMerge", QStringLiteral("ApplySamplerSearchResults: artist %1").arg(album->ArtistId), &e);
             }

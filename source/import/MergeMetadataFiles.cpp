@@ -18,7 +18,7 @@ bool Given(const QVariant& v) { return v.isValid() && !v.isNull() && !v.toString
 
 } // namespace
 
-int TMerge::AppendPlaylistToMetadata(int dataType, const QVariant& artistId, const QVariant& albumId, const QString& path,
+int TMergeContext::AppendPlaylistToMetadata(int dataType, const QVariant& artistId, const QVariant& albumId, const QString& path,
                                      bool registerCopy, bool deleted, bool duplicate, bool committed)
 {
     const bool playlist = IsPlaylistFile(path);

@@ -2,6 +2,8 @@
 // disc number and count in their columns. These operations keep names and
 // numbers of one album's discs in step.
 #include "import/Merge.h"
+#include "import/MergeMaintenance.h"
+#include "import/MergeRenames.h"
 #include "import/MergeLikeLiteral.h"
 
 #include "core/LibraryEvents.h"
@@ -24,25 +26,25 @@ namespace {
 // The disc part of an album name when it is one, else empty.
 QString DiscPartOf(const QString& name)
 {
-    const QString d = TMerge::GetDiscSuffix(name, true);
-    return TMerge::IsDiscToken(d) ? d : QString();
+    const QString d = TMergeContext::GetDiscSuffix(name, true);
+    return TMergeContext::IsDiscToken(d) ? d : QString();
 }
 
 QString CanonicalDiscPart(int number, const QString& presentPart)
 {
-    return DiscIDToken() + QLatin1Char(' ') + QString::number(number) + TMerge::GetDiscSubtitle(presentPart);
+    return DiscIDToken() + QLatin1Char(' ') + QString::number(number) + TMergeContext::GetDiscSubtitle(presentPart);
 }
 
 struct TCallbackPause {
-    TMerge& m;
-    decltype(TMerge::OnStatus) status;
-    decltype(TMerge::OnFolder) folder;
-    decltype(TMerge::OnFile) file;
-    decltype(TMerge::OnTitleImported) titleImported;
-    decltype(TMerge::OnImportError) importError;
-    decltype(TMerge::OnProgress) progress;
-    decltype(TMerge::OnTimeUpdate) timeUpdate;
-    explicit TCallbackPause(TMerge& e)
+    TMergeContext& m;
+    decltype(TMergeContext::OnStatus) status;
+    decltype(TMergeContext::OnFolder) folder;
+    decltype(TMergeContext::OnFile) file;
+    decltype(TMergeContext::OnTitleImported) titleImported;
+    decltype(TMergeContext::OnImportError) importError;
+    decltype(TMergeContext::OnProgress) progress;
+    decltype(TMergeContext::OnTimeUpdate) timeUpdate;
+    explicit TCallbackPause(TMergeContext& e)
         : m(e), status(std::move(e.OnStatus)), folder(std::move(e.OnFolder)), file(std::move(e.OnFile)),
           titleImported(std::move(e.OnTitleImported)), importError(std::move(e.OnImportError)),
           progress(std::move(e.OnProgress)), timeUpdate(std::move(e.OnTimeUpdate))
@@ -71,9 +73,9 @@ struct TCallbackPause {
 
 } // namespace
 
-void TMerge::NormalizeDiscNumbers(bool onlyPreview, bool commitInBetween)
+void TMergeMaintenance::NormalizeDiscNumbers(bool onlyPreview, bool commitInBetween)
 {
-    TCallbackPause pause(*this);
+    TCallbackPause pause(C);
     const QString token = DiscIDToken();
     const QString tokenPattern = QStringLiteral("%(") + LikeLiteral(token.toUpper()) + QStringLiteral(" %)");
     auto q = CreateQuery(TQueryMode::ReadOnly);
@@ -99,7 +101,7 @@ void TMerge::NormalizeDiscNumbers(bool onlyPreview, bool commitInBetween)
     auto close = [&] {
         if (!open)
             return;
-        if (!consistent || allOnes || AlbumExists(group.base, group.artist, QString()))
+        if (!consistent || allOnes || C.AlbumExists(group.base, group.artist, QString()))
             queue.insert(QStringLiteral("%1\t%2\t%3").arg(group.folder).arg(group.artist).arg(group.base.toUpper()), group);
     };
     for (; !q->Eof(); q->Next()) {
@@ -190,7 +192,7 @@ void TMerge::NormalizeDiscNumbers(bool onlyPreview, bool commitInBetween)
             if (preview) {
                 setNumbers = oldCount != discs || oldNumber != disc;
             } else if (!(oldCount != 0 && oldCount == discs && oldNumber == disc && part == newPart)) {
-                CopyAlbumToPreview(ids.at(j));
+                C.CopyAlbumToPreview(ids.at(j));
                 setNumbers = true;
                 posted = true;
             }
@@ -202,7 +204,7 @@ void TMerge::NormalizeDiscNumbers(bool onlyPreview, bool commitInBetween)
                                               .arg(ids.at(j)));
             if (newPart != part) {
                 const QString newName = newPart.isEmpty() ? g.base : g.base + QStringLiteral(" (") + newPart + QLatin1Char(')');
-                RenameAlbum(artistId, ids.at(j), g.folder, newName, g.artist == -1, true, false, false);
+                m_renames.RenameAlbum(artistId, ids.at(j), g.folder, newName, g.artist == -1, true, false, false);
             }
         }
         if (pause.timeUpdate) {
@@ -240,9 +242,9 @@ void TMerge::NormalizeDiscNumbers(bool onlyPreview, bool commitInBetween)
         LibraryEvents().PreviewAlbums();
 }
 
-void TMerge::ApplyDiscIDToken(const QString& newToken)
+void TMergeMaintenance::ApplyDiscIDToken(const QString& newToken)
 {
-    TCallbackPause pause(*this);
+    TCallbackPause pause(C);
     const QString token = DiscIDToken();
     auto q = CreateQuery(TQueryMode::ReadOnly);
     q->SQL = QStringLiteral("select albumid from album where albumname like ? escape '!' and main=1 and deleted=0");
@@ -266,7 +268,7 @@ void TMerge::ApplyDiscIDToken(const QString& newToken)
         if (bracket > 0 && !DiscPartOf(name).isEmpty() &&
             name.mid(bracket + 1, token.size()).compare(token, Qt::CaseInsensitive) == 0) {
             const QString renamed = name.left(bracket + 1) + newToken + name.mid(bracket + 1 + token.size());
-            RenameAlbum(r->Fields(1)->AsInteger(), ids.at(i), r->Fields(3)->AsInteger(), renamed, r->Fields(4)->AsBoolean(),
+            m_renames.RenameAlbum(r->Fields(1)->AsInteger(), ids.at(i), r->Fields(3)->AsInteger(), renamed, r->Fields(4)->AsBoolean(),
                         false, false, false);
         }
     }
@@ -276,9 +278,9 @@ void TMerge::ApplyDiscIDToken(const QString& newToken)
     GlobalConnection->Execute(QStringLiteral("REINDEX ALBUM"));
 }
 
-void TMerge::DetectMultiDiscAlbums()
+void TMergeMaintenance::DetectMultiDiscAlbums()
 {
-    TCallbackPause pause(*this);
+    TCallbackPause pause(C);
     auto q = CreateQuery(TQueryMode::ReadOnly);
     q->SQL = QStringLiteral("select distinct albumid from album where main=1 and deleted = 0 and preview = 0 "
                             "and ((discnumber > 1) or (disccount > 1) or (albumname like ? escape '!'))");
@@ -290,7 +292,7 @@ void TMerge::DetectMultiDiscAlbums()
     for (int i = 0; i < ids.size(); ++i) {
         if (pause.progress)
             pause.progress(i, int(ids.size()));
-        CopyAlbumToPreview(ids.at(i));
+        C.CopyAlbumToPreview(ids.at(i));
     }
 }
 
@@ -327,19 +329,19 @@ void SetTrackNumberByPreview(int trackId, int number)
 
 } // namespace
 
-void TMerge::JoinMultiDiscAlbum(int folderId, int artistId, const QString& name, bool recount, bool sequential,
+void TMergeMaintenance::JoinMultiDiscAlbum(int folderId, int artistId, const QString& name, bool recount, bool sequential,
                                 const std::function<void(int position, int count)>& progress)
 {
-    AbortFlag = 0;
+    C.AbortFlag = 0;
     const QString part = GetDiscSuffix(name, true);
-    const QString subtitle = IsDiscToken(part) ? GetColonSuffix(part) : QString();
+    const QString subtitle = IsDiscToken(part) ? C.GetColonSuffix(part) : QString();
     const QString base = GetAlbumNameWithoutDisc(name);
     const QString target = base + subtitle;
     const bool compilation = artistId == -1;
     const QString artistCond = compilation ? QStringLiteral(" and (sampler=1) ")
                                            : QStringLiteral(" and artistid = %1 and (sampler = 0) ").arg(artistId);
-    DeleteSecondaryRows(QStringLiteral("Album"), QStringLiteral("AlbumNameCI"), artistCond, folderId, GetNameCI(target));
-    const int targetId = GetAlbumID(target, artistId, folderId, QString(), NameKeyMode(), compilation, true, false, 0, 0);
+    m_renames.DeleteSecondaryRows(QStringLiteral("Album"), QStringLiteral("AlbumNameCI"), artistCond, folderId, GetNameCI(target));
+    const int targetId = GetAlbumID(target, artistId, folderId, QString(), C.NameKeyMode(), compilation, true, false, 0, 0);
     auto q = CreateQuery(TQueryMode::ReadOnly);
     q->SQL = QStringLiteral("select album.albumid, title.trackid, title.tracknumber from title, album where album.folderid = %1 "
                             "and (album.AlbumNameCI like ? escape '!' or album.albumid = %2)%3 and album.main=1 "
@@ -360,7 +362,7 @@ void TMerge::JoinMultiDiscAlbum(int folderId, int artistId, const QString& name,
     QList<int> albums;
     int current = rows.isEmpty() ? -1 : rows.first().album;
     int offset = 0, last = 0;
-    for (int k = 1; k <= rows.size() && !AbortFlag; ++k) {
+    for (int k = 1; k <= rows.size() && !C.AbortFlag; ++k) {
         const Row& r = rows.at(k - 1);
         if (progress)
             progress(k, int(rows.size()));
@@ -383,7 +385,7 @@ void TMerge::JoinMultiDiscAlbum(int folderId, int artistId, const QString& name,
         albums.append(current);
     for (int album : albums)
         if (album != targetId)
-            ReassignAlbum(artistId, album, artistId, targetId, folderId, compilation, compilation);
+            m_renames.ReassignAlbum(artistId, album, artistId, targetId, folderId, compilation, compilation);
     if (recount) {
         for (int album : albums)
             UpdateAlbumTrackCount(album, artistId, folderId);

@@ -27,17 +27,17 @@
 
 #include <cmath>
 
-QString TMerge::AlbumNameCollationKey(const QString& name) { return ::AlbumNameCollationKey(name); }
-QString TMerge::GetAlbumNameWithoutDisc(const QString& name) { return ::GetAlbumNameWithoutDisc(name); }
-QString TMerge::GetDiscSuffix(const QString& name, bool u) { return ::GetDiscSuffix(name, u); }
-int TMerge::FindDiscPartStart(const QString& text, bool u) { return ::FindDiscPartStart(text, u); }
-QString TMerge::GetDiscSubtitle(const QString& discPart) { return ::GetDiscSubtitle(discPart); }
-int TMerge::ParseDiscNumberText(const QString& discPart) { return ::ParseDiscNumberText(discPart); }
-int TMerge::GetDiscNumberFromText(const QString& discPart) { return ::GetDiscNumberFromText(discPart); }
-int TMerge::GetDiscCountFromText(const QString& discPart) { return ::GetDiscCountFromText(discPart); }
-bool TMerge::IsDiscToken(const QString& text) { return ::IsDiscToken(text); }
+QString TMergeContext::AlbumNameCollationKey(const QString& name) { return ::AlbumNameCollationKey(name); }
+QString TMergeContext::GetAlbumNameWithoutDisc(const QString& name) { return ::GetAlbumNameWithoutDisc(name); }
+QString TMergeContext::GetDiscSuffix(const QString& name, bool u) { return ::GetDiscSuffix(name, u); }
+int TMergeContext::FindDiscPartStart(const QString& text, bool u) { return ::FindDiscPartStart(text, u); }
+QString TMergeContext::GetDiscSubtitle(const QString& discPart) { return ::GetDiscSubtitle(discPart); }
+int TMergeContext::ParseDiscNumberText(const QString& discPart) { return ::ParseDiscNumberText(discPart); }
+int TMergeContext::GetDiscNumberFromText(const QString& discPart) { return ::GetDiscNumberFromText(discPart); }
+int TMergeContext::GetDiscCountFromText(const QString& discPart) { return ::GetDiscCountFromText(discPart); }
+bool TMergeContext::IsDiscToken(const QString& text) { return ::IsDiscToken(text); }
 
-QString TMerge::GetColonSuffix(const QString& name)
+QString TMergeContext::GetColonSuffix(const QString& name)
 {
     const int len = int(name.size());
     int i = len - 1;
@@ -69,7 +69,7 @@ QString ResolveAlbumArtist(int mode, bool compilation, const QString& album, con
     case 3:
         return composer.trimmed();
     case 4:
-        return TMerge::FirstLine(comment).trimmed();
+        return TMergeContext::FirstLine(comment).trimmed();
     case 5:
         return artist.trimmed();
     default:
@@ -92,21 +92,21 @@ std::unique_ptr<TDebugAdoQuery> OpenRead(const QString& sql, const QVariantList&
 
 } // namespace
 
-void TMerge::ResolveAlbumArtistCompilation(const QString& album, const QString& artist, QString& albumArtist,
+void TMergeContext::ResolveAlbumArtistCompilation(const QString& album, const QString& artist, QString& albumArtist,
                                            const QString& comment, const QString& composer)
 {
     TSettings* s = Settings();
     albumArtist = ResolveAlbumArtist(s ? s->AlbumArtistHandlingForCompilation : 0, true, album, artist, comment, composer);
 }
 
-void TMerge::ResolveAlbumArtistAlbum(const QString& album, const QString& artist, QString& albumArtist,
+void TMergeContext::ResolveAlbumArtistAlbum(const QString& album, const QString& artist, QString& albumArtist,
                                      const QString& comment, const QString& composer)
 {
     TSettings* s = Settings();
     albumArtist = ResolveAlbumArtist(s ? s->AlbumArtistHandlingForAlbums : 0, false, album, artist, comment, composer);
 }
 
-QString TMerge::FirstLine(const QString& text)
+QString TMergeContext::FirstLine(const QString& text)
 {
     if (text.isEmpty())
         return QString();
@@ -119,7 +119,7 @@ QString TMerge::FirstLine(const QString& text)
     return end < 0 ? text : text.left(end);
 }
 
-void TMerge::GetTitleProperty(int trackId, const QString& column, QVariant& value)
+void TMergeContext::GetTitleProperty(int trackId, const QString& column, QVariant& value)
 {
     WriteLog("TMerge", LOG_DEBUG, QStringLiteral("GetTitleProperty(%1, %2)").arg(trackId).arg(column));
     try {
@@ -138,7 +138,7 @@ void TMerge::GetTitleProperty(int trackId, const QString& column, QVariant& valu
     }
 }
 
-double TMerge::GetTitleSizeMB(int trackId)
+double TMergeContext::GetTitleSizeMB(int trackId)
 {
     auto q = OpenRead(QStringLiteral(" Select filesize  from title  where trackid = ?   and main=1    and deleted = 0"), {trackId});
     if (q->Eof())
@@ -148,13 +148,13 @@ double TMerge::GetTitleSizeMB(int trackId)
     return double(rounded) / 1024.0 / 1024.0;
 }
 
-double TMerge::GetTitleDuration(int trackId)
+double TMergeContext::GetTitleDuration(int trackId)
 {
     auto q = OpenRead(QStringLiteral(" Select duration  from title  where trackid = ?   and main=1    and deleted = 0"), {trackId});
     return q->Eof() ? 0 : q->Fields(0)->AsFloat();
 }
 
-int TMerge::CountTitlesByFileName(const QString& path)
+int TMergeContext::CountTitlesByFileName(const QString& path)
 {
     auto q = OpenRead(QStringLiteral("select count(*) as anz from title  where  (       (filename = ? collate unicode_ci) "
                                      "   OR (sourcefilename = ? collate unicode_ci)) and  main=1 and deleted = 0"),
@@ -162,12 +162,12 @@ int TMerge::CountTitlesByFileName(const QString& path)
     return q->Eof() ? 0 : q->Fields(0)->AsInteger();
 }
 
-int TMerge::GetCommitFailedCount()
+int TMergeContext::GetCommitFailedCount()
 {
     return QueryCount(QStringLiteral("select count(distinct trackid) as anz from title where commitfailed=1"));
 }
 
-QString TMerge::GetFolderPath(int folderId)
+QString TMergeContext::GetFolderPath(int folderId)
 {
     TSettings* s = Settings();
     const int maxLen = s ? qBound(20, s->MaxDirLen, 243) : 70;
@@ -191,7 +191,7 @@ QString TMerge::GetFolderPath(int folderId)
     return path;
 }
 
-QString TMerge::GetLibraryFolderPath(int folderId) const
+QString TMergeContext::GetLibraryFolderPath(int folderId) const
 {
     QString base = CommitTargetFolder;
     if (base.isEmpty() || base == QLatin1String("/"))
@@ -202,7 +202,7 @@ QString TMerge::GetLibraryFolderPath(int folderId) const
     return sub.isEmpty() ? base : base + sub;
 }
 
-QString TMerge::LargeFileMD5(const QString& path)
+QString TMergeContext::LargeFileMD5(const QString& path)
 {
     constexpr qint64 kPart = 4 * 1024 * 1024;
     QFile f(path);
@@ -223,7 +223,7 @@ QString TMerge::LargeFileMD5(const QString& path)
     return QString::fromLatin1(md5.DigestHex());
 }
 
-QString TMerge::GetMD5Sum(const QString& path, bool force)
+QString TMergeContext::GetMD5Sum(const QString& path, bool force)
 {
     if (!force && !CalcMD5)
         return QString();
@@ -259,7 +259,7 @@ QString TMerge::GetMD5Sum(const QString& path, bool force)
     }
 }
 
-QString TMerge::GetAlbumFileFolder(int albumId)
+QString TMergeContext::GetAlbumFileFolder(int albumId)
 {
     auto q = OpenRead(QStringLiteral(" select filename, sourcefilename  from title  where albumid = ?   and main=1    and "
                                      "deleted = 0  LIMIT 1"),
@@ -273,7 +273,7 @@ QString TMerge::GetAlbumFileFolder(int albumId)
     return slash < 0 ? QString() : f.left(slash + 1);
 }
 
-QString TMerge::GetPictureDescriptionFromFileName(const QString& fileName)
+QString TMergeContext::GetPictureDescriptionFromFileName(const QString& fileName)
 {
     const QString name = QFileInfo(fileName).fileName();
     const int open = int(name.indexOf(QLatin1Char('[')));
@@ -290,7 +290,7 @@ QString TMerge::GetPictureDescriptionFromFileName(const QString& fileName)
     return desc;
 }
 
-int TMerge::GetPictureTypeFromFileName(const QString& fileName, int defaultType)
+int TMergeContext::GetPictureTypeFromFileName(const QString& fileName, int defaultType)
 {
     const QString name = QFileInfo(fileName).fileName();
     const int open = int(name.indexOf(QLatin1Char('[')));
@@ -315,7 +315,7 @@ QString TargetDirWithSlash()
 }
 } // namespace
 
-QString TMerge::GetStatsBackupFolder()
+QString TMergeContext::GetStatsBackupFolder()
 {
     const QString dir = TargetDirWithSlash() + QStringLiteral("Stats");
     QDir().mkpath(dir);
@@ -323,11 +323,11 @@ QString TMerge::GetStatsBackupFolder()
 }
 
 // The tag service owns the backup folder and its setting.
-QString TMerge::GetTagMarkerFileName() { return ::GetTagMarkerFileName(); }
+QString TMergeContext::GetTagMarkerFileName() { return ::GetTagMarkerFileName(); }
 
-bool TMerge::GetIncrementalTagBackup() { return ::GetIncrementalTagBackup(); }
+bool TMergeContext::GetIncrementalTagBackup() { return ::GetIncrementalTagBackup(); }
 
-QList<int>& TMerge::GetAlbumsWithNewFiles()
+QList<int>& TMergeContext::GetAlbumsWithNewFiles()
 {
     m_albumsWithNewFiles.clear();
     m_albumsWithNewFiles.reserve(RunAlbumList.size());
@@ -337,7 +337,7 @@ QList<int>& TMerge::GetAlbumsWithNewFiles()
     return m_albumsWithNewFiles;
 }
 
-QString TMerge::GetFullySelectedAlbums(const QString& trackIds)
+QString TMergeContext::GetFullySelectedAlbums(const QString& trackIds)
 {
     // Only a list of numbers reaches the statement.
     QStringList ids;
@@ -363,7 +363,7 @@ QString TMerge::GetFullySelectedAlbums(const QString& trackIds)
     return r.join(QLatin1Char(','));
 }
 
-bool TMerge::MasksUseTags() const
+bool TMergeContext::MasksUseTags() const
 {
     auto uses = [](const QString& m) {
         const QString u = m.toUpper();
@@ -378,7 +378,7 @@ bool TMerge::MasksUseTags() const
     return false;
 }
 
-void TMerge::RollbackPreview()
+void TMergeContext::RollbackPreview()
 {
     TMP3UNIDacConnection* c = GlobalConnection;
     if (!c)

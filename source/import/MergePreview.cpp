@@ -77,7 +77,7 @@ int PreviewAll(const QString& table, const QString& sql, Kind kind)
 
 } // namespace
 
-int TMerge::CopyAlbumToPreview(int albumId)
+int TMergeContext::CopyAlbumToPreview(int albumId)
 {
     int artistId = -1;
     bool compilation = true;
@@ -110,7 +110,7 @@ int TMerge::CopyAlbumToPreview(int albumId)
     return result;
 }
 
-int TMerge::SetAllSamplersToPreview()
+int TMergeContext::SetAllSamplersToPreview()
 {
     auto q = CreateQuery(TQueryMode::ReadOnly);
     q->SQL = QStringLiteral(" select distinct albumid   from album   where main=1 and preview = 0 and sampler=1 ");
@@ -128,7 +128,7 @@ int TMerge::SetAllSamplersToPreview()
     return 0;
 }
 
-void TMerge::MarkMetadataForCommit(int dataId, bool includePlaylists, bool force, bool onlyPlaylists)
+void TMergeContext::MarkMetadataForCommit(int dataId, bool includePlaylists, bool force, bool onlyPlaylists)
 {
     QString sql = QStringLiteral(" Select *  from metadata  where preview = 0 and deleted = 0");
     if (!includePlaylists)
@@ -172,7 +172,7 @@ void TMerge::MarkMetadataForCommit(int dataId, bool includePlaylists, bool force
     }
 }
 
-int TMerge::setMBInfo(int albumId, const QString& mbArtistName, const QString& mbAlbumName, const QByteArray& artistMBID,
+int TMergeContext::setMBInfo(int albumId, const QString& mbArtistName, const QString& mbAlbumName, const QByteArray& artistMBID,
                       const QByteArray& albumMBID, const QString& albumType)
 {
     const int artistId = GetArtistIDOfAlbum(albumId);
@@ -210,7 +210,7 @@ int TMerge::setMBInfo(int albumId, const QString& mbArtistName, const QString& m
     return albumId;
 }
 
-void TMerge::UpdateAlbumArtist(int albumId, const QString& albumArtist)
+void TMergeContext::UpdateAlbumArtist(int albumId, const QString& albumArtist)
 {
     CopyAlbumToPreview(albumId);
     // The user's text goes as a bound value: stored exactly as given.
@@ -220,7 +220,7 @@ void TMerge::UpdateAlbumArtist(int albumId, const QString& albumArtist)
     q->ExecSQL();
 }
 
-void TMerge::UndeleteTitle(int trackId, bool updateAlbumCount)
+void TMergeContext::UndeleteTitle(int trackId, bool updateAlbumCount)
 {
     FileMD5.clear();
     auto q = CreateQuery(TQueryMode::ReadOnly);
@@ -242,7 +242,7 @@ void TMerge::UndeleteTitle(int trackId, bool updateAlbumCount)
     const int savedTarget = TargetFolder;
     const bool savedSampler = TargetFolderIsSampler;
     struct RestoreTarget {
-        TMerge* m;
+        TMergeContext* m;
         int folder;
         bool sampler;
         ~RestoreTarget() { m->TargetFolder = folder; m->TargetFolderIsSampler = sampler; }
@@ -257,7 +257,7 @@ void TMerge::UndeleteTitle(int trackId, bool updateAlbumCount)
     ForcedAlbum = album;
     bool ok = false;
     try {
-        ok = ImportFile(file, nullptr, false);
+        ok = Engine().ImportFile(file, nullptr, false);
     } catch (const EFileNotFoundException&) {
         LogCaught(LOG_INFO);
         ok = false;
@@ -268,19 +268,19 @@ void TMerge::UndeleteTitle(int trackId, bool updateAlbumCount)
         UpdateAlbumTrackCount(albumId, -1, -1);
 }
 
-void TMerge::UndeleteAlbum()
+void TMergeContext::UndeleteAlbum()
 {
     FileMD5.clear();
     LibraryEvents().PreviewAlbums();
 }
 
-void TMerge::UndeleteArtist()
+void TMergeContext::UndeleteArtist()
 {
     FileMD5.clear();
     LibraryEvents().PreviewArtists();
 }
 
-void TMerge::UndeleteFailedData()
+void TMergeContext::UndeleteFailedData()
 {
     struct Step {
         const char* label;
@@ -309,7 +309,7 @@ void TMerge::UndeleteFailedData()
     }
 }
 
-void TMerge::SetMD5SumOfFile(const QString& fileName, const QByteArray& md5)
+void TMergeContext::SetMD5SumOfFile(const QString& fileName, const QByteArray& md5)
 {
     auto q = CreateQuery(TQueryMode::Editable);
     q->SQL = QStringLiteral(" update title  set md5sum = ?  where  ((filename = ? collate unicode_ci) or (sourcefilename = ? "

@@ -42,7 +42,7 @@ QString RowFile(TMP3UniDACQuery& q)
 
 // Deactivates the tag access when a file's import ends, however it ends.
 struct TagRelease {
-    TMerge& m;
+    TMergeContext& m;
     ~TagRelease()
     {
         m.FITunesRef.clear();
@@ -58,7 +58,9 @@ struct TagRelease {
 
 } // namespace
 
-void TMerge::CompleteEmptyValues(TMergeFileValues& a, const TMergeFileValues& b)
+TMergeImportStep::TMergeImportStep(TMergeContext& context) : C(context) {}
+
+void TMergeImportStep::CompleteEmptyValues(TMergeFileValues& a, const TMergeFileValues& b)
 {
     auto fill = [](auto& x, const auto& y, const auto& empty) {
         if (x == empty)
@@ -78,7 +80,7 @@ void TMerge::CompleteEmptyValues(TMergeFileValues& a, const TMergeFileValues& b)
     fill(a.FID3TrackCount, b.FID3TrackCount, 0);
 }
 
-bool TMerge::PassesImportFileMasks(const QString& path)
+bool TMergeImportStep::PassesImportFileMasks(const QString& path)
 {
     TSettings* s = GlobalSettings();
     if (!s)
@@ -92,15 +94,15 @@ bool TMerge::PassesImportFileMasks(const QString& path)
     return result;
 }
 
-bool TMerge::ImportFile(const QString& file, QStringList* otherFiles, bool forceImport)
+bool TMergeImportStep::ImportFile(const QString& file, QStringList* otherFiles, bool forceImport)
 {
-    LastImportRefused = false;
+    C.LastImportRefused = false;
     TSettings* s = GlobalSettings();
     const bool importPlaylists = !s || s->ImportPlaylists;
     const bool playlist = IsPlaylistFile(file);
-    if ((playlist && !importPlaylists) || (FileImportMode == 2 && !PassesImportFileMasks(file)))
+    if ((playlist && !importPlaylists) || (C.FileImportMode == 2 && !PassesImportFileMasks(file)))
         return false;
-    if (!UseImportCaches && !QFileInfo::exists(file)) {
+    if (!C.UseImportCaches && !QFileInfo::exists(file)) {
         const QString text = QCoreApplication::translate("TMerge", "Die angegebene Datei \"%1\" existiert nicht.").arg(file);
         // The user may bring the file back (a drive plugged in again) and retry.
         while (MessageBoxQuestion(text, TQuestionKind::Warning, {qbRetry, qbCancel}, qbCancel) == qbRetry)
@@ -109,28 +111,28 @@ bool TMerge::ImportFile(const QString& file, QStringList* otherFiles, bool force
         if (!QFileInfo::exists(file))
             throw EFileNotFoundException(text);
     }
-    FileQualityCode = 0;
-    LastTitleID = -1;
-    LastTitleRowID = -1;
-    FileMD5.clear();
-    if (OnFile)
-        OnFile(file);
-    TagRelease release{*this};
+    C.FileQualityCode = 0;
+    C.LastTitleID = -1;
+    C.LastTitleRowID = -1;
+    C.FileMD5.clear();
+    if (C.OnFile)
+        C.OnFile(file);
+    TagRelease release{C};
     if (!CheckFileReadable(file)) {
-        LastImportRefused = true;
+        C.LastImportRefused = true;
         WriteLog("TMerge", LOG_WARN, QStringLiteral("Cannot access file \"%1\"").arg(file));
-        if (OnImportError)
-            OnImportError(file, LastImportError);
-        else if (OnUnknownFormat)
-            OnUnknownFormat(file);
+        if (C.OnImportError)
+            C.OnImportError(file, C.LastImportError);
+        else if (C.OnUnknownFormat)
+            C.OnUnknownFormat(file);
         return false;
     }
     // A side file counts only when the import mode takes other files; a
     // music file that the tag layer refused is reported in every mode.
     auto otherFile = [&](bool refusedMusic) {
-        const bool taken = (FileImportMode != 1 && !playlist) || (importPlaylists && playlist) || IsSCNFile(file);
-        if ((taken || refusedMusic) && OnUnknownFormat)
-            OnUnknownFormat(file);
+        const bool taken = (C.FileImportMode != 1 && !playlist) || (importPlaylists && playlist) || IsSCNFile(file);
+        if ((taken || refusedMusic) && C.OnUnknownFormat)
+            C.OnUnknownFormat(file);
         if (taken && otherFiles)
             otherFiles->append(file);
     };
@@ -139,14 +141,14 @@ bool TMerge::ImportFile(const QString& file, QStringList* otherFiles, bool force
         return false;
     }
     TakeAssignmentByFileName(file);
-    if (CalcMD5)
-        FileMD5 = GetMD5Sum(file, false);
-    if (!FileMD5.isEmpty() && !forceImport) {
+    if (C.CalcMD5)
+        C.FileMD5 = C.GetMD5Sum(file, false);
+    if (!C.FileMD5.isEmpty() && !forceImport) {
         int foundId = -1;
-        for (int folder : {TargetFolder, SamplerFolder}) {
+        for (int folder : {C.TargetFolder, C.SamplerFolder}) {
             auto q = CreateQuery(TQueryMode::ReadOnly);
             TTrackByMD5 hit;
-            if (FindTrackByMD5(*q, FileMD5, folder, hit)) {
+            if (FindTrackByMD5(*q, C.FileMD5, folder, hit)) {
                 foundId = hit.TrackID;
                 break;
             }
@@ -158,8 +160,8 @@ bool TMerge::ImportFile(const QString& file, QStringList* otherFiles, bool force
             row->Open();
             if (!row->Eof() && RowFile(*row) == file) {
                 // This very file is in the library already.
-                if (OnFileImported)
-                    OnFileImported(file, file);
+                if (C.OnFileImported)
+                    C.OnFileImported(file, file);
                 return false;
             }
             if (!row->Eof()) {
@@ -170,25 +172,25 @@ bool TMerge::ImportFile(const QString& file, QStringList* otherFiles, bool force
                 const int foundPics = row->FieldByName(QStringLiteral("piccount"))->AsInteger();
                 const QString foundITunesId = row->FieldByName(QStringLiteral("iTunesID"))->AsString();
                 const QString foundITunesRef = row->FieldByName(QStringLiteral("iTunesRef"))->AsString();
-                const QString md5 = FileMD5;
-                LoadTitleRow(*row, true, false, true);
-                FileMD5 = md5;
-                if (AlwaysOverwriteExistingTitles) {
+                const QString md5 = C.FileMD5;
+                C.LoadTitleRow(*row, true, false, true);
+                C.FileMD5 = md5;
+                if (C.AlwaysOverwriteExistingTitles) {
                     ExecuteBound(
                         QStringLiteral("update title set deleted = 1, resolved = 0 where trackid = ? and main=1 and deleted = 0"), {foundId});
                 } else {
-                    if (EasyCompareMode) {
-                        AddUserTagsToTrack(foundId, UserTags);
-                        if (OnFileImported)
-                            OnFileImported(file, foundFile);
+                    if (C.EasyCompareMode) {
+                        AddUserTagsToTrack(foundId, C.UserTags);
+                        if (C.OnFileImported)
+                            C.OnFileImported(file, foundFile);
                     } else {
-                        const QString title = FID3Title, album = FID3Album, artist = FID3Artist;
-                        if (ReadFileTags(file)) {
-                            FileMD5 = md5;
-                            AddTitleRow(foundId, -1, foundFile, true, foundImported, true, false, -1, FITunesID, FITunesRef,
-                                        FID3Title, FID3Album, FID3Artist, -1, -1, kTrashFolder, file);
+                        const QString title = C.FID3Title, album = C.FID3Album, artist = C.FID3Artist;
+                        if (C.ReadFileTags(file)) {
+                            C.FileMD5 = md5;
+                            AddTitleRow(foundId, -1, foundFile, true, foundImported, true, false, -1, C.FITunesID, C.FITunesRef,
+                                        C.FID3Title, C.FID3Album, C.FID3Artist, -1, -1, kTrashFolder, file);
                         } else {
-                            FID3PictureCount = foundPics;
+                            C.FID3PictureCount = foundPics;
                             AddTitleRow(foundId, -1, foundFile, true, foundImported, true, false, -1, foundITunesId,
                                         foundITunesRef, title, album, artist, foundAlbum, foundArtist, kTrashFolder, file);
                         }
@@ -199,79 +201,79 @@ bool TMerge::ImportFile(const QString& file, QStringList* otherFiles, bool force
             }
         }
     }
-    const QString md5 = FileMD5;
-    if (!ReadFileTags(file)) {
+    const QString md5 = C.FileMD5;
+    if (!C.ReadFileTags(file)) {
         // The tag layer's reason (a cut file, no audio in it, random bytes)
         // goes with the file to whoever reports it.
-        TID3AccessBase* tags = TagAccess().GetAccess();
-        LastImportError = tags ? tags->GetLastErrorText() : QString();
+        TID3AccessBase* tags = C.TagAccess().GetAccess();
+        C.LastImportError = tags ? tags->GetLastErrorText() : QString();
         WriteLog("TMerge", LOG_WARN, QStringLiteral("cannot read id3 info for ") + file
-                     + (LastImportError.isEmpty() ? QString() : QStringLiteral(": ") + LastImportError));
-        LastImportRefused = true;
+                     + (C.LastImportError.isEmpty() ? QString() : QStringLiteral(": ") + C.LastImportError));
+        C.LastImportRefused = true;
         otherFile(true);
         return false;
     }
-    FileMD5 = md5;
+    C.FileMD5 = md5;
     // A file whose content is of another format than its name says (a WAV
     // file named ".mp3") would pass for what it is not: its bit rate would
     // win every quality comparison and a commit would keep the wrong name.
     const QString ext = QFileInfo(file).suffix();
-    if (!FileTypeFitsExtension(FID3FileType, ext)) {
-        LastImportError = QCoreApplication::translate("TMerge", "Der Inhalt der Datei ist vom Typ \"%1\", ihre Endung aber \".%2\".")
-                              .arg(FID3FileType, ext);
-        WriteLog("TMerge", LOG_WARN, QStringLiteral("Content of type %1 does not fit the name: %2").arg(FID3FileType, file));
-        LastImportRefused = true;
-        AppendInvalidFile(file, LastImportError);
-        if (OnImportError)
-            OnImportError(file, LastImportError);
-        else if (OnUnknownFormat)
-            OnUnknownFormat(file);
+    if (!C.FileTypeFitsExtension(C.FID3FileType, ext)) {
+        C.LastImportError = QCoreApplication::translate("TMerge", "Der Inhalt der Datei ist vom Typ \"%1\", ihre Endung aber \".%2\".")
+                              .arg(C.FID3FileType, ext);
+        WriteLog("TMerge", LOG_WARN, QStringLiteral("Content of type %1 does not fit the name: %2").arg(C.FID3FileType, file));
+        C.LastImportRefused = true;
+        C.AppendInvalidFile(file, C.LastImportError);
+        if (C.OnImportError)
+            C.OnImportError(file, C.LastImportError);
+        else if (C.OnUnknownFormat)
+            C.OnUnknownFormat(file);
         return false;
     }
     // A file whose header promises far more audio than it holds was cut off:
     // as a title it would play a fraction and pass for the whole song.
-    const double expectedBytes = double(FID3Bitrate) * 1000.0 / 8.0 * FID3Duration * kSecondsPerDay;
-    if (FID3Duration <= 0 || (FID3Bitrate > 0 && FID3FileSize > 0 && double(FID3FileSize) < expectedBytes / 2)) {
-        LastImportError = FID3Duration <= 0 ? QStringLiteral("The file holds no audio")
+    const double expectedBytes = double(C.FID3Bitrate) * 1000.0 / 8.0 * C.FID3Duration * kSecondsPerDay;
+    if (C.FID3Duration <= 0 || (C.FID3Bitrate > 0 && C.FID3FileSize > 0 && double(C.FID3FileSize) < expectedBytes / 2)) {
+        C.LastImportError = C.FID3Duration <= 0 ? QStringLiteral("The file holds no audio")
                                             : QStringLiteral("The file is truncated (%1 of about %2 bytes)")
-                                                  .arg(FID3FileSize)
+                                                  .arg(C.FID3FileSize)
                                                   .arg(qint64(expectedBytes));
-        WriteLog("TMerge", LOG_WARN, LastImportError + QStringLiteral(": ") + file);
-        LastImportRefused = true;
-        if (OnImportError)
-            OnImportError(file, LastImportError);
-        else if (OnUnknownFormat)
-            OnUnknownFormat(file);
+        WriteLog("TMerge", LOG_WARN, C.LastImportError + QStringLiteral(": ") + file);
+        C.LastImportRefused = true;
+        if (C.OnImportError)
+            C.OnImportError(file, C.LastImportError);
+        else if (C.OnUnknownFormat)
+            C.OnUnknownFormat(file);
         return false;
     }
     // Completing the names.
-    if (FID3Album.isEmpty())
-        SetFileAlbum(UnknownAlbumText);
-    OrgTagArtist = FID3Artist;
-    OrgTagAlbum = FID3Album;
-    OrgTagMoreArtists = FID3MoreArtists;
-    if (RenameFiles) {
-        if (FID3Artist.compare(UnknownArtistText, Qt::CaseInsensitive) == 0 || m_artistStopwords->Has(FID3Artist))
-            FID3Artist.clear();
-        if (m_albumStopwords->Has(FID3Album) && FID3Album.compare(UnknownAlbumText, Qt::CaseInsensitive) != 0)
-            FID3Album.clear();
+    if (C.FID3Album.isEmpty())
+        C.SetFileAlbum(C.UnknownAlbumText);
+    C.OrgTagArtist = C.FID3Artist;
+    C.OrgTagAlbum = C.FID3Album;
+    C.OrgTagMoreArtists = C.FID3MoreArtists;
+    if (C.RenameFiles) {
+        if (C.FID3Artist.compare(C.UnknownArtistText, Qt::CaseInsensitive) == 0 || C.m_artistStopwords->Has(C.FID3Artist))
+            C.FID3Artist.clear();
+        if (C.m_albumStopwords->Has(C.FID3Album) && C.FID3Album.compare(C.UnknownAlbumText, Qt::CaseInsensitive) != 0)
+            C.FID3Album.clear();
     }
-    if (!ForcedArtist.isEmpty())
-        SetFileArtist(ForcedArtist);
-    if (!ForcedMoreArtists.isEmpty())
-        SetFileMoreArtists(ForcedMoreArtists);
-    if (!ForcedArtistSeparators.isEmpty())
-        SetFileArtistSeparators(ForcedArtistSeparators);
-    if (!ForcedAlbum.isEmpty())
-        SetFileAlbum(ForcedAlbum);
-    if (!ForcedTitle.isEmpty())
-        SetFID3Title(ForcedTitle);
-    if (!FolderArtistFallback.isEmpty() && (FID3Artist.isEmpty() || FID3Artist == UnknownArtistText))
-        SetFileArtist(FolderArtistFallback);
-    if (!FolderAlbumFallback.isEmpty() && (FID3Album.isEmpty() || FID3Album == UnknownAlbumText))
-        SetFileAlbum(FolderAlbumFallback);
+    if (!C.ForcedArtist.isEmpty())
+        C.SetFileArtist(C.ForcedArtist);
+    if (!C.ForcedMoreArtists.isEmpty())
+        C.SetFileMoreArtists(C.ForcedMoreArtists);
+    if (!C.ForcedArtistSeparators.isEmpty())
+        C.SetFileArtistSeparators(C.ForcedArtistSeparators);
+    if (!C.ForcedAlbum.isEmpty())
+        C.SetFileAlbum(C.ForcedAlbum);
+    if (!C.ForcedTitle.isEmpty())
+        C.SetFID3Title(C.ForcedTitle);
+    if (!C.FolderArtistFallback.isEmpty() && (C.FID3Artist.isEmpty() || C.FID3Artist == C.UnknownArtistText))
+        C.SetFileArtist(C.FolderArtistFallback);
+    if (!C.FolderAlbumFallback.isEmpty() && (C.FID3Album.isEmpty() || C.FID3Album == C.UnknownAlbumText))
+        C.SetFileAlbum(C.FolderAlbumFallback);
     bool artistGuessed = false;
-    if (FID3Artist.isEmpty() || FID3Album.isEmpty() || FID3Album == UnknownAlbumText) {
+    if (C.FID3Artist.isEmpty() || C.FID3Album.isEmpty() || C.FID3Album == C.UnknownAlbumText) {
         QString ga, gb, gt;
         GuessTagsFromFileName(file, ga, gb, gt);
         auto unmark = [](QString v) { return v.startsWith(QLatin1Char('*')) ? v.mid(1) : v; };
@@ -279,31 +281,31 @@ bool TMerge::ImportFile(const QString& file, QStringList* otherFiles, bool force
         ga = unmark(ga);
         gb = unmark(gb);
         gt = unmark(gt);
-        if (!GuessTagsFromPath && !artistSure)
+        if (!C.GuessTagsFromPath && !artistSure)
             ga.clear();
-        if (!ga.isEmpty() && (!FID3Title.isEmpty() || !gt.isEmpty())) {
-            if (FID3Artist.isEmpty()) {
-                SetFileArtist(ga);
+        if (!ga.isEmpty() && (!C.FID3Title.isEmpty() || !gt.isEmpty())) {
+            if (C.FID3Artist.isEmpty()) {
+                C.SetFileArtist(ga);
                 artistGuessed = true;
             }
-            if ((FID3Album.isEmpty() || FID3Album == UnknownAlbumText) && !gb.isEmpty())
-                SetFileAlbum(gb);
-            if (FID3Title.isEmpty())
-                SetFID3Title(gt);
+            if ((C.FID3Album.isEmpty() || C.FID3Album == C.UnknownAlbumText) && !gb.isEmpty())
+                C.SetFileAlbum(gb);
+            if (C.FID3Title.isEmpty())
+                C.SetFID3Title(gt);
         } else {
-            if (FID3Artist.isEmpty())
-                SetFileArtist(ga.trimmed());
-            if (FID3Artist == UnknownArtistText)
-                FID3Artist.clear();
-            if (FID3Title.isEmpty())
-                SetFID3Title(gt.trimmed());
+            if (C.FID3Artist.isEmpty())
+                C.SetFileArtist(ga.trimmed());
+            if (C.FID3Artist == C.UnknownArtistText)
+                C.FID3Artist.clear();
+            if (C.FID3Title.isEmpty())
+                C.SetFID3Title(gt.trimmed());
         }
     }
-    if (FID3Album.isEmpty())
-        SetFileAlbum(UnknownAlbumText);
-    FID3Album = RebuildAlbumNameWithDisc(FID3Album, FID3DiscNumber, FID3DiscCount);
-    if (FID3Title.isEmpty())
-        SetFID3Title(QFileInfo(file).completeBaseName().trimmed());
+    if (C.FID3Album.isEmpty())
+        C.SetFileAlbum(C.UnknownAlbumText);
+    C.FID3Album = C.RebuildAlbumNameWithDisc(C.FID3Album, C.FID3DiscNumber, C.FID3DiscCount);
+    if (C.FID3Title.isEmpty())
+        C.SetFID3Title(QFileInfo(file).completeBaseName().trimmed());
     // The row the file got (a title, or its retired twin) is a preview
     // change; a file that failed changed nothing.
     struct Announce {
@@ -313,25 +315,25 @@ bool TMerge::ImportFile(const QString& file, QStringList* otherFiles, bool force
             if (id >= 0 && std::uncaught_exceptions() == 0)
                 LibraryEvents().PreviewTitles({id});
         }
-    } announce{LastTitleID};
-    if (FID3Artist.isEmpty() || artistGuessed) {
-        if (NoTagMode == 1) {
-            const bool added = AddTitleRow(-1, -1, QString(), false, QVariant(), false, true, -1, FITunesID, FITunesRef,
-                                           FID3Title, FID3Album, FID3Artist, -1, -1, UntaggedFolder, file);
+    } announce{C.LastTitleID};
+    if (C.FID3Artist.isEmpty() || artistGuessed) {
+        if (C.NoTagMode == 1) {
+            const bool added = AddTitleRow(-1, -1, QString(), false, QVariant(), false, true, -1, C.FITunesID, C.FITunesRef,
+                                           C.FID3Title, C.FID3Album, C.FID3Artist, -1, -1, C.UntaggedFolder, file);
             if (!added)
                 return true;
         }
-        if (OnNoTagInfo)
-            OnNoTagInfo(file);
+        if (C.OnNoTagInfo)
+            C.OnNoTagInfo(file);
     } else {
-        ProcessFile(file, TargetFolder, QString(), forceImport, -1, QString(), false, true);
+        ProcessFile(C.SaveFileValues(), file, C.TargetFolder, QString(), forceImport, -1, QString(), false, true);
     }
     return true;
 }
 
 // What ProcessFile knows of the file while it decides where it goes and
 // whether it becomes a title row.
-struct TMerge::TProcessFileState {
+struct TMergeImportStep::TProcessFileState {
     TProcessFileState(const QString& file, TSettings* settings, int mode, bool forceImport, int useTrack)
         : File(file), Settings(settings), Mode(mode), ForceImport(forceImport), UseTrack(useTrack)
     {
@@ -361,18 +363,18 @@ struct TMerge::TProcessFileState {
     bool Result = true;
 };
 
-bool TMerge::ProcessFile(const QString& file, int folderId, const QString& puid, bool forceImport, int useTrack,
-                         const QString& orgFN, bool sampler, bool samplerDetection)
+bool TMergeImportStep::ProcessFile(const TMergeFileValues& values, const QString& file, int folderId, const QString& puid,
+                                   bool forceImport, int useTrack, const QString& orgFN, bool sampler, bool samplerDetection)
 {
-    StepPuid.clear();
-    StepPuidState = QVariant();
+    C.RestoreFileValues(values);
+    ClearStepMeasures();
     TSettings* s = GlobalSettings();
-    FileQualityCode = 0;
-    ExistingCutoffFrequency = NewCutoffFrequency = -1;
-    LastTitleID = useTrack;
-    ReplacedTitle = false;
-    TProcessFileState ps(file, s, NameKeyMode(), forceImport, useTrack);
-    const QString albumArtist = s && s->ImportAlbumArtist ? FID3AlbumArtist : QString();
+    C.FileQualityCode = 0;
+    C.ExistingCutoffFrequency = C.NewCutoffFrequency = -1;
+    C.LastTitleID = useTrack;
+    C.ReplacedTitle = false;
+    TProcessFileState ps(file, s, C.NameKeyMode(), forceImport, useTrack);
+    const QString albumArtist = s && s->ImportAlbumArtist ? C.FID3AlbumArtist : QString();
 
     processChooseArtistAndAlbum(ps, folderId, sampler, samplerDetection, albumArtist);
     processApplyArtistDefaults(ps);
@@ -385,7 +387,7 @@ bool TMerge::ProcessFile(const QString& file, int folderId, const QString& puid,
     QVariantList condParams;
     processDuplicateCondition(ps, cond, boundCond, condParams);
     auto found = CreateQuery(TQueryMode::Editable);
-    ps.Match = LocateByName(QStringLiteral("title"), FID3Title, *found, QStringLiteral("TrackNameCI"),
+    ps.Match = LocateByName(QStringLiteral("title"), C.FID3Title, *found, QStringLiteral("TrackNameCI"),
                         QStringLiteral("TrackNameKey"), ps.Mode, boundCond, condParams);
     processCompareDuplicateContent(ps, *found, puid, cond);
 
@@ -400,156 +402,163 @@ bool TMerge::ProcessFile(const QString& file, int folderId, const QString& puid,
 
     if (ps.RowFollows)
         processAppendTitleRow(ps, orgFN);
-    if (!UserTags.isEmpty() && ps.TrackId != -1)
-        AddUserTagsToTrack(ps.TrackId, UserTags);
-    LastTitleID = ps.TrackId;
-    AddTitleToArtistLibrary(ps.TrackId, CurrentArtistID);
-    TitleTagsOfUseTrack.clear();
+    if (!C.UserTags.isEmpty() && ps.TrackId != -1)
+        AddUserTagsToTrack(ps.TrackId, C.UserTags);
+    C.LastTitleID = ps.TrackId;
+    AddTitleToArtistLibrary(ps.TrackId, C.CurrentArtistID);
+    C.TitleTagsOfUseTrack.clear();
     return ps.Result;
 }
 
-void TMerge::processChooseArtistAndAlbum(TProcessFileState& ps, int folderId, bool sampler, bool samplerDetection,
+void TMergeImportStep::processChooseArtistAndAlbum(TProcessFileState& ps, int folderId, bool sampler, bool samplerDetection,
                                          const QString& albumArtist)
 {
     const int mode = ps.Mode;
-    if (ForcedArtistID != -1) {
-        CurrentArtistID = ForcedArtistID;
-        ForcedArtistID = -1;
+    if (C.ForcedArtistID != -1) {
+        C.CurrentArtistID = C.ForcedArtistID;
+        C.ForcedArtistID = -1;
     } else {
-        CurrentArtistID = FindArtistCached(FID3Artist, mode, true, false);
+        C.CurrentArtistID = C.FindArtistCached(C.FID3Artist, mode, true, false);
     }
     // Through the run's folder cache: every file of a batch asks the same.
     auto IsFolderSamplerSafe = [this](int id) {
         try {
-            return IsSamplerFolderCached(id);
+            return C.IsSamplerFolderCached(id);
         } catch (const std::exception&) {
             LogCaught(LOG_DEBUG);
             return false;
         }
     };
     bool c = sampler || IsFolderSamplerSafe(folderId);
-    if (ForcedAlbumID != -1) {
+    if (C.ForcedAlbumID != -1) {
         try {
-            c = c || IsSamplerAlbum(ForcedAlbumID, false);
+            c = c || IsSamplerAlbum(C.ForcedAlbumID, false);
         } catch (const std::exception&) {
             LogCaught();
         }
     }
-    const bool detectionAllowed = (!NoSamplerDetection && !SamplerDetectionByTagOnly) || (SamplerDetectionByTagOnly && FID3Compilation);
+    const bool detectionAllowed = (!C.NoSamplerDetection && !C.SamplerDetectionByTagOnly) || (C.SamplerDetectionByTagOnly && C.FID3Compilation);
     int target = folderId;
     bool folderKnown = false;
-    if (samplerDetection && detectionAllowed && ForcedAlbumID == -1) {
+    if (samplerDetection && detectionAllowed && C.ForcedAlbumID == -1) {
         int f = folderId, a = -1;
         bool found = false;
-        if (AutoDetectFolder)
-            found = FindAlbumByName(CurrentArtistID, FID3Album, f, a);
+        if (C.AutoDetectFolder)
+            found = FindAlbumByName(C.CurrentArtistID, C.FID3Album, f, a);
         if (!found) {
-            a = FindAlbumCached(FID3Album, albumArtist, false, false, 0, 0, false, mode, folderId, CurrentArtistID);
+            a = C.FindAlbumCached(C.FID3Album, albumArtist, false, false, 0, 0, false, mode, folderId, C.CurrentArtistID);
             found = a != -1;
             f = folderId;
         }
         if (found) {
-            ForcedAlbumID = a;
+            C.ForcedAlbumID = a;
             target = f;
             folderKnown = true;
             c = false;
         } else {
-            c = c || FID3Compilation || IsSamplerAlbumName(FID3Album);
+            c = c || C.FID3Compilation || IsSamplerAlbumName(C.FID3Album);
         }
     }
-    IsCompilationFile = c;
+    C.IsCompilationFile = c;
     if (!folderKnown) {
         if (c && detectionAllowed) {
             if (IsFolderSamplerSafe(folderId)) {
                 target = folderId;
             } else {
-                target = SamplerFolder;
-                c = IsFolderSamplerSafe(SamplerFolder);
+                target = C.SamplerFolder;
+                c = IsFolderSamplerSafe(C.SamplerFolder);
             }
         } else {
             target = folderId;
             c = c && IsFolderSamplerSafe(folderId);
         }
     }
-    if (ForcedAlbumID != -1) {
-        CurrentAlbumID = ForcedAlbumID;
-        ForcedAlbumID = -1;
+    if (C.ForcedAlbumID != -1) {
+        C.CurrentAlbumID = C.ForcedAlbumID;
+        C.ForcedAlbumID = -1;
     } else {
         int f = target, a = -1;
-        if (AutoDetectFolder && FindOrCreateAlbum(CurrentArtistID, FID3Album, f, a)) {
+        if (C.AutoDetectFolder && FindOrCreateAlbum(C.CurrentArtistID, C.FID3Album, f, a)) {
             target = f;
-            CurrentAlbumID = a;
+            C.CurrentAlbumID = a;
         } else {
             c = c && IsFolderSamplerSafe(target);
-            CurrentAlbumID = FindAlbumCached(FID3Album, albumArtist, true, false, FID3DiscNumber, FID3DiscCount, c, mode,
-                                             target, CurrentArtistID);
+            C.CurrentAlbumID = C.FindAlbumCached(C.FID3Album, albumArtist, true, false, C.FID3DiscNumber, C.FID3DiscCount, c, mode,
+                                             target, C.CurrentArtistID);
         }
     }
     ps.Target = target;
     ps.Compilation = c;
 }
 
-void TMerge::processApplyArtistDefaults(const TProcessFileState& ps)
+void TMergeImportStep::processApplyArtistDefaults(const TProcessFileState& ps)
 {
-    if (CurrentArtistID != -1) {
+    if (C.CurrentArtistID != -1) {
         QString genre;
-        GetArtistDefaultGenreCached(CurrentArtistID, genre);
+        C.GetArtistDefaultGenreCached(C.CurrentArtistID, genre);
         if (!genre.isEmpty()) {
-            if (FID3Genre.isEmpty())
-                FID3Genre = genre;
-            else if (ArtistForcesDefaultGenre(CurrentArtistID) && (!ps.Compilation || ArtistForcesDefaultGenreForSampler(CurrentArtistID)))
-                FID3Genre = genre;
+            if (C.FID3Genre.isEmpty())
+                C.FID3Genre = genre;
+            else if (C.ArtistForcesDefaultGenre(C.CurrentArtistID) && (!ps.Compilation || C.ArtistForcesDefaultGenreForSampler(C.CurrentArtistID)))
+                C.FID3Genre = genre;
         }
     }
     if (!ps.Settings || ps.Settings->ReadMusicbrainzIDs) {
-        UpdateArtistMBID(CurrentArtistID, FID3MBArtistID);
-        UpdateAlbumMBID(CurrentAlbumID, FID3MBAlbumID);
+        C.UpdateArtistMBID(C.CurrentArtistID, C.FID3MBArtistID);
+        C.UpdateAlbumMBID(C.CurrentAlbumID, C.FID3MBAlbumID);
     }
 }
 
-void TMerge::processDuplicateCondition(const TProcessFileState& ps, QString& cond, QString& boundCond,
+void TMergeImportStep::processDuplicateCondition(const TProcessFileState& ps, QString& cond, QString& boundCond,
                                        QVariantList& condParams) const
 {
-    TSettings* s = ps.Settings;
+    DuplicateCondition(C, C.CurrentArtistID, C.CurrentAlbumID, ps.Target, ps.Compilation, cond, boundCond, condParams);
+}
+
+void TMergeImportStep::DuplicateCondition(const TMergeFileValues& v, int artistId, int albumId, int target,
+                                          bool compilation, QString& cond, QString& boundCond,
+                                          QVariantList& condParams) const
+{
+    TSettings* s = GlobalSettings();
     const bool oneTrack = s && s->OnlyOneTrackPerArtist;
     if (oneTrack && s->OnlyOneTrackPerArtistIgnoreSampler) {
-        cond = QStringLiteral(" and artistid = %1").arg(CurrentArtistID);
+        cond = QStringLiteral(" and artistid = %1").arg(artistId);
         boundCond = QStringLiteral(" and artistid = ?");
-        condParams << CurrentArtistID;
-    } else if (!oneTrack || ps.Compilation) {
+        condParams << artistId;
+    } else if (!oneTrack || compilation) {
         // "+artistid" leaves the artist's index aside: the album's index finds
         // the few titles of one album, the artist's would visit every title of
         // a prolific artist (rows come in the same order through either).
-        cond = QStringLiteral(" and (+artistid = %1 and AlbumID = %2) ").arg(CurrentArtistID).arg(CurrentAlbumID);
+        cond = QStringLiteral(" and (+artistid = %1 and AlbumID = %2) ").arg(artistId).arg(albumId);
         boundCond = QStringLiteral(" and (+artistid = ? and AlbumID = ?) ");
-        condParams << CurrentArtistID << CurrentAlbumID;
+        condParams << artistId << albumId;
     } else {
         cond = QStringLiteral(" and artistid = %1 and albumid in (   select albumid      from album     where artistid=%1 "
                               "     and deleted=0       and folderid= %2)")
-                   .arg(CurrentArtistID)
-                   .arg(ps.Target);
+                   .arg(artistId)
+                   .arg(target);
         boundCond = QStringLiteral(" and artistid = ? and albumid in (   select albumid      from album     where artistid=? "
                                    "     and deleted=0       and folderid= ?)");
-        condParams << CurrentArtistID << CurrentArtistID << ps.Target;
+        condParams << artistId << artistId << target;
     }
     if (s && s->ConsiderTracknumber) {
-        cond += QStringLiteral(" and (tracknumber = %1) ").arg(FID3TrackNumber);
+        cond += QStringLiteral(" and (tracknumber = %1) ").arg(v.FID3TrackNumber);
         boundCond += QStringLiteral(" and (tracknumber = ?) ");
-        condParams << FID3TrackNumber;
+        condParams << v.FID3TrackNumber;
     }
-    if (CreateDupsOnYearDiff) {
-        cond += QStringLiteral(" and (ID3Year = %1) ").arg(FID3Year);
+    if (C.CreateDupsOnYearDiff) {
+        cond += QStringLiteral(" and (ID3Year = %1) ").arg(v.FID3Year);
         boundCond += QStringLiteral(" and (ID3Year = ?) ");
-        condParams << FID3Year;
+        condParams << v.FID3Year;
     }
-    if (CreateDupsOnRemixDiff) {
-        const QString pattern = EscapeSQLText(FID3RemixArtist, false, true);
+    if (C.CreateDupsOnRemixDiff) {
+        const QString pattern = EscapeSQLText(v.FID3RemixArtist, false, true);
         const QString part = QStringLiteral(" and (RemixArtist like '%1'%2) ").arg(pattern, LikeEscapeClause());
         cond += part;
         boundCond += part;
     }
-    if (CreateDupsOnDurationDiff) {
-        const double d = std::round(FID3Duration * kSecondsPerDay / 10.0) * 10.0 / kSecondsPerDay;
+    if (C.CreateDupsOnDurationDiff) {
+        const double d = std::round(v.FID3Duration * kSecondsPerDay / 10.0) * 10.0 / kSecondsPerDay;
         const double lo = qMax(0.0, d - 15 / kSecondsPerDay), hi = d + 15 / kSecondsPerDay;
         const QString part =
             QStringLiteral(" and (duration between %1 and %2) ").arg(QString::number(lo, 'f', 8), QString::number(hi, 'f', 8));
@@ -558,43 +567,56 @@ void TMerge::processDuplicateCondition(const TProcessFileState& ps, QString& con
     }
 }
 
-void TMerge::processCompareDuplicateContent(TProcessFileState& ps, TDebugAdoQuery& found, const QString& puid,
+void TMergeImportStep::processCompareDuplicateContent(TProcessFileState& ps, TDebugAdoQuery& found, const QString& puid,
                                             QString& cond)
+{
+    ps.Match = CompareDuplicateContent(ps.File, found, puid, cond, ps.Match, ps.Mode);
+}
+
+void TMergeImportStep::ClearStepMeasures()
+{
+    m_stepPuid.clear();
+    m_stepPuidState = QVariant();
+}
+
+int TMergeImportStep::CompareDuplicateContent(const QString& file, TDebugAdoQuery& found, const QString& puid,
+                                              QString& cond, int match, int mode)
 {
     const double savedFactor = GetActiveSimilarityFactor();
     bool skipSteps = false;
-    if (EasyCompareMode && ps.Match != LocateNotFound && !IsBetterFile(ps.File, &found))
+    if (C.EasyCompareMode && match != LocateNotFound && !IsBetterFile(file, &found))
         skipSteps = true;
     bool identical = false;
     try {
-        if (!skipSteps && ps.Match != LocateNotFound && CreateDupsOnMD5Diff)
-            identical = CheckDupMD5(ps.File, found, cond, ps.Match, ps.Mode);
-        if (!skipSteps && ps.Match != LocateNotFound && !identical && CreateDupsOnPUIDDiff)
-            CheckDupPuid(ps.File, puid, found, cond, ps.Match, ps.Mode);
+        if (!skipSteps && match != LocateNotFound && C.CreateDupsOnMD5Diff)
+            identical = CheckDupMD5(file, found, cond, match, mode);
+        if (!skipSteps && match != LocateNotFound && !identical && C.CreateDupsOnPUIDDiff)
+            CheckDupPuid(file, puid, found, cond, match, mode);
     } catch (...) {
         SetActiveSimilarityFactor(savedFactor);
         throw;
     }
     SetActiveSimilarityFactor(savedFactor);
+    return match;
 }
 
-void TMerge::processCheckCompleteAlbum(TProcessFileState& ps)
+void TMergeImportStep::processCheckCompleteAlbum(TProcessFileState& ps)
 {
     TSettings* s = ps.Settings;
-    if (!ps.ForceImport && CheckCompleteAlbums && s && !s->AddTracksToCompletedAlbums &&
-        IsAlbumComplete(CurrentAlbumID, UseNamingCache, m_namingCache.get())) {
-        if (OnNotImported)
-            OnNotImported(ps.File, QCoreApplication::translate("TMerge", "Das Album ist bereits als vollständig markiert."));
-        if (!EasyCompareMode)
-            AddTitleRow(-1, -1, QString(), UseImportCaches, QVariant(), false, true, NewCutoffFrequency, FITunesID,
-                        FITunesRef, FID3Title, FID3Album, FID3Artist, CurrentAlbumID, CurrentArtistID, kTrashFolder, ps.File);
+    if (!ps.ForceImport && C.CheckCompleteAlbums && s && !s->AddTracksToCompletedAlbums &&
+        C.IsAlbumComplete(C.CurrentAlbumID, C.UseNamingCache, C.m_namingCache.get())) {
+        if (C.OnNotImported)
+            C.OnNotImported(ps.File, QCoreApplication::translate("TMerge", "Das Album ist bereits als vollständig markiert."));
+        if (!C.EasyCompareMode)
+            AddTitleRow(-1, -1, QString(), C.UseImportCaches, QVariant(), false, true, C.NewCutoffFrequency, C.FITunesID,
+                        C.FITunesRef, C.FID3Title, C.FID3Album, C.FID3Artist, C.CurrentAlbumID, C.CurrentArtistID, kTrashFolder, ps.File);
         ps.Result = false;
     } else {
         ps.RowFollows = true;
     }
 }
 
-bool TMerge::processMeetExistingTitle(TProcessFileState& ps, TDebugAdoQuery& found)
+bool TMergeImportStep::processMeetExistingTitle(TProcessFileState& ps, TDebugAdoQuery& found)
 {
     const QString& file = ps.File;
     if (found.FieldByName(QStringLiteral("main"))->AsInteger() == 0) {
@@ -617,10 +639,10 @@ bool TMerge::processMeetExistingTitle(TProcessFileState& ps, TDebugAdoQuery& fou
     if (ps.ExistingFile == file) {
         // The library holds this very file already: a record of it
         // in the trash would let a commit delete the title's file.
-        if (OnFileImported)
-            OnFileImported(file, ps.ExistingFile);
-        LastTitleID = ps.ExistingId;
-        TitleTagsOfUseTrack.clear();
+        if (C.OnFileImported)
+            C.OnFileImported(file, ps.ExistingFile);
+        C.LastTitleID = ps.ExistingId;
+        C.TitleTagsOfUseTrack.clear();
         return false;
     }
     if (!ps.ForceImport)
@@ -632,56 +654,56 @@ bool TMerge::processMeetExistingTitle(TProcessFileState& ps, TDebugAdoQuery& fou
     if (!ps.RowFollows) {
         ps.Result = false;
         ps.TrackId = ps.ExistingId;
-        if (!EasyCompareMode) {
-            AddTitleRow(UseImportCaches ? ps.ExistingId : -1, ps.ExistingId, ps.ExistingFile, UseImportCaches,
-                        ps.ExistingImported, true, false, NewCutoffFrequency, FITunesID, FITunesRef, FID3Title,
-                        FID3Album, FID3Artist, CurrentAlbumID, CurrentArtistID, kTrashFolder, file);
-            ReplacedTitle = true;
-        } else if (OnFileImported) {
-            OnFileImported(file, ps.ExistingFile);
+        if (!C.EasyCompareMode) {
+            AddTitleRow(C.UseImportCaches ? ps.ExistingId : -1, ps.ExistingId, ps.ExistingFile, C.UseImportCaches,
+                        ps.ExistingImported, true, false, C.NewCutoffFrequency, C.FITunesID, C.FITunesRef, C.FID3Title,
+                        C.FID3Album, C.FID3Artist, C.CurrentAlbumID, C.CurrentArtistID, kTrashFolder, file);
+            C.ReplacedTitle = true;
+        } else if (C.OnFileImported) {
+            C.OnFileImported(file, ps.ExistingFile);
         }
     }
     return true;
 }
 
-void TMerge::processRetireExistingTitle(TProcessFileState& ps, TDebugAdoQuery& found)
+void TMergeImportStep::processRetireExistingTitle(TProcessFileState& ps, TDebugAdoQuery& found)
 {
     const QString& file = ps.File;
     const QString& existingFile = ps.ExistingFile;
     const int trackId = ps.TrackId = ps.UseTrack != -1 ? ps.UseTrack : ps.ExistingId;
     ps.NewMain = found.FieldByName(QStringLiteral("main"))->AsInteger() != 0;
-    ReplacedTitle = true;
-    if (GetDuplicatesToTrash() && existingFile != file) {
+    C.ReplacedTitle = true;
+    if (C.GetDuplicatesToTrash() && existingFile != file) {
         // The new file takes the title's place; the old file is
         // kept in the trash, and each side completes the other.
-        TMergeFileValues mine = SaveFileValues();
-        LoadTitleRow(found, true, false, true);
-        TMergeFileValues theirs = SaveFileValues();
+        TMergeFileValues mine = C.SaveFileValues();
+        C.LoadTitleRow(found, true, false, true);
+        TMergeFileValues theirs = C.SaveFileValues();
         CompleteEmptyValues(mine, theirs);
         CompleteEmptyValues(theirs, mine);
-        RestoreFileValues(theirs);
+        C.RestoreFileValues(theirs);
         ExecuteBound(QStringLiteral("update title set trackid = ? where trackid=?  and "
                                     "preview=1 and deleted=1"),
                      {trackId, ps.ExistingId});
-        AddTitleRow(UseImportCaches ? trackId : -1, trackId, file, UseImportCaches, QVariant(),
-                    UseImportCaches, !UseImportCaches, ExistingCutoffFrequency, theirs.FITunesID,
-                    theirs.FITunesRef, theirs.FID3Title, mine.FID3Album, mine.FID3Artist, CurrentAlbumID,
-                    CurrentArtistID, kTrashFolder, existingFile);
-        RestoreFileValues(mine);
+        AddTitleRow(C.UseImportCaches ? trackId : -1, trackId, file, C.UseImportCaches, QVariant(),
+                    C.UseImportCaches, !C.UseImportCaches, C.ExistingCutoffFrequency, theirs.FITunesID,
+                    theirs.FITunesRef, theirs.FID3Title, mine.FID3Album, mine.FID3Artist, C.CurrentAlbumID,
+                    C.CurrentArtistID, kTrashFolder, existingFile);
+        C.RestoreFileValues(mine);
     } else {
-        const TMergeFileValues mine = SaveFileValues();
-        LoadTitleRow(found, true, true, true);
+        const TMergeFileValues mine = C.SaveFileValues();
+        C.LoadTitleRow(found, true, true, true);
         // The library's names stay; the ids already decided stay too.
-        FID3FileType = mine.FID3FileType;
-        FileMD5 = mine.FileMD5;
+        C.FID3FileType = mine.FID3FileType;
+        C.FileMD5 = mine.FileMD5;
     }
     // The existing row is retired.
     const qint64 rowId = found.FieldByName(QStringLiteral("row_id"))->AsLargeInt();
     const bool preview = ps.ExistingPreview;
-    if (FITunesID.isEmpty())
-        FITunesID = found.FieldByName(QStringLiteral("iTunesID"))->AsString();
-    if (FITunesRef.isEmpty())
-        FITunesRef = found.FieldByName(QStringLiteral("iTunesRef"))->AsString();
+    if (C.FITunesID.isEmpty())
+        C.FITunesID = found.FieldByName(QStringLiteral("iTunesID"))->AsString();
+    if (C.FITunesRef.isEmpty())
+        C.FITunesRef = found.FieldByName(QStringLiteral("iTunesRef"))->AsString();
     if (preview && existingFile.compare(file, Qt::CaseInsensitive) == 0)
         ExecuteBound(QStringLiteral("delete from title where row_id = ?"), {rowId});
     else
@@ -689,20 +711,20 @@ void TMerge::processRetireExistingTitle(TProcessFileState& ps, TDebugAdoQuery& f
     ps.RowFollows = true;
 }
 
-void TMerge::processAppendTitleRow(TProcessFileState& ps, const QString& orgFN)
+void TMergeImportStep::processAppendTitleRow(TProcessFileState& ps, const QString& orgFN)
 {
     const QString& file = ps.File;
     if (ps.TrackId == -1)
         ps.TrackId = ps.UseTrack != -1 ? ps.UseTrack : GetNewTrackID();
     const int trackId = ps.TrackId;
     const double now = DatabaseNow();
-    double imported = ImportTime, replaced = ImportTime;
+    double imported = C.ImportTime, replaced = C.ImportTime;
     const QVariant& existingImported = ps.ExistingImported;
     if (existingImported.isValid() && !existingImported.isNull() && existingImported.toDouble() != 0) {
         imported = existingImported.toDouble();
-        replaced = UseImportCaches ? ImportTime : now;
+        replaced = C.UseImportCaches ? C.ImportTime : now;
     }
-    const double changed = UseImportCaches ? ImportTime : now;
+    const double changed = C.UseImportCaches ? C.ImportTime : now;
     bool isMain = ps.NewMain || ps.Match == LocateNotFound;
     if (ps.Match == 1)
         isMain = QueryCountBound(QStringLiteral("select count(*) as anz from title where trackid = ? and main=1 and deleted = 0"), {trackId}) == 0;
@@ -710,32 +732,39 @@ void TMerge::processAppendTitleRow(TProcessFileState& ps, const QString& orgFN)
     q.Append();
     processFillTitleRow(q, ps, orgFN, imported, replaced, changed, isMain);
     q.Post();
-    LastTitleRowID = QueryCount(QStringLiteral("select max(row_id) as anz from title"));
-    if (ExtractPictures && TagAccess().FileName == file)
-        ExtractFilePictures(CurrentArtistID, CurrentAlbumID);
+    C.LastTitleRowID = QueryCount(QStringLiteral("select max(row_id) as anz from title"));
+    if (C.ExtractPictures && C.TagAccess().FileName == file)
+        ExtractFilePictures(C.CurrentArtistID, C.CurrentAlbumID);
     const int firstMatch = ps.FirstMatch;
     if (firstMatch == LocateNotFound || ps.Replace || ps.ForceImport) {
         if (ps.Replace || (ps.ForceImport && firstMatch != LocateNotFound)) {
-            if (OnDuplicateFile)
-                OnDuplicateFile(ps.ExistingFile, file, ps.ExistingPreview);
-        } else if (OnTitleImported) {
-            OnTitleImported(FID3Artist, FID3Album, FID3Title, file);
+            if (C.OnDuplicateFile)
+                C.OnDuplicateFile(ps.ExistingFile, file, ps.ExistingPreview);
+        } else if (C.OnTitleImported) {
+            C.OnTitleImported(C.FID3Artist, C.FID3Album, C.FID3Title, file);
         }
-    } else if (OnFileImported) {
-        OnFileImported(file, ps.ExistingFile);
+    } else if (C.OnFileImported) {
+        C.OnFileImported(file, ps.ExistingFile);
     }
     WriteAdditionalArtists(trackId);
-    SetModified(true);
-    if (!UseImportCaches && UpdateAlbumTrackCounts)
-        trackcounts::UpdateAfterTitle(CurrentAlbumID);
+    C.SetModified(true);
+    if (!C.UseImportCaches && C.UpdateAlbumTrackCounts)
+        trackcounts::UpdateAfterTitle(C.CurrentAlbumID);
 }
 
-void TMerge::processFillTitleRow(TDebugAdoQuery& q, const TProcessFileState& ps, const QString& orgFN, double imported,
+void TMergeImportStep::processFillTitleRow(TDebugAdoQuery& q, const TProcessFileState& ps, const QString& orgFN, double imported,
                                  double replaced, double changed, bool isMain)
 {
-    const QString& file = ps.File;
-    TSettings* s = ps.Settings;
-    const int mode = ps.Mode;
+    FillTitleRow(q, C, ps.TrackId, C.CurrentArtistID, C.CurrentAlbumID, ps.File,
+                 orgFN.isEmpty() && C.KeepFileInPlace ? ps.File : orgFN, imported, replaced, changed, isMain);
+}
+
+void TMergeImportStep::FillTitleRow(TDebugAdoQuery& q, const TMergeFileValues& v, int trackId, int artistId, int albumId,
+                                    const QString& file, const QString& fileName, double imported, double replaced,
+                                    double changed, bool isMain)
+{
+    TSettings* s = GlobalSettings();
+    const int mode = TMergeContext::NameKeyMode();
     // Column names as strings once per program, not once per file and column.
     auto set = [&](const char* col, const QVariant& v) {
         thread_local QHash<const char*, QString> names;
@@ -744,65 +773,65 @@ void TMerge::processFillTitleRow(TDebugAdoQuery& q, const TProcessFileState& ps,
             it = names.insert(col, QString::fromLatin1(col));
         q.FieldByName(it.value())->SetValue(v);
     };
-    set("trackid", ps.TrackId);
-    set("artistid", CurrentArtistID);
-    set("albumid", CurrentAlbumID);
-    set("tracknumber", FID3TrackNumber);
-    set("ID3Year", FID3Year);
-    set("ID3OrigYear", FID3OrigYear);
-    set("filetype", FID3FileType);
-    set("TrackName", FID3Title);
-    set("TrackNameCI", GetNameCI(FID3Title));
-    set("TrackNameKey", GetNameKey(FID3Title, mode));
-    set("TrackNameKeyEx", GetNameKeyList(FID3Title, mode));
-    set("duration", FID3Duration);
-    set("albumgain", double(FID3AlbumGain));
-    set("trackgain", double(FID3TrackGain));
-    set("hasMP3Gain", FID3MP3GainUndo != -100 ? 1 : 0);
-    set("hasReplayGain", TID3Access::IsValidGain(FID3TrackGain) ? 1 : 0);
-    set("bitrate", FID3Bitrate);
-    set("isvbr", FID3IsVBR ? 1 : 0);
-    set("samplerate", FID3SampleRate);
-    set("channelmode", FID3ChannelMode);
-    set("filesize", FID3FileSize);
-    set("FileDate", FID3FileDate);
+    set("trackid", trackId);
+    set("artistid", artistId);
+    set("albumid", albumId);
+    set("tracknumber", v.FID3TrackNumber);
+    set("ID3Year", v.FID3Year);
+    set("ID3OrigYear", v.FID3OrigYear);
+    set("filetype", v.FID3FileType);
+    set("TrackName", v.FID3Title);
+    set("TrackNameCI", GetNameCI(v.FID3Title));
+    set("TrackNameKey", GetNameKey(v.FID3Title, mode));
+    set("TrackNameKeyEx", GetNameKeyList(v.FID3Title, mode));
+    set("duration", v.FID3Duration);
+    set("albumgain", double(v.FID3AlbumGain));
+    set("trackgain", double(v.FID3TrackGain));
+    set("hasMP3Gain", v.FID3MP3GainUndo != -100 ? 1 : 0);
+    set("hasReplayGain", TID3Access::IsValidGain(v.FID3TrackGain) ? 1 : 0);
+    set("bitrate", v.FID3Bitrate);
+    set("isvbr", v.FID3IsVBR ? 1 : 0);
+    set("samplerate", v.FID3SampleRate);
+    set("channelmode", v.FID3ChannelMode);
+    set("filesize", v.FID3FileSize);
+    set("FileDate", v.FID3FileDate);
     if (!s || s->ReadMusicbrainzIDs)
-        set("puid", QString::fromLatin1(FID3AcoustID));
-    if (!StepPuid.isEmpty()) {
-        set("puid", StepPuid);
-        set("puidstate", StepPuidState);
-        if (StepPuidState.isValid() && !StepPuidState.isNull())
+        set("puid", QString::fromLatin1(v.FID3AcoustID));
+    if (!m_stepPuid.isEmpty()) {
+        set("puid", m_stepPuid);
+        set("puidstate", m_stepPuidState);
+        if (m_stepPuidState.isValid() && !m_stepPuidState.isNull())
             set("fpchk", 1);
     }
-    if (NewCutoffFrequency > 0) {
-        set("frequency", NewCutoffFrequency);
-        set("estimatedbitrate", qMin(FID3Bitrate, int(std::lround(NewCutoffFrequency / 40.0))));
+    if (C.NewCutoffFrequency > 0) {
+        set("frequency", C.NewCutoffFrequency);
+        set("estimatedbitrate", qMin(v.FID3Bitrate, int(std::lround(C.NewCutoffFrequency / 40.0))));
     }
     set("imported", imported);
     set("replaced", replaced);
     set("changed", changed);
-    set("rating", FID3Rating);
-    set("genreid", FID3GenreID);
-    set("genre", FID3Genre);
-    set("orchestra", FID3Orchestra);
-    set("composer", FID3Composer);
-    set("conductor", FID3Conductor);
-    set("bpm", FID3BPM);
-    set("remixartist", FID3RemixArtist);
-    set("lyrics", FID3Lyrics);
-    set("comment", FID3Comment);
-    set("filename", orgFN.isEmpty() && KeepFileInPlace ? file : orgFN);
+    set("rating", v.FID3Rating);
+    set("genreid", v.FID3GenreID);
+    set("genre", v.FID3Genre);
+    set("orchestra", v.FID3Orchestra);
+    set("composer", v.FID3Composer);
+    set("conductor", v.FID3Conductor);
+    set("bpm", v.FID3BPM);
+    set("remixartist", v.FID3RemixArtist);
+    set("lyrics", v.FID3Lyrics);
+    set("comment", v.FID3Comment);
+    set("filename", fileName);
     set("sourcefilename", file);
     set("preview", 1);
     set("IsProtected", 0);
     set("commitfailed", 0);
     set("resolved", 0);
-    set("DND", GetDNDValue());
-    set("md5sum", FileMD5);
-    set("iTunesID", FITunesID);
-    set("piccount", FID3PictureCount);
-    set("lastplayed", LastPlayed);
-    set("playcount", PlayCount);
+    set("DND", C.GetDNDValue());
+    set("md5sum", v.FileMD5);
+    set("iTunesID", v.FITunesID);
+    set("piccount", v.FID3PictureCount);
+    set("lastplayed", v.LastPlayed);
+    set("playcount", v.PlayCount);
     set("iTunesRef", QString::fromLatin1(HashStringHex(file.toUpper())));
     set("main", isMain ? 1 : 0);
     set("deleted", 0);

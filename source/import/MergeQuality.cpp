@@ -46,7 +46,7 @@ double Seconds(double days) { return days * kSecondsPerDay; }
 
 } // namespace
 
-int TMerge::DurationWeight(double duration)
+int TMergeImportStep::DurationWeight(double duration)
 {
     const double s = std::round(Seconds(duration));
     for (const WeightRange& r : kWeights)
@@ -55,7 +55,7 @@ int TMerge::DurationWeight(double duration)
     return 0;
 }
 
-int TMerge::ChannelModeGrade(int channelMode)
+int TMergeImportStep::ChannelModeGrade(int channelMode)
 {
     switch (channelMode) {
     case 0:
@@ -71,7 +71,7 @@ int TMerge::ChannelModeGrade(int channelMode)
     }
 }
 
-bool TMerge::PreferByDuration(int mode, double existingDuration, double newDuration)
+bool TMergeImportStep::PreferByDuration(int mode, double existingDuration, double newDuration)
 {
     if (mode == 1)
         return false;
@@ -102,17 +102,17 @@ bool TMerge::PreferByDuration(int mode, double existingDuration, double newDurat
     return r;
 }
 
-bool TMerge::IsBetterFile(const QString& file, TMP3UniDACQuery* existing)
+bool TMergeImportStep::IsBetterFile(const QString& file, TMP3UniDACQuery* existing)
 {
     Q_UNUSED(file);
-    FileQualityCode = 0;
-    if (AlwaysOverwriteExistingTitles || !existing || !existing->Active() || existing->Eof())
+    C.FileQualityCode = 0;
+    if (C.AlwaysOverwriteExistingTitles || !existing || !existing->Active() || existing->Eof())
         return true;
-    if (NeverOverwriteExistingTitles) {
+    if (C.NeverOverwriteExistingTitles) {
         try {
             const bool preview = existing->FieldByName(QStringLiteral("preview"))->AsInteger() != 0;
             const double imported = existing->FieldByName(QStringLiteral("imported"))->AsFloat();
-            if (!preview || std::fabs(imported - ImportTime) * kSecondsPerDay > 1.0)
+            if (!preview || std::fabs(imported - C.ImportTime) * kSecondsPerDay > 1.0)
                 return false;
         } catch (const std::exception&) {
             LogCaught(LOG_DEBUG);
@@ -144,15 +144,15 @@ bool TMerge::IsBetterFile(const QString& file, TMP3UniDACQuery* existing)
 
     long a = 0, b = 0;
     bool scored = false;
-    ExistingCutoffFrequency = -1;
-    NewCutoffFrequency = -1;
-    if (VerifyBitrate != 0 && CutoffFrequencyProvider) {
+    C.ExistingCutoffFrequency = -1;
+    C.NewCutoffFrequency = -1;
+    if (C.VerifyBitrate != 0 && C.CutoffFrequencyProvider) {
         QString oldFile = field("filename")->AsString();
         if (oldFile.isEmpty())
             oldFile = field("sourcefilename")->AsString();
-        ExistingCutoffFrequency = QFileInfo::exists(oldFile) ? CutoffFrequencyProvider(oldFile) : -1;
-        NewCutoffFrequency = CutoffFrequencyProvider(file);
-        int c = ExistingCutoffFrequency, e = NewCutoffFrequency;
+        C.ExistingCutoffFrequency = QFileInfo::exists(oldFile) ? C.CutoffFrequencyProvider(oldFile) : -1;
+        C.NewCutoffFrequency = C.CutoffFrequencyProvider(file);
+        int c = C.ExistingCutoffFrequency, e = C.NewCutoffFrequency;
         if (c > 0) {
             try {
                 existing->Edit();
@@ -171,7 +171,7 @@ bool TMerge::IsBetterFile(const QString& file, TMP3UniDACQuery* existing)
         if (c >= 0 && e >= 0) {
             if (std::abs(c - e) <= level)
                 c = e;
-            if (FID3IsVBR && !oldVBR)
+            if (C.FID3IsVBR && !oldVBR)
                 e = c + 100;
             a = std::lround(e / 40.0);
             b = std::lround(c / 40.0);
@@ -179,43 +179,43 @@ bool TMerge::IsBetterFile(const QString& file, TMP3UniDACQuery* existing)
         }
     }
     if (!scored) {
-        a = std::lround(FID3Bitrate * (FID3IsVBR ? 1 + preferVBR / 100.0 : 1.0));
+        a = std::lround(C.FID3Bitrate * (C.FID3IsVBR ? 1 + preferVBR / 100.0 : 1.0));
         b = std::lround(oldBitrate * (oldVBR ? 1 + preferVBR / 100.0 : 1.0));
     }
-    if (std::labs(b - a) <= 5 && TypePosition(oldType) < TypePosition(FID3FileType))
+    if (std::labs(b - a) <= 5 && TypePosition(oldType) < TypePosition(C.FID3FileType))
         a = b + 50;
     const long d = a - b;
-    const int gNew = ChannelModeGrade(FID3ChannelMode), gOld = ChannelModeGrade(oldChannel);
-    const double diffS = std::fabs(Seconds(FID3Duration) - Seconds(oldDuration));
-    const bool sameRate = oldRate == FID3SampleRate;
+    const int gNew = ChannelModeGrade(C.FID3ChannelMode), gOld = ChannelModeGrade(oldChannel);
+    const double diffS = std::fabs(Seconds(C.FID3Duration) - Seconds(oldDuration));
+    const bool sameRate = oldRate == C.FID3SampleRate;
     if (d >= 0 && d < 2 && sameRate && gNew == gOld && diffS < 1) {
         switch (fileMode) {
         case 0:
-            return FID3FileSize < oldSize - 256;
+            return C.FID3FileSize < oldSize - 256;
         case 1:
-            return oldSize + 256 < FID3FileSize;
+            return oldSize + 256 < C.FID3FileSize;
         case 3:
             return true;
         default:
             return false;
         }
     }
-    if (a == b && sameRate && oldChannel == FID3ChannelMode)
-        return diffS < 1 ? false : PreferByDuration(qMode2, oldDuration, FID3Duration);
+    if (a == b && sameRate && oldChannel == C.FID3ChannelMode)
+        return diffS < 1 ? false : PreferByDuration(qMode2, oldDuration, C.FID3Duration);
     if (a == b && sameRate && gOld < gNew) {
         if (qMode == 1)
             return false;
         if (diffS < 3)
             return true;
-        if (PreferByDuration(qMode, oldDuration, FID3Duration))
+        if (PreferByDuration(qMode, oldDuration, C.FID3Duration))
             return true;
-        if (ExtendedQualityCheck) {
+        if (C.ExtendedQualityCheck) {
             const int q = field("quality")->AsInteger();
             return q >= 2 && q <= 4;
         }
         return false;
     }
-    if (b >= a && (oldRate >= FID3SampleRate || std::labs(d) > 49))
+    if (b >= a && (oldRate >= C.FID3SampleRate || std::labs(d) > 49))
         return false;
     if ((gNew < 3 || d <= 10) && gNew < gOld)
         return false;
@@ -223,15 +223,15 @@ bool TMerge::IsBetterFile(const QString& file, TMP3UniDACQuery* existing)
         return false;
     if (diffS < 2)
         return true;
-    return PreferByDuration(qMode, oldDuration, FID3Duration);
+    return PreferByDuration(qMode, oldDuration, C.FID3Duration);
 }
 
-bool TMerge::IsBetterFileChecked(const QString& file, TMP3UniDACQuery* existing)
+bool TMergeImportStep::IsBetterFileChecked(const QString& file, TMP3UniDACQuery* existing)
 {
     const bool r = IsBetterFile(file, existing);
     // The error analysis belongs to the audio analysis; until the program
     // has one no file is measured, FileQualityCode stays 0 and r stands.
-    if (r && ExtendedQualityCheck && file != m_lastAnalysedFile)
+    if (r && C.ExtendedQualityCheck && file != m_lastAnalysedFile)
         m_lastAnalysedFile = file;
     return r;
 }

@@ -2,6 +2,8 @@
 // failed commits, immediate deletes, additional artists, lyrics, genres and
 // file sizes. Changes are preview changes unless said otherwise.
 #include "import/Merge.h"
+#include "import/MergeMaintenance.h"
+#include "import/MergeRenames.h"
 #include "core/Translator.h"
 #include "import/MergeEndProgress.h"
 #include "import/MergeRenameCommon.h"
@@ -36,7 +38,7 @@ constexpr qint64 kCopyBlock = 10485760;
 // Each retry strips one more trailing block; a file is not peeled for ever.
 constexpr int kMaxRelocateAttempts = 4;
 
-void CommitIntermediate(TMerge* m)
+void CommitIntermediate(TMergeContext* m)
 {
     GlobalConnection->MmkCommitTrans();
     GlobalConnection->EnsureTransaction();
@@ -111,7 +113,8 @@ void ListFolder(const QString& folder, QStringList& files, QStringList& subfolde
     }
 }
 
-void RelocateTree(TMerge& m, const QString& folder, QSet<QPair<quint64, quint64>>& visited, bool top)
+void RelocateTree(TMergeMaintenance& room, TMergeContext& m, const QString& folder, QSet<QPair<quint64, quint64>>& visited,
+                  bool top)
 {
     struct stat st {};
     if (::stat(QFile::encodeName(folder).constData(), &st) != 0) {
@@ -141,7 +144,7 @@ void RelocateTree(TMerge& m, const QString& folder, QSet<QPair<quint64, quint64>
     for (const QString& f : files) {
         if (m.AbortFlag)
             return;
-        m.RelocateFile(f, QString(), 0);
+        room.RelocateFile(f, QString(), 0);
     }
     CommitIntermediate(&m);
     for (const QString& sub : subfolders) {
@@ -151,27 +154,27 @@ void RelocateTree(TMerge& m, const QString& folder, QSet<QPair<quint64, quint64>
         if (::stat(QFile::encodeName(sub).constData(), &sst) == 0
             && visited.contains({quint64(sst.st_dev), quint64(sst.st_ino)}))
             continue;
-        RelocateTree(m, sub, visited, false);
+        RelocateTree(room, m, sub, visited, false);
     }
     CommitIntermediate(&m);
 }
 
 } // namespace
 
-void TMerge::RelocateFolder(const QString& folder, bool flag)
+void TMergeMaintenance::RelocateFolder(const QString& folder, bool flag)
 {
     Q_UNUSED(flag);
     QSet<QPair<quint64, quint64>> visited;
-    TMergeClearStatus clear{*this};
-    RelocateTree(*this, folder, visited, true);
+    TMergeClearStatus clear{C};
+    RelocateTree(*this, C, folder, visited, true);
 }
 
-bool TMerge::RelocateFile(const QString& path, const QString& altPath, int attempt)
+bool TMergeMaintenance::RelocateFile(const QString& path, const QString& altPath, int attempt)
 {
     const QString source = altPath.isEmpty() ? path : altPath;
     if (attempt == 0)
         m_relocateSums.clear();
-    const QString sum = GetMD5Sum(source, true);
+    const QString sum = C.GetMD5Sum(source, true);
     if (sum.isEmpty()) {
         // An empty sum would match every title that has none.
         if (attempt == 0)
@@ -215,7 +218,7 @@ bool TMerge::RelocateFile(const QString& path, const QString& altPath, int attem
             continue;
         q->Close();
         if (!match.second)
-            CopyTitleToPreview(match.first);
+            C.CopyTitleToPreview(match.first);
         q->Open();
         if (q->IsEmpty())
             continue;
@@ -231,7 +234,7 @@ bool TMerge::RelocateFile(const QString& path, const QString& altPath, int attem
     return true;
 }
 
-bool TMerge::RelocateWithoutID3v1(const QString& path, const QString& altPath, int attempt)
+bool TMergeMaintenance::RelocateWithoutID3v1(const QString& path, const QString& altPath, int attempt)
 {
     if (attempt > kMaxRelocateAttempts)
         return false;
@@ -272,7 +275,7 @@ bool TMerge::RelocateWithoutID3v1(const QString& path, const QString& altPath, i
     return false;
 }
 
-void TMerge::DeleteFailedTitles()
+void TMergeMaintenance::DeleteFailedTitles()
 {
     // The relations go with their titles, as in an immediate delete: rows
     // left behind would name a title that no longer exists.
@@ -284,10 +287,10 @@ void TMerge::DeleteFailedTitles()
     UpdateAlbumTrackCount(-1, -1, -1);
 }
 
-void TMerge::DeleteTitleImmediate(int trackId, bool updateTrackCount)
+void TMergeMaintenance::DeleteTitleImmediate(int trackId, bool updateTrackCount)
 {
-    TMergeClearStatus clear{*this};
-    FileMD5.clear();
+    TMergeClearStatus clear{C};
+    C.FileMD5.clear();
     int albumId = -1;
     {
         auto q = CreateQuery(TQueryMode::ReadOnly);
@@ -298,7 +301,7 @@ void TMerge::DeleteTitleImmediate(int trackId, bool updateTrackCount)
             albumId = q->Fields(0)->AsInteger();
     }
     if (albumId != -1)
-        ResetAlbumCompletion(albumId);
+        m_renames.ResetAlbumCompletion(albumId);
     auto exec = [](const QString& sql, int id) {
         auto q = CreateQuery(TQueryMode::ReadOnly);
         q->SQL = sql;
@@ -311,14 +314,14 @@ void TMerge::DeleteTitleImmediate(int trackId, bool updateTrackCount)
     exec(QStringLiteral("update checkrel set deleted = 1 where trackid = ?"), trackId);
     // Counted after the title is gone, so that the album's count is right.
     if (albumId != -1 && updateTrackCount) {
-        if (OnStatus)
-            OnStatus(Tr("Alben aktualisieren..."));
+        if (C.OnStatus)
+            C.OnStatus(Tr("Alben aktualisieren..."));
         UpdateAlbumTrackCount(albumId, -1, -1);
     }
     LibraryEvents().PreviewTitles({trackId});
 }
 
-void TMerge::DeleteMoreArtistsOfFolder(int artistId, int albumId, int trackId, int folderId)
+void TMergeMaintenance::DeleteMoreArtistsOfFolder(int artistId, int albumId, int trackId, int folderId)
 {
     QVariantList params;
     const QString selection = SelectionSQL(artistId, albumId, trackId, folderId, params);
@@ -332,7 +335,7 @@ void TMerge::DeleteMoreArtistsOfFolder(int artistId, int albumId, int trackId, i
         q->Params = {id};
         q->ExecSQL();
         try {
-            CopyTitleToPreview(id);
+            TMergeContext::CopyTitleToPreview(id);
         } catch (const std::exception& e) {
             LogException("TMerge", QStringLiteral("DeleteMoreArtistsOfFolder(%1)").arg(id), &e);
         }
@@ -343,7 +346,7 @@ void TMerge::DeleteMoreArtistsOfFolder(int artistId, int albumId, int trackId, i
         CommitIntermediate(nullptr);
 }
 
-void TMerge::RemoveLyrics(int artistId, int albumId, int trackId, int folderId)
+void TMergeMaintenance::RemoveLyrics(int artistId, int albumId, int trackId, int folderId)
 {
     QVariantList params;
     const QList<int> titles = IdsOf(SelectionSQL(artistId, albumId, trackId, folderId, params), params);
@@ -351,18 +354,18 @@ void TMerge::RemoveLyrics(int artistId, int albumId, int trackId, int folderId)
     for (int id : titles) {
         try {
             QVariant stored;
-            SetTitleProperty(id, QStringLiteral("lyrics"), QString(QLatin1String("")), stored);
+            C.SetTitleProperty(id, QStringLiteral("lyrics"), QString(QLatin1String("")), stored);
         } catch (const std::exception& e) {
             LogException("TMerge", QStringLiteral("RemoveLyrics(%1)").arg(id), &e);
         }
         if (++n % 500 == 0)
-            CommitIntermediate(this);
+            CommitIntermediate(&C);
     }
     if (n > 500)
-        CommitIntermediate(this);
+        CommitIntermediate(&C);
 }
 
-void TMerge::FillMissingGenres(int artistId, const QString& oldGenre, const QString& newGenre, bool allTitles, bool force)
+void TMergeMaintenance::FillMissingGenres(int artistId, const QString& oldGenre, const QString& newGenre, bool allTitles, bool force)
 {
     auto q = CreateQuery(TQueryMode::Editable);
     // Only current titles: retired copies keep the genre a rollback restores.
@@ -378,15 +381,15 @@ void TMerge::FillMissingGenres(int artistId, const QString& oldGenre, const QStr
     added->SQL = QStringLiteral("Select * from title where 1 = 0");
     added->Open();
 
-    TMergeEndProgress end{*this};
+    TMergeEndProgress end{C};
     const int count = q->RecordCount();
     QList<int> changed;
     int lastAlbum = -2;
     bool compilation = false;
     int n = 0;
     for (q->First(); !q->Eof(); q->Next()) {
-        if (OnProgress)
-            OnProgress(++n, count);
+        if (C.OnProgress)
+            C.OnProgress(++n, count);
         const int albumId = q->FieldByName(QStringLiteral("albumid"))->AsInteger();
         if (albumId != lastAlbum && !force) {
             lastAlbum = albumId;
@@ -423,7 +426,7 @@ void TMerge::FillMissingGenres(int artistId, const QString& oldGenre, const QStr
         LibraryEvents().PreviewTitles(ToLibraryIds(changed));
 }
 
-void TMerge::UpdateTitleFileSize(const QString& fileName, qint64 size)
+void TMergeMaintenance::UpdateTitleFileSize(const QString& fileName, qint64 size)
 {
     try {
         auto q = CreateQuery(TQueryMode::ReadOnly);

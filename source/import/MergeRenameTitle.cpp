@@ -2,7 +2,10 @@
 // through the row writer again, keeping its title id.
 #include "import/CheckInfoHooks.h"
 #include "import/Merge.h"
+#include "import/MergeImportStep.h"
+#include "import/MergeRenames.h"
 #include "import/MergeRenameCommon.h"
+#include "import/TrackCountScope.h"
 
 #include "core/LibraryEvents.h"
 #include "core/Errors.h"
@@ -17,6 +20,7 @@
 #include "database/RowQueries.h"
 #include "database/Settings.h"
 #include "database/TagSupport.h"
+#include "tags/ID3Access.h"
 
 using namespace mergerename;
 
@@ -65,6 +69,8 @@ void AppendCopy(TDebugAdoQuery& src, TDebugAdoQuery& dst)
 namespace {
 
 const QString kNull = QString(QChar(0));
+// The folder that keeps the file of a title that lost to a better one.
+constexpr int kRenameTrashFolder = 3;
 
 QString RowPath(TMP3UniDACQuery& q)
 {
@@ -103,7 +109,12 @@ QStringList TagNamesOfTrack(int trackId)
 
 } // namespace
 
-void TMerge::ResetAlbumCompletion(int albumId)
+TMergeRenames::TMergeRenames(TMergeContext& context, TMergeImportStep& importStep)
+    : C(context), m_importStep(importStep)
+{
+}
+
+void TMergeRenames::ResetAlbumCompletion(int albumId)
 {
     auto q = CreateQuery(TQueryMode::Editable);
     q->SQL = QStringLiteral(" select * from album  where albumid = ?   and main=1    and deleted = 0");
@@ -119,7 +130,7 @@ void TMerge::ResetAlbumCompletion(int albumId)
     }
 }
 
-void TMerge::MoveMoreArtistsToTrack(int oldTrackId, int newTrackId)
+void TMergeRenames::MoveMoreArtistsToTrack(int oldTrackId, int newTrackId)
 {
     auto q = CreateQuery(TQueryMode::ReadOnly);
     q->SQL = QStringLiteral("select * from moreartists   where TrackID = ? and deleted = 0");
@@ -144,9 +155,9 @@ void TMerge::MoveMoreArtistsToTrack(int oldTrackId, int newTrackId)
     ExecuteBound(QStringLiteral("delete from moreartists where preview=1 and TrackID = ?"), {oldTrackId});
 }
 
-void TMerge::ReassignMoreArtists(int oldArtistId, int newArtistId)
+void TMergeRenames::ReassignMoreArtists(int oldArtistId, int newArtistId)
 {
-    FileMD5.clear();
+    C.FileMD5.clear();
     auto q = CreateQuery(TQueryMode::Editable);
     q->SQL = QStringLiteral("select * from moreartists where deleted = 0 and artistid = ?");
     q->Params = {oldArtistId};
@@ -190,20 +201,44 @@ void TMerge::ReassignMoreArtists(int oldArtistId, int newArtistId)
     }
 }
 
-int TMerge::RenameTitle(int trackId, int folderId, const QString& trackName, int trackNumber, int genreId,
-                        const QString& genre, const QString& year, int rating)
+// What a title rename works with: the title's values with the change
+// applied, its file, and what the renamed row becomes.
+struct TMergeRenames::TTitleRename {
+    TMergeFileValues Values;
+    int TrackId = -1;
+    QString File;
+    QString Puid;
+    // The album the renamed title lives in (that of its name in the folder
+    // asked for) and whether that folder holds compilations.
+    int Target = -1;
+    bool Compilation = false;
+    // The title of the new name that is there already, when there is one.
+    int Match = LocateNotFound;
+    int FirstMatch = LocateNotFound;
+    bool NewMain = true;
+    bool Replace = false;
+    bool RowFollows = true;
+    int RowTrackId = -1;
+    QString ExistingFile;
+    QVariant ExistingImported;
+    bool ExistingPreview = false;
+    int ExistingId = -1;
+    bool Result = true;
+};
+
+int TMergeRenames::RenameTitle(int trackId, int folderId, const QString& trackName, int trackNumber, int genreId,
+                               const QString& genre, const QString& year, int rating)
 {
-    const QString newName = TreatText(trackName, false, 8);
+    const QString newName = C.TreatText(trackName, false, 8);
     SimilarityScope similarity;
     WriteLog("TMerge", LOG_INFO,
              QStringLiteral("RenameTitle(%1, %2, %3, %4, %5, %6, %7)")
                  .arg(QString::number(trackId), QString::number(folderId), newName, QString::number(trackNumber),
                       QString::number(genreId), genre, year),
              false);
-    FileMD5.clear();
-    DuplicatesToTrash = true;
-    ImportTime = DatabaseNow();
-    int result = -1;
+    C.FileMD5.clear();
+    C.DuplicatesToTrash = true;
+    C.ImportTime = DatabaseNow();
 
     auto q = CreateQuery(TQueryMode::Editable);
     q->SQL = QStringLiteral(" select *  from title  where        trackid=?   and main=1    and deleted = 0");
@@ -212,7 +247,9 @@ int TMerge::RenameTitle(int trackId, int folderId, const QString& trackName, int
     if (q->IsEmpty())
         return -1;
 
-    LoadTitleRow(*q, true, false, true);
+    TTitleRename r;
+    r.TrackId = trackId;
+    C.LoadTitleValues(*q, true, false, true, r.Values);
     auto f = [&](const char* n) { return q->FieldByName(QLatin1String(n)); };
     const QString oldName = f("trackname")->AsString();
     const int oldArtistId = f("artistid")->AsInteger();
@@ -223,7 +260,7 @@ int TMerge::RenameTitle(int trackId, int folderId, const QString& trackName, int
                    estimated = f("estimatedbitrate")->Value(), lastPlayed = f("lastPlayed")->Value(),
                    playCount = f("playCount")->Value();
     if (!f("imported")->IsNull())
-        ImportTime = f("imported")->AsFloat();
+        C.ImportTime = f("imported")->AsFloat();
 
     DeleteSecondaryRows(QStringLiteral("Title"), QStringLiteral("TrackNameCI"),
                         QStringLiteral(" and albumid = %1").arg(oldAlbumId), -1, GetNameCI(newName));
@@ -236,59 +273,42 @@ int TMerge::RenameTitle(int trackId, int folderId, const QString& trackName, int
     if (same)
         return trackId;
 
-    SetFID3Title(newName);
-    if (trackNumber != -1)
-        FID3TrackNumber = trackNumber;
-    if (genre == kNull)
-        FID3Genre.clear();
-    else if (!genre.isEmpty())
-        SetFileGenre(genre);
-    if (year == kNull) {
-        FID3Year = 0;
-    } else if (!year.isEmpty()) {
-        bool ok = false;
-        const int y = year.trimmed().toInt(&ok);
-        if (ok && y > 0)
-            FID3Year = y;
-    }
-    if (rating >= 0)
-        FID3Rating = rating;
-    if (genreId != -1)
-        FID3GenreID = genreId;
-
-    const QString path = RowPath(*q);
+    applyTitleChange(r.Values, newName, trackNumber, genreId, genre, year, rating);
+    r.File = RowPath(*q);
+    r.Puid = puid.toString();
     const bool neverCommitted = f("preview")->AsInteger() != 0 && f("FileName")->AsString().isEmpty();
-    const QStringList savedTags = UserTags;
-    UserTags = TagNamesOfTrack(trackId);
+    // The rows the rename writes (also a trash row) get the title's tags.
+    const QStringList savedTags = C.UserTags;
+    C.UserTags = TagNamesOfTrack(trackId);
     struct TagRestore {
         QStringList& list;
         QStringList saved;
         ~TagRestore() { list = saved; }
-    } tagRestore{UserTags, savedTags};
+    } tagRestore{C.UserTags, savedTags};
 
     RetireRow(*q, true);
-    const bool wrote = ProcessFile(path, folderId, puid.toString(), false, trackId, QString(), false, false);
-    UserTags = savedTags;
-    if (ReplacedTitle)
+    const bool wrote = placeRenamedTitle(r, folderId);
+    C.UserTags = savedTags;
+    if (C.ReplacedTitle)
         UpdateAlbumTrackCount(oldAlbumId, oldArtistId, -1);
 
-    if (wrote && LastTitleID != -1) {
+    if (wrote && C.LastTitleID != -1) {
         auto n = CreateQuery(TQueryMode::Editable);
         n->SQL = QStringLiteral("select * from title where trackid=? and main=1 and deleted = 0");
-        n->Params = {LastTitleID};
+        n->Params = {C.LastTitleID};
         n->Open();
         if (n->IsEmpty()) {
-            WriteLog("TMerge", LOG_INFO, QStringLiteral("RenameTrack: New track (id=%1 not found").arg(LastTitleID), true);
+            WriteLog("TMerge", LOG_INFO, QStringLiteral("RenameTrack: New track (id=%1 not found").arg(C.LastTitleID), true);
         } else {
             if (n->RecordCount() > 1)
                 WriteLog("TMerge", LOG_INFO,
-                         QStringLiteral("RenameTrack: New track (id=%1 multiple (%2)").arg(LastTitleID).arg(n->RecordCount()), true);
+                         QStringLiteral("RenameTrack: New track (id=%1 multiple (%2)").arg(C.LastTitleID).arg(n->RecordCount()), true);
             n->First();
             n->Edit();
             auto g = [&](const char* c) { return n->FieldByName(QLatin1String(c)); };
             g("trackid")->SetAsInteger(trackId);
             if (!neverCommitted)
-                g("Filename")->SetAsString(path);
+                g("Filename")->SetAsString(r.File);
             g("quality")->SetValue(quality);
             g("puid")->SetValue(puid);
             g("puidstate")->SetValue(puidState);
@@ -303,9 +323,9 @@ int TMerge::RenameTitle(int trackId, int folderId, const QString& trackName, int
             g("playCount")->SetValue(playCount);
             n->Post();
         }
-        LastTitleID = trackId;
+        C.LastTitleID = trackId;
     }
-    result = LastTitleID;
+    const int result = C.LastTitleID;
     if (result != -1)
         RunLogged([&] {
             LibraryEvents().NotifyTitleRenamed(
@@ -315,7 +335,242 @@ int TMerge::RenameTitle(int trackId, int folderId, const QString& trackName, int
     return result;
 }
 
-int TMerge::ReassignTitle(int trackId, int albumId, int folderId, int artistId, bool forceImport, const QString& albumNameIn,
+void TMergeRenames::applyTitleChange(TMergeFileValues& v, const QString& newName, int trackNumber, int genreId,
+                                     const QString& genre, const QString& year, int rating) const
+{
+    // The texts get the treatment the import gives a file's tags.
+    v.FID3Title = C.TreatText(newName, true, 8);
+    if (trackNumber != -1)
+        v.FID3TrackNumber = trackNumber;
+    if (genre == kNull)
+        v.FID3Genre.clear();
+    else if (!genre.isEmpty())
+        v.FID3Genre = C.TreatText(genre, true, 256);
+    if (year == kNull) {
+        v.FID3Year = 0;
+    } else if (!year.isEmpty()) {
+        bool ok = false;
+        const int y = year.trimmed().toInt(&ok);
+        if (ok && y > 0)
+            v.FID3Year = y;
+    }
+    if (rating >= 0)
+        v.FID3Rating = rating;
+    if (genreId != -1)
+        v.FID3GenreID = genreId;
+}
+
+bool TMergeRenames::placeRenamedTitle(TTitleRename& r, int folderId)
+{
+    C.FileQualityCode = 0;
+    C.ExistingCutoffFrequency = C.NewCutoffFrequency = -1;
+    C.LastTitleID = r.TrackId;
+    C.ReplacedTitle = false;
+    m_importStep.ClearStepMeasures();
+    chooseRenamedTitleAlbum(r, folderId);
+    const int mode = TMergeContext::NameKeyMode();
+    QString cond, boundCond;
+    QVariantList condParams;
+    m_importStep.DuplicateCondition(r.Values, C.CurrentArtistID, C.CurrentAlbumID, r.Target, r.Compilation, cond,
+                                    boundCond, condParams);
+    auto found = CreateQuery(TQueryMode::Editable);
+    r.Match = LocateByName(QStringLiteral("title"), r.Values.FID3Title, *found, QStringLiteral("TrackNameCI"),
+                           QStringLiteral("TrackNameKey"), mode, boundCond, condParams);
+    // The duplicate rules read the file values of the context: from here on
+    // they are the renamed title's.
+    C.RestoreFileValues(r.Values);
+    r.Match = m_importStep.CompareDuplicateContent(r.File, *found, r.Puid, cond, r.Match, mode);
+    r.FirstMatch = r.Match;
+    r.NewMain = r.Match == LocateNotFound;
+    if (r.Match != LocateNotFound && !meetExistingTitle(r, *found))
+        return false;
+    if (r.RowFollows)
+        appendRenamedRow(r);
+    if (!C.UserTags.isEmpty() && r.RowTrackId != -1)
+        m_importStep.AddUserTagsToTrack(r.RowTrackId, C.UserTags);
+    C.LastTitleID = r.RowTrackId;
+    m_importStep.AddTitleToArtistLibrary(r.RowTrackId, C.CurrentArtistID);
+    C.TitleTagsOfUseTrack.clear();
+    return r.Result;
+}
+
+void TMergeRenames::chooseRenamedTitleAlbum(TTitleRename& r, int folderId)
+{
+    const TMergeFileValues& v = r.Values;
+    const int mode = TMergeContext::NameKeyMode();
+    C.CurrentArtistID = C.FindArtistCached(v.FID3Artist, mode, true, false);
+    auto samplerFolder = [this](int id) {
+        try {
+            return C.IsSamplerFolderCached(id);
+        } catch (const std::exception&) {
+            LogCaught(LOG_DEBUG);
+            return false;
+        }
+    };
+    // A title stays in the folder asked for; it is a compilation's title
+    // when that folder holds compilations.
+    bool c = samplerFolder(folderId);
+    C.IsCompilationFile = c;
+    int target = folderId;
+    int f = target, a = -1;
+    if (C.AutoDetectFolder && m_importStep.FindOrCreateAlbum(C.CurrentArtistID, v.FID3Album, f, a)) {
+        target = f;
+        C.CurrentAlbumID = a;
+    } else {
+        c = c && samplerFolder(target);
+        TSettings* s = GlobalSettings();
+        const QString albumArtist = s && s->ImportAlbumArtist ? v.FID3AlbumArtist : QString();
+        C.CurrentAlbumID = C.FindAlbumCached(v.FID3Album, albumArtist, true, false, v.FID3DiscNumber, v.FID3DiscCount, c,
+                                             mode, target, C.CurrentArtistID);
+    }
+    r.Target = target;
+    r.Compilation = c;
+    // The artist's default genre fills an empty genre, or replaces it when
+    // the artist forces it.
+    if (C.CurrentArtistID != -1) {
+        QString genre;
+        C.GetArtistDefaultGenreCached(C.CurrentArtistID, genre);
+        if (!genre.isEmpty()) {
+            if (r.Values.FID3Genre.isEmpty())
+                r.Values.FID3Genre = genre;
+            else if (C.ArtistForcesDefaultGenre(C.CurrentArtistID)
+                     && (!c || C.ArtistForcesDefaultGenreForSampler(C.CurrentArtistID)))
+                r.Values.FID3Genre = genre;
+        }
+    }
+}
+
+bool TMergeRenames::meetExistingTitle(TTitleRename& r, TDebugAdoQuery& found)
+{
+    if (found.FieldByName(QStringLiteral("main"))->AsInteger() == 0) {
+        const int id = found.FieldByName(QStringLiteral("trackid"))->AsInteger();
+        found.Close();
+        found.SQL = QStringLiteral("select * from title where trackid = ? and main=1 and deleted = 0");
+        found.Params = {id};
+        found.Open();
+    }
+    if (found.Eof()) {
+        r.Match = LocateNotFound;
+        r.NewMain = true;
+        return true;
+    }
+    r.ExistingFile = RowPath(found);
+    r.ExistingImported = found.FieldByName(QStringLiteral("imported"))->Value();
+    r.ExistingPreview = found.FieldByName(QStringLiteral("preview"))->AsInteger() != 0;
+    r.ExistingId = found.FieldByName(QStringLiteral("trackid"))->AsInteger();
+    if (r.ExistingFile == r.File) {
+        // The title of the new name holds this very file: the rename ends there.
+        if (C.OnFileImported)
+            C.OnFileImported(r.File, r.ExistingFile);
+        C.LastTitleID = r.ExistingId;
+        C.TitleTagsOfUseTrack.clear();
+        return false;
+    }
+    // The better file keeps the title; the other one is kept in the trash.
+    r.RowFollows = false;
+    r.Replace = m_importStep.IsBetterFileChecked(r.File, &found);
+    if (r.Replace && found.FieldByName(QStringLiteral("IsProtected"))->AsInteger() == 0)
+        retireExistingTitle(r, found);
+    if (!r.RowFollows) {
+        r.Result = false;
+        r.RowTrackId = r.ExistingId;
+        if (!C.EasyCompareMode) {
+            m_importStep.AddTitleRow(C.UseImportCaches ? r.ExistingId : -1, r.ExistingId, r.ExistingFile, C.UseImportCaches,
+                                     r.ExistingImported, true, false, C.NewCutoffFrequency, C.FITunesID, C.FITunesRef,
+                                     C.FID3Title, C.FID3Album, C.FID3Artist, C.CurrentAlbumID, C.CurrentArtistID,
+                                     kRenameTrashFolder, r.File);
+            C.ReplacedTitle = true;
+        } else if (C.OnFileImported) {
+            C.OnFileImported(r.File, r.ExistingFile);
+        }
+    }
+    return true;
+}
+
+void TMergeRenames::retireExistingTitle(TTitleRename& r, TDebugAdoQuery& found)
+{
+    const int trackId = r.RowTrackId = r.TrackId;
+    r.NewMain = found.FieldByName(QStringLiteral("main"))->AsInteger() != 0;
+    C.ReplacedTitle = true;
+    if (C.GetDuplicatesToTrash() && r.ExistingFile != r.File) {
+        // The renamed title takes the other's place; the other's file is kept
+        // in the trash, and each side completes the other.
+        TMergeFileValues mine = C.SaveFileValues();
+        C.LoadTitleRow(found, true, false, true);
+        TMergeFileValues theirs = C.SaveFileValues();
+        TMergeImportStep::CompleteEmptyValues(mine, theirs);
+        TMergeImportStep::CompleteEmptyValues(theirs, mine);
+        C.RestoreFileValues(theirs);
+        ExecuteBound(QStringLiteral("update title set trackid = ? where trackid=?  and "
+                                    "preview=1 and deleted=1"),
+                     {trackId, r.ExistingId});
+        m_importStep.AddTitleRow(C.UseImportCaches ? trackId : -1, trackId, r.File, C.UseImportCaches, QVariant(),
+                                 C.UseImportCaches, !C.UseImportCaches, C.ExistingCutoffFrequency, theirs.FITunesID,
+                                 theirs.FITunesRef, theirs.FID3Title, mine.FID3Album, mine.FID3Artist, C.CurrentAlbumID,
+                                 C.CurrentArtistID, kRenameTrashFolder, r.ExistingFile);
+        C.RestoreFileValues(mine);
+    } else {
+        const TMergeFileValues mine = C.SaveFileValues();
+        C.LoadTitleRow(found, true, true, true);
+        // The library's names stay; the ids already decided stay too.
+        C.FID3FileType = mine.FID3FileType;
+        C.FileMD5 = mine.FileMD5;
+    }
+    const qint64 rowId = found.FieldByName(QStringLiteral("row_id"))->AsLargeInt();
+    if (C.FITunesID.isEmpty())
+        C.FITunesID = found.FieldByName(QStringLiteral("iTunesID"))->AsString();
+    if (C.FITunesRef.isEmpty())
+        C.FITunesRef = found.FieldByName(QStringLiteral("iTunesRef"))->AsString();
+    if (r.ExistingPreview && r.ExistingFile.compare(r.File, Qt::CaseInsensitive) == 0)
+        ExecuteBound(QStringLiteral("delete from title where row_id = ?"), {rowId});
+    else
+        ExecuteBound(QStringLiteral("update title set trackid = ?, deleted = 1 where row_id = ?"), {trackId, rowId});
+    r.RowFollows = true;
+}
+
+void TMergeRenames::appendRenamedRow(TTitleRename& r)
+{
+    if (r.RowTrackId == -1)
+        r.RowTrackId = r.TrackId;
+    const int trackId = r.RowTrackId;
+    const double now = DatabaseNow();
+    double imported = C.ImportTime, replaced = C.ImportTime;
+    if (r.ExistingImported.isValid() && !r.ExistingImported.isNull() && r.ExistingImported.toDouble() != 0) {
+        imported = r.ExistingImported.toDouble();
+        replaced = C.UseImportCaches ? C.ImportTime : now;
+    }
+    const double changed = C.UseImportCaches ? C.ImportTime : now;
+    bool isMain = r.NewMain || r.Match == LocateNotFound;
+    if (r.Match == 1)
+        isMain = QueryCountBound(QStringLiteral("select count(*) as anz from title where trackid = ? and main=1 and deleted = 0"),
+                                 {trackId}) == 0;
+    TDebugAdoQuery& q = m_importStep.TitleAppendQuery();
+    q.Append();
+    // The values the duplicate rules left in the context (the renamed
+    // title's, completed from a title it replaced).
+    m_importStep.FillTitleRow(q, C, trackId, C.CurrentArtistID, C.CurrentAlbumID, r.File,
+                              C.KeepFileInPlace ? r.File : QString(), imported, replaced, changed, isMain);
+    q.Post();
+    C.LastTitleRowID = QueryCount(QStringLiteral("select max(row_id) as anz from title"));
+    if (C.ExtractPictures && C.TagAccess().FileName == r.File)
+        m_importStep.ExtractFilePictures(C.CurrentArtistID, C.CurrentAlbumID);
+    if (r.FirstMatch == LocateNotFound || r.Replace) {
+        if (r.Replace) {
+            if (C.OnDuplicateFile)
+                C.OnDuplicateFile(r.ExistingFile, r.File, r.ExistingPreview);
+        } else if (C.OnTitleImported) {
+            C.OnTitleImported(C.FID3Artist, C.FID3Album, C.FID3Title, r.File);
+        }
+    } else if (C.OnFileImported) {
+        C.OnFileImported(r.File, r.ExistingFile);
+    }
+    m_importStep.WriteAdditionalArtists(trackId);
+    C.SetModified(true);
+    if (!C.UseImportCaches && C.UpdateAlbumTrackCounts)
+        trackcounts::UpdateAfterTitle(C.CurrentAlbumID);
+}
+
+int TMergeRenames::ReassignTitle(int trackId, int albumId, int folderId, int artistId, bool forceImport, const QString& albumNameIn,
                           const QString& artistNameIn, bool sampler, bool updateTrackCounts)
 {
     const QString albumNameArg = albumNameIn.trimmed(), artistNameArg = artistNameIn.trimmed();
@@ -325,14 +580,14 @@ int TMerge::ReassignTitle(int trackId, int albumId, int folderId, int artistId, 
                  .arg(trackId).arg(albumId).arg(folderId).arg(artistId)
                  .arg(tf(forceImport), albumNameArg, artistNameArg, tf(sampler), tf(updateTrackCounts)),
              false);
-    FileMD5.clear();
-    DuplicatesToTrash = true;
-    ImportTime = DatabaseNow();
-    Restore<bool> protection(CheckCompleteAlbums);
+    C.FileMD5.clear();
+    C.DuplicatesToTrash = true;
+    C.ImportTime = DatabaseNow();
+    Restore<bool> protection(C.CheckCompleteAlbums);
     struct ITunesClear {
-        TMerge* m;
+        TMergeContext* m;
         ~ITunesClear() { m->FITunesID.clear(); m->FITunesRef.clear(); }
-    } itunes{this};
+    } itunes{&C};
 
     QString albumName = albumNameArg;
     if (albumName.isEmpty())
@@ -363,26 +618,26 @@ int TMerge::ReassignTitle(int trackId, int albumId, int folderId, int artistId, 
     const int oldAlbumId = f("albumid")->AsInteger();
     if (oldArtistId == artistId && oldAlbumId == albumId && GetFolderIDOfAlbum(oldAlbumId) == folderId) {
         q->Close();
-        CopyTitleToPreview(trackId);
+        C.CopyTitleToPreview(trackId);
         return trackId;
     }
 
-    LoadTitleRow(*q, false, false, false);
-    SetFileAlbum(albumName);
-    SetFileArtist(artistName);
+    C.LoadTitleRow(*q, false, false, false);
+    C.SetFileAlbum(albumName);
+    C.SetFileArtist(artistName);
     const QVariant puid = f("puid")->Value(), puidState = f("puidstate")->Value(), fpchk = f("fpchk")->Value(),
                    quality = f("quality")->Value(), isProtected = f("isprotected")->Value(),
                    picCount = f("picCount")->Value(), frequency = f("frequency")->Value(),
                    estimated = f("estimatedbitrate")->Value(), lastPlayed = f("lastPlayed")->Value();
     const int playCount = f("playCount")->AsInteger();
-    FITunesRef = f("iTunesRef")->AsString();
-    FITunesID = f("iTunesID")->AsString();
+    C.FITunesRef = f("iTunesRef")->AsString();
+    C.FITunesID = f("iTunesID")->AsString();
     if (!f("imported")->IsNull() && f("imported")->AsFloat() != 0)
-        ImportTime = f("imported")->AsFloat();
+        C.ImportTime = f("imported")->AsFloat();
 
     const bool albumChanges = oldAlbumId != albumId;
     if (!albumChanges) {
-        CheckCompleteAlbums = false;
+        C.CheckCompleteAlbums = false;
     } else {
         CopyAlbumArtistIfMissing(oldAlbumId, albumId);
         ResetAlbumCompletion(oldAlbumId);
@@ -392,12 +647,12 @@ int TMerge::ReassignTitle(int trackId, int albumId, int folderId, int artistId, 
     const QString previous = wasPreview ? f("FileName")->AsString() : path;
     RetireRow(*q, true, DatabaseNow());
 
-    ForcedArtistID = artistId;
-    ForcedAlbumID = albumId;
-    const bool wrote = ProcessFile(path, folderId, puid.toString(), forceImport, trackId, previous, sampler, false);
-    ForcedArtistID = -1;
-    ForcedAlbumID = -1;
-    CheckCompleteAlbums = protection.saved;
+    C.ForcedArtistID = artistId;
+    C.ForcedAlbumID = albumId;
+    const bool wrote = m_importStep.ProcessFile(C.SaveFileValues(), path, folderId, puid.toString(), forceImport, trackId, previous, sampler, false);
+    C.ForcedArtistID = -1;
+    C.ForcedAlbumID = -1;
+    C.CheckCompleteAlbums = protection.saved;
 
     if (albumChanges) {
         ResetAlbumCompletion(oldAlbumId);
@@ -426,10 +681,10 @@ int TMerge::ReassignTitle(int trackId, int albumId, int folderId, int artistId, 
             set("quality", quality.toInt());
         if (!isProtected.isNull())
             set("isprotected", isProtected.toInt() ? 1 : 0);
-        if (!FITunesRef.isEmpty())
-            set("iTunesRef", FITunesRef);
-        if (!FITunesID.isEmpty())
-            set("iTunesID", FITunesID);
+        if (!C.FITunesRef.isEmpty())
+            set("iTunesRef", C.FITunesRef);
+        if (!C.FITunesID.isEmpty())
+            set("iTunesID", C.FITunesID);
         if (!picCount.isNull())
             set("picCount", picCount.toInt());
         if (!frequency.isNull())
@@ -445,7 +700,7 @@ int TMerge::ReassignTitle(int trackId, int albumId, int folderId, int artistId, 
         q->Params = values;
         q->ExecSQL();
     }
-    const int result = LastTitleID;
+    const int result = C.LastTitleID;
     const int newArtistId = artistId != -1 ? artistId : resolvedArtistId;
     if (updateTrackCounts)
         UpdateAlbumTrackCount(albumId, -1, -1);

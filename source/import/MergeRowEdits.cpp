@@ -45,7 +45,7 @@ void MakePreview(TDebugAdoQuery& row, TDebugAdoQuery& copy, bool resolved, bool 
 
 } // namespace
 
-bool TMerge::SetRating(int trackId, double stars)
+bool TMergeContext::SetRating(int trackId, double stars)
 {
     int rating;
     if (stars < 0) {
@@ -75,7 +75,7 @@ bool TMerge::SetRating(int trackId, double stars)
     return true;
 }
 
-void TMerge::ApplyArtistDefaultGenre(int artistId, int albumId)
+void TMergeContext::ApplyArtistDefaultGenre(int artistId, int albumId)
 {
     QString genre;
     bool force = false, forceSampler = false;
@@ -108,7 +108,7 @@ void TMerge::ApplyArtistDefaultGenre(int artistId, int albumId)
     }
 }
 
-void TMerge::KeepIdsWithMetadata(int kind, QStringList& ids)
+void TMergeContext::KeepIdsWithMetadata(int kind, QStringList& ids)
 {
     const QString column = kind == 0 ? QStringLiteral("ArtistID") : QStringLiteral("AlbumID");
     auto q = CreateQuery(TQueryMode::ReadOnly);

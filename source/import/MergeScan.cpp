@@ -1,9 +1,15 @@
 // Folder scan and import batches: the walk over folders or a list of files,
-// one savepoint per folder pass, compilations recognised across a folder and
-// the run's statistics.
+// one savepoint per folder pass, compilations recognised across a folder,
+// the run's statistics and the reorganisation check that closes a batch.
 #include "import/Merge.h"
+#include "import/MergeImportRun.h"
+#include "import/MergeImportStep.h"
+#include "import/MergeMaintenance.h"
 
 #include "core/Logging.h"
+#include "core/Registry.h"
+#include "database/DBRegistry.h"
+#include "database/Reorg.h"
 #include "core/PathUtils.h"
 #include "core/TextUtils.h"
 #include "core/QuestionService.h"
@@ -161,39 +167,26 @@ void OuterCommit()
 
 } // namespace
 
-bool TMerge::IsScanSkippedName(const QString& name)
+TMergeImportRun::TMergeImportRun(TMergeContext& context, TMergeImportStep& importStep, TMergeMaintenance& maintenance)
+    : C(context), m_importStep(importStep), m_maintenance(maintenance)
+{
+}
+
+bool TMergeImportRun::IsScanSkippedName(const QString& name)
 {
     static const QStringList kSkipped = {QStringLiteral("melomk.inf"), QStringLiteral("melomk.ini"),
                                          QStringLiteral("desktop.ini"), QStringLiteral("thumbs.db")};
     return kSkipped.contains(name.toLower()) || name.endsWith(QStringLiteral(".bak"), Qt::CaseInsensitive);
 }
 
-bool TMerge::ScanFileExists(const QString& path)
+bool TMergeImportRun::ScanFileExists(const QString& path)
 {
     return QFileInfo::exists(ScanLocalPath(path));
 }
 
-void TMerge::ResetTimers(bool clearCountingTime)
-{
-    if (clearCountingTime)
-        CountingTime = 0;
-    JobStartTime = NowDays();
-}
 
-bool TMerge::IsSamplerFolderCached(int folderId)
-{
-    if (!UseSamplerFolderCache || !m_samplerFolderCache)
-        return IsSamplerFolder(folderId);
-    THashValue v = 0;
-    const QString key = QString::number(folderId);
-    if (m_samplerFolderCache->Find(key, v))
-        return v != 0;
-    const bool r = IsSamplerFolder(folderId);
-    m_samplerFolderCache->Add(key, r ? 1 : 0);
-    return r;
-}
 
-bool TMerge::FolderIniSkips(const QString& folder)
+bool TMergeImportRun::FolderIniSkips(const QString& folder)
 {
     const QString ini = WithDelimiter(folder) + QStringLiteral("folder.ini");
     QFile f(ini);
@@ -207,7 +200,7 @@ bool TMerge::FolderIniSkips(const QString& folder)
     return v.compare(QStringLiteral("true"), Qt::CaseInsensitive) == 0 || (ok && n != 0);
 }
 
-QStringList TMerge::ListScanFolder(const QString& folder, QStringList* subfolders, bool reportErrors)
+QStringList TMergeImportRun::ListScanFolder(const QString& folder, QStringList* subfolders, bool reportErrors)
 {
     QStringList files;
     const QString local = ScanLocalPath(folder);
@@ -216,8 +209,8 @@ QStringList TMerge::ListScanFolder(const QString& folder, QStringList* subfolder
     if (!d) {
         const QString err = QString::fromLocal8Bit(std::strerror(errno));
         WriteLog("TMerge", LOG_ERROR, QStringLiteral("Cannot list folder \"%1\": %2").arg(folder, err));
-        if (reportErrors && OnImportError)
-            RunLogged([&] { OnImportError(folder, err); });
+        if (reportErrors && C.OnImportError)
+            RunLogged([&] { C.OnImportError(folder, err); });
         return files;
     }
     while (dirent* e = ::readdir(d)) {
@@ -244,7 +237,7 @@ QStringList TMerge::ListScanFolder(const QString& folder, QStringList* subfolder
     return files;
 }
 
-bool TMerge::EnterScanFolderOnce(const QString& folder)
+bool TMergeImportRun::EnterScanFolderOnce(const QString& folder)
 {
     struct stat st {};
     if (::stat(QFile::encodeName(ScanLocalPath(folder)).constData(), &st) != 0)
@@ -258,31 +251,31 @@ bool TMerge::EnterScanFolderOnce(const QString& folder)
     return true;
 }
 
-int TMerge::CountFolderFiles(const QString& folder, bool recurse)
+int TMergeImportRun::CountFolderFiles(const QString& folder, bool recurse)
 {
-    if (OnFolder)
-        RunLogged([&] { OnFolder(folder); });
+    if (C.OnFolder)
+        RunLogged([&] { C.OnFolder(folder); });
     if (!EnterScanFolderOnce(folder))
         return 0;
     QStringList subs;
     const QStringList files = ListScanFolder(folder, &subs, false);
     int n = 0;
     for (const QString& f : files) {
-        if (AbortFlag)
+        if (C.AbortFlag)
             return n;
         if (!IsScanSkippedName(f))
             ++n;
     }
     if (recurse)
         for (const QString& s : subs) {
-            if (AbortFlag)
+            if (C.AbortFlag)
                 return n;
             n += CountFolderFiles(WithDelimiter(folder) + s, true);
         }
     return n;
 }
 
-int TMerge::CountFiles(const QString& folders, bool recurse)
+int TMergeImportRun::CountFiles(const QString& folders, bool recurse)
 {
     int n = 0;
     m_scanVisited.clear();
@@ -294,22 +287,22 @@ int TMerge::CountFiles(const QString& folders, bool recurse)
     return n;
 }
 
-void TMerge::ReadScanLimits(int minFilesDefault)
+void TMergeImportRun::ReadScanLimits(int minFilesDefault)
 {
-    MaxFilesPerSampler = RegistryReadIntegerDefault(kImportSection, QStringLiteral("MaxFilesPerSamplerV5"), 10001);
-    MinFilesPerSampler = RegistryReadIntegerDefault(kImportSection, QStringLiteral("MinFilesPerSampler"), minFilesDefault);
-    MinArtistsPerSampler = RegistryReadIntegerDefault(kImportSection, QStringLiteral("MinArtistsPerSampler"), 2);
+    C.MaxFilesPerSampler = RegistryReadIntegerDefault(kImportSection, QStringLiteral("MaxFilesPerSamplerV5"), 10001);
+    C.MinFilesPerSampler = RegistryReadIntegerDefault(kImportSection, QStringLiteral("MinFilesPerSampler"), minFilesDefault);
+    C.MinArtistsPerSampler = RegistryReadIntegerDefault(kImportSection, QStringLiteral("MinArtistsPerSampler"), 2);
 }
 
-void TMerge::PrepareScanRun()
+void TMergeImportRun::PrepareScanRun()
 {
-    AbortFlag = 0;
-    if (!m_artistStopwords || m_artistStopwords->Count() == 0)
-        LoadStopwords();
-    SetDuplicatesToTrash(false);
+    C.AbortFlag = 0;
+    if (!C.m_artistStopwords || C.m_artistStopwords->Count() == 0)
+        C.LoadStopwords();
+    C.SetDuplicatesToTrash(false);
     // The rows' time stamps are in the library's date scale, as a single
     // file's import writes them (NowDays only measures durations).
-    SetImportTime(DatabaseNow());
+    C.SetImportTime(DatabaseNow());
     int tracks = 0;
     RunLogged([&] { tracks = GetNumberOfTracks(); });
     if (tracks < 1000) {
@@ -317,37 +310,37 @@ void TMerge::PrepareScanRun()
         RunLogged([] { TDBRegistry::WriteInteger(QStringLiteral("Settings"), QStringLiteral("LastAnalyzeCount"), 0); });
     }
     const int analyzed = TDBRegistry::ReadInteger(QStringLiteral("Settings"), QStringLiteral("LastAnalyzeCount"), 0);
-    RecalcStatsThreshold = std::min(5000, std::max(100, int(std::lround(std::min(tracks, analyzed) * 0.1))));
+    C.RecalcStatsThreshold = std::min(5000, std::max(100, int(std::lround(std::min(tracks, analyzed) * 0.1))));
 }
 
-void TMerge::BeginImport(int totalFiles)
+void TMergeImportRun::BeginImport(int totalFiles)
 {
     PrepareScanRun();
     ReadScanLimits(2);
-    SetUseSamplerFolderCache(true);
-    SetUseImportCaches(true);
+    C.SetUseSamplerFolderCache(true);
+    C.SetUseImportCaches(true);
     OuterCommit();
-    ImportedFileCount = 0;
-    RefusedFileCount = 0;
-    HandledFileCount = 0;
-    TotalFileCount = totalFiles;
-    ExpectedFileCount = totalFiles;
-    if (OnStatus)
-        OnStatus(QCoreApplication::translate("TMerge", "Dateien werden importiert..."));
-    ResetTimers(true);
+    C.ImportedFileCount = 0;
+    C.RefusedFileCount = 0;
+    C.HandledFileCount = 0;
+    C.TotalFileCount = totalFiles;
+    C.ExpectedFileCount = totalFiles;
+    if (C.OnStatus)
+        C.OnStatus(QCoreApplication::translate("TMerge", "Dateien werden importiert..."));
+    C.ResetTimers(true);
 }
 
-void TMerge::ScanFolder(const QString& folders, bool recurse, int untaggedFolderId, int samplerFolderId,
+void TMergeImportRun::ScanFolder(const QString& folders, bool recurse, int untaggedFolderId, int samplerFolderId,
                         int targetFolderId)
 {
     WriteLog("TMerge", LOG_DEBUG, QStringLiteral("Now scanning ") + folders + QStringLiteral("..."));
-    const bool oldCheckComplete = CheckCompleteAlbums;
+    const bool oldCheckComplete = C.CheckCompleteAlbums;
     TScanPriority priority;
     auto closing = [&] {
-        PortableDeviceMode = false;
-        RunLogged([&] { SetUseImportCaches(false); });
-        CheckCompleteAlbums = oldCheckComplete;
-        InFileLoop = false;
+        C.PortableDeviceMode = false;
+        RunLogged([&] { C.SetUseImportCaches(false); });
+        C.CheckCompleteAlbums = oldCheckComplete;
+        C.InFileLoop = false;
         m_scanVisited.clear();
     };
     QString scanFolders = folders;
@@ -363,76 +356,76 @@ void TMerge::ScanFolder(const QString& folders, bool recurse, int untaggedFolder
         }
     }
     try {
-        CheckCompleteAlbums = true;
+        C.CheckCompleteAlbums = true;
         PrepareScanRun();
-        LoadStopwords();
-        SetImportTargetFolder(targetFolderId);
-        SetSamplerFolder(samplerFolderId);
-        SetUntaggedFolder(untaggedFolderId);
-        if (IsSamplerFolderCached(TargetFolder) && samplerFolderId == 2)
-            SetSamplerFolder(TargetFolder);
+        C.LoadStopwords();
+        C.SetImportTargetFolder(targetFolderId);
+        C.SetSamplerFolder(samplerFolderId);
+        C.SetUntaggedFolder(untaggedFolderId);
+        if (C.IsSamplerFolderCached(C.TargetFolder) && samplerFolderId == 2)
+            C.SetSamplerFolder(C.TargetFolder);
         ReadScanLimits(3);
         const int priorityClass = RegistryReadIntegerDefault(kImportSection, QStringLiteral("ScanPriorityClass"), 16384);
-        if (CommitTargetFolder.isEmpty())
+        if (C.CommitTargetFolder.isEmpty())
             throw EMelomark(QStringLiteral("Target folder not defined"));
-        LogImportRun(scanFolders);
-        SetUseSamplerFolderCache(true);
-        SetUseImportCaches(true);
+        C.LogImportRun(scanFolders);
+        C.SetUseSamplerFolderCache(true);
+        C.SetUseImportCaches(true);
         priority.lower(priorityClass);
         OuterCommit();
-        ImportedFileCount = 0;
-        RefusedFileCount = 0;
-        HandledFileCount = 0;
-        if (OnStatus)
-            OnStatus(QCoreApplication::translate("TMerge", "Verfügbare Dateien werden ermittelt, bitte warten..."));
-        ResetTimers(true);
-        const double countStart = JobStartTime;
-        TotalFileCount = CountFiles(scanFolders, recurse);
-        if (OnFileCount)
-            OnFileCount(TotalFileCount);
-        ExpectedFileCount = TotalFileCount;
-        if (OnStatus)
-            OnStatus(QCoreApplication::translate("TMerge", "Dateien werden importiert..."));
-        CountingTime = NowDays() - countStart;
-        ResetTimers(false);
-        InFileLoop = true;
+        C.ImportedFileCount = 0;
+        C.RefusedFileCount = 0;
+        C.HandledFileCount = 0;
+        if (C.OnStatus)
+            C.OnStatus(QCoreApplication::translate("TMerge", "Verfügbare Dateien werden ermittelt, bitte warten..."));
+        C.ResetTimers(true);
+        const double countStart = C.JobStartTime;
+        C.TotalFileCount = CountFiles(scanFolders, recurse);
+        if (C.OnFileCount)
+            C.OnFileCount(C.TotalFileCount);
+        C.ExpectedFileCount = C.TotalFileCount;
+        if (C.OnStatus)
+            C.OnStatus(QCoreApplication::translate("TMerge", "Dateien werden importiert..."));
+        C.CountingTime = NowDays() - countStart;
+        C.ResetTimers(false);
+        C.InFileLoop = true;
         m_scanVisited.clear();
         for (QString f : QString(scanFolders).replace(QLatin1Char(';'), QLatin1Char('\n')).split(QLatin1Char('\n'))) {
             f = f.trimmed();
-            if (AbortFlag)
+            if (C.AbortFlag)
                 break;
-            if (f.isEmpty() || (PortableDeviceMode ? !QFileInfo(ScanLocalPath(f)).isDir() : !AllFoldersExist(f)))
+            if (f.isEmpty() || (C.PortableDeviceMode ? !QFileInfo(ScanLocalPath(f)).isDir() : !AllFoldersExist(f)))
                 continue;
             InternalScanFolder(nullptr, f, nullptr, nullptr, recurse);
         }
-        InFileLoop = false;
+        C.InFileLoop = false;
         OuterCommit();
-        if (OnFolder)
-            RunLogged([&] { OnFolder(QString()); });
-        if (OnFile)
-            RunLogged([&] { OnFile(QString()); });
+        if (C.OnFolder)
+            RunLogged([&] { C.OnFolder(QString()); });
+        if (C.OnFile)
+            RunLogged([&] { C.OnFile(QString()); });
         RunReorgCheck();
         // Combined artist names of the new previews become main and additional artists.
         if (TSettings* st = GlobalSettings(); st && st->AllowAutoSplitArtist) {
             if (st->UsePerformerSortOrder)
-                ApplyPerformerSortOrder(QStringLiteral(" and preview=1"), QStringLiteral(" and title.preview=1"));
+                m_maintenance.ApplyPerformerSortOrder(QStringLiteral(" and preview=1"), QStringLiteral(" and title.preview=1"));
             else if (st->UseUserdefinedSeparator && st->ID3ArtistSeparator.size() > 1)
-                SplitArtistsBySeparator(st->ID3ArtistSeparator, QStringLiteral(" and preview=1"), QStringLiteral(" and title.preview=1"));
+                m_maintenance.SplitArtistsBySeparator(st->ID3ArtistSeparator, QStringLiteral(" and preview=1"), QStringLiteral(" and title.preview=1"));
         }
         try {
-            if (OnStatus)
-                OnStatus(QCoreApplication::translate("TMerge", "Titelanzahl der Alben wird aktualisiert..."));
-            NormalizeDiscNumbers(true);
-            if (OnStatus)
-                OnStatus(QCoreApplication::translate("TMerge", "Alben aktualisieren..."));
+            if (C.OnStatus)
+                C.OnStatus(QCoreApplication::translate("TMerge", "Titelanzahl der Alben wird aktualisiert..."));
+            m_maintenance.NormalizeDiscNumbers(true);
+            if (C.OnStatus)
+                C.OnStatus(QCoreApplication::translate("TMerge", "Alben aktualisieren..."));
             UpdateAlbumTrackCount(-1, -1, -1);
         } catch (const std::exception& e) {
             WriteLog("TMerge", LOG_WARN, QStringLiteral("Album recount after the scan failed: ") + QString::fromUtf8(e.what()));
         }
         OuterCommit();
-        if (OnStatus)
-            OnStatus(QString());
-        SetUseSamplerFolderCache(false);
+        if (C.OnStatus)
+            C.OnStatus(QString());
+        C.SetUseSamplerFolderCache(false);
         priority.restore();
     } catch (...) {
         priority.restore();
@@ -443,7 +436,7 @@ void TMerge::ScanFolder(const QString& folders, bool recurse, int untaggedFolder
 }
 
 // What the scan of one folder gathers over its passes.
-struct TMerge::TScanFolderState {
+struct TMergeImportRun::TScanFolderState {
     TScanFolderState(const QString& folder, const QStringList* iTunesIds, const QList<QPair<QString, int>>* fileList,
                      bool autoDetection)
         : Folder(folder), ITunesIds(iTunesIds), FileList(fileList), AutoDetection(autoDetection)
@@ -468,11 +461,11 @@ struct TMerge::TScanFolderState {
     bool NoAlbum = false, NoArtist = false;
 };
 
-void TMerge::InternalScanFolder(QList<QPair<QString, int>>* parentResults, const QString& folderIn,
+void TMergeImportRun::InternalScanFolder(QList<QPair<QString, int>>* parentResults, const QString& folderIn,
                                 const QStringList* iTunesIds, const QList<QPair<QString, int>>* fileList, bool recurse)
 {
     const QString folder = WithDelimiter(folderIn);
-    if (!fileList && !PortableDeviceMode) {
+    if (!fileList && !C.PortableDeviceMode) {
         bool skip = false;
         RunLogged([&] { skip = FolderIniSkips(folder); });
         if (skip) {
@@ -483,17 +476,17 @@ void TMerge::InternalScanFolder(QList<QPair<QString, int>>* parentResults, const
             return;
     }
     WriteLog("TMerge", LOG_DEBUG, QStringLiteral("InternalScanFolder(") + folder + QStringLiteral("...)"));
-    ScanResultTitleIDs.clear();
+    C.ScanResultTitleIDs.clear();
     OuterCommit();
-    if (OnFolder)
-        RunLogged([&] { OnFolder(folder); });
-    FolderArtistFallback.clear();
-    FolderAlbumFallback.clear();
+    if (C.OnFolder)
+        RunLogged([&] { C.OnFolder(folder); });
+    C.FolderArtistFallback.clear();
+    C.FolderAlbumFallback.clear();
 
-    TScanFolderState sc(folder, iTunesIds, fileList, !NoSamplerDetection && !SamplerDetectionByTagOnly);
+    TScanFolderState sc(folder, iTunesIds, fileList, !C.NoSamplerDetection && !C.SamplerDetectionByTagOnly);
 
-    if (OnBeginTrans)
-        RunLogged([&] { OnBeginTrans(this); });
+    if (C.OnBeginTrans)
+        RunLogged([&] { C.OnBeginTrans(&C.Engine()); });
     GlobalConnection->BeginTrans();
     try {
         for (int pass = 1;; ++pass) {
@@ -501,7 +494,7 @@ void TMerge::InternalScanFolder(QList<QPair<QString, int>>* parentResults, const
             const QList<QPair<QString, int>> entries = scanPassEntries(sc, pass);
             for (int i = 0; i < entries.size(); ++i) {
                 QCoreApplication::processEvents();
-                if (AbortFlag)
+                if (C.AbortFlag)
                     break;
                 scanImportEntry(sc, pass, i, entries.at(i));
             }
@@ -510,28 +503,28 @@ void TMerge::InternalScanFolder(QList<QPair<QString, int>>* parentResults, const
         }
     } catch (const std::exception& e) {
         LogException("TMerge", QStringLiteral("Error in InternalScanFolder"), &e);
-        DropBatchCacheKeys();
-        if (OnRollbackTrans)
-            RunLogged([&] { OnRollbackTrans(this); });
+        C.DropBatchCacheKeys();
+        if (C.OnRollbackTrans)
+            RunLogged([&] { C.OnRollbackTrans(&C.Engine()); });
         RunLogged([] { GlobalConnection->Rollback(); });
-        if (OnImportError)
+        if (C.OnImportError)
             RunLogged([&] {
-                OnImportError(sc.LastFile, QCoreApplication::translate("TMerge", "Unbekannter Fehler") + QStringLiteral(": ") +
+                C.OnImportError(sc.LastFile, QCoreApplication::translate("TMerge", "Unbekannter Fehler") + QStringLiteral(": ") +
                                                QString::fromUtf8(e.what()));
             });
-        FolderArtistFallback.clear();
-        FolderAlbumFallback.clear();
+        C.FolderArtistFallback.clear();
+        C.FolderAlbumFallback.clear();
         throw;
     }
     scanRecalcStatsIfDue();
-    if (!AbortFlag)
+    if (!C.AbortFlag)
         scanAttachFolderResults(sc, parentResults, recurse);
     OuterCommit();
-    FolderArtistFallback.clear();
-    FolderAlbumFallback.clear();
+    C.FolderArtistFallback.clear();
+    C.FolderAlbumFallback.clear();
 }
 
-void TMerge::scanBeginPass(TScanFolderState& sc)
+void TMergeImportRun::scanBeginPass(TScanFolderState& sc)
 {
     sc.Albums.Clear();
     sc.NewArtists.clear();
@@ -541,7 +534,7 @@ void TMerge::scanBeginPass(TScanFolderState& sc)
     sc.SideFiles.clear();
     sc.Subfolders.clear();
     // A pass that is rolled back leaves no titles behind: its ids go too.
-    ScanResultTitleIDs.clear();
+    C.ScanResultTitleIDs.clear();
     sc.AnotherPass = false;
     sc.PassFiles = 0;
     sc.PassRefused = 0;
@@ -549,7 +542,7 @@ void TMerge::scanBeginPass(TScanFolderState& sc)
     sc.NoArtist = false;
 }
 
-QList<QPair<QString, int>> TMerge::scanPassEntries(TScanFolderState& sc, int pass)
+QList<QPair<QString, int>> TMergeImportRun::scanPassEntries(TScanFolderState& sc, int pass)
 {
     // The entries of this pass: full paths with their target folder.
     QList<QPair<QString, int>> entries;
@@ -574,52 +567,52 @@ QList<QPair<QString, int>> TMerge::scanPassEntries(TScanFolderState& sc, int pas
             return true;
         if (!metaName.isEmpty() && s.compare(metaName, Qt::CaseInsensitive) == 0)
             return true;
-        return UseFolderInfoFiles && (ScanFileExists(folder + s + QStringLiteral("/Melomk.ini")) ||
+        return C.UseFolderInfoFiles && (ScanFileExists(folder + s + QStringLiteral("/Melomk.ini")) ||
                                       ScanFileExists(folder + s + QStringLiteral("/Melomk.inf")));
     });
     return entries;
 }
 
-void TMerge::scanImportEntry(TScanFolderState& sc, int pass, int index, const QPair<QString, int>& entry)
+void TMergeImportRun::scanImportEntry(TScanFolderState& sc, int pass, int index, const QPair<QString, int>& entry)
 {
     const QString path = entry.first;
     const QString name = QFileInfo(path).fileName();
-    const int savedTarget = TargetFolder;
+    const int savedTarget = C.TargetFolder;
     if (entry.second != 0)
-        TargetFolder = entry.second;
+        C.TargetFolder = entry.second;
     bool result = false;
     bool refused = false;
     int newArtist = -1, newAlbum = -1;
     if (!IsScanSkippedName(name)) {
         sc.LastFile = path;
-        FITunesID.clear();
-        FITunesRef.clear();
+        C.FITunesID.clear();
+        C.FITunesRef.clear();
         if (sc.ITunesIds && index < sc.ITunesIds->size())
-            FITunesID = sc.ITunesIds->at(index);
+            C.FITunesID = sc.ITunesIds->at(index);
         const int sideBefore = int(sc.SideFiles.size());
-        CurrentArtistID = -1;
-        CurrentAlbumID = -1;
-        IsCompilationFile = false;
-        LastImportRefused = false;
+        C.CurrentArtistID = -1;
+        C.CurrentAlbumID = -1;
+        C.IsCompilationFile = false;
+        C.LastImportRefused = false;
         try {
-            result = PortableDeviceMode ? ImportFromPortableDevice(path, &sc.SideFiles, false)
-                                        : ImportFile(path, &sc.SideFiles, false);
-            refused = LastImportRefused;
+            result = C.PortableDeviceMode ? ImportFromPortableDevice(path, &sc.SideFiles, false)
+                                        : m_importStep.ImportFile(path, &sc.SideFiles, false);
+            refused = C.LastImportRefused;
             if (result) {
-                newArtist = CurrentArtistID;
-                newAlbum = CurrentAlbumID;
+                newArtist = C.CurrentArtistID;
+                newAlbum = C.CurrentAlbumID;
             }
         } catch (const std::exception& e) {
             LogException("TMerge", QStringLiteral("Error in InternalScanFolder.ImportFile(\"%1\")").arg(path), &e);
             result = false;
             refused = true;
-            if (OnImportError)
+            if (C.OnImportError)
                 RunLogged([&] {
-                    OnImportError(path, QCoreApplication::translate("TMerge", "Unbekannter Fehler") +
+                    C.OnImportError(path, QCoreApplication::translate("TMerge", "Unbekannter Fehler") +
                                             QStringLiteral(": ") + QString::fromUtf8(e.what()));
                 });
         }
-        const QString artistKey = FID3Artist.toUpper(), albumKey = FID3Album.toUpper();
+        const QString artistKey = C.FID3Artist.toUpper(), albumKey = C.FID3Album.toUpper();
         if (newArtist != -1)
             sc.NewArtists.insert(artistKey, newArtist);
         if (newAlbum != -1)
@@ -632,72 +625,72 @@ void TMerge::scanImportEntry(TScanFolderState& sc, int pass, int index, const QP
             scanCountAlbumFile(sc, pass, albumKey, newArtist);
         scanCountHandledFile(sc, refused);
     }
-    TargetFolder = savedTarget;
+    C.TargetFolder = savedTarget;
     if (sc.FileList)
-        ScanResultTitleIDs.append(LastTitleID != -1 ? LastTitleID : int(LastTitleRowID));
+        C.ScanResultTitleIDs.append(C.LastTitleID != -1 ? C.LastTitleID : int(C.LastTitleRowID));
 }
 
-void TMerge::scanCountAlbumFile(TScanFolderState& sc, int pass, const QString& albumKey, int artistId)
+void TMergeImportRun::scanCountAlbumFile(TScanFolderState& sc, int pass, const QString& albumKey, int artistId)
 {
     TAlbumStatItem* item = sc.Albums.FindOrAdd(albumKey);
     if (item->FileCount == 0) {
-        item->Flag = IsCompilationFile;
+        item->Flag = C.IsCompilationFile;
     } else if (pass == 1) {
-        if (sc.AutoDetection && item->Flag != IsCompilationFile)
+        if (sc.AutoDetection && item->Flag != C.IsCompilationFile)
             sc.AnotherPass = true;
-        item->Flag = item->Flag && IsCompilationFile;
+        item->Flag = item->Flag && C.IsCompilationFile;
     } else {
-        item->Flag = item->Flag || IsCompilationFile;
+        item->Flag = item->Flag || C.IsCompilationFile;
     }
-    item->SetAlbumName(FID3Album);
-    item->SetTagAlbum(OrgTagAlbum);
+    item->SetAlbumName(C.FID3Album);
+    item->SetTagAlbum(C.OrgTagAlbum);
     item->AddArtistId(artistId);
     ++item->FileCount;
-    int tagIndex = int(item->TagArtists.indexOf(OrgTagArtist));
+    int tagIndex = int(item->TagArtists.indexOf(C.OrgTagArtist));
     if (tagIndex < 0) {
-        item->TagArtists.append(OrgTagArtist);
+        item->TagArtists.append(C.OrgTagArtist);
         tagIndex = int(item->TagArtists.size()) - 1;
     }
-    item->AddArtist(FID3Artist, tagIndex);
+    item->AddArtist(C.FID3Artist, tagIndex);
 }
 
-void TMerge::scanCountHandledFile(TScanFolderState& sc, bool refused)
+void TMergeImportRun::scanCountHandledFile(TScanFolderState& sc, bool refused)
 {
     if (refused) {
-        ++RefusedFileCount;
+        ++C.RefusedFileCount;
         ++sc.PassRefused;
     } else {
-        ++ImportedFileCount;
+        ++C.ImportedFileCount;
     }
-    ++HandledFileCount;
+    ++C.HandledFileCount;
     ++sc.PassFiles;
-    if (ImportedFileCount > RecalcStatsThreshold) {
+    if (C.ImportedFileCount > C.RecalcStatsThreshold) {
         WriteLog("TMerge", LOG_INFO,
-                 QStringLiteral("Setting recalcstats -> true because %1 > %2").arg(ImportedFileCount).arg(RecalcStatsThreshold));
+                 QStringLiteral("Setting recalcstats -> true because %1 > %2").arg(C.ImportedFileCount).arg(C.RecalcStatsThreshold));
         m_recalcStats = true;
-        RecalcStatsThreshold = RecalcStatsThreshold >= 5000
-                                   ? RecalcStatsThreshold + std::max(int(std::lround(RecalcStatsThreshold * 0.2)), 5000)
-                                   : RecalcStatsThreshold * 2;
+        C.RecalcStatsThreshold = C.RecalcStatsThreshold >= 5000
+                                   ? C.RecalcStatsThreshold + std::max(int(std::lround(C.RecalcStatsThreshold * 0.2)), 5000)
+                                   : C.RecalcStatsThreshold * 2;
     }
-    if (OnTimeUpdate) {
-        const double elapsed = NowDays() - JobStartTime;
-        const double share = double(HandledFileCount) / std::max(1, ExpectedFileCount);
-        RunLogged([&] { OnTimeUpdate(elapsed, share > 0 ? elapsed / share - elapsed : 0); });
+    if (C.OnTimeUpdate) {
+        const double elapsed = NowDays() - C.JobStartTime;
+        const double share = double(C.HandledFileCount) / std::max(1, C.ExpectedFileCount);
+        RunLogged([&] { C.OnTimeUpdate(elapsed, share > 0 ? elapsed / share - elapsed : 0); });
     }
     // The progress goes by the files done, refused ones included.
-    if (OnProgress)
-        OnProgress(ImportedFileCount + RefusedFileCount, TotalFileCount);
+    if (C.OnProgress)
+        C.OnProgress(C.ImportedFileCount + C.RefusedFileCount, C.TotalFileCount);
 }
 
-bool TMerge::scanIsCompilationCandidate(const TAlbumStatItem* a) const
+bool TMergeImportRun::scanIsCompilationCandidate(const TAlbumStatItem* a) const
 {
-    return !a->Flag && a->ArtistIds.size() >= MinArtistsPerSampler && a->FileCount >= MinFilesPerSampler &&
-           a->FileCount <= MaxFilesPerSampler && !(m_albumStopwords && m_albumStopwords->Has(a->Key));
+    return !a->Flag && a->ArtistIds.size() >= C.MinArtistsPerSampler && a->FileCount >= C.MinFilesPerSampler &&
+           a->FileCount <= C.MaxFilesPerSampler && !(C.m_albumStopwords && C.m_albumStopwords->Has(a->Key));
 }
 
-bool TMerge::scanEndPass(TScanFolderState& sc, int pass)
+bool TMergeImportRun::scanEndPass(TScanFolderState& sc, int pass)
 {
-    if (sc.AutoDetection && pass < sc.LastPass && !AbortFlag)
+    if (sc.AutoDetection && pass < sc.LastPass && !C.AbortFlag)
         for (int k = 0; k < sc.Albums.Count(); ++k)
             if (scanIsCompilationCandidate(sc.Albums.GetItem(k)))
                 sc.AnotherPass = true;
@@ -709,30 +702,30 @@ bool TMerge::scanEndPass(TScanFolderState& sc, int pass)
         unknownRemedy = scanFolderArtistAlbumFallback(sc);
 
     if (sc.AnotherPass) {
-        DropBatchCacheKeys();
-        if (OnRollbackTrans)
-            RunLogged([&] { OnRollbackTrans(this); });
+        C.DropBatchCacheKeys();
+        if (C.OnRollbackTrans)
+            RunLogged([&] { C.OnRollbackTrans(&C.Engine()); });
         GlobalConnection->Rollback();
-        ExpectedFileCount += sc.PassFiles;
-        ImportedFileCount -= sc.PassFiles - sc.PassRefused;
-        RefusedFileCount -= sc.PassRefused;
-        if (!AbortFlag && !unknownRemedy)
+        C.ExpectedFileCount += sc.PassFiles;
+        C.ImportedFileCount -= sc.PassFiles - sc.PassRefused;
+        C.RefusedFileCount -= sc.PassRefused;
+        if (!C.AbortFlag && !unknownRemedy)
             scanStoreCompilationNames(sc);
-        if (OnBeginTrans)
-            RunLogged([&] { OnBeginTrans(this); });
+        if (C.OnBeginTrans)
+            RunLogged([&] { C.OnBeginTrans(&C.Engine()); });
         GlobalConnection->BeginTrans();
-        if (pass < sc.LastPass && !AbortFlag)
+        if (pass < sc.LastPass && !C.AbortFlag)
             return true;
         // Aborted after the rollback: the folder ends without its files.
     }
-    ForgetBatchCacheKeys();
-    if (OnCommitTrans)
-        RunLogged([&] { OnCommitTrans(this); });
+    C.ForgetBatchCacheKeys();
+    if (C.OnCommitTrans)
+        RunLogged([&] { C.OnCommitTrans(&C.Engine()); });
     GlobalConnection->CommitTrans();
     return false;
 }
 
-bool TMerge::scanFolderArtistAlbumFallback(TScanFolderState& sc)
+bool TMergeImportRun::scanFolderArtistAlbumFallback(TScanFolderState& sc)
 {
     bool unknownRemedy = false;
     QString artist, album;
@@ -742,22 +735,22 @@ bool TMerge::scanFolderArtistAlbumFallback(TScanFolderState& sc)
         LogException("TMerge", QStringLiteral("Error in CheckUnknownArtistAlbum"), &e);
         unknownRemedy = false;
     }
-    if (unknownRemedy && !AbortFlag) {
+    if (unknownRemedy && !C.AbortFlag) {
         WriteLog("TMerge", LOG_INFO,
                  QStringLiteral("Folder %1: files without artist or album become \"%2\" / \"%3\"").arg(sc.Folder, artist, album));
-        FolderArtistFallback = artist;
-        FolderAlbumFallback = album;
+        C.FolderArtistFallback = artist;
+        C.FolderAlbumFallback = album;
         sc.AnotherPass = true;
         ++sc.LastPass;
     } else {
         unknownRemedy = false;
-        FolderArtistFallback.clear();
-        FolderAlbumFallback.clear();
+        C.FolderArtistFallback.clear();
+        C.FolderAlbumFallback.clear();
     }
     return unknownRemedy;
 }
 
-void TMerge::scanStoreCompilationNames(TScanFolderState& sc)
+void TMergeImportRun::scanStoreCompilationNames(TScanFolderState& sc)
 {
     for (int k = 0; k < sc.Albums.Count(); ++k) {
         if (!scanIsCompilationCandidate(sc.Albums.GetItem(k)))
@@ -773,21 +766,21 @@ void TMerge::scanStoreCompilationNames(TScanFolderState& sc)
     }
 }
 
-void TMerge::scanRecalcStatsIfDue()
+void TMergeImportRun::scanRecalcStatsIfDue()
 {
     if (!m_recalcStats)
         return;
     m_recalcStats = false;
     WriteLog("TMerge", LOG_INFO, QStringLiteral("Reorg required because RecalcStats = true"));
-    if (OnStatus)
-        OnStatus(QCoreApplication::translate("TMerge", "Datenbankstatistiken werden aktualisiert..."));
+    if (C.OnStatus)
+        C.OnStatus(QCoreApplication::translate("TMerge", "Datenbankstatistiken werden aktualisiert..."));
     OuterCommit();
     RunLogged([] { AnalyzeDatabaseAndCount(); });
-    if (OnStatus)
-        OnStatus(QCoreApplication::translate("TMerge", "Dateien werden importiert..."));
+    if (C.OnStatus)
+        C.OnStatus(QCoreApplication::translate("TMerge", "Dateien werden importiert..."));
 }
 
-void TMerge::scanAttachFolderResults(TScanFolderState& sc, QList<QPair<QString, int>>* parentResults, bool recurse)
+void TMergeImportRun::scanAttachFolderResults(TScanFolderState& sc, QList<QPair<QString, int>>* parentResults, bool recurse)
 {
     if (sc.NewArtists.isEmpty())
         sc.NewArtists = sc.MatchedArtists;
@@ -802,19 +795,19 @@ void TMerge::scanAttachFolderResults(TScanFolderState& sc, QList<QPair<QString, 
     OuterCommit();
     if (recurse && !sc.FileList) {
         for (const QString& s : sc.Subfolders) {
-            if (AbortFlag)
+            if (C.AbortFlag)
                 break;
             InternalScanFolder(&sc.ChildResults, sc.Folder + s, nullptr, nullptr, true);
         }
         if (parentResults)
             parentResults->append(sc.ChildResults);
     }
-    if (!sc.SideFiles.isEmpty() && !AbortFlag)
+    if (!sc.SideFiles.isEmpty() && !C.AbortFlag)
         scanAttachSideFilesBelow(sc, albumList);
     OuterCommit();
 }
 
-void TMerge::scanAttachSideFilesBelow(TScanFolderState& sc, const QList<QPair<QString, int>>& albumList)
+void TMergeImportRun::scanAttachSideFilesBelow(TScanFolderState& sc, const QList<QPair<QString, int>>& albumList)
 {
     // The artists found below, once each by name.
     QMap<QString, int> children;
@@ -838,12 +831,97 @@ void TMerge::scanAttachSideFilesBelow(TScanFolderState& sc, const QList<QPair<QS
     for (const QString& f : std::as_const(sc.SideFiles)) {
         if (sc.FileList || IsPlaylistFile(f)) {
             try {
-                AppendPlaylistToMetadata(3, QVariant(), QVariant(), f, true, false, false, false);
+                C.AppendPlaylistToMetadata(3, QVariant(), QVariant(), f, true, false, false, false);
             } catch (const std::exception& e) {
                 LogException("TMerge", QStringLiteral("Side file not registered: ") + f, &e);
             }
-        } else if (OnUnknownCountCorrection) {
-            OnUnknownCountCorrection(1);
+        } else if (C.OnUnknownCountCorrection) {
+            C.OnUnknownCountCorrection(1);
         }
+    }
+}
+
+void TMergeImportRun::ImportFileList(const QList<QPair<QString, int>>& files, int targetFolderId, int samplerFolderId,
+                            int untaggedFolderId, const QStringList* iTunesIds)
+{
+    if (files.isEmpty())
+        return;
+    C.SetImportTargetFolder(targetFolderId);
+    C.SetSamplerFolder(samplerFolderId);
+    C.SetUntaggedFolder(untaggedFolderId);
+    if (C.IsSamplerFolderCached(C.TargetFolder) && samplerFolderId == 2)
+        C.SetSamplerFolder(C.TargetFolder);
+    // Every entry keeps its own path, so a list may span folders; the scan
+    // folder is only the first file's.
+    const QString scanFolder = QFileInfo(files.first().first).absolutePath() + QLatin1Char('/');
+    C.InFileLoop = true;
+    try {
+        InternalScanFolder(nullptr, scanFolder, iTunesIds, &files, false);
+    } catch (...) {
+        C.InFileLoop = false;
+        throw;
+    }
+    C.InFileLoop = false;
+}
+
+void TMergeImportRun::CheckReorg()
+{
+    if (C.OnFolder)
+        RunLogged([&] { C.OnFolder(QString()); });
+    if (C.OnFile)
+        RunLogged([&] { C.OnFile(QString()); });
+    if (!C.KeepTransactionOpen)
+        RunLogged([] {
+            GlobalConnection->MmkCommitTrans();
+            GlobalConnection->EnsureTransaction();
+        });
+    try {
+        if (C.OnStatus)
+            C.OnStatus(QCoreApplication::translate("TMerge", "Titelanzahl der Alben wird aktualisiert..."));
+        try {
+            m_maintenance.NormalizeDiscNumbers(true);
+        } catch (const std::exception& e) {
+            WriteLog("TMerge", LOG_WARN, QStringLiteral("Disc numbers of the batch not normalised: ") + QString::fromUtf8(e.what()));
+        }
+        RunReorgCheck();
+        if (C.OnStatus)
+            C.OnStatus(QCoreApplication::translate("TMerge", "Alben aktualisieren..."));
+        RunLogged([] { UpdateAlbumTrackCount(-1, -1, -1); });
+        if (!C.KeepTransactionOpen)
+            RunLogged([] {
+                GlobalConnection->MmkCommitTrans();
+                GlobalConnection->EnsureTransaction();
+            });
+        if (C.OnStatus)
+            C.OnStatus(QString());
+        C.SetUseSamplerFolderCache(false);
+    } catch (...) {
+        RunLogged([&] { C.SetUseImportCaches(false); });
+        throw;
+    }
+    RunLogged([&] { C.SetUseImportCaches(false); });
+}
+
+void TMergeImportRun::RunReorgCheck()
+{
+    try {
+        const int n = GetNumberOfTracks();
+        const int r = TDBRegistry::ReadInteger(QStringLiteral("Settings"), QStringLiteral("LastReorgCount"), 0);
+        if (n > r * 1.2) {
+            WriteLog("TMerge", LOG_DEBUG, QStringLiteral("Reorg required because %1 > %2 * 20%").arg(n).arg(r));
+            if (C.OnStatus)
+                C.OnStatus(QCoreApplication::translate("TMerge", "Datenbankstatistiken werden aktualisiert..."));
+            if (!C.DNDMode)
+                ReorgDatabase(0, 0);
+        }
+        const int a = TDBRegistry::ReadInteger(QStringLiteral("Settings"), QStringLiteral("LastAnalyzeCount"), 0);
+        if (std::abs(n - a) > n * 0.1) {
+            WriteLog("TMerge", LOG_DEBUG, QStringLiteral("Reorg required because %1 > %2 * 10%").arg(n).arg(a));
+            if (C.OnStatus)
+                C.OnStatus(QCoreApplication::translate("TMerge", "Datenbankstatistiken werden aktualisiert..."));
+            AnalyzeDatabaseAndCount();
+        }
+    } catch (const std::exception& e) {
+        WriteLog("TMerge", LOG_WARN, QStringLiteral("Reorganisation check ended: ") + QString::fromUtf8(e.what()));
     }
 }

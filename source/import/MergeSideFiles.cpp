@@ -1,6 +1,9 @@
 // Side files of a scanned folder (pictures, play lists, booklets) and the
 // folder-wide artist and album that a folder's files without tags receive.
 #include "import/Merge.h"
+#include "import/MergeImportRun.h"
+#include "import/MergeImportStep.h"
+#include "import/MergeMaintenance.h"
 
 #include "core/Logging.h"
 #include "database/Query.h"
@@ -40,32 +43,32 @@ void AddDistinct(QList<QPair<QString, int>>& list, const QString& name, int id)
 
 } // namespace
 
-bool TMerge::AttachFolderFiles(const QStringList& files, const QList<QPair<QString, int>>& artists,
+bool TMergeImportRun::AttachFolderFiles(const QStringList& files, const QList<QPair<QString, int>>& artists,
                                const QList<QPair<QString, int>>& albums, bool perArtist)
 {
     bool allDiscs = false;
     if (albums.size() >= 2) {
-        const QString first = GetAlbumNameWithoutDisc(albums.first().first);
+        const QString first = C.GetAlbumNameWithoutDisc(albums.first().first);
         allDiscs = std::all_of(albums.cbegin(), albums.cend(), [&](const QPair<QString, int>& a) {
-            return SameIgnoringAsciiCase(GetAlbumNameWithoutDisc(a.first), first);
+            return SameIgnoringAsciiCase(C.GetAlbumNameWithoutDisc(a.first), first);
         });
     }
     bool registered = false;
     for (const QString& file : files) {
-        if (AbortFlag)
+        if (C.AbortFlag)
             break;
         try {
             if (!albums.isEmpty() && (albums.size() == 1 || allDiscs)) {
                 const QVariant artist = artists.size() == 1 ? QVariant(artists.first().second) : QVariant();
                 const qsizetype n = allDiscs ? albums.size() : 1;
                 for (qsizetype i = 0; i < n; ++i)
-                    AppendPlaylistToMetadata(2, artist, albums.at(i).second, file, true, false, allDiscs, false);
+                    C.AppendPlaylistToMetadata(2, artist, albums.at(i).second, file, true, false, allDiscs, false);
                 registered = true;
             } else if ((perArtist && artists.isEmpty()) || artists.size() >= 2) {
-                AppendPlaylistToMetadata(3, QVariant(), QVariant(), file, true, false, false, false);
+                C.AppendPlaylistToMetadata(3, QVariant(), QVariant(), file, true, false, false, false);
                 registered = true;
             } else if (artists.size() == 1) {
-                AppendPlaylistToMetadata(1, artists.first().second, QVariant(), file, true, false, false, false);
+                C.AppendPlaylistToMetadata(1, artists.first().second, QVariant(), file, true, false, false, false);
                 registered = true;
             }
         } catch (const std::exception& e) {
@@ -76,7 +79,7 @@ bool TMerge::AttachFolderFiles(const QStringList& files, const QList<QPair<QStri
     return registered;
 }
 
-bool TMerge::CheckUnknownArtistAlbum(const TAlbumStatList& stats, QString& artist, bool& artistUnknown,
+bool TMergeImportRun::CheckUnknownArtistAlbum(const TAlbumStatList& stats, QString& artist, bool& artistUnknown,
                                      bool& albumUnknown, QString& album)
 {
     artist.clear();
@@ -85,15 +88,15 @@ bool TMerge::CheckUnknownArtistAlbum(const TAlbumStatList& stats, QString& artis
         return false;
     const TAlbumStatItem* item = stats.GetItem(0);
     const QString& orgAlbum = item->TagAlbum;
-    if (!orgAlbum.isEmpty() && item->Key.compare(UnknownAlbumText, Qt::CaseInsensitive) != 0 &&
-        orgAlbum.compare(UnknownAlbumText, Qt::CaseInsensitive) != 0)
+    if (!orgAlbum.isEmpty() && item->Key.compare(C.UnknownAlbumText, Qt::CaseInsensitive) != 0 &&
+        orgAlbum.compare(C.UnknownAlbumText, Qt::CaseInsensitive) != 0)
         album = orgAlbum;
     else
         albumUnknown = true;
     for (const auto& a : item->Artists) {
         const QString o = a.second >= 0 && a.second < item->TagArtists.size() ? item->TagArtists.at(a.second) : QString();
-        if (!o.isEmpty() && a.first.compare(UnknownArtistText, Qt::CaseInsensitive) != 0 &&
-            o.compare(UnknownArtistText, Qt::CaseInsensitive) != 0) {
+        if (!o.isEmpty() && a.first.compare(C.UnknownArtistText, Qt::CaseInsensitive) != 0 &&
+            o.compare(C.UnknownArtistText, Qt::CaseInsensitive) != 0) {
             if (!artist.isEmpty() && artist.compare(o, Qt::CaseInsensitive) != 0)
                 return false;
             artist = o;
@@ -104,7 +107,7 @@ bool TMerge::CheckUnknownArtistAlbum(const TAlbumStatList& stats, QString& artis
     return (artistUnknown && !artist.isEmpty()) || (albumUnknown && !album.isEmpty());
 }
 
-void TMerge::ArtistsAlbumsUnderFolder(const QString& file, QList<QPair<QString, int>>& artists,
+void TMergeImportRun::ArtistsAlbumsUnderFolder(const QString& file, QList<QPair<QString, int>>& artists,
                                       QList<QPair<QString, int>>& albums)
 {
     QString folder = QFileInfo(file).path();

@@ -29,7 +29,7 @@ void Exec(const QString& sql)
 
 } // namespace
 
-void TMerge::ClearLibrary()
+void TMergeContext::ClearLibrary()
 {
     ClearMetadata();
     ClearFolders(false);
@@ -41,7 +41,7 @@ void TMerge::ClearLibrary()
     TConsistencyCheck::CheckTagGroups();
 }
 
-void TMerge::ClearFolders(bool all)
+void TMergeContext::ClearFolders(bool all)
 {
     if (all) {
         Exec(QStringLiteral("delete from folders"));
@@ -52,14 +52,14 @@ void TMerge::ClearFolders(bool all)
     Exec(QStringLiteral("update folders set preview = 0"));
 }
 
-void TMerge::ClearMetadata()
+void TMergeContext::ClearMetadata()
 {
     Exec(QStringLiteral("delete from MetaData"));
     Exec(QStringLiteral("delete from MoreArtists"));
     Exec(QStringLiteral("delete from PlaylistInfo"));
 }
 
-void TMerge::ClearTitles()
+void TMergeContext::ClearTitles()
 {
     Exec(QStringLiteral("delete from title"));
     Exec(QStringLiteral("delete from tagrel"));
@@ -79,7 +79,7 @@ void TMerge::ClearTitles()
         OnStatus(QString());
 }
 
-int TMerge::InsertTitleRow(int artistId, int albumId, const QString& title)
+int TMergeContext::InsertTitleRow(int artistId, int albumId, const QString& title)
 {
     const int mode = NameKeyMode();
     if (artistId == -1)
@@ -111,7 +111,7 @@ int TMerge::InsertTitleRow(int artistId, int albumId, const QString& title)
     return trackId;
 }
 
-bool TMerge::IsAlbumComplete(int albumId, bool useCache, TWideStringHashMap* cache)
+bool TMergeContext::IsAlbumComplete(int albumId, bool useCache, TWideStringHashMap* cache)
 {
     const QString key = QString::number(albumId);
     THashValue v = 0;
@@ -133,7 +133,7 @@ bool TMerge::IsAlbumComplete(int albumId, bool useCache, TWideStringHashMap* cac
     return complete;
 }
 
-bool TMerge::flagFromMap(TWideStringHashMap* map, int artistId, bool sampler)
+bool TMergeContext::flagFromMap(TWideStringHashMap* map, int artistId, bool sampler)
 {
     if (!UseImportCaches || !map) {
         QString genre;
@@ -150,17 +150,17 @@ bool TMerge::flagFromMap(TWideStringHashMap* map, int artistId, bool sampler)
     return v != 0;
 }
 
-bool TMerge::ArtistForcesDefaultGenre(int artistId)
+bool TMergeContext::ArtistForcesDefaultGenre(int artistId)
 {
     return flagFromMap(m_forceGenre.get(), artistId, false);
 }
 
-bool TMerge::ArtistForcesDefaultGenreForSampler(int artistId)
+bool TMergeContext::ArtistForcesDefaultGenreForSampler(int artistId)
 {
     return flagFromMap(m_forceGenreSampler.get(), artistId, true);
 }
 
-bool TMerge::updateMBID(const char* table, const char* idColumn, int id, const QByteArray& mbid, TWideStringHashMap& cache)
+bool TMergeContext::updateMBID(const char* table, const char* idColumn, int id, const QByteArray& mbid, TWideStringHashMap& cache)
 {
     const QString key = QString::number(id);
     if (mbid.isEmpty() || cache.Has(key))
@@ -187,17 +187,17 @@ bool TMerge::updateMBID(const char* table, const char* idColumn, int id, const Q
     return true;
 }
 
-void TMerge::UpdateArtistMBID(int artistId, const QByteArray& mbid)
+void TMergeContext::UpdateArtistMBID(int artistId, const QByteArray& mbid)
 {
     updateMBID("artist", "artistid", artistId, mbid, *m_artistMBIDCache);
 }
 
-void TMerge::UpdateAlbumMBID(int albumId, const QByteArray& mbid)
+void TMergeContext::UpdateAlbumMBID(int albumId, const QByteArray& mbid)
 {
     updateMBID("album", "albumid", albumId, mbid, *m_albumMBIDCache);
 }
 
-void TMerge::LoadStopwords()
+void TMergeContext::LoadStopwords()
 {
     WriteLog("TMerge", LOG_DEBUG, QStringLiteral("Filling stopwords..."));
     m_artistStopwords->Clear();
@@ -221,12 +221,12 @@ void TMerge::LoadStopwords()
     WriteLog("TMerge", LOG_DEBUG, QStringLiteral("done."));
 }
 
-QVariant TMerge::GetDNDValue() const
+QVariant TMergeContext::GetDNDValue() const
 {
     return DNDMode ? QVariant(1) : QVariant();
 }
 
-bool TMerge::AlbumExists(const QString& name, int artistId, const QString& albumArtist)
+bool TMergeContext::AlbumExists(const QString& name, int artistId, const QString& albumArtist)
 {
     try {
         return GetAlbumID(name, artistId, -1, albumArtist, NameKeyMode(), artistId == -1, false, false, 0, 0) != -1;
@@ -236,7 +236,7 @@ bool TMerge::AlbumExists(const QString& name, int artistId, const QString& album
     }
 }
 
-void TMerge::ResetAlbumComplete(int albumId)
+void TMergeContext::ResetAlbumComplete(int albumId)
 {
     auto q = CreateQuery(TQueryMode::ReadOnly);
     q->SQL = QStringLiteral("update album set complete = 0, reviewed = 0 where albumid = ? and main=1 and deleted = 0 "
@@ -245,7 +245,7 @@ void TMerge::ResetAlbumComplete(int albumId)
     q->ExecSQL();
 }
 
-void TMerge::UpdateMD5SumByFileName(const QString& file, const QString& md5)
+void TMergeContext::UpdateMD5SumByFileName(const QString& file, const QString& md5)
 {
     auto q = CreateQuery(TQueryMode::ReadOnly);
     q->SQL = QStringLiteral("update title set md5sum = ? where filename = ? collate unicode_ci or sourcefilename = ? "

@@ -9,7 +9,7 @@
 
 #include <QCoreApplication>
 
-TMerge::TFilenameParams TMerge::FillFilenameParams(
+TMergeContext::TFilenameParams TMergeContext::FillFilenameParams(
     int folderId, int trackId, const QString& artistName, const QString& albumName, const QString& albumArtist,
     const QString& trackName, bool useGenre, bool subCategories, bool includeArtist, bool includeAlbum, bool sampler,
     int trackNumber, int trackCount, int counter, int discNumber, int discCount, int bitrate, int estimatedBitrate,
@@ -57,7 +57,7 @@ TMerge::TFilenameParams TMerge::FillFilenameParams(
     return p;
 }
 
-TMerge::TTitlePathParams TMerge::FillTitlePathParams(
+TMergeContext::TTitlePathParams TMergeContext::FillTitlePathParams(
     int trackId, const QString& artistName, const QString& albumName, const QString& albumArtist,
     const QString& genre, const QString& year, const QString& conductor, const QString& composer,
     const QString& orchestra, const QString& comment, const QString& remixArtist, const QString& albumMask,
@@ -202,7 +202,7 @@ QString Level(const QString& text, bool ansi, bool cut)
 
 } // namespace
 
-QString TMerge::TruncateFileName(const QString& path, int maxLength)
+QString TMergeContext::TruncateFileName(const QString& path, int maxLength)
 {
     if (path.size() <= maxLength)
         return path;
@@ -220,7 +220,7 @@ QString TMerge::TruncateFileName(const QString& path, int maxLength)
     return folder + base.left(keep) + ext;
 }
 
-void TMerge::ExpandAlbumMask(const QString& albumName, const QString& albumMask, const QString& artist,
+void TMergeContext::ExpandAlbumMask(const QString& albumName, const QString& albumMask, const QString& artist,
                              TWideStringHashMap* /*cache*/, const QByteArray& albumDGID, const QByteArray& albumMBID,
                              bool reviewed, bool complete, bool ansiNames, bool includeAlbum, int discCount,
                              int discNumber, int trackId, const QString& year, const QString& genre,
@@ -257,7 +257,7 @@ void TMerge::ExpandAlbumMask(const QString& albumName, const QString& albumMask,
     folderText = ReleaseTemplateValues(ApplyTemplateFunctions(t));
 }
 
-QString TMerge::ExpandNamingMask(const TTitlePathParams& p, bool /*useCache*/, TWideStringHashMap* /*cache*/)
+QString TMergeContext::ExpandNamingMask(const TTitlePathParams& p, bool /*useCache*/, TWideStringHashMap* /*cache*/)
 {
     // The naming cache of the engine compares its keys without regard to case,
     // so two artists that differ only in case would share a folder spelling:
@@ -372,7 +372,7 @@ QString TMerge::ExpandNamingMask(const TTitlePathParams& p, bool /*useCache*/, T
     return result;
 }
 
-QString TMerge::BuildTargetFileName(const TFilenameParams& p)
+QString TMergeContext::BuildTargetFileName(const TFilenameParams& p)
 {
     TSettings* s = TargetSettings();
     const bool noFile = p.FileName.isEmpty();

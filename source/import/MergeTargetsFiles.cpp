@@ -123,7 +123,7 @@ void WriteRootIni(const QString& file)
 
 } // namespace
 
-QString TMerge::GetUniqueTargetFileName(int folderId, const QString& target, const QString& currentPath, int trackId)
+QString TMergeContext::GetUniqueTargetFileName(int folderId, const QString& target, const QString& currentPath, int trackId)
 {
     if (!EntryThere(target))
         return target;
@@ -157,7 +157,7 @@ QString TMerge::GetUniqueTargetFileName(int folderId, const QString& target, con
     return free;
 }
 
-bool TMerge::WriteAllFolderInfo()
+bool TMergeContext::WriteAllFolderInfo()
 {
     TSettings* s = GlobalSettings();
     if (s && s->NoFolderInfo)
@@ -204,7 +204,7 @@ bool TMerge::WriteAllFolderInfo()
     return false;
 }
 
-void TMerge::LogCommitSettings()
+void TMergeContext::LogCommitSettings()
 {
     auto b = BoolToText;
     LogOptionsBlock(QStringLiteral("Commit-run initiated"),
@@ -224,7 +224,7 @@ void TMerge::LogCommitSettings()
                     false);
 }
 
-void TMerge::AddCommitLogRow(TCommitLogCode code, const QString& fileName, const QString& message, const QString& fileName2)
+void TMergeContext::AddCommitLogRow(TCommitLogCode code, const QString& fileName, const QString& message, const QString& fileName2)
 {
     // Bound texts reach the table as they are, in UTF-8; an absent text is
     // stored as an empty one so readers never meet NULL.
@@ -236,7 +236,7 @@ void TMerge::AddCommitLogRow(TCommitLogCode code, const QString& fileName, const
     q->ExecSQL();
 }
 
-QString TMerge::TargetFileNameOfTrack(int trackId)
+QString TMergeContext::TargetFileNameOfTrack(int trackId)
 {
     // The commit numbers the discs of preview albums before it builds any
     // target, so the answer applies that numbering too, in a savepoint that
@@ -305,7 +305,7 @@ QString TMerge::TargetFileNameOfTrack(int trackId)
     GlobalConnection->BeginTrans();
     QString result;
     try {
-        NormalizeDiscNumbers(true, false);
+        Engine().NormalizeDiscNumbers(true, false);
         result = build();
     } catch (...) {
         try {
@@ -319,7 +319,7 @@ QString TMerge::TargetFileNameOfTrack(int trackId)
     return result;
 }
 
-void TMerge::LoadTargetPathSettings()
+void TMergeContext::LoadTargetPathSettings()
 {
     TSettings* s = GlobalSettings();
     if (!s)

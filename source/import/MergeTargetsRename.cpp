@@ -95,7 +95,7 @@ void Exec(const QString& sql, const QVariantList& params)
     q->ExecSQL();
 }
 
-void ReportProgress(TMerge& m, QElapsedTimer& clock, int position, int total)
+void ReportProgress(TMergeContext& m, QElapsedTimer& clock, int position, int total)
 {
     if (m.OnProgress && (!clock.isValid() || clock.elapsed() >= 100)) {
         m.OnProgress(position, total);
@@ -105,7 +105,7 @@ void ReportProgress(TMerge& m, QElapsedTimer& clock, int position, int total)
 
 } // namespace
 
-QString TMerge::ExtensionPatternKey(const QString& path)
+QString TMergeContext::ExtensionPatternKey(const QString& path)
 {
     QString escaped;
     const QString base = WithoutExtension(path);
@@ -119,7 +119,7 @@ QString TMerge::ExtensionPatternKey(const QString& path)
     return escaped + QStringLiteral(".???");
 }
 
-void TMerge::UpdateTitleFileName(const QString& oldPath, const QString& newPath, bool ignoreCase)
+void TMergeContext::UpdateTitleFileName(const QString& oldPath, const QString& newPath, bool ignoreCase)
 {
     if (!ignoreCase)
         throw EMelomark(QStringLiteral("Not implemented."));
@@ -128,7 +128,7 @@ void TMerge::UpdateTitleFileName(const QString& oldPath, const QString& newPath,
          {newPath, oldPath});
 }
 
-void TMerge::UpdateMetadataFileName(const QString& oldPath, const QString& newPath, bool ignoreCase)
+void TMergeContext::UpdateMetadataFileName(const QString& oldPath, const QString& newPath, bool ignoreCase)
 {
     if (!ignoreCase)
         throw EMelomark(QStringLiteral("Not implemented."));
@@ -137,7 +137,7 @@ void TMerge::UpdateMetadataFileName(const QString& oldPath, const QString& newPa
          {newPath, oldPath});
 }
 
-void TMerge::CacheFilenames(std::shared_ptr<TFilenameCache>& cache, bool includeDeleted, bool iTunes, bool allRows,
+void TMergeContext::CacheFilenames(std::shared_ptr<TFilenameCache>& cache, bool includeDeleted, bool iTunes, bool allRows,
                             int progressOffset, int progressScale, int libraryTagId)
 {
     WriteLog(kSender, LOG_DEBUG, QStringLiteral("cachefilenames.enter"));
@@ -211,7 +211,7 @@ void TMerge::CacheFilenames(std::shared_ptr<TFilenameCache>& cache, bool include
     WriteLog(kSender, LOG_DEBUG, QStringLiteral("cachefilenames.leave, %1 item(s)").arg(cache->Count()));
 }
 
-void TMerge::RenameCommittedFiles(int& renamedCount, int& failedCount, const QString& failureListFile,
+void TMergeContext::RenameCommittedFiles(int& renamedCount, int& failedCount, const QString& failureListFile,
                                   const QString& extraCondition)
 {
     WriteLog(kSender, LOG_DEBUG, QStringLiteral("Renaming committed files..."));
@@ -223,7 +223,7 @@ void TMerge::RenameCommittedFiles(int& renamedCount, int& failedCount, const QSt
     QSet<QString> leftFolderKeys;
     FilenameCache.reset();
     struct Cleanup {
-        TMerge& m;
+        TMergeContext& m;
         ~Cleanup()
         {
             m.FilenameCache.reset();
@@ -260,7 +260,7 @@ void TMerge::RenameCommittedFiles(int& renamedCount, int& failedCount, const QSt
                     if (file.isEmpty())
                         file = md->Fields(1)->AsString();
                     QString written = file;
-                    if (!rewriter->Rewrite(*this, dataId, file, written, true, true))
+                    if (!rewriter->Rewrite(Engine(), dataId, file, written, true, true))
                         WriteLog(kSender, LOG_WARN, QStringLiteral("Play list not rewritten: ") + file);
                 }
             }

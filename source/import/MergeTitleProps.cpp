@@ -195,7 +195,7 @@ void CheckColumnNames(const QStringList& columns)
 
 } // namespace
 
-void TMerge::SetTitleProperty(int trackId, const QString& column, const QVariant& value, QVariant& stored)
+void TMergeContext::SetTitleProperty(int trackId, const QString& column, const QVariant& value, QVariant& stored)
 {
     WriteLog("TMerge", LOG_DEBUG, QStringLiteral("SetTitleProperty(%1, %2, %3)").arg(trackId).arg(column, value.toString()));
     stored = value;
@@ -228,7 +228,7 @@ void TMerge::SetTitleProperty(int trackId, const QString& column, const QVariant
     LibraryEvents().PreviewTitles({trackId});
 }
 
-void TMerge::SetTitleProperties(int trackId, const QStringList& names, const QStringList& values, qint64 rowId, bool forceEdit)
+void TMergeContext::SetTitleProperties(int trackId, const QStringList& names, const QStringList& values, qint64 rowId, bool forceEdit)
 {
     if (names.isEmpty())
         return;
@@ -264,7 +264,7 @@ void TMerge::SetTitleProperties(int trackId, const QStringList& names, const QSt
     LibraryEvents().PreviewTitles({trackId});
 }
 
-void TMerge::CopyTitleToPreview(int trackId)
+void TMergeContext::CopyTitleToPreview(int trackId)
 {
     // Bound: the same text for every title of a run, prepared once.
     auto q = CreateQuery(TQueryMode::ReadOnly);
@@ -362,7 +362,7 @@ void TTitlePreviewChunk::WriteTogether(const std::vector<TRow>& rows)
         LibraryEvents().PreviewTitles({r.TrackId});
 }
 
-bool TMerge::HasSecondaryRow(const QString& table, const QString& column, const QString& name, int folderId, const QString& condition)
+bool TMergeContext::HasSecondaryRow(const QString& table, const QString& column, const QString& name, int folderId, const QString& condition)
 {
     // Table and column become part of the statement: only plain names pass.
     if (!IsIdentifier(table) || !IsIdentifier(column))
@@ -377,13 +377,13 @@ bool TMerge::HasSecondaryRow(const QString& table, const QString& column, const 
     return !q->IsEmpty();
 }
 
-bool TMerge::StartsWithDiscIDToken(const QString& text)
+bool TMergeContext::StartsWithDiscIDToken(const QString& text)
 {
     const QString token = DiscIDToken() + QLatin1Char(' ');
     return text.left(token.size()).compare(token, Qt::CaseInsensitive) == 0;
 }
 
-void TMerge::SetCommitTargetFolder(const QString& path)
+void TMergeContext::SetCommitTargetFolder(const QString& path)
 {
     CommitTargetFolder = path.endsWith(QLatin1Char('/')) ? path : path + QLatin1Char('/');
 }
