@@ -10,6 +10,7 @@
 #include <QElapsedTimer>
 #include <QHash>
 #include <QMetaObject>
+#include <QThread>
 #include <QUuid>
 
 #include <chrono>
@@ -55,6 +56,8 @@ std::condition_variable& g_syncCv = *new std::condition_variable;
 // Told when a call is queued, for a main thread that waits for work.
 std::condition_variable& g_syncQueuedCv = *new std::condition_variable;
 std::deque<SyncCall*>& g_syncQueue = *new std::deque<SyncCall*>;
+// The loop levels of the synchronised calls running on the main thread, innermost last.
+QList<int> g_syncCallLevels;
 
 } // namespace
 
@@ -294,11 +297,13 @@ bool TMkThread::CheckSynchronize()
             call = g_syncQueue.front();
             g_syncQueue.pop_front();
         }
+        g_syncCallLevels.append(QThread::currentThread()->loopLevel());
         try {
             call->fn();
         } catch (...) {
             call->error = std::current_exception();
         }
+        g_syncCallLevels.removeLast();
         {
             std::lock_guard<std::mutex> g(g_syncLock);
             call->done = true;
@@ -318,6 +323,11 @@ bool TMkThread::WaitForSynchronize(int timeoutMs)
         g_syncQueuedCv.wait_for(lk, std::chrono::milliseconds(std::max(timeoutMs, 0)), [] { return !g_syncQueue.empty(); });
     }
     return CheckSynchronize();
+}
+
+bool TMkThread::InsideSynchronizedCall()
+{
+    return IsMainThread() && !g_syncCallLevels.isEmpty() && g_syncCallLevels.last() == QThread::currentThread()->loopLevel();
 }
 
 // ---------------------------------------------------------------------------

@@ -68,6 +68,11 @@ public:
     // runs what is waiting; true when any ran. For loops that keep a window
     // alive while a worker thread needs the main thread now and then.
     static bool WaitForSynchronize(int timeoutMs);
+    // Main thread: true while the code runs inside a synchronised call of a
+    // worker thread that processes events (a progress report that repaints),
+    // with that worker stopped until the call returns. A dialog that the call
+    // shows runs a loop of its own: what runs in that loop is not inside.
+    static bool InsideSynchronizedCall();
 
     static constexpr int ReleaseDelayMs = 5000;
 

@@ -12,6 +12,7 @@
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QEventLoop>
 #include <QFile>
 #include <QRegularExpression>
 #include <QTimer>
@@ -273,6 +274,43 @@ TEST(Threads, SynchronizeRunsOnTheMainThreadAndPassesErrorsBack)
     t->WaitFor();
     EXPECT_TRUE(onMain);
     EXPECT_TRUE(caught);
+    t->Free();
+}
+
+// What runs while a synchronised call processes events (a progress report
+// that repaints) runs inside the call, with its worker stopped; what runs in a
+// loop of its own that the call starts (a dialog) does not, nor anything
+// after the call.
+TEST(Threads, EventsProcessedByASynchronisedCallRunInsideIt)
+{
+    EXPECT_FALSE(TMkThread::InsideSynchronizedCall());
+    std::atomic<int> inCall{-1}, inEvents{-1}, inOwnLoop{-1}, workerSeesIt{-1};
+    auto* t = new TWorker([&](TWorker*) {
+        workerSeesIt = TMkThread::InsideSynchronizedCall() ? 1 : 0;
+        TMkThread::Synchronize([&] {
+            inCall = TMkThread::InsideSynchronizedCall() ? 1 : 0;
+            bool ran = false;
+            QTimer::singleShot(0, [&] {
+                inEvents = TMkThread::InsideSynchronizedCall() ? 1 : 0;
+                ran = true;
+            });
+            while (!ran)
+                QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+            QEventLoop loop;
+            QTimer::singleShot(0, &loop, [&] {
+                inOwnLoop = TMkThread::InsideSynchronizedCall() ? 1 : 0;
+                loop.quit();
+            });
+            loop.exec();
+        });
+    });
+    t->Start();
+    t->WaitFor();
+    EXPECT_EQ(workerSeesIt, 0);
+    EXPECT_EQ(inCall, 1);
+    EXPECT_EQ(inEvents, 1);
+    EXPECT_EQ(inOwnLoop, 0);
+    EXPECT_FALSE(TMkThread::InsideSynchronizedCall());
     t->Free();
 }
 

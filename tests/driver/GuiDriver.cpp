@@ -860,6 +860,12 @@ void PressGuiButton(TGuiRun& run, const QString& nameOrCaption)
     button->click();
 }
 
+void DeferInsideWorkerCall()
+{
+    if (TMkThread::InsideSynchronizedCall())
+        throw TGuiStepLater();
+}
+
 int RunGuiSteps(const QStringList& stepList, CliOut& out)
 {
     return runWith(nullptr, stepList, out);

@@ -169,3 +169,8 @@ void SetGuiControl(QWidget* w, const QString& value);
 QString GuiControlText(const QWidget* w);
 // Clicks a button found by object name or caption; throws when missing.
 void PressGuiButton(TGuiRun& run, const QString& nameOrCaption);
+// First call of a step that waits for a job on worker threads: run from
+// inside one of the job's synchronised calls (a progress report that
+// processes events), it would wait with that worker stopped, for good. It
+// throws TGuiStepLater then: the step runs again once the call has returned.
+void DeferInsideWorkerCall();

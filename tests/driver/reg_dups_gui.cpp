@@ -32,6 +32,7 @@
 //                                           "group|PATH|TEXT" (PATH of group captions)
 //   dups-recognition-wait [MS]              waits (real time, default 60 s) until the
 //                                           recognition's progress window has closed
+//                                           (never from inside the run's progress report)
 //   dups-popup X Y                          the tree's popup menu at that point of the tree
 //   dups-popup-pick NAME                    a click on an entry of it (the menu closes first)
 //   dups-balloon-click                      a click on the balloon hint
@@ -377,6 +378,9 @@ MMK_GUI_DUMP("dups-rows", "", [](const QStringList&, TGuiRun& run) {
 });
 
 MMK_GUI_STEP("dups-recognition-wait", "[MS]", [](const QStringList& a, TGuiRun&) {
+    // The run's progress reports repaint their window: a step that starts in
+    // one would hold the very lookup thread whose end it waits for.
+    DeferInsideWorkerCall();
     const qint64 ms = a.isEmpty() ? 60000 : CliEngine::I(a, 0, "MS");
     auto running = [] {
         for (QWidget* w : QApplication::topLevelWidgets())

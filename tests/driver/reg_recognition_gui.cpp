@@ -58,6 +58,8 @@ bool progressShown()
 
 MMK_GUI_STEP("fingerprint-wait", "[MS]", [](const QStringList& a, TGuiRun& run) {
     TMainForm* f = GuiMainForm(run);
+    // Not from inside the run's progress report, which holds its lookup thread.
+    DeferInsideWorkerCall();
     const qint64 ms = a.isEmpty() ? 120000 : a[0].toLongLong();
     QElapsedTimer t;
     t.start();
