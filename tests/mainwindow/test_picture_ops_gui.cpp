@@ -3,7 +3,7 @@
 // reads the files with progress and a Cancel; a playlist kept beside the
 // music opens in the playlist panel on a double-click; after the viewer of
 // side files its changes are kept, and an album's only cover loses the
-// number the viewer gave it.
+// number the viewer gave it; a renamed or moved side file keeps its row.
 #include "MainWindowSessionFixture.h"
 
 #include <QColor>
@@ -189,3 +189,27 @@ TEST_F(PictureOps, ThePictureEditorReadsTheFilesWithACancel)
     }
 }
 
+// A side file renamed or moved from the panel is found by the library under
+// its new name: the file and its row change together.
+TEST_F(PictureOps, ARenamedOrMovedSideFileKeepsItsRow)
+{
+    const QString dir = Album(QStringLiteral("a"), QStringLiteral("Anna Berg"), QStringLiteral("Erstes"), 1);
+    Picture(dir + QStringLiteral("/cover.jpg"), 200);
+    ASSERT_EQ(mmktest::Mmkcli({"import", dir}, 300000).exitCode, 0);
+    const QString path = AlbumPath(QStringLiteral("Erstes"));
+    const QString elsewhere = mmktest::FreshDir(QStringLiteral("pictureopsmoved"));
+    const QString files = QStringLiteral("select coalesce(nullif(filename, ''), sourcefilename) from metadata where deleted = 0");
+    const QString absolute = QFileInfo(dir).absoluteFilePath();
+
+    auto r = Gui({"--input", "vorne.jpg"}, ShowFirstTitle(path) + QStringList{"action acRenameMeta", "pictures-wait", "dump picturepanel"});
+    ASSERT_EQ(r.exitCode, 0) << r.err.toStdString() << r.out.toStdString();
+    EXPECT_EQ(Lines(r.out, "picture|"), QStringList{QStringLiteral("picture|0|vorne.jpg")}) << r.out.toStdString();
+    EXPECT_TRUE(QFileInfo::exists(absolute + QStringLiteral("/vorne.jpg")));
+    EXPECT_EQ(Sql(files), QStringList{absolute + QStringLiteral("/vorne.jpg")});
+
+    r = Gui({"--file", elsewhere}, ShowFirstTitle(path) + QStringList{"action acMoveMeta", "pictures-wait", "dump picturepanel"});
+    ASSERT_EQ(r.exitCode, 0) << r.err.toStdString() << r.out.toStdString();
+    EXPECT_EQ(Lines(r.out, "picture|"), QStringList{QStringLiteral("picture|0|vorne.jpg")}) << r.out.toStdString();
+    EXPECT_FALSE(QFileInfo::exists(absolute + QStringLiteral("/vorne.jpg")));
+    EXPECT_EQ(Sql(files), QStringList{QFileInfo(elsewhere).absoluteFilePath() + QStringLiteral("/vorne.jpg")});
+}

@@ -671,7 +671,18 @@ bool moveSideFile(TMP3Explorer& e, const QString& from, const QString& to)
             return false;
         }
     }
-    TMerge::UpdateMetadataFileName(from, to, false);
+    // The rows name the file as it was stored: matched without regard to
+    // case, as the engine's own moves do.
+    try {
+        TMerge::UpdateMetadataFileName(from, to, true);
+    } catch (const std::exception& ex) {
+        LogException(kSender, QStringLiteral("UpdateMetadataFileName"), &ex);
+        // The row still names the old place: the file goes back there.
+        if (!QFile::rename(to, from))
+            WriteLog(kSender, LOG_ERROR, QStringLiteral("%1 could not be moved back to %2").arg(to, from));
+        renameFailed(from, QString::fromUtf8(ex.what()));
+        return false;
+    }
     LibraryEvents().NotifyPending(true);
     return true;
 }
