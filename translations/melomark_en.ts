@@ -13462,6 +13462,20 @@ Möchten Sie die Musikerkennung für die gewählten %1 Titel jetzt starten?</sou
         <translation>You have selected a large number of titles for music recognition. This may take several hours.
 Do you want to start music recognition for the %1 selected titles now?</translation>
     </message>
+    <message>
+        <source>Achtung: Sie haben %1 Dateien zum Editieren der Bilder markiert.Das Einlesen und verarbeiten der Bilder von vielen Dateien kann einige Zeit in Anspruch nehmen.<byte value="xd"/>
+Möchten Sie den Vorgang fortsetzen?</source>
+        <translation>Attention: you have selected %1 files for editing their pictures. Reading and processing the pictures of many files can take some time.<byte value="xd"/>
+Do you want to continue?</translation>
+    </message>
+    <message>
+        <source>Diese News-Meldung künftig nicht mehr anzeigen</source>
+        <translation>Do not show this news message again</translation>
+    </message>
+    <message>
+        <source>Melomark News</source>
+        <translation>Melomark News</translation>
+    </message>
 </context>
 <context>
     <name>TMainFrame</name>

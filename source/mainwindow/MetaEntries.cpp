@@ -1,8 +1,11 @@
 #include "mainwindow/MetaEntries.h"
 
+#include "core/Logging.h"
 #include "core/TextUtils.h"
 #include "database/Query.h"
 
+#include <QDir>
+#include <QFile>
 #include <QFileInfo>
 
 bool IsMetaPictureExtension(const QString& extension)
@@ -62,4 +65,56 @@ TMetaEntryList LoadMetaDataEntries(int artistId, int albumId)
     list.MainIndex = mainIndex;
     list.DefaultIndex = mainIndex != -1 ? mainIndex : exact != -1 ? exact : prefix != -1 ? prefix : 0;
     return list;
+}
+
+bool RemoveSingleCoverNumber(int albumId)
+{
+    if (albumId == -1)
+        return false;
+    auto q = CreateQuery(TQueryMode::ReadOnly);
+    q->SQL = QStringLiteral("select row_id, filename, sourcefilename from MetaData where DataType = 2 and albumid = ? and deleted = 0");
+    q->Params = {albumId};
+    q->Open();
+    if (q->Eof())
+        return false;
+    const int rowId = q->FieldByName(QStringLiteral("row_id"))->AsInteger();
+    QString column = QStringLiteral("filename");
+    QString file = q->FieldByName(column)->AsString();
+    if (file.isEmpty()) {
+        column = QStringLiteral("sourcefilename");
+        file = q->FieldByName(column)->AsString();
+    }
+    q->Next();
+    if (!q->Eof() || file.isEmpty())
+        return false;
+    const QFileInfo info(file);
+    QString base = info.completeBaseName();
+    qsizetype keep = base.size();
+    while (keep > 0 && base.at(keep - 1).unicode() >= u'0' && base.at(keep - 1).unicode() <= u'9')
+        --keep;
+    // No number, or nothing but one: the name stays.
+    if (keep == base.size() || keep == 0)
+        return false;
+    base.truncate(keep);
+    const QString target = info.dir().filePath(info.suffix().isEmpty() ? base : base + QLatin1Char('.') + info.suffix());
+    if (QFileInfo::exists(target) || !info.isFile())
+        return false;
+    QFile f(file);
+    if (!f.rename(target)) {
+        WriteLog("TMainForm", LOG_WARN, QStringLiteral("RemoveSingleCoverNumber: %1 not renamed: %2").arg(file, f.errorString()));
+        return false;
+    }
+    auto u = CreateQuery(TQueryMode::Editable);
+    u->SQL = QStringLiteral("update MetaData set %1 = ? where row_id = ?").arg(column);
+    u->Params = {target, rowId};
+    try {
+        u->ExecSQL();
+    } catch (...) {
+        // The row still names the old file: the file goes back to it.
+        if (!QFile::rename(target, file))
+            WriteLog("TMainForm", LOG_ERROR, QStringLiteral("RemoveSingleCoverNumber: %1 could not get its name %2 back").arg(target, file));
+        throw;
+    }
+    WriteLog("TMainForm", LOG_INFO, QStringLiteral("RemoveSingleCoverNumber: %1 -> %2").arg(file, target));
+    return true;
 }

@@ -21,3 +21,8 @@ struct TMetaEntryList {
 TMetaEntryList LoadMetaDataEntries(int artistId, int albumId);
 // The extensions the panel treats as pictures (without the dot, any case).
 bool IsMetaPictureExtension(const QString& extension);
+// When the album has exactly one album file (data type 2) and its name ends
+// in digits ("cover1.jpg"), the file is renamed without them ("cover.jpg")
+// unless a file of that name exists, and its row follows. Answers whether
+// it was renamed; a failed rename is logged and changes nothing.
+bool RemoveSingleCoverNumber(int albumId);

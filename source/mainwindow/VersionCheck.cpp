@@ -24,6 +24,7 @@ namespace {
 const char* const kSender = "TCheckVersionThread";
 const char* const kReceiver = "TMainForm";
 const QString kVersionKey = QStringLiteral("Settings\\Version");
+const QString kNewsKey = QStringLiteral("Settings\\News");
 
 const TTranslator Tr("TMainForm");
 
@@ -258,15 +259,49 @@ TVersionOfferResult OnVersionChecked(const TCheckVersionThread& check, const QSt
             RegistryWriteInteger(kVersionKey, QStringLiteral("DOCHK"), 0);
             ShowMessage(Tr("Ihre Version befindet sich auf dem aktuellesten Stand."));
         }
-        if (!check.News.isEmpty() && hooks.ShowNews)
-            hooks.ShowNews(check.News);
     } catch (const std::exception& e) {
         LogException(kReceiver, QStringLiteral("OnVersionChecked"), &e);
         result = TVersionOfferResult::Failed;
     }
+    // The news does not depend on the version: it comes whatever the offer did.
+    if (!check.News.isEmpty() && hooks.ShowNews) {
+        try {
+            hooks.ShowNews(check.News);
+        } catch (const std::exception& e) {
+            LogException(kReceiver, QStringLiteral("ShowNews"), &e);
+        }
+    }
     g_lastResult = int(result);
     ++g_handled;
     return result;
+}
+
+bool ShowNews(const QString& news)
+{
+    const qsizetype star = news.indexOf(QLatin1Char('*'));
+    if (star < 0)
+        return false;
+    const QString key = news.left(star).trimmed();
+    const QString message = news.mid(star + 1).trimmed();
+    // The key names a value of the settings store: one that would name a
+    // section instead, or none, cannot be marked, so its news would come
+    // back at every start.
+    static const QRegularExpression unusable(QStringLiteral("[\\\\/\\x00-\\x1f]"));
+    if (key.isEmpty() || key.size() > 200 || key.contains(unusable) || message.isEmpty()) {
+        WriteLog(kReceiver, LOG_INFO, QStringLiteral("News not shown: no usable key or message"));
+        return false;
+    }
+    if (RegistryReadBoolDefault(kNewsKey, key, false))
+        return false;
+    TQuestion q;
+    q.Instruction = Tr("Melomark News");
+    q.Text = message;
+    q.Kind = TQuestionKind::Information;
+    q.Buttons = {qbOK};
+    q.VerificationText = Tr("Diese News-Meldung künftig nicht mehr anzeigen");
+    if (AskQuestion(q).VerificationChecked)
+        RegistryWriteBoolean(kNewsKey, key, true);
+    return true;
 }
 
 QString VersionCheckRefusal(const TVersionCheckSetup& setup)

@@ -82,7 +82,8 @@ QString VersionOfferResultName(TVersionOfferResult r);
 struct TVersionOfferHooks {
     // The main window comes to the front before the question.
     std::function<void()> BringToFront;
-    // A non-empty news text.
+    // A non-empty news text (the main window: ShowNews), also after a
+    // failed check.
     std::function<void(const QString& news)> ShowNews;
     // Opens the (https) download address; default ShellOpen.
     std::function<bool(const QString& address)> OpenAddress;
@@ -94,6 +95,11 @@ struct TVersionOfferHooks {
 // the day number of the last offer) and every time on manual ones.
 TVersionOfferResult OnVersionChecked(const TCheckVersionThread& check, const QString& ownVersion,
                                      const TVersionOfferHooks& hooks);
+// The maker's news: a key, "*" and the message. Shown (a hint with OK and
+// the box "Diese News-Meldung künftig nicht mehr anzeigen") unless the key
+// is marked in Settings\News, which a ticked box does; a text without "*"
+// shows nothing. Answers whether it was shown.
+bool ShowNews(const QString& news);
 // How many finished checks the receiver has handled in this process, and
 // the result of the last one (for scripted runs that wait for a check).
 int VersionChecksHandled();

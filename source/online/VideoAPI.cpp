@@ -62,11 +62,32 @@ QString TVideoAPIItem::WatchAddress(const QString& videoId) const
     return t.replace(QLatin1String("${videoid}"), QString::fromLatin1(QUrl::toPercentEncoding(videoId)));
 }
 
-QString TVideoAPIItem::SearchAddress(const QString& artist, const QString& title) const
+QString VideoSearchEncode(const QString& text)
 {
+    static const char hex[] = "0123456789abcdef";
+    QString out;
+    for (const char c : text.toUtf8()) {
+        const auto b = static_cast<unsigned char>(c);
+        if ((b >= 'A' && b <= 'Z') || (b >= 'a' && b <= 'z') || (b >= '0' && b <= '9') || b == '@' || b == '*' || b == '-' || b == '.'
+            || b == '_') {
+            out += QLatin1Char(c);
+        } else {
+            out += QLatin1Char('%');
+            out += QLatin1Char(hex[b >> 4]);
+            out += QLatin1Char(hex[b & 15]);
+        }
+    }
+    return out;
+}
+
+QString TVideoAPIItem::SearchAddress(const QString& artist, const QString& album, const QString& title) const
+{
+    // The encoded names hold no "$" or brace: one cannot form a placeholder
+    // that a later replacement would fill.
     QString t = SearchTemplate;
-    t.replace(QLatin1String("${artist}"), QString::fromLatin1(QUrl::toPercentEncoding(artist)));
-    return t.replace(QLatin1String("${title}"), QString::fromLatin1(QUrl::toPercentEncoding(title)));
+    t.replace(QLatin1String("${artist}"), VideoSearchEncode(artist));
+    t.replace(QLatin1String("${album}"), VideoSearchEncode(album));
+    return t.replace(QLatin1String("${title}"), VideoSearchEncode(title));
 }
 
 TVideoAPI::TVideoAPI() : TVideoAPI(TVideoHosts::Current()) {}

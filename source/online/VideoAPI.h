@@ -19,8 +19,9 @@ struct TVideoAPIItem {
     QRegularExpression Link;
     QString Name;
     int ImageIndex = -1;
-    // "${artist}", "${title}" and "${videoid}" are replaced.
+    // "${artist}", "${album}" and "${title}" are replaced.
     QString SearchTemplate;
+    // "${videoid}" is replaced.
     QString EmbedTemplate;
     QString EmbedAutoStartTemplate;
     // The service's own page of a video ("${videoid}" replaced): the address
@@ -33,9 +34,14 @@ struct TVideoAPIItem {
     QString VideoIdOfLink(const QString& link) const;
     QString EmbedAddress(const QString& videoId, bool autoStart) const;
     QString WatchAddress(const QString& videoId) const;
-    // Artist and title percent-encoded.
-    QString SearchAddress(const QString& artist, const QString& title) const;
+    // The search page of a title, its names encoded by VideoSearchEncode.
+    QString SearchAddress(const QString& artist, const QString& album, const QString& title) const;
 };
+
+// A name as the services' search pages take it: its UTF-8 bytes, ASCII
+// letters, digits and "@*-._" as they are, every other byte as "%" and two
+// lower-case hex digits (a blank "%20", "/" "%2f").
+QString VideoSearchEncode(const QString& text);
 
 struct TVideoHosts {
     QString Youtube = QStringLiteral("https://www.youtube.com");

@@ -148,6 +148,14 @@ MMK_CLI_CALL("TVideoAPI.FindByName", "NAME", [](const QStringList& a, CliOut& o)
 MMK_CLI_CALL("TVideoAPI.WatchAddressOf", "REF [SERVICE]", [](const QStringList& a, CliOut& o) {
     o.result(TVideoAPI().WatchAddressOf(CliArg(a, 0, "reference"), a.value(1)));
 });
+MMK_CLI_CALL("TVideoAPIItem.SearchAddress", "SERVICE ARTIST ALBUM TITLE", [](const QStringList& a, CliOut& o) {
+    TVideoAPI api;
+    const TVideoAPIItem* item = api.FindByName(CliArg(a, 0, "service"));
+    if (!item)
+        throw CliError(QStringLiteral("no video service %1").arg(a.value(0)));
+    o.result(item->SearchAddress(a.value(1), a.value(2), a.value(3)));
+});
+MMK_CLI_CALL("VideoSearchEncode", "TEXT", [](const QStringList& a, CliOut& o) { o.result(VideoSearchEncode(a.value(0))); });
 MMK_CLI_CALL("TVideoAPI.ReferenceOfLink", "LINK", [](const QStringList& a, CliOut& o) { o.result(TVideoAPI().ReferenceOfLink(CliArg(a, 0, "link"))); });
 MMK_CLI_CALL("TVideoFavourite.ReferenceOfInput", "TEXT", [](const QStringList& a, CliOut& o) {
     o.result(TVideoFavourite::ReferenceOfInput(TVideoAPI(), a.value(0)));

@@ -7,9 +7,19 @@
 //                   pictures were read (at most MS, real time; an error after)
 //   picture-drop FILE…  drags the files (as "text/uri-list") over the panel
 //                   and drops them there: "drop|accepted" or "drop|refused"
+//   picture-dblclick    double-clicks the panel's picture with the mouse
+//   cancel-on-progress  at the next job's first progress report: prints
+//                   "progress|POSITION|MAXIMUM|CANCELSHOWN" and clicks the
+//                   window's Cancel button (its question takes the next
+//                   --answer)
+//   mmkcli call RemoveSingleCoverNumber ALBUMID
+#include "CliLibrary.h"
+#include "CliRegistry.h"
 #include "CliText.h"
 #include "GuiDriver.h"
 #include "MainFormCli.h"
+#include "mainwindow/MainFrame.h"
+#include "mainwindow/MetaEntries.h"
 #include "mainwindow/ui/MainActionHandlers.h"
 #include "mainwindow/ui/MainForm.h"
 #include "mainwindow/ui/MainFormPlayer.h"
@@ -21,8 +31,12 @@
 #include <QFileInfo>
 #include <QLabel>
 #include <QMimeData>
+#include <QPushButton>
+#include <QTest>
 #include <QThread>
 #include <QUrl>
+
+#include <memory>
 
 namespace {
 
@@ -91,6 +105,41 @@ MMK_GUI_STEP("picture-drop", "FILE…", [](const QStringList& a, TGuiRun& run) {
     QDropEvent drop(QPointF(at), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
     QCoreApplication::sendEvent(panel, &drop);
     run.Out.row({QStringLiteral("drop"), drop.isAccepted() ? QStringLiteral("accepted") : QStringLiteral("refused")});
+});
+
+MMK_GUI_STEP("picture-dblclick", "", [](const QStringList&, TGuiRun& run) {
+    TMainForm* f = GuiMainForm(run);
+    QWidget* image = f->findChild<QWidget*>(QStringLiteral("Image1"));
+    if (!image || !image->isVisible())
+        throw CliError(QStringLiteral("the picture panel's picture is not shown"));
+    QTest::mouseDClick(image, Qt::LeftButton, Qt::NoModifier, image->rect().center());
+});
+
+// The first progress report of a job is always passed on to the window,
+// whatever its clock says: the hook sees it there, while the job's loop runs.
+MMK_GUI_STEP("cancel-on-progress", "", [](const QStringList&, TGuiRun& run) {
+    TMainForm* f = GuiMainForm(run);
+    TProgressModel& progress = f->Frame().Progress();
+    auto armed = std::make_shared<bool>(true);
+    CliOut* out = &run.Out;
+    progress.OnChanged = [f, out, armed, previous = progress.OnChanged, &progress] {
+        if (previous)
+            previous();
+        if (!*armed || progress.Maximum() <= 0)
+            return;
+        *armed = false;
+        QPushButton* cancel = f->CancelButton();
+        const bool shown = cancel && cancel->isVisible() && cancel->isEnabled();
+        out->row({QStringLiteral("progress"), QString::number(progress.Position()), QString::number(progress.Maximum()),
+                  shown ? QStringLiteral("1") : QStringLiteral("0")});
+        if (shown)
+            QTest::mouseClick(cancel, Qt::LeftButton);
+    };
+});
+
+MMK_CLI_CALL("RemoveSingleCoverNumber", "ALBUMID", [](const QStringList& a, CliOut& o) {
+    CliLibrary lib;
+    o.result(RemoveSingleCoverNumber(int(CliIntArg(a, 0, "album id"))));
 });
 
 // The lyrics page: the title it belongs to, its buttons and the text it shows.

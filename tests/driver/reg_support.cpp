@@ -51,6 +51,7 @@ MMK_CLI_COMMAND("version-check", "[--manual] [--today N] [--version V] [--timeou
     TVersionOfferResult result = TVersionOfferResult::NotChecked;
     QStringList opened;
     QString news;
+    bool newsShown = false;
     bool received = false;
     TCheckVersionThread* t = StartVersionCheck(setup, manual, [&](TCheckVersionThread& check) {
         received = true;
@@ -60,7 +61,10 @@ MMK_CLI_COMMAND("version-check", "[--manual] [--today N] [--version V] [--timeou
         if (!check.Error.isEmpty())
             o.out(QStringLiteral("error"), check.Error);
         TVersionOfferHooks hooks;
-        hooks.ShowNews = [&](const QString& text) { news = text; };
+        hooks.ShowNews = [&](const QString& text) {
+            news = text;
+            newsShown = ShowNews(text);
+        };
         result = OnVersionChecked(check, setup.OwnVersion, hooks);
     });
     if (t) {
@@ -68,10 +72,16 @@ MMK_CLI_COMMAND("version-check", "[--manual] [--today N] [--version V] [--timeou
         while (!received)
             TMkThread::WaitForSynchronize(100);
     }
-    if (!news.isEmpty())
+    if (!news.isEmpty()) {
         o.out(QStringLiteral("news"), news.section(QLatin1Char('\n'), 0, 0));
+        o.out(QStringLiteral("news-shown"), newsShown ? QStringLiteral("1") : QStringLiteral("0"));
+    }
     o.out(QStringLiteral("result"), VersionOfferResultName(result));
 });
+
+// The news dialog as the check's receiver shows it (questions from
+// MMK_ANSWERS, "OK+checked" ticks the box); prints whether it showed.
+MMK_CLI_CALL("ShowNews", "TEXT", [](const QStringList& a, CliOut& o) { o.result(ShowNews(CliArg(a, 0, "news"))); });
 
 // A problem report as the main window's entries make it; prints the archive
 // and its members. The mail goes to xdg-email on the PATH.

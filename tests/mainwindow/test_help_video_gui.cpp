@@ -123,7 +123,7 @@ TEST_F(BrowserPages, TheVideoEntriesOpenTheServicesPagesAndKeepTheFavourite)
     const QStringList opened = OpenedAtLeast(2);
     ASSERT_EQ(opened.size(), 2) << opened.join('\n').toStdString();
     // The title's names travel percent-encoded as UTF-8.
-    EXPECT_EQ(opened[0], QStringLiteral("https://www.youtube.com/results?q=Anna%20B%C3%A9rg+Song%201&sp=EgIQAQ%253D%253D"));
+    EXPECT_EQ(opened[0], QStringLiteral("https://www.youtube.com/results?q=Anna%20B%c3%a9rg+Song%201&sp=EgIQAQ%253D%253D"));
     EXPECT_EQ(opened[1], QStringLiteral("https://vimeo.com/76979871"));
     EXPECT_EQ(Sql(video), QStringList{QStringLiteral("Vimeo:76979871")});
 

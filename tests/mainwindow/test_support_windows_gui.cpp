@@ -162,3 +162,30 @@ TEST_F(SupportWindows, AFaultNoHandlerCaughtOpensTheExceptionDialog)
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
     EXPECT_TRUE(f.readAll().startsWith("Unhandled exception: Kaputt im Test\n"));
 }
+
+// A second fault while the exception dialog shows gets no box of its own:
+// the log keeps it as a nested exception, and the one dialog stays.
+TEST_F(SupportWindows, ASecondFaultWhileTheDialogShowsIsOnlyLogged)
+{
+    const QString log = GetApplicationDataFolder() + QStringLiteral("Logfile.txt");
+    QFile::remove(log);
+    const auto r = mmktest::Mmkcli({QStringLiteral("gui"), QStringLiteral("open TMainForm"), QStringLiteral("raise-unhandled Erster Fehler"),
+                                    QStringLiteral("await TUnhandledExceptionForm 60000"), QStringLiteral("raise-unhandled Zweiter Fehler"),
+                                    QStringLiteral("raise-unhandled Dritter Fehler"), QStringLiteral("dump exception-dialog"),
+                                    QStringLiteral("close")},
+                                   120000);
+    ASSERT_EQ(r.exitCode, 0) << r.err.toStdString() << r.out.toStdString();
+    EXPECT_EQ(Rows(r.out, QStringLiteral("exception")),
+              QStringList{QStringLiteral("exception|Melomark Fehlermeldung|Unhandled exception: Erster Fehler")})
+        << r.out.toStdString();
+    EXPECT_TRUE(Rows(r.out, QStringLiteral("error")).isEmpty()) << r.out.toStdString();
+    EXPECT_TRUE(Rows(r.out, QStringLiteral("question")).isEmpty()) << r.out.toStdString();
+    // The log names the second fault as a nested one (UTF-16LE entries).
+    QFile f(log);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QByteArray raw = f.readAll();
+    const QString text = QString::fromUtf16(reinterpret_cast<const char16_t*>(raw.constData()), raw.size() / 2);
+    const qsizetype nested = text.indexOf(QStringLiteral("--- Nested Exception ---"));
+    ASSERT_GE(nested, 0) << text.right(3000).toStdString();
+    EXPECT_TRUE(text.mid(nested, 400).contains(QStringLiteral("Zweiter Fehler"))) << text.mid(nested, 400).toStdString();
+}

@@ -30,15 +30,16 @@ namespace {
 const QString kVersion = QStringLiteral("Settings\\Version");
 
 // A server that answers the version file with versionFile and the news file
-// with "Neu!" and counts what it was asked.
-std::unique_ptr<TestHttpServer> VersionServer(const QByteArray& versionFile)
+// with news ("Neu!" and a second line, without a key) and counts what it was
+// asked.
+std::unique_ptr<TestHttpServer> VersionServer(const QByteArray& versionFile, const QByteArray& news = "Neu!\nZweite Zeile")
 {
-    return std::make_unique<TestHttpServer>([versionFile](const HttpRequest& req, int fd) {
+    return std::make_unique<TestHttpServer>([versionFile, news](const HttpRequest& req, int fd) {
         const QByteArray path = req.target.left(req.target.indexOf('?'));
         if (path.endsWith("/melomkversion5.txt"))
             webtest::SendAll(fd, Response(200, versionFile, "Content-Type: text/plain\r\n", "OK"));
         else if (path.endsWith("/news.txt"))
-            webtest::SendAll(fd, Response(200, "Neu!\nZweite Zeile", "Content-Type: text/plain\r\n", "OK"));
+            webtest::SendAll(fd, Response(200, news, "Content-Type: text/plain\r\n", "OK"));
         else
             webtest::SendAll(fd, Response(404, "no"));
     });
@@ -80,7 +81,11 @@ protected:
             opened << a;
             return true;
         };
-        hooks.ShowNews = [this](const QString& n) { news = n; };
+        hooks.ShowNews = [this](const QString& n) {
+            news = n;
+            if (showNews)
+                newsShown = ShowNews(n);
+        };
         TCheckVersionThread* t = StartVersionCheck(setup, manual, [&](TCheckVersionThread& check) {
             lastError = check.Error;
             result = OnVersionChecked(check, setup.OwnVersion, hooks);
@@ -108,6 +113,9 @@ protected:
     double today = 46000;
     QStringList opened;
     QString news;
+    // The receiver's news goes to the window's dialog (else it is only kept).
+    bool showNews = false;
+    bool newsShown = false;
     QString lastError;
 };
 
@@ -150,6 +158,65 @@ TEST_F(VersionCheck, ANewerVersionIsOfferedOnceADayAutomaticallyAndEveryTimeByHa
     // Two requests per check: the version file and the news.
     EXPECT_EQ(server->requests().size(), 8);
     EXPECT_TRUE(server->requests().first().header("Cache-Control").startsWith("no-"));
+}
+
+// The news text is a key, "*" and the message: shown in a hint with a box
+// that, ticked, keeps that key's news away for good; a text without "*"
+// shows nothing. It comes whether or not the version file could be read.
+TEST_F(VersionCheck, TheNewsShowsUntilItsKeyIsMarkedAsShown)
+{
+    const QString newsKey = QStringLiteral("Settings\\News");
+    RegistryDeleteKey(newsKey);
+    showNews = true;
+    auto server = VersionServer("5.1.0.10\r\nhttps://downloads.example.org/m\r\n", "herbst-2024*Neue Cover-Suche\r\nim Herbst");
+    TVersionCheckSetup setup = SetupFor(*server);
+
+    // Shown, the box left empty: it comes again with the next check.
+    questions->QueueAnswers(QStringLiteral("OK"));
+    EXPECT_EQ(Check(setup, false), TVersionOfferResult::UpToDate);
+    ASSERT_EQ(questions->Asked().size(), 1);
+    const TQuestion q = questions->Asked().first();
+    EXPECT_EQ(q.Caption, QStringLiteral("Melomark"));
+    EXPECT_EQ(q.Instruction, QStringLiteral("Melomark News"));
+    EXPECT_EQ(q.Text, QStringLiteral("Neue Cover-Suche\r\nim Herbst"));
+    EXPECT_EQ(q.VerificationText, QStringLiteral("Diese News-Meldung künftig nicht mehr anzeigen"));
+    EXPECT_EQ(q.Buttons, TQuestionButtons{qbOK});
+    EXPECT_TRUE(newsShown);
+    EXPECT_FALSE(RegistryReadBoolDefault(newsKey, QStringLiteral("herbst-2024"), false));
+
+    // Ticked: marked as shown, and never asked again.
+    questions->Clear();
+    questions->QueueAnswers(QStringLiteral("OK+checked"));
+    Check(setup, false);
+    EXPECT_EQ(questions->Asked().size(), 1);
+    EXPECT_TRUE(RegistryReadBoolDefault(newsKey, QStringLiteral("herbst-2024"), false));
+    questions->Clear();
+    Check(setup, true);
+    EXPECT_EQ(AskedTexts(), QStringList{QStringLiteral("Ihre Version befindet sich auf dem aktuellesten Stand.")});
+    EXPECT_FALSE(newsShown);
+
+    // Texts the dialog leaves alone: no "*", no key, a key that would name a
+    // section of the store.
+    for (const QByteArray& text : {QByteArray("Nur eine Meldung"), QByteArray("*ohne Schlüssel"), QByteArray("a/b*Meldung"),
+                                   QByteArray("neu*")}) {
+        auto other = VersionServer("5.1.0.10", text);
+        questions->Clear();
+        Check(SetupFor(*other), false);
+        EXPECT_TRUE(questions->Asked().isEmpty()) << text.constData();
+        EXPECT_FALSE(newsShown) << text.constData();
+    }
+
+    // A version file that cannot be read still lets the news through.
+    auto broken = std::make_unique<TestHttpServer>([](const HttpRequest& req, int fd) {
+        if (req.target.contains("/news.txt"))
+            webtest::SendAll(fd, Response(200, "winter*Frohes Fest", "Content-Type: text/plain\r\n", "OK"));
+        else
+            webtest::SendAll(fd, Response(404, "no"));
+    });
+    questions->Clear();
+    EXPECT_EQ(Check(SetupFor(*broken), false), TVersionOfferResult::Failed);
+    EXPECT_EQ(AskedTexts(), QStringList{QStringLiteral("Frohes Fest")});
+    RegistryDeleteKey(newsKey);
 }
 
 TEST_F(VersionCheck, AOneLineFileStillOffersWithoutOpeningAnything)
@@ -361,6 +428,65 @@ TEST(VersionCheckDriver, TheFirstStartChecksOnlyWhileAllowed)
             EXPECT_TRUE(server->requests().isEmpty());
         }
     }
+    mmktest::Mmkcli({QStringLiteral("call"), QStringLiteral("RegistryWriteString"), QStringLiteral("Settings"), QStringLiteral("UpdateURL"),
+                     QString()});
+}
+
+// The window's start-up check shows the maker's news in its dialog; once its
+// box was ticked, the next start shows nothing. The driver's question list
+// is what the user saw.
+TEST(VersionCheckDriver, TheWindowShowsTheNewsOnceItsBoxIsTicked)
+{
+    auto server = VersionServer("0.0.1\nhttps://downloads.example.org/m", "k1*Hallo aus dem Test");
+    const QString url = QStringLiteral("http://127.0.0.1:%1").arg(server->port());
+    mmktest::Mmkcli({QStringLiteral("call"), QStringLiteral("RegistryWriteString"), QStringLiteral("Settings"), QStringLiteral("UpdateURL"), url});
+    mmktest::Mmkcli({QStringLiteral("call"), QStringLiteral("RegistryDeleteKey"), QStringLiteral("Settings\\News")});
+    mmktest::Mmkcli({QStringLiteral("settings"), QStringLiteral("set"), QStringLiteral("AllowVersionCheck"), QStringLiteral("True")});
+    for (const bool first : {true, false}) {
+        mmktest::Mmkcli({QStringLiteral("call"), QStringLiteral("RegistryWriteInteger"), QStringLiteral("Settings"),
+                         QStringLiteral("FirstVersionCheckCount"), QStringLiteral("0")});
+        const auto r = mmktest::Mmkcli({QStringLiteral("gui"), QStringLiteral("--answer"), QStringLiteral("OK+checked"), QStringLiteral("open TMainForm"),
+                                        QStringLiteral("await-version-check 60000")},
+                                       120000);
+        ASSERT_EQ(r.exitCode, 0) << r.err.toStdString() << r.out.toStdString();
+        EXPECT_TRUE(r.out.contains(QStringLiteral("version-check|up-to-date"))) << r.out.toStdString();
+        EXPECT_EQ(r.out.contains(QStringLiteral("|Melomark|Melomark News Hallo aus dem Test|OK\n")), first) << r.out.toStdString();
+    }
+    const auto marked = mmktest::Mmkcli({QStringLiteral("call"), QStringLiteral("RegistryReadBoolDefault"), QStringLiteral("Settings\\News"),
+                                         QStringLiteral("k1"), QStringLiteral("False")});
+    EXPECT_EQ(marked.out.trimmed(), QStringLiteral("True")) << marked.out.toStdString() << marked.err.toStdString();
+    mmktest::Mmkcli({QStringLiteral("call"), QStringLiteral("RegistryDeleteKey"), QStringLiteral("Settings\\News")});
+    mmktest::Mmkcli({QStringLiteral("call"), QStringLiteral("RegistryWriteString"), QStringLiteral("Settings"), QStringLiteral("UpdateURL"),
+                     QString()});
+}
+
+// "mmkcli version-check" shows the news as the window does.
+TEST(VersionCheckDriver, TheCheckByHandShowsTheNewsAsTheWindowDoes)
+{
+    auto server = VersionServer("0.0.1", "k2*Zweite Meldung");
+    mmktest::Mmkcli({QStringLiteral("call"), QStringLiteral("RegistryWriteString"), QStringLiteral("Settings"), QStringLiteral("UpdateURL"),
+                     QStringLiteral("http://127.0.0.1:%1").arg(server->port())});
+    mmktest::Mmkcli({QStringLiteral("call"), QStringLiteral("RegistryDeleteKey"), QStringLiteral("Settings\\News")});
+    const QString record = mmktest::FreshDir(QStringLiteral("news-questions")) + QStringLiteral("/asked.txt");
+    qputenv("MMK_QUESTIONS", record.toUtf8());
+    // Each run: the version is current (OK), then the news.
+    qputenv("MMK_ANSWERS", "OK,OK");
+    const auto first = mmktest::Mmkcli({QStringLiteral("version-check"), QStringLiteral("--manual")});
+    qputenv("MMK_ANSWERS", "OK,OK+checked");
+    const auto second = mmktest::Mmkcli({QStringLiteral("version-check"), QStringLiteral("--manual")});
+    const auto third = mmktest::Mmkcli({QStringLiteral("version-check"), QStringLiteral("--manual")});
+    qunsetenv("MMK_ANSWERS");
+    qunsetenv("MMK_QUESTIONS");
+    for (const auto* r : {&first, &second, &third})
+        EXPECT_EQ(r->exitCode, 0) << r->err.toStdString();
+    EXPECT_TRUE(first.out.contains(QStringLiteral("news-shown=1"))) << first.out.toStdString();
+    EXPECT_TRUE(second.out.contains(QStringLiteral("news-shown=1"))) << second.out.toStdString();
+    EXPECT_TRUE(third.out.contains(QStringLiteral("news-shown=0"))) << third.out.toStdString();
+    QFile f(record);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QString asked = QString::fromUtf8(f.readAll());
+    EXPECT_EQ(asked.count(QStringLiteral("|Melomark|Melomark News Zweite Meldung\n")), 2) << asked.toStdString();
+    mmktest::Mmkcli({QStringLiteral("call"), QStringLiteral("RegistryDeleteKey"), QStringLiteral("Settings\\News")});
     mmktest::Mmkcli({QStringLiteral("call"), QStringLiteral("RegistryWriteString"), QStringLiteral("Settings"), QStringLiteral("UpdateURL"),
                      QString()});
 }

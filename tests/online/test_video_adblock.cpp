@@ -47,8 +47,8 @@ TEST(VideoAPI, ReferencesServicesAndAddresses)
               QStringLiteral("765"));
     EXPECT_EQ(api.FindByName(QStringLiteral("Dailymotion"))->VideoIdOfLink(QStringLiteral("https://www.dailymotion.com/video/x7abc_song-name")),
               QStringLiteral("x7abc"));
-    EXPECT_EQ(yt->SearchAddress(QStringLiteral("AC/DC"), QStringLiteral("T.N.T.")),
-              QStringLiteral("https://www.youtube.com/results?q=AC%2FDC+T.N.T.&sp=EgIQAQ%253D%253D"));
+    EXPECT_EQ(yt->SearchAddress(QStringLiteral("AC/DC"), QStringLiteral("Powerage"), QStringLiteral("T.N.T.")),
+              QStringLiteral("https://www.youtube.com/results?q=AC%2fDC+T.N.T.&sp=EgIQAQ%253D%253D"));
     EXPECT_FALSE(TVideoAPI::IsFlashPlayerInstalled());
 }
 
@@ -100,6 +100,34 @@ TEST(VideoAPI, PagesForTheBrowserAndTheLinksAUserCopiesFromThem)
     const TVideoAPI stand{local};
     EXPECT_EQ(stand.WatchAddressOf(QStringLiteral("Youtube:a1"), QString()), QStringLiteral("http://127.0.0.1:8080/watch?v=a1"));
     EXPECT_EQ(stand.ReferenceOfLink(QStringLiteral("http://127.0.0.1:8080/watch?v=a1")), QStringLiteral("Youtube:a1"));
+}
+
+// The search pages take the names as UTF-8 bytes, each byte but ASCII
+// letters, digits and "@*-._" as "%" and two lower-case hex digits.
+TEST(VideoAPI, SearchNamesAreEncodedByteByByte)
+{
+    const struct {
+        const char* name; // UTF-8
+        const char* encoded;
+    } names[] = {
+        {"AC/DC", "AC%2fDC"},
+        {"Anna Berg", "Anna%20Berg"},
+        {"B\xc3\xa9rg", "B%c3%a9rg"},
+        {"\xe2\x82\xac 5", "%e2%82%ac%205"},
+        {"a@b*c-d.e_f", "a@b*c-d.e_f"},
+        {"x~y+z&q=1#", "x%7ey%2bz%26q%3d1%23"},
+        {"${title}", "%24%7btitle%7d"},
+        {"", ""},
+    };
+    for (const auto& n : names)
+        EXPECT_EQ(VideoSearchEncode(QString::fromUtf8(n.name)), QString::fromLatin1(n.encoded)) << n.name;
+
+    // Every placeholder is filled, each name encoded; a name that reads like
+    // a placeholder stays a name.
+    TVideoAPIItem item;
+    item.SearchTemplate = QStringLiteral("https://video.example/s?a=${artist}&l=${album}&t=${title}&again=${artist}");
+    EXPECT_EQ(item.SearchAddress(QStringLiteral("${album}"), QStringLiteral("Erstes Album"), QStringLiteral("Song/1")),
+              QStringLiteral("https://video.example/s?a=%24%7balbum%7d&l=Erstes%20Album&t=Song%2f1&again=%24%7balbum%7d"));
 }
 
 TEST(VideoFavourite, TheUsersInputAndTheStoredReference)

@@ -4,6 +4,7 @@
 #include "core/QuestionService.h"
 
 #include <QCoreApplication>
+#include <QElapsedTimer>
 #include <exception>
 #include <execinfo.h>
 #include <cstdlib>
@@ -71,7 +72,19 @@ void ReportHandlerException(QObject* receiver)
             reason = QCoreApplication::translate("TApplication", "Unbekannter Fehler");
             LogUnknownException(kSender, where, "unknown");
         }
-        if (unhandledHandler() && !g_inHandler) {
+        if (g_inHandler) {
+            // The exception dialog shows already (its loop runs the events
+            // that failed): a box over it for each further fault would pile
+            // up, so these are only logged, at most one a second.
+            static QElapsedTimer lastNested;
+            if (!lastNested.isValid() || lastNested.elapsed() > 1000) {
+                lastNested.start();
+                WriteLog(kSender, LOG_DEBUG,
+                         QStringLiteral("--- Nested Exception ---\n%1\n%2\n\nBacktrace:\n%3").arg(reason, where, backtraceText()), true);
+            }
+            return;
+        }
+        if (unhandledHandler()) {
             g_inHandler = true;
             bool shown = false;
             try {

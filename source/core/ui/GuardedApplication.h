@@ -20,6 +20,7 @@ void ReportHandlerException(QObject* receiver);
 // Where such an exception goes instead of the error box (the main window's
 // exception dialog): the report names the reason, the receiver and the
 // backtrace of the catch. Answers false to fall back to the box. An
-// exception while the handler runs goes to the box.
+// exception while the handler runs (its dialog shows) is only logged, as
+// "--- Nested Exception ---" with its trace, at most one a second.
 using TUnhandledExceptionHandler = std::function<bool(const QString& report)>;
 void SetUnhandledExceptionHandler(TUnhandledExceptionHandler handler);

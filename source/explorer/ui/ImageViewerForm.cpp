@@ -466,7 +466,7 @@ void TImageViewerForm::Rename()
             AskQuestion(e);
             return;
         }
-        RunLogged([&] { TMerge::UpdateMetadataFileName(old, target, false); });
+        RunLogged([&] { TMerge::UpdateMetadataFileName(old, target, true); });
         m_files[i] = target;
     }
 }
@@ -508,7 +508,7 @@ void TImageViewerForm::Move()
             WriteLog(kSender, LOG_WARN, QStringLiteral("Cannot move %1 to %2").arg(old, target));
             continue;
         }
-        RunLogged([&] { TMerge::UpdateMetadataFileName(old, target, false); });
+        RunLogged([&] { TMerge::UpdateMetadataFileName(old, target, true); });
         m_files[i] = target;
     }
 }

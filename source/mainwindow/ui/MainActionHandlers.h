@@ -203,9 +203,13 @@ void PicturePopupStates(TMainForm& form);
 QStringList PicturePanelEntries(TMainForm& form);
 int PicturePanelIndex(TMainForm& form);
 // The title the details panel shows (nullptr: none, or several selected),
-// and its album's entries read again.
+// and its album's entries read again (keepIndex: the entry shown before,
+// when it is still there).
 const TMP3Item* PicturePanelTitle(TMainForm& form);
-void PicturePanelReload(TMainForm& form);
+void PicturePanelReload(TMainForm& form, bool keepIndex = false);
+// Stops the reading of the embedded pictures before their files are
+// rewritten; the next reload reads them anew.
+void PicturePanelStopReading(TMainForm& form);
 // The cover search wizard and the shop's album commands.
 void InstallCoverActions(TMainForm& form);
 // The embedded pictures of the focused title are being read.

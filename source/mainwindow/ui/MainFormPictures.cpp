@@ -187,6 +187,22 @@ public:
         loadEmbedded();
     }
 
+    // Reads the entries again and shows index when it is still one of
+    // them, else the first (-1: the default entry).
+    void ReloadShowing(int index)
+    {
+        Reload(index);
+        if (index >= 0 && index >= m_files.size())
+            ShowEntry(0);
+    }
+
+    // The embedded pictures are read again at the next reload.
+    void StopReading()
+    {
+        stopExtraction();
+        m_pictureSource.clear();
+    }
+
     void ShowEntry(int index)
     {
         for (QLabel* l : m_labels)
@@ -389,6 +405,12 @@ public:
         const QString file = ShownFile();
         if (isExecutable(file)) {
             runAction("acShowImageViewer");
+            return;
+        }
+        // A playlist kept beside the music is the program's own kind of file.
+        if (IsPlaylistFile(file) && ShownIsFile()) {
+            if (TMainFormPlayer* player = TMainFormPlayer::Of(m_form))
+                player->OpenPlaylist(file);
             return;
         }
         ShellOpen(QFile::encodeName(file));
@@ -649,7 +671,18 @@ bool moveSideFile(TMP3Explorer& e, const QString& from, const QString& to)
             return false;
         }
     }
-    TMerge::UpdateMetadataFileName(from, to, false);
+    // The rows name the file as it was stored: matched without regard to
+    // case, as the engine's own moves do.
+    try {
+        TMerge::UpdateMetadataFileName(from, to, true);
+    } catch (const std::exception& ex) {
+        LogException(kSender, QStringLiteral("UpdateMetadataFileName"), &ex);
+        // The row still names the old place: the file goes back there.
+        if (!QFile::rename(to, from))
+            WriteLog(kSender, LOG_ERROR, QStringLiteral("%1 could not be moved back to %2").arg(to, from));
+        renameFailed(from, QString::fromUtf8(ex.what()));
+        return false;
+    }
     LibraryEvents().NotifyPending(true);
     return true;
 }
@@ -796,7 +829,27 @@ void installPictureCommands(TMainForm& form)
             viewer->SelectImage(index);
         viewer->exec();
         owned.reset();
-        p.Reload(index);
+        // The viewer renamed, moved and deleted files on the disk at once:
+        // its rows are kept, so that an undo cannot give them back names
+        // the files no longer have.
+        try {
+            e.EndTrans(true);
+        } catch (const std::exception& ex) {
+            LogException(kSender, QStringLiteral("acShowImageViewerExecute"), &ex);
+        }
+        p.ReloadShowing(index);
+        // A cover the viewer numbered ("cover1.jpg") that is now the album's
+        // only file loses its number.
+        bool renamed = false;
+        try {
+            renamed = RemoveSingleCoverNumber(p.AlbumId());
+        } catch (const std::exception& ex) {
+            LogException(kSender, QStringLiteral("acShowImageViewerExecute"), &ex);
+        }
+        if (renamed) {
+            LibraryEvents().NotifyPending(true);
+            p.ReloadShowing(index);
+        }
     });
     form.SetActionHandler(QStringLiteral("mnCopyPic"), [&form] {
         TPicturePanel* p = panelOf(form);
@@ -985,10 +1038,16 @@ const TMP3Item* PicturePanelTitle(TMainForm& form)
     return p ? p->Title() : nullptr;
 }
 
-void PicturePanelReload(TMainForm& form)
+void PicturePanelReload(TMainForm& form, bool keepIndex)
 {
     if (TPicturePanel* p = panelOf(form))
-        RunLogged([p] { p->Reload(-1); });
+        RunLogged([p, keepIndex] { p->ReloadShowing(keepIndex ? p->Index() : -1); });
+}
+
+void PicturePanelStopReading(TMainForm& form)
+{
+    if (TPicturePanel* p = panelOf(form))
+        p->StopReading();
 }
 
 QStringList PicturePanelEntries(TMainForm& form)

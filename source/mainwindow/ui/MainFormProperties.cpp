@@ -20,6 +20,7 @@
 #include "explorer/VirtualTree.h"
 #include "explorer/ui/ExplorerHostForm.h"
 #include "import/Merge.h"
+#include "mainwindow/MainFrame.h"
 #include "mainwindow/ui/MainForm.h"
 
 #include <QComboBox>
@@ -186,8 +187,14 @@ void TitleProperties(TMainForm& form)
     }
 }
 
+// Reading the pictures of many files takes a while: above this many the
+// user is asked first.
+constexpr int kPictureFilesAskAbove = 100;
+
 void SelectedTitlePictures(TMainForm& form)
 {
+    if (!form.Frame().CanExecuteAction())
+        return;
     TMP3Explorer* e = MainExplorer(form);
     if (!e)
         return;
@@ -195,17 +202,50 @@ void SelectedTitlePictures(TMainForm& form)
     e->GetSelectedIDs(ids, idTrack);
     if (ids.isEmpty())
         return;
+    if (ids.size() > kPictureFilesAskAbove
+        && !AskYesNo(QCoreApplication::translate("TMainForm", "Achtung: Sie haben %1 Dateien zum Editieren der Bilder markiert.Das Einlesen und "
+                                                               "verarbeiten der Bilder von vielen Dateien kann einige Zeit in Anspruch "
+                                                               "nehmen.\r\nMöchten Sie den Vorgang fortsetzen?")
+                         .arg(QLocale().toString(int(ids.size())))))
+        return;
+    OpenTransaction(e);
+    // The editor rewrites the files whose pictures the panel may be reading.
+    PicturePanelStopReading(form);
     std::unique_ptr<TFileImageEditForm> editor(CreateMmkForm<TFileImageEditForm>(&form));
-    for (int id : ids) {
-        auto q = OpenQuery(TQueryMode::ReadOnly, QStringLiteral("select filename, sourcefilename from title where trackid = %1 and main = 1 and deleted = 0").arg(id));
-        QString file = q->IsEmpty() ? QString() : q->Fields(0)->AsString();
-        if (file.isEmpty() && !q->IsEmpty())
-            file = q->Fields(1)->AsString();
-        editor->AddFile(file, id);
+    TJobFrame& jobs = form.Frame().Jobs();
+    jobs.Abort = false;
+    jobs.ShowCancelButton([&jobs](QObject* sender) { jobs.CancelWithQuestion(sender); });
+    form.SyncActions();
+    struct End {
+        TMainForm& form;
+        ~End()
+        {
+            form.Frame().Jobs().HideCancelButton();
+            form.ShowProgress(-1, -1);
+            form.SyncActions();
+        }
+    };
+    {
+        const End end{form};
+        for (int i = 0; i < ids.size() && !jobs.Abort; ++i) {
+            form.ShowProgress(i, int(ids.size()));
+            auto q = OpenQuery(TQueryMode::ReadOnly,
+                               QStringLiteral("select filename, sourcefilename from title where trackid = %1 and main = 1 and deleted = 0").arg(ids.at(i)));
+            QString file = q->IsEmpty() ? QString() : q->Fields(0)->AsString();
+            if (file.isEmpty() && !q->IsEmpty())
+                file = q->Fields(1)->AsString();
+            editor->AddFile(file, ids.at(i));
+        }
+        if (!jobs.Abort)
+            editor->InitView();
     }
-    editor->InitView();
+    if (jobs.Abort) {
+        WriteLog("TMainForm", LOG_INFO, QStringLiteral("Picture editor: reading cancelled"));
+        return;
+    }
     editor->exec();
     Refresh(e, editor->Changed());
+    PicturePanelReload(form, true);
 }
 
 void ResolveSampler(TMainForm& form)

@@ -56,7 +56,7 @@ void CheckVersion(TMainForm& form, bool manual)
         hooks.ShowNews = [f](const QString& news) {
             WriteLog(kSender, LOG_INFO, QStringLiteral("News: ") + news);
             if (f)
-                f->ShowStatus(news.section(QLatin1Char('\n'), 0, 0).trimmed());
+                ShowNews(news);
         };
         OnVersionChecked(check, setup.OwnVersion, hooks);
     });

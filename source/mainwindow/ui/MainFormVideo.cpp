@@ -64,7 +64,7 @@ void Search(TMainForm& form, TVideoChoice* choice, const QString& service)
     if (!t || !item)
         return;
     choice->Service = item->Name;
-    OpenPage(item->SearchAddress(t->ArtistName, t->TrackName));
+    OpenPage(item->SearchAddress(t->ArtistName, t->AlbumName, t->TrackName));
 }
 
 void ShowFavourite(TMainForm& form, const TVideoChoice* choice)
