@@ -76,6 +76,11 @@ QString GetNameCI(const QString& name)
     return SimpleUpper(name).left(255).trimmed();
 }
 
+QString StoredNameForm(const QString& name)
+{
+    return name.left(255).trimmed();
+}
+
 QString NormalizeForKey(const QString& name)
 {
     QString up = SimpleUpper(name);

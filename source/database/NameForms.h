@@ -9,6 +9,9 @@
 #include <QVarLengthArray>
 
 QString GetNameCI(const QString& name);
+// An artist or album name as the library keeps it: its first 255
+// characters, without the blanks around them.
+QString StoredNameForm(const QString& name);
 QString NormalizeForKey(const QString& name);
 // mode 1: GetPhoneticKeyEx, any other: GetPhoneticKey.
 QString GetNameKey(const QString& name, int mode);

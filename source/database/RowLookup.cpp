@@ -43,7 +43,7 @@ const char* const kSender = "RowLookup";
 
 std::atomic<double> g_similarityFactor{1.0};
 
-QString Cut255(const QString& s) { return s.left(255).trimmed(); }
+QString Cut255(const QString& s) { return StoredNameForm(s); }
 
 // Penalised similarity of two names that carry different numbers ("Symphony
 // No. 5" against "No. 6", numbering similarity n), so numbered albums and

@@ -9,6 +9,7 @@
 #include "core/TextUtils.h"
 #include "database/AdditionalArtists.h"
 #include "database/Connection.h"
+#include "database/NameForms.h"
 #include "database/Query.h"
 #include "database/Settings.h"
 #include "tags/ID3Access.h"
@@ -47,6 +48,17 @@ void deactivate(TID3Access& tags, const QString& file)
     } catch (const std::exception& e) {
         LogException(kSender, QStringLiteral("Closing the tags of ") + file, &e);
     }
+}
+
+// The library keeps a tag text without the blanks and control characters
+// around it, and an artist or album name of at most 255 characters. A
+// library value that is just that narrower form of what the file holds was
+// nobody's edit: the file keeps its own value (which the tag engine then
+// leaves as it read it), and only a value that differs is written.
+QString FileValueUnlessEdited(const QString& library, const QString& file, bool name = false)
+{
+    const QString trimmed = TrimControls(file);
+    return (name ? StoredNameForm(trimmed) : trimmed) == library ? file : library;
 }
 
 QString Extension(const QString& path)
@@ -536,10 +548,10 @@ bool TMergeCommitRun::commitTagsInto(TMP3UniDACQuery& row, TCommitRunState& st, 
                 safe.Discard();
         } else {
             const QString artistName = st.ArtistName.isEmpty() ? C.UnknownArtistText : st.ArtistName;
-            field("Artist", [&] { a->SetArtist(artistName); });
-            field("Album", [&] { a->SetAlbum(st.TagAlbumName); });
-            field("Title", [&] { a->SetTitle(Str(row, "TrackName")); });
-            field("Genre", [&] { a->SetGenre(Str(row, "genre")); });
+            field("Artist", [&] { a->SetArtist(FileValueUnlessEdited(artistName, a->Artist, true)); });
+            field("Album", [&] { a->SetAlbum(FileValueUnlessEdited(st.TagAlbumName, a->Album, true)); });
+            field("Title", [&] { a->SetTitle(FileValueUnlessEdited(Str(row, "TrackName"), a->Title)); });
+            field("Genre", [&] { a->SetGenre(FileValueUnlessEdited(Str(row, "genre"), a->Genre)); });
             field("GenreID", [&] { a->SetGenreID(Int(row, "genreid", 255)); });
             field("TrackNumber", [&] { a->SetTrackNumber(Int(row, "tracknumber")); });
             // Disc 1 of 1 is what the library holds for an album without disc
@@ -556,12 +568,12 @@ bool TMergeCommitRun::commitTagsInto(TMP3UniDACQuery& row, TCommitRunState& st, 
             field("Rating", [&] { a->SetRating(Int(row, "rating", -1)); });
             field("Compilation", [&] { a->SetCompilation(st.Sampler); });
             field("BPM", [&] { a->SetBPM(Int(row, "bpm")); });
-            field("Conductor", [&] { a->SetConductor(Str(row, "conductor")); });
-            field("RemixArtist", [&] { a->SetRemixArtist(Str(row, "remixartist")); });
-            field("Lyrics", [&] { a->SetLyrics(Str(row, "lyrics")); });
-            field("Composer", [&] { a->SetComposer(Str(row, "composer")); });
-            field("Orchestra", [&] { a->SetOrchestra(Str(row, "orchestra")); });
-            field("Comment", [&] { a->SetComment(Str(row, "comment")); });
+            field("Conductor", [&] { a->SetConductor(FileValueUnlessEdited(Str(row, "conductor"), a->Conductor)); });
+            field("RemixArtist", [&] { a->SetRemixArtist(FileValueUnlessEdited(Str(row, "remixartist"), a->RemixArtist)); });
+            field("Lyrics", [&] { a->SetLyrics(FileValueUnlessEdited(Str(row, "lyrics"), a->Lyrics)); });
+            field("Composer", [&] { a->SetComposer(FileValueUnlessEdited(Str(row, "composer"), a->Composer)); });
+            field("Orchestra", [&] { a->SetOrchestra(FileValueUnlessEdited(Str(row, "orchestra"), a->Orchestra)); });
+            field("Comment", [&] { a->SetComment(FileValueUnlessEdited(Str(row, "comment"), a->Comment)); });
             // Identifiers the library does not know are not its to clear: the
             // file keeps the ones it has.
             const auto ownId = [](QByteArray& field, const QString& known) {
@@ -598,7 +610,7 @@ bool TMergeCommitRun::commitTagsInto(TMP3UniDACQuery& row, TCommitRunState& st, 
                     C.ResolveAlbumArtistAlbum(st.TagAlbumName, artistName, albumArtist, Str(row, "comment"), Str(row, "composer"));
             }
             if (!albumArtist.isEmpty() || a->AlbumArtist.isEmpty())
-                field("AlbumArtist", [&] { a->SetAlbumArtist(albumArtist); });
+                field("AlbumArtist", [&] { a->SetAlbumArtist(FileValueUnlessEdited(albumArtist, a->AlbumArtist)); });
             field("MoreArtists", [&] {
                 TAdditionalArtistList list(Int(row, "trackid", -1));
                 if (!st.MoreArtistsRead || st.TracksWithMoreArtists.contains(list.TrackID))

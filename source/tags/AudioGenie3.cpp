@@ -384,6 +384,7 @@ int TAudioGenie3::OpenAnalyzed(int format, bool aiff, const QString& fileName, b
     m_format = format;
     d->check = CheckTagFile(d->f());
     PutTagValuesInReadingOrder(d->f());
+    KeepId3v22Dates(d->f());
     if (!d->check.Damaged.isEmpty())
         WriteLog(kSender, LOG_WARN, QStringLiteral("\"%1\": %2; its tags are read but not written").arg(fileName, d->check.Damaged));
     if (!AUDIOIsValidFormatW())
@@ -717,6 +718,7 @@ bool TAudioGenie3::ID3V1ExistsW()
 QString TAudioGenie3::ID3V1GetArtistW() { return ID3V1ExistsW() ? Q(d->mpeg->ID3v1Tag()->artist()) : QString(); }
 QString TAudioGenie3::ID3V1GetAlbumW() { return ID3V1ExistsW() ? Q(d->mpeg->ID3v1Tag()->album()) : QString(); }
 QString TAudioGenie3::ID3V1GetTitleW() { return ID3V1ExistsW() ? Q(d->mpeg->ID3v1Tag()->title()) : QString(); }
+QString TAudioGenie3::ID3V1GetCommentW() { return ID3V1ExistsW() ? Q(d->mpeg->ID3v1Tag()->comment()) : QString(); }
 
 QString TAudioGenie3::ID3V1GetYearW()
 {

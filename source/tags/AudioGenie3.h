@@ -91,6 +91,7 @@ public:
     QString ID3V1GetArtistW();
     QString ID3V1GetAlbumW();
     QString ID3V1GetTitleW();
+    QString ID3V1GetCommentW();
     QString ID3V1GetYearW();
     QString ID3V1GetTrackW();
     int ID3V1GetGenreIDW();

@@ -502,6 +502,10 @@ void TID3AccessAG3::ReadMP3()
             }
             Comment = Comment.isEmpty() ? text : Comment + QStringLiteral("\r\n") + text;
         }
+        // Like the other values, a comment the ID3v2 tag lacks is the
+        // ID3v1 tag's: the rewrite, which drops that tag, carries it over.
+        if (comments == 0)
+            Comment = e->ID3V1GetCommentW().trimmed();
         Compilation = GetID3v2Compilation();
         const QString tit2 = e->ID3V2GetTextFrameW("TIT2").trimmed();
         if (!tit2.isEmpty())

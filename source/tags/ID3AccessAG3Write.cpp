@@ -7,6 +7,7 @@
 #include "core/TextUtils.h"
 #include "core/UnicodeCompare.h"
 #include "tags/AudioGenie3Internal.h"
+#include "tags/RawTagValues.h"
 #include "tags/TagSettings.h"
 #include "tags/TaglibFdStream.h"
 
@@ -364,6 +365,8 @@ bool TID3AccessAG3::ReSave()
             file = std::make_unique<TagLib::MPEG::File>(stream.get(), TagLib::ID3v2::FrameFactory::instance(), false);
             if (!file->isValid() || file->readOnly())
                 result = 3;
+            else
+                KeepId3v22Dates(file.get());
         }
         if (result != 0 && result != 9) {
             WriteLog(kSender, LOG_INFO, QStringLiteral("!!! Errorcode from Mp3FileUtils: %1").arg(result), true);
@@ -533,7 +536,8 @@ bool TID3AccessAG3::ReSave()
         // Comments: the system's own block stays in the file; every other
         // comment gives way to the one comment of the values, unless that
         // is the comment as read, which leaves the frames as they are.
-        if (CommentChanged() || CommentsRemoved) {
+        const bool commentOnlyInId3v1 = hadId3v1 && !Comment.isEmpty() && tag->frameListMap()["COMM"].isEmpty();
+        if (CommentChanged() || CommentsRemoved || commentOnlyInId3v1) {
             for (auto* f : Frames(tag->frameListMap()["COMM"])) {
                 auto* c = dynamic_cast<TagLib::ID3v2::CommentsFrame*>(f);
                 if (!c || !HasMeloMKBlock(Q(c->text())))

@@ -6,6 +6,7 @@
 
 #include <QFile>
 
+#include <taglib/aifffile.h>
 #include <taglib/apefile.h>
 #include <taglib/apetag.h>
 #include <taglib/asffile.h>
@@ -13,11 +14,17 @@
 #include <taglib/wavpackfile.h>
 #include <taglib/asftag.h>
 #include <taglib/flacfile.h>
+#include <taglib/id3v2tag.h>
+#include <taglib/mpegfile.h>
 #include <taglib/mp4file.h>
 #include <taglib/mp4tag.h>
 #include <taglib/opusfile.h>
+#include <taglib/textidentificationframe.h>
 #include <taglib/tfile.h>
+#include <taglib/trueaudiofile.h>
+#include <taglib/unknownframe.h>
 #include <taglib/vorbisfile.h>
+#include <taglib/wavfile.h>
 #include <taglib/xiphcomment.h>
 
 #include <cstring>
@@ -756,6 +763,78 @@ void KeepApeKeySpellings(TagLib::File* file, const QString& path)
         }
     } catch (...) {
         // The items keep TagLib's spelling.
+        LogCaught();
+    }
+}
+
+namespace {
+
+TagLib::ID3v2::Tag* Id3v2TagOf(TagLib::File* file)
+{
+    if (auto* m = dynamic_cast<TagLib::MPEG::File*>(file))
+        return m->hasID3v2Tag() ? m->ID3v2Tag() : nullptr;
+    if (auto* w = dynamic_cast<TagLib::RIFF::WAV::File*>(file))
+        return w->hasID3v2Tag() ? w->ID3v2Tag() : nullptr;
+    if (auto* a = dynamic_cast<TagLib::RIFF::AIFF::File*>(file))
+        return a->hasID3v2Tag() ? a->tag() : nullptr;
+    if (auto* t = dynamic_cast<TagLib::TrueAudio::File*>(file))
+        return t->hasID3v2Tag() ? t->ID3v2Tag() : nullptr;
+    return nullptr;
+}
+
+// The single frame of that id, or null.
+TagLib::ID3v2::Frame* SingleFrame(TagLib::ID3v2::Tag* tag, const char* id)
+{
+    const auto& map = tag->frameListMap();
+    const auto it = map.find(TagLib::ByteVector(id));
+    return it != map.end() && it->second.size() == 1 ? it->second.front() : nullptr;
+}
+
+// The four digits of a text frame TagLib keeps as it found it (its
+// encoding byte, then the text), or an empty text.
+QString FourDigitsOf(TagLib::ID3v2::Frame* frame)
+{
+    auto* unknown = dynamic_cast<TagLib::ID3v2::UnknownFrame*>(frame);
+    const TagLib::ByteVector data = unknown ? unknown->data() : TagLib::ByteVector();
+    if (data.size() < 2 || static_cast<unsigned char>(data[0]) > 3)
+        return QString();
+    QString text = FromTagLib(TagLib::String(data.mid(1), TagLib::String::Type(data[0])));
+    text.remove(QChar(0));
+    text = text.trimmed();
+    if (text.size() != 4)
+        return QString();
+    for (QChar c : text)
+        if (!c.isDigit())
+            return QString();
+    return text;
+}
+
+} // namespace
+
+void KeepId3v22Dates(TagLib::File* file)
+{
+    try {
+        TagLib::ID3v2::Tag* tag = Id3v2TagOf(file);
+        if (!tag || !tag->header() || tag->header()->majorVersion() != 2)
+            return;
+        auto* year = dynamic_cast<TagLib::ID3v2::TextIdentificationFrame*>(SingleFrame(tag, "TDRC"));
+        TagLib::ID3v2::Frame* day = SingleFrame(tag, "TDA");
+        const QString yearText = year ? FromTagLib(year->toString()).trimmed() : QString();
+        const QString dayText = FourDigitsOf(day);
+        if (yearText.size() != 4 || dayText.isEmpty())
+            return;
+        // TDA holds the day before the month, TIM the hour before the minute.
+        QString date = yearText + QLatin1Char('-') + dayText.mid(2) + QLatin1Char('-') + dayText.left(2);
+        TagLib::ID3v2::Frame* time = SingleFrame(tag, "TIM");
+        const QString timeText = FourDigitsOf(time);
+        if (!timeText.isEmpty())
+            date += QLatin1Char('T') + timeText.left(2) + QLatin1Char(':') + timeText.mid(2);
+        year->setText(ToTagLib(date));
+        tag->removeFrame(day, true);
+        if (!timeText.isEmpty())
+            tag->removeFrame(time, true);
+    } catch (...) {
+        // The tag keeps the year alone, as TagLib read it.
         LogCaught();
     }
 }

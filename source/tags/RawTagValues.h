@@ -85,6 +85,13 @@ void PutTagValuesInReadingOrder(TagLib::File* file);
 // nothing else in the file moves; without a padding object the file stays
 // as TagLib wrote it. Other files stay as they are.
 void DropEmptyDescriptionTexts(TagLib::File* file);
+// To be called right after TagLib opened a file: TagLib reads the date of
+// an ID3v2.2 tag's TYE and TDA frames (and its time in TIM) as the year
+// alone and drops the rest when it writes the tag, which it always does as
+// ID3v2.3 or 2.4. The date goes into the year frame whole, where TagLib
+// keeps it (and writes it as TYER and TDAT for ID3v2.3). Other files stay
+// as they are.
+void KeepId3v22Dates(TagLib::File* file);
 // To be called right before TagLib saves file, while path still holds it
 // as it was read: TagLib writes every item it sets under its own spelling of
 // the key ("YEAR"), where the file may have had "Year". An APE item whose key

@@ -334,6 +334,7 @@ TaglibFileImpl* Checked(TaglibFileImpl* impl, const QString& path)
 {
     impl->check = CheckTagFile(impl->file.get());
     PutTagValuesInReadingOrder(impl->file.get());
+    KeepId3v22Dates(impl->file.get());
     if (!impl->check.Damaged.isEmpty())
         WriteLog("TagLib", LOG_WARN, QStringLiteral("\"%1\": %2; its tags are read but not written").arg(path, impl->check.Damaged));
     return impl;

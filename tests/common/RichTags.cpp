@@ -73,16 +73,19 @@ const TRichKind& RichKind(const QString& kind)
     return RichKinds().front();
 }
 
-QString MakeRichFile(const QString& kind, const QString& folder, const QString& name, QString* missing)
+namespace {
+
+// The untagged 0.2-second tone at out, of the type its extension names, and
+// the two pictures beside it. False, with the missing tool in *missing (or a
+// failure added), when it cannot be made.
+bool MakeTone(const QString& folder, const QString& out, QString* missing, QString& front, QString& back)
 {
-    const TRichKind& k = RichKind(kind);
-    const QString out = folder + QLatin1Char('/') + name + QLatin1String(k.Extension);
     QFile::remove(out);
     QStringList tools{QStringLiteral("sox")};
     QString tool;
     QStringList args;
-    QString wav, front, back;
-    const QString ext = QLatin1String(k.Extension);
+    QString wav;
+    const QString ext = out.mid(out.lastIndexOf(QLatin1Char('.')));
     if (ext == QLatin1String(".mp3")) {
         tool = QStringLiteral("lame");
         args = {"--quiet", "-b", "32"};
@@ -107,11 +110,11 @@ QString MakeRichFile(const QString& kind, const QString& folder, const QString& 
         if (!mmktest::HaveProgram(t)) {
             if (missing)
                 *missing = t;
-            return QString();
+            return false;
         }
     }
     if (!Sources(folder, wav, front, back))
-        return QString();
+        return false;
     mmktest::RunResult r;
     if (ext == QLatin1String(".ape")) {
         r = Python({QStringLiteral("ape"), out});
@@ -126,11 +129,40 @@ QString MakeRichFile(const QString& kind, const QString& folder, const QString& 
     }
     if (r.exitCode != 0 || !QFileInfo::exists(out)) {
         ADD_FAILURE() << "making " << out.toStdString() << " failed: " << r.err.toStdString();
-        return QString();
+        return false;
     }
-    r = Python({QStringLiteral("tag"), out, kind, front, back});
+    return true;
+}
+
+} // namespace
+
+QString MakeRichFile(const QString& kind, const QString& folder, const QString& name, QString* missing)
+{
+    const TRichKind& k = RichKind(kind);
+    const QString out = folder + QLatin1Char('/') + name + QLatin1String(k.Extension);
+    QString front, back;
+    if (!MakeTone(folder, out, missing, front, back))
+        return QString();
+    const auto r = Python({QStringLiteral("tag"), out, kind, front, back});
     if (r.exitCode != 0) {
         ADD_FAILURE() << "tagging " << out.toStdString() << " failed: " << r.err.toStdString();
+        return QString();
+    }
+    return out;
+}
+
+QString MakeOddFile(const QString& extension, const QString& oddClass, const QString& folder, const QString& name,
+                    QString* missing)
+{
+    const QString out = folder + QLatin1Char('/') + name + extension;
+    QString front, back;
+    if (!MakeTone(folder, out, missing, front, back))
+        return QString();
+    const auto r = mmktest::Run(QStringLiteral("/usr/bin/python3"),
+                                {mmktest::SourceDir() + QStringLiteral("/tests/common/odd_tags.py"), QStringLiteral("tag"), out,
+                                 extension.mid(1), oddClass});
+    if (r.exitCode != 0) {
+        ADD_FAILURE() << "tagging " << out.toStdString() << " as " << oddClass.toStdString() << " failed: " << r.err.toStdString();
         return QString();
     }
     return out;

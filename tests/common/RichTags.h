@@ -26,6 +26,12 @@ const TRichKind& RichKind(const QString& kind);
 // A 0.2-second tone of that kind at folder/name + extension, tagged with the
 // rich set. Empty, with the missing tool in *missing, when a tool is missing.
 QString MakeRichFile(const QString& kind, const QString& folder, const QString& name, QString* missing);
+// A tone of the type extension (".mp3", ".flac", …) at folder/name +
+// extension, tagged in one of the odd ways of tests/common/odd_tags.py
+// (oddClass: long, huge, spaces, several, date; for MP3 also v1, v22, v23v1,
+// v24v1). Empty, with the missing tool in *missing, when a tool is missing.
+QString MakeOddFile(const QString& extension, const QString& oddClass, const QString& folder, const QString& name,
+                    QString* missing);
 // Every value of the file as mutagen reads it: key -> value, several values
 // joined by "|", pictures as "PICTURE<n>" -> "type|description|mime|md5" in
 // the order the reader gives them.

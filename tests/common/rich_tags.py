@@ -217,6 +217,9 @@ def dump(path):
                 pictures.append((int(frame.type), frame.desc, frame.mime, short(frame.data)))
             elif key.startswith('POPM'):
                 put(key, '%d/%d' % (frame.rating, getattr(frame, 'count', 0)))
+            elif key == 'TCON':
+                # A genre as readers show it: "8" of an ID3v1 tag is "Jazz".
+                put(key, '|'.join(frame.genres))
             elif key.startswith(('USLT', 'COMM')):
                 put(key, frame.text if isinstance(frame.text, str) else '|'.join(frame.text))
             else:

@@ -160,6 +160,7 @@ MMK_CLI_COMMAND("db patchname", "FILE", [](const QStringList& a, CliOut& o) {
 
 // ---- Name forms and keys ---------------------------------------------------
 MMK_CLI_CALL("GetNameCI", "NAME", [](const QStringList& a, CliOut& o) { o.result(GetNameCI(CliArg(a, 0, "name"))); });
+MMK_CLI_CALL("StoredNameForm", "NAME", [](const QStringList& a, CliOut& o) { o.result(StoredNameForm(CliArg(a, 0, "name"))); });
 MMK_CLI_CALL("NormalizeForKey", "NAME", [](const QStringList& a, CliOut& o) { o.result(NormalizeForKey(CliArg(a, 0, "name"))); });
 MMK_CLI_CALL("GetNameKey", "NAME MODE", [](const QStringList& a, CliOut& o) { o.result(GetNameKey(CliArg(a, 0, "name"), int(CliIntArg(a, 1, "mode")))); });
 MMK_CLI_CALL("GetNameKeyList", "TEXT MODE", [](const QStringList& a, CliOut& o) { o.result(GetNameKeyList(CliArg(a, 0, "text"), int(CliIntArg(a, 1, "mode")))); });
