@@ -160,66 +160,8 @@ bool TMergeImportStep::ImportFile(const QString& file, QStringList* otherFiles, 
     TakeAssignmentByFileName(file);
     if (C.CalcMD5)
         C.FileMD5 = C.GetMD5Sum(file, false);
-    if (!C.FileMD5.isEmpty() && !forceImport) {
-        int foundId = -1;
-        for (int folder : {C.TargetFolder, C.SamplerFolder}) {
-            auto q = CreateQuery(TQueryMode::ReadOnly);
-            TTrackByMD5 hit;
-            if (FindTrackByMD5(*q, C.FileMD5, folder, hit)) {
-                foundId = hit.TrackID;
-                break;
-            }
-        }
-        if (foundId != -1) {
-            auto row = CreateQuery(TQueryMode::ReadOnly);
-            row->SQL = QStringLiteral("select * from title where trackid = ? and main=1 and deleted = 0");
-            row->Params = {foundId};
-            row->Open();
-            if (!row->Eof() && RowFile(*row) == file) {
-                // This very file is in the library already.
-                C.LastTwinTitleID = foundId;
-                if (C.OnFileImported)
-                    C.OnFileImported(file, file);
-                return false;
-            }
-            if (!row->Eof()) {
-                const QString foundFile = RowFile(*row);
-                const double foundImported = row->FieldByName(QStringLiteral("imported"))->AsFloat();
-                const int foundArtist = row->FieldByName(QStringLiteral("artistid"))->AsInteger();
-                const int foundAlbum = row->FieldByName(QStringLiteral("albumid"))->AsInteger();
-                const int foundPics = row->FieldByName(QStringLiteral("piccount"))->AsInteger();
-                const QString foundITunesId = row->FieldByName(QStringLiteral("iTunesID"))->AsString();
-                const QString foundITunesRef = row->FieldByName(QStringLiteral("iTunesRef"))->AsString();
-                const QString md5 = C.FileMD5;
-                C.LoadTitleRow(*row, true, false, true);
-                C.FileMD5 = md5;
-                if (C.AlwaysOverwriteExistingTitles) {
-                    ExecuteBound(
-                        QStringLiteral("update title set deleted = 1, resolved = 0 where trackid = ? and main=1 and deleted = 0"), {foundId});
-                } else {
-                    if (C.EasyCompareMode) {
-                        AddUserTagsToTrack(foundId, C.UserTags);
-                        C.LastTwinTitleID = foundId;
-                        if (C.OnFileImported)
-                            C.OnFileImported(file, foundFile);
-                    } else {
-                        const QString title = C.FID3Title, album = C.FID3Album, artist = C.FID3Artist;
-                        if (C.ReadFileTags(file)) {
-                            C.FileMD5 = md5;
-                            AddTitleRow(foundId, -1, foundFile, true, foundImported, true, false, -1, C.FITunesID, C.FITunesRef,
-                                        C.FID3Title, C.FID3Album, C.FID3Artist, -1, -1, kTrashFolder, file);
-                        } else {
-                            C.FID3PictureCount = foundPics;
-                            AddTitleRow(foundId, -1, foundFile, true, foundImported, true, false, -1, foundITunesId,
-                                        foundITunesRef, title, album, artist, foundAlbum, foundArtist, kTrashFolder, file);
-                        }
-                    }
-                    AddTitleToArtistLibrary(foundId, foundArtist);
-                    return false;
-                }
-            }
-        }
-    }
+    if (!C.FileMD5.isEmpty() && !forceImport && meetMD5Twin(file))
+        return false;
     const QString md5 = C.FileMD5;
     const bool tagsRead = C.ReadFileTags(file);
     if (!audioName && (!tagsRead || C.FID3Duration <= 0)) {
@@ -359,6 +301,69 @@ bool TMergeImportStep::ImportFile(const QString& file, QStringList* otherFiles, 
         ProcessFile(C.SaveFileValues(), file, C.TargetFolder, QString(), forceImport, -1, QString(), false, true);
     }
     return true;
+}
+
+bool TMergeImportStep::meetMD5Twin(const QString& file)
+{
+    int foundId = -1;
+    for (int folder : {C.TargetFolder, C.SamplerFolder}) {
+        auto q = CreateQuery(TQueryMode::ReadOnly);
+        TTrackByMD5 hit;
+        if (FindTrackByMD5(*q, C.FileMD5, folder, hit)) {
+            foundId = hit.TrackID;
+            break;
+        }
+    }
+    if (foundId != -1) {
+        auto row = CreateQuery(TQueryMode::ReadOnly);
+        row->SQL = QStringLiteral("select * from title where trackid = ? and main=1 and deleted = 0");
+        row->Params = {foundId};
+        row->Open();
+        if (!row->Eof() && RowFile(*row) == file) {
+            // This very file is in the library already.
+            C.LastTwinTitleID = foundId;
+            if (C.OnFileImported)
+                C.OnFileImported(file, file);
+            return true;
+        }
+        if (!row->Eof()) {
+            const QString foundFile = RowFile(*row);
+            const double foundImported = row->FieldByName(QStringLiteral("imported"))->AsFloat();
+            const int foundArtist = row->FieldByName(QStringLiteral("artistid"))->AsInteger();
+            const int foundAlbum = row->FieldByName(QStringLiteral("albumid"))->AsInteger();
+            const int foundPics = row->FieldByName(QStringLiteral("piccount"))->AsInteger();
+            const QString foundITunesId = row->FieldByName(QStringLiteral("iTunesID"))->AsString();
+            const QString foundITunesRef = row->FieldByName(QStringLiteral("iTunesRef"))->AsString();
+            const QString md5 = C.FileMD5;
+            C.LoadTitleRow(*row, true, false, true);
+            C.FileMD5 = md5;
+            if (C.AlwaysOverwriteExistingTitles) {
+                ExecuteBound(
+                    QStringLiteral("update title set deleted = 1, resolved = 0 where trackid = ? and main=1 and deleted = 0"), {foundId});
+            } else {
+                if (C.EasyCompareMode) {
+                    AddUserTagsToTrack(foundId, C.UserTags);
+                    C.LastTwinTitleID = foundId;
+                    if (C.OnFileImported)
+                        C.OnFileImported(file, foundFile);
+                } else {
+                    const QString title = C.FID3Title, album = C.FID3Album, artist = C.FID3Artist;
+                    if (C.ReadFileTags(file)) {
+                        C.FileMD5 = md5;
+                        AddTitleRow(foundId, -1, foundFile, true, foundImported, true, false, -1, C.FITunesID, C.FITunesRef,
+                                    C.FID3Title, C.FID3Album, C.FID3Artist, -1, -1, kTrashFolder, file);
+                    } else {
+                        C.FID3PictureCount = foundPics;
+                        AddTitleRow(foundId, -1, foundFile, true, foundImported, true, false, -1, foundITunesId,
+                                    foundITunesRef, title, album, artist, foundAlbum, foundArtist, kTrashFolder, file);
+                    }
+                }
+                AddTitleToArtistLibrary(foundId, foundArtist);
+                return true;
+            }
+        }
+    }
+    return false;
 }
 
 // What ProcessFile knows of the file while it decides where it goes and
