@@ -258,6 +258,8 @@ QStringList TMergeImportRun::ListScanFolder(const QString& folder, QStringList* 
     }
     ::closedir(d);
     files.sort();
+    // A file renamed while the folder was read may be read again under its new name.
+    files.removeDuplicates();
     if (subfolders) {
         subfolders->sort();
         subfolders->removeDuplicates();
