@@ -13968,6 +13968,10 @@ Do you want to continue?</translation>
         <source>Dieser Ordner ist für den ordungsemäßen Betrieb von Melomark erforderlich und kann daher nicht gelöscht werden.</source>
         <translation>Melomark needs this folder to work properly, so it cannot be deleted.</translation>
     </message>
+    <message>
+        <source>Der Dateiname ist kein gültiges UTF-8 und kann nicht berichtigt werden: %1</source>
+        <translation>The file name is not valid UTF-8 and cannot be mended: %1</translation>
+    </message>
 </context>
 <context>
     <name>TMetaRenameForm</name>
@@ -20785,6 +20789,18 @@ If you scan folders that may also hold program files, for example, this option i
     <message>
         <source>Import nicht erfolgreich abgeschlossen</source>
         <translation>Import did not complete successfully</translation>
+    </message>
+    <message>
+        <source>Dateien ohne Endung werden nicht importiert</source>
+        <translation>Files without an extension are not imported</translation>
+    </message>
+    <message>
+        <source>Dateien vom Typ &quot;%1&quot; werden nicht importiert</source>
+        <translation>Files of type &quot;%1&quot; are not imported</translation>
+    </message>
+    <message>
+        <source>Übersprungen:</source>
+        <translation>Skipped:</translation>
     </message>
 </context>
 <context>

@@ -24,7 +24,11 @@ int PlainRename(const QByteArray& s, const QByteArray& t) { return ::rename(s.co
 
 int RenameNoReplace(const QString& source, const QString& target)
 {
-    const QByteArray s = QFile::encodeName(source), t = QFile::encodeName(target);
+    return RenameNoReplaceNative(QFile::encodeName(source), QFile::encodeName(target));
+}
+
+int RenameNoReplaceNative(const QByteArray& s, const QByteArray& t)
+{
     if (::renameat2(AT_FDCWD, s.constData(), AT_FDCWD, t.constData(), RENAME_NOREPLACE) == 0)
         return 0;
     int err = errno;

@@ -237,6 +237,7 @@ QString WriteImportReports(const TImportReportSummary& summary, const QString& s
         {Tr("Neue Musikdateien:"), summary.NewFiles},
         {Tr("Bereits vorhanden:"), summary.ExistingFiles},
         {Tr("nicht vertaggt:"), summary.UntaggedFiles},
+        {Tr("Übersprungen:"), summary.SkippedFiles},
     };
     const THtmlTable summaryTable =
         ReportTable({QStringLiteral("class=\"list\""), QStringLiteral("class=\"list\" style=\"font-weight: bold;\"")});

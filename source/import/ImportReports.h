@@ -47,6 +47,7 @@ struct TImportReportSummary {
     QString NewFiles;
     QString ExistingFiles;
     QString UntaggedFiles;
+    QString SkippedFiles = QStringLiteral("0");
 };
 // "Importlauf vom …" and "Quellverzeichnis: …" name the run.
 // WriteImportReportHeader writes the head, the header row and the start of

@@ -27,6 +27,13 @@ const char* const kCommitSender = "TWizardCommitForm";
 const TTranslator Tr("TWizardImportForm");
 const TTranslator TrCommit("TWizardCommitForm");
 
+// Why a file of that type was not imported, for the error report.
+QString SkippedTypeText(const QString& type)
+{
+    return type.isEmpty() ? Tr("Dateien ohne Endung werden nicht importiert")
+                          : Tr("Dateien vom Typ \"%1\" werden nicht importiert").arg(type);
+}
+
 double DaysSince(const QDateTime& start)
 {
     return start.msecsTo(QDateTime::currentDateTime()) / 86400000.0;
@@ -56,7 +63,7 @@ struct TJobScope {
 
 void TImportRunTally::Reset()
 {
-    TotalFiles = ProcessedFiles = NewFiles = ExistingFiles = UntaggedFiles = OtherFiles = InvalidFiles = 0;
+    TotalFiles = ProcessedFiles = NewFiles = ExistingFiles = UntaggedFiles = OtherFiles = InvalidFiles = SkippedFiles = 0;
     m_snapshot = {};
     NewFileSet.clear();
     ExistingFileSet.clear();
@@ -95,7 +102,7 @@ QString TImportRunTally::FileCountText(bool complete) const
 void TImportRunTally::Attach(TMerge& m)
 {
     m.OnBeginTrans = [this](TMerge*) {
-        m_snapshot = {ProcessedFiles, OtherFiles, ExistingFiles, NewFiles, UntaggedFiles};
+        m_snapshot = {ProcessedFiles, OtherFiles, ExistingFiles, NewFiles, UntaggedFiles, SkippedFiles};
         idle();
     };
     m.OnRollbackTrans = [this](TMerge*) {
@@ -106,6 +113,7 @@ void TImportRunTally::Attach(TMerge& m)
             NewFiles = m_snapshot.New;
         }
         UntaggedFiles = m_snapshot.Untagged;
+        SkippedFiles = m_snapshot.Skipped;
         changed();
         idle();
     };
@@ -192,10 +200,26 @@ void TImportRunTally::Attach(TMerge& m)
         WriteImportLogRow(ilNotImported, file, {file, reason});
         idle();
     };
-    m.OnUnknownFormat = [this](const QString& file) {
+    m.OnUnknownFormat = [this, &m](const QString& file) {
+        // A music file the tag layer refused is not taken as a side file:
+        // it is shown as the refusal it is, with the tag layer's reason.
+        if (m.LastImportRefused && !m.LastImportError.isEmpty()) {
+            ++InvalidFiles;
+            ++OtherFiles;
+            changed();
+            WriteImportLogRow(ilNotImported, file, {file, m.LastImportError.simplified()});
+            idle();
+            return;
+        }
         ++OtherFiles;
         changed();
         WriteImportLogRow(ilMetadata, file, {file, Tr("Kein bekanntes Musikformat; als Metadata aufgenommen")});
+        idle();
+    };
+    m.OnSkippedFile = [this](const QString& file, const QString& type) {
+        ++SkippedFiles;
+        changed();
+        WriteImportLogRow(ilNotImported, file, {file, SkippedTypeText(type)});
         idle();
     };
     m.OnUnknownCountCorrection = [this](int n) {
@@ -344,6 +368,7 @@ TImportRunResult RunImportWizardJob(TMerge& m, TImportRunTally& tally, const TIm
         sum.NewFiles = TImportRunTally::CountText(tally.NewFiles);
         sum.ExistingFiles = TImportRunTally::CountText(tally.ExistingFiles);
         sum.UntaggedFiles = tally.UntaggedText();
+        sum.SkippedFiles = TImportRunTally::CountText(tally.SkippedFiles);
         // A source of its own names itself; the folder scan's is the stored one.
         result.ReportBase = WriteImportReports(sum, p.SourceRun || !s ? p.SourceDir : s->SourceDir);
     } catch (const std::exception& e) {

@@ -21,6 +21,8 @@ public:
     int UntaggedFiles = 0;
     int OtherFiles = 0;
     int InvalidFiles = 0;
+    // Files the import does not take by their type.
+    int SkippedFiles = 0;
     // An iTunes source keeps the existing and new counts over a rollback and
     // counts each file once: NewFiles and ExistingFiles are the sizes of
     // these case-insensitive sets (upper-case keys).
@@ -50,7 +52,7 @@ public:
 
 private:
     struct {
-        int Processed = 0, Other = 0, Existing = 0, New = 0, Untagged = 0;
+        int Processed = 0, Other = 0, Existing = 0, New = 0, Untagged = 0, Skipped = 0;
     } m_snapshot;
     void changed();
     void idle();

@@ -54,15 +54,15 @@ const QHash<QString, QSet<QString>>& ExtensionsByType()
         add("monkey", {"ape", "mac"});
         add("ape", {"ape", "mac"});
         // Ogg FLAC is reported as FLAC.
-        add("flac", {"flac", "fla", "ogg", "oga"});
+        add("flac", {"flac", "fla", "ogg", "oga", "oggflac"});
         add("wav", {"wav", "wave", "bwf"});
         add("ogg", {"ogg", "oga", "ogx"});
         add("opus", {"opus", "ogg", "oga"});
         add("spx", {"spx", "ogg", "oga"});
         // Raw AAC streams and AAC in an MP4 box are both found under ".aac".
         add("aac", {"aac", "adts", "m4a", "mp4"});
-        add("m4a", {"m4a", "mp4", "m4b", "m4p", "m4r", "m4v", "3gp", "aac", "alac"});
-        add("mp4", {"m4a", "mp4", "m4b", "m4p", "m4r", "m4v", "3gp", "aac", "alac"});
+        add("m4a", {"m4a", "mp4", "m4b", "m4p", "m4r", "m4v", "3gp", "3g2", "aac", "alac"});
+        add("mp4", {"m4a", "mp4", "m4b", "m4p", "m4r", "m4v", "3gp", "3g2", "aac", "alac"});
         add("tta", {"tta"});
         add("wv", {"wv"});
         add("mpc", {"mpc", "mp+", "mpp"});

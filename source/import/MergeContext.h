@@ -147,6 +147,14 @@ public:
     std::function<void(const QString& existing, const QString& file, bool wasPreview)> OnDuplicateFile;
     std::function<void(const QString& file)> OnNoTagInfo;
     std::function<void(const QString& file)> OnUnknownFormat;
+    // A file the import does not take by its type: play lists while they are
+    // not imported, what the import's file masks leave out, and files that
+    // are no music while only music files are imported. The type is the
+    // file's extension (empty when it has none).
+    std::function<void(const QString& file, const QString& type)> OnSkippedFile;
+    // A file whose name's bytes are no valid UTF-8 got a valid name before
+    // its import (oldName with those bytes escaped, the new path).
+    std::function<void(const QString& oldName, const QString& newPath)> OnFileRenamed;
     std::function<void(int count)> OnFileCount;
     std::function<void(int count)> OnUnknownCountCorrection;
     std::function<void(TMerge* engine)> OnBeginTrans, OnCommitTrans, OnRollbackTrans;
@@ -255,6 +263,12 @@ public:
     QString LastImportError;
     // The last ImportFile refused its file (the reason is in LastImportError).
     bool LastImportRefused = false;
+    // The title (track id) that OnFileImported found the file to be a twin
+    // of, set before the event; -1 when the last file was none.
+    int LastTwinTitleID = -1;
+    // The file of the title whose content AddTitleRow last found the file's
+    // to equal (its MD5 twin).
+    QString LastTwinFile;
     int ResultAlbumID = -1;
     bool InFileLoop = false;
     double JobStartTime = 0;

@@ -409,12 +409,13 @@ bool TMergeImportStep::AddTitleRow(int trackId, int refId, const QString& existi
             q->Open();
             if (!q->Eof()) {
                 trackId = q->Fields(0)->AsInteger();
+                C.LastTwinFile = q->Fields(2)->AsString();
+                if (C.LastTwinFile.isEmpty())
+                    C.LastTwinFile = q->Fields(1)->AsString();
                 if (!noCallbacks) {
-                    QString twin = q->Fields(2)->AsString();
-                    if (twin.isEmpty())
-                        twin = q->Fields(1)->AsString();
+                    C.LastTwinTitleID = trackId;
                     if (C.OnFileImported)
-                        C.OnFileImported(file, twin);
+                        C.OnFileImported(file, C.LastTwinFile);
                     AddUserTagsToTrack(trackId, C.UserTags);
                 }
                 result = false;
@@ -424,8 +425,10 @@ bool TMergeImportStep::AddTitleRow(int trackId, int refId, const QString& existi
     }
     // Without a twin the file is still a duplicate of the existing title:
     // it is reported, never recorded silently.
-    if ((deletedFromStart || !haveMD5 || result) && report && !noCallbacks && C.OnFileImported && !existingFile.isEmpty())
+    if ((deletedFromStart || !haveMD5 || result) && report && !noCallbacks && C.OnFileImported && !existingFile.isEmpty()) {
+        C.LastTwinTitleID = refId != -1 ? refId : trackId;
         C.OnFileImported(file, existingFile);
+    }
     if (artistName.trimmed().isEmpty())
         artistName = C.UnknownArtistText;
     if (title.trimmed().isEmpty())

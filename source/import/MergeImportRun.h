@@ -7,6 +7,7 @@
 // results are the engine's context; the room's own state is the walk's.
 #include "import/MergeContext.h"
 
+#include <QHash>
 #include <QList>
 #include <QPair>
 #include <QSet>
@@ -41,8 +42,12 @@ public:
     static bool IsScanSkippedName(const QString& name);
     // "folder.ini" of the folder asks to skip it.
     static bool FolderIniSkips(const QString& folder);
-    // Sorted file names of a folder; subfolder names go to subfolders.
-    QStringList ListScanFolder(const QString& folder, QStringList* subfolders, bool reportErrors);
+    // Sorted file names of a folder; subfolder names go to subfolders. With
+    // unnamed given (the import's listing), a file whose name is no valid
+    // UTF-8 gets a valid name first; when it cannot, its name with the bytes
+    // escaped is listed and goes into unnamed with the reason.
+    QStringList ListScanFolder(const QString& folder, QStringList* subfolders, bool reportErrors,
+                               QHash<QString, QString>* unnamed = nullptr);
     // False when the walk entered this folder (device and inode) before.
     bool EnterScanFolderOnce(const QString& folder);
     void ReadScanLimits(int minFilesDefault);

@@ -95,6 +95,10 @@ public:
                       bool isMain);
 
 private:
+    // The step of ImportFile that finds a title of the file's MD5 in the
+    // target or compilation folder: true when the import ends there (the
+    // file is that title's, or its twin, recorded and reported).
+    bool meetMD5Twin(const QString& file);
     // Steps of ProcessFile (MergeProcess.cpp): where the file goes, whether a
     // title of it exists, and the preview row it becomes.
     struct TProcessFileState;

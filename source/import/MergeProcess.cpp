@@ -18,6 +18,7 @@
 #include "database/RowQueries.h"
 #include "database/Settings.h"
 #include "tags/ID3Access.h"
+#include "tags/TaglibBinding.h"
 
 #include <QCoreApplication>
 #include <QFileInfo>
@@ -97,11 +98,20 @@ bool TMergeImportStep::PassesImportFileMasks(const QString& path)
 bool TMergeImportStep::ImportFile(const QString& file, QStringList* otherFiles, bool forceImport)
 {
     C.LastImportRefused = false;
+    C.LastTwinTitleID = -1;
     TSettings* s = GlobalSettings();
     const bool importPlaylists = !s || s->ImportPlaylists;
     const bool playlist = IsPlaylistFile(file);
-    if ((playlist && !importPlaylists) || (C.FileImportMode == 2 && !PassesImportFileMasks(file)))
+    // A file the import does not take is still answered, with its type.
+    auto skipped = [&] {
+        WriteLog("TMerge", LOG_INFO, QStringLiteral("Not imported by its type: ") + file);
+        if (C.OnSkippedFile)
+            C.OnSkippedFile(file, QFileInfo(file).suffix().toLower());
+    };
+    if ((playlist && !importPlaylists) || (C.FileImportMode == 2 && !PassesImportFileMasks(file))) {
+        skipped();
         return false;
+    }
     if (!C.UseImportCaches && !QFileInfo::exists(file)) {
         const QString text = QCoreApplication::translate("TMerge", "Die angegebene Datei \"%1\" existiert nicht.").arg(file);
         // The user may bring the file back (a drive plugged in again) and retry.
@@ -133,76 +143,33 @@ bool TMergeImportStep::ImportFile(const QString& file, QStringList* otherFiles, 
         const bool taken = (C.FileImportMode != 1 && !playlist) || (importPlaylists && playlist) || IsSCNFile(file);
         if ((taken || refusedMusic) && C.OnUnknownFormat)
             C.OnUnknownFormat(file);
+        else if (!taken)
+            skipped();
         if (taken && otherFiles)
             otherFiles->append(file);
     };
-    if (!IsAudioFile(file)) {
+    // Music is what the audio extensions name, and any other file that the
+    // tag layer reads as one of its kinds (".tta", ".aifc", Ogg FLAC in an
+    // ".oggflac", AAC in an ".m4v"); of the latter only those whose tags
+    // are read and that hold audio, the rest stays what it was.
+    const bool audioName = IsAudioFile(file);
+    if (!audioName && (playlist || !TagLayerReadsFile(file))) {
         otherFile(false);
         return false;
     }
     TakeAssignmentByFileName(file);
     if (C.CalcMD5)
         C.FileMD5 = C.GetMD5Sum(file, false);
-    if (!C.FileMD5.isEmpty() && !forceImport) {
-        int foundId = -1;
-        for (int folder : {C.TargetFolder, C.SamplerFolder}) {
-            auto q = CreateQuery(TQueryMode::ReadOnly);
-            TTrackByMD5 hit;
-            if (FindTrackByMD5(*q, C.FileMD5, folder, hit)) {
-                foundId = hit.TrackID;
-                break;
-            }
-        }
-        if (foundId != -1) {
-            auto row = CreateQuery(TQueryMode::ReadOnly);
-            row->SQL = QStringLiteral("select * from title where trackid = ? and main=1 and deleted = 0");
-            row->Params = {foundId};
-            row->Open();
-            if (!row->Eof() && RowFile(*row) == file) {
-                // This very file is in the library already.
-                if (C.OnFileImported)
-                    C.OnFileImported(file, file);
-                return false;
-            }
-            if (!row->Eof()) {
-                const QString foundFile = RowFile(*row);
-                const double foundImported = row->FieldByName(QStringLiteral("imported"))->AsFloat();
-                const int foundArtist = row->FieldByName(QStringLiteral("artistid"))->AsInteger();
-                const int foundAlbum = row->FieldByName(QStringLiteral("albumid"))->AsInteger();
-                const int foundPics = row->FieldByName(QStringLiteral("piccount"))->AsInteger();
-                const QString foundITunesId = row->FieldByName(QStringLiteral("iTunesID"))->AsString();
-                const QString foundITunesRef = row->FieldByName(QStringLiteral("iTunesRef"))->AsString();
-                const QString md5 = C.FileMD5;
-                C.LoadTitleRow(*row, true, false, true);
-                C.FileMD5 = md5;
-                if (C.AlwaysOverwriteExistingTitles) {
-                    ExecuteBound(
-                        QStringLiteral("update title set deleted = 1, resolved = 0 where trackid = ? and main=1 and deleted = 0"), {foundId});
-                } else {
-                    if (C.EasyCompareMode) {
-                        AddUserTagsToTrack(foundId, C.UserTags);
-                        if (C.OnFileImported)
-                            C.OnFileImported(file, foundFile);
-                    } else {
-                        const QString title = C.FID3Title, album = C.FID3Album, artist = C.FID3Artist;
-                        if (C.ReadFileTags(file)) {
-                            C.FileMD5 = md5;
-                            AddTitleRow(foundId, -1, foundFile, true, foundImported, true, false, -1, C.FITunesID, C.FITunesRef,
-                                        C.FID3Title, C.FID3Album, C.FID3Artist, -1, -1, kTrashFolder, file);
-                        } else {
-                            C.FID3PictureCount = foundPics;
-                            AddTitleRow(foundId, -1, foundFile, true, foundImported, true, false, -1, foundITunesId,
-                                        foundITunesRef, title, album, artist, foundAlbum, foundArtist, kTrashFolder, file);
-                        }
-                    }
-                    AddTitleToArtistLibrary(foundId, foundArtist);
-                    return false;
-                }
-            }
-        }
-    }
+    if (!C.FileMD5.isEmpty() && !forceImport && meetMD5Twin(file))
+        return false;
     const QString md5 = C.FileMD5;
-    if (!C.ReadFileTags(file)) {
+    const bool tagsRead = C.ReadFileTags(file);
+    if (!audioName && (!tagsRead || C.FID3Duration <= 0)) {
+        C.LastImportError.clear();
+        otherFile(false);
+        return false;
+    }
+    if (!tagsRead) {
         // The tag layer's reason (a cut file, no audio in it, random bytes)
         // goes with the file to whoever reports it.
         TID3AccessBase* tags = C.TagAccess().GetAccess();
@@ -320,8 +287,13 @@ bool TMergeImportStep::ImportFile(const QString& file, QStringList* otherFiles, 
         if (C.NoTagMode == 1) {
             const bool added = AddTitleRow(-1, -1, QString(), false, QVariant(), false, true, -1, C.FITunesID, C.FITunesRef,
                                            C.FID3Title, C.FID3Album, C.FID3Artist, -1, -1, C.UntaggedFolder, file);
-            if (!added)
+            if (!added) {
+                // The same content is a title of the untagged folder already.
+                C.LastTwinTitleID = C.LastTitleID;
+                if (C.OnFileImported)
+                    C.OnFileImported(file, C.LastTwinFile);
                 return true;
+            }
         }
         if (C.OnNoTagInfo)
             C.OnNoTagInfo(file);
@@ -329,6 +301,69 @@ bool TMergeImportStep::ImportFile(const QString& file, QStringList* otherFiles, 
         ProcessFile(C.SaveFileValues(), file, C.TargetFolder, QString(), forceImport, -1, QString(), false, true);
     }
     return true;
+}
+
+bool TMergeImportStep::meetMD5Twin(const QString& file)
+{
+    int foundId = -1;
+    for (int folder : {C.TargetFolder, C.SamplerFolder}) {
+        auto q = CreateQuery(TQueryMode::ReadOnly);
+        TTrackByMD5 hit;
+        if (FindTrackByMD5(*q, C.FileMD5, folder, hit)) {
+            foundId = hit.TrackID;
+            break;
+        }
+    }
+    if (foundId != -1) {
+        auto row = CreateQuery(TQueryMode::ReadOnly);
+        row->SQL = QStringLiteral("select * from title where trackid = ? and main=1 and deleted = 0");
+        row->Params = {foundId};
+        row->Open();
+        if (!row->Eof() && RowFile(*row) == file) {
+            // This very file is in the library already.
+            C.LastTwinTitleID = foundId;
+            if (C.OnFileImported)
+                C.OnFileImported(file, file);
+            return true;
+        }
+        if (!row->Eof()) {
+            const QString foundFile = RowFile(*row);
+            const double foundImported = row->FieldByName(QStringLiteral("imported"))->AsFloat();
+            const int foundArtist = row->FieldByName(QStringLiteral("artistid"))->AsInteger();
+            const int foundAlbum = row->FieldByName(QStringLiteral("albumid"))->AsInteger();
+            const int foundPics = row->FieldByName(QStringLiteral("piccount"))->AsInteger();
+            const QString foundITunesId = row->FieldByName(QStringLiteral("iTunesID"))->AsString();
+            const QString foundITunesRef = row->FieldByName(QStringLiteral("iTunesRef"))->AsString();
+            const QString md5 = C.FileMD5;
+            C.LoadTitleRow(*row, true, false, true);
+            C.FileMD5 = md5;
+            if (C.AlwaysOverwriteExistingTitles) {
+                ExecuteBound(
+                    QStringLiteral("update title set deleted = 1, resolved = 0 where trackid = ? and main=1 and deleted = 0"), {foundId});
+            } else {
+                if (C.EasyCompareMode) {
+                    AddUserTagsToTrack(foundId, C.UserTags);
+                    C.LastTwinTitleID = foundId;
+                    if (C.OnFileImported)
+                        C.OnFileImported(file, foundFile);
+                } else {
+                    const QString title = C.FID3Title, album = C.FID3Album, artist = C.FID3Artist;
+                    if (C.ReadFileTags(file)) {
+                        C.FileMD5 = md5;
+                        AddTitleRow(foundId, -1, foundFile, true, foundImported, true, false, -1, C.FITunesID, C.FITunesRef,
+                                    C.FID3Title, C.FID3Album, C.FID3Artist, -1, -1, kTrashFolder, file);
+                    } else {
+                        C.FID3PictureCount = foundPics;
+                        AddTitleRow(foundId, -1, foundFile, true, foundImported, true, false, -1, foundITunesId,
+                                    foundITunesRef, title, album, artist, foundAlbum, foundArtist, kTrashFolder, file);
+                    }
+                }
+                AddTitleToArtistLibrary(foundId, foundArtist);
+                return true;
+            }
+        }
+    }
+    return false;
 }
 
 // What ProcessFile knows of the file while it decides where it goes and
@@ -639,6 +674,7 @@ bool TMergeImportStep::processMeetExistingTitle(TProcessFileState& ps, TDebugAdo
     if (ps.ExistingFile == file) {
         // The library holds this very file already: a record of it
         // in the trash would let a commit delete the title's file.
+        C.LastTwinTitleID = ps.ExistingId;
         if (C.OnFileImported)
             C.OnFileImported(file, ps.ExistingFile);
         C.LastTitleID = ps.ExistingId;
@@ -660,6 +696,7 @@ bool TMergeImportStep::processMeetExistingTitle(TProcessFileState& ps, TDebugAdo
                         C.FID3Album, C.FID3Artist, C.CurrentAlbumID, C.CurrentArtistID, kTrashFolder, file);
             C.ReplacedTitle = true;
         } else if (C.OnFileImported) {
+            C.LastTwinTitleID = ps.ExistingId;
             C.OnFileImported(file, ps.ExistingFile);
         }
     }
@@ -744,6 +781,7 @@ void TMergeImportStep::processAppendTitleRow(TProcessFileState& ps, const QStrin
             C.OnTitleImported(C.FID3Artist, C.FID3Album, C.FID3Title, file);
         }
     } else if (C.OnFileImported) {
+        C.LastTwinTitleID = ps.ExistingId;
         C.OnFileImported(file, ps.ExistingFile);
     }
     WriteAdditionalArtists(trackId);

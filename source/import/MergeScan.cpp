@@ -7,6 +7,7 @@
 #include "import/MergeMaintenance.h"
 
 #include "core/Logging.h"
+#include "core/NativeFileNames.h"
 #include "core/Registry.h"
 #include "database/DBRegistry.h"
 #include "database/Reorg.h"
@@ -28,6 +29,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QHash>
 #include <QMap>
 #include <QRegularExpression>
 #include <QStringDecoder>
@@ -200,7 +202,8 @@ bool TMergeImportRun::FolderIniSkips(const QString& folder)
     return v.compare(QStringLiteral("true"), Qt::CaseInsensitive) == 0 || (ok && n != 0);
 }
 
-QStringList TMergeImportRun::ListScanFolder(const QString& folder, QStringList* subfolders, bool reportErrors)
+QStringList TMergeImportRun::ListScanFolder(const QString& folder, QStringList* subfolders, bool reportErrors,
+                                            QHash<QString, QString>* unnamed)
 {
     QStringList files;
     const QString local = ScanLocalPath(folder);
@@ -214,22 +217,49 @@ QStringList TMergeImportRun::ListScanFolder(const QString& folder, QStringList* 
         return files;
     }
     while (dirent* e = ::readdir(d)) {
-        const QString name = QFile::decodeName(e->d_name);
+        QString name = QFile::decodeName(e->d_name);
         if (name == QLatin1String(".") || name == QLatin1String(".."))
             continue;
-        const QString full = WithDelimiter(local) + name;
+        const QByteArray rawName(e->d_name);
+        const bool valid = NativeNameRoundTrips(rawName);
+        const QByteArray fullNative = valid ? QFile::encodeName(WithDelimiter(local) + name)
+                                            : QFile::encodeName(WithDelimiter(local)) + rawName;
         struct stat st {};
-        if (::stat(QFile::encodeName(full).constData(), &st) != 0)
+        if (::stat(fullNative.constData(), &st) != 0)
             continue;
         if (S_ISDIR(st.st_mode)) {
             if (subfolders)
                 subfolders->append(name);
-        } else {
-            files.append(name);
+            continue;
         }
+        if (!valid && unnamed) {
+            // The import reaches files by names that survive QString; a name
+            // that does not gets a valid one in its folder first, or its
+            // file is refused under the name with its bytes escaped.
+            QString error;
+            const QString renamed = C.PortableDeviceMode ? QString() : RenameToValidName(fullNative, &error);
+            if (C.PortableDeviceMode)
+                error = QStringLiteral("a device's file is not renamed");
+            const QString shown = EscapedNativeName(rawName);
+            if (renamed.isEmpty()) {
+                WriteLog("TMerge", LOG_WARN, QStringLiteral("The name of \"%1%2\" is no valid UTF-8 and cannot be mended: %3")
+                                                 .arg(WithDelimiter(folder), shown, error));
+                unnamed->insert(shown, QCoreApplication::translate("TMerge", "Der Dateiname ist kein gültiges UTF-8 und kann nicht berichtigt werden: %1").arg(error));
+                name = shown;
+            } else {
+                name = renamed.mid(renamed.lastIndexOf(QLatin1Char('/')) + 1);
+                WriteLog("TMerge", LOG_INFO, QStringLiteral("File renamed to a valid name before its import: \"%1%2\" -> \"%3\"")
+                                                 .arg(WithDelimiter(folder), shown, name));
+                if (C.OnFileRenamed)
+                    RunLogged([&] { C.OnFileRenamed(WithDelimiter(folder) + shown, WithDelimiter(folder) + name); });
+            }
+        }
+        files.append(name);
     }
     ::closedir(d);
     files.sort();
+    // A file renamed while the folder was read may be read again under its new name.
+    files.removeDuplicates();
     if (subfolders) {
         subfolders->sort();
         subfolders->removeDuplicates();
@@ -459,6 +489,9 @@ struct TMergeImportRun::TScanFolderState {
     int PassRefused = 0;
     // An imported audio file got no album id / no artist id.
     bool NoAlbum = false, NoArtist = false;
+    // Files whose names could not be made valid UTF-8 (the names with the
+    // bytes escaped) and why.
+    QHash<QString, QString> Unnamed;
 };
 
 void TMergeImportRun::InternalScanFolder(QList<QPair<QString, int>>* parentResults, const QString& folderIn,
@@ -533,6 +566,7 @@ void TMergeImportRun::scanBeginPass(TScanFolderState& sc)
     sc.MatchedAlbums.clear();
     sc.SideFiles.clear();
     sc.Subfolders.clear();
+    sc.Unnamed.clear();
     // A pass that is rolled back leaves no titles behind: its ids go too.
     C.ScanResultTitleIDs.clear();
     sc.AnotherPass = false;
@@ -551,17 +585,24 @@ QList<QPair<QString, int>> TMergeImportRun::scanPassEntries(TScanFolderState& sc
         return entries;
     }
     const QString& folder = sc.Folder;
-    for (const QString& name : ListScanFolder(folder, &sc.Subfolders, pass == 1))
+    QHash<QString, QString> unnamed;
+    for (const QString& name : ListScanFolder(folder, &sc.Subfolders, pass == 1, &unnamed))
         entries.append({folder + name, 0});
+    for (auto it = unnamed.cbegin(); it != unnamed.cend(); ++it)
+        sc.Unnamed.insert(folder + it.key(), it.value());
     // Album metadata kept in a subfolder counts as files of this folder.
     TSettings* settings = GlobalSettings();
     const QString metaName = settings && settings->AlbumMetadataInSubfolder ? settings->AlbumMetadataSubfolderName.trimmed()
                                                                              : QString();
     if (!metaName.isEmpty())
         for (const QString& sub : std::as_const(sc.Subfolders))
-            if (sub.compare(metaName, Qt::CaseInsensitive) == 0)
-                for (const QString& name : ListScanFolder(folder + sub, nullptr, pass == 1))
+            if (sub.compare(metaName, Qt::CaseInsensitive) == 0) {
+                QHash<QString, QString> unnamedBelow;
+                for (const QString& name : ListScanFolder(folder + sub, nullptr, pass == 1, &unnamedBelow))
                     entries.append({folder + sub + QLatin1Char('/') + name, 0});
+                for (auto it = unnamedBelow.cbegin(); it != unnamedBelow.cend(); ++it)
+                    sc.Unnamed.insert(folder + sub + QLatin1Char('/') + it.key(), it.value());
+            }
     sc.Subfolders.removeIf([&](const QString& s) {
         if (s.compare(QLatin1String(".Melomk.tag"), Qt::CaseInsensitive) == 0)
             return true;
@@ -595,8 +636,16 @@ void TMergeImportRun::scanImportEntry(TScanFolderState& sc, int pass, int index,
         C.IsCompilationFile = false;
         C.LastImportRefused = false;
         try {
-            result = C.PortableDeviceMode ? ImportFromPortableDevice(path, &sc.SideFiles, false)
-                                        : m_importStep.ImportFile(path, &sc.SideFiles, false);
+            if (const auto unnamed = sc.Unnamed.constFind(path); unnamed != sc.Unnamed.cend()) {
+                C.LastImportRefused = true;
+                C.LastImportError = unnamed.value();
+                C.AppendInvalidFile(path, unnamed.value());
+                if (C.OnImportError)
+                    C.OnImportError(path, unnamed.value());
+            } else {
+                result = C.PortableDeviceMode ? ImportFromPortableDevice(path, &sc.SideFiles, false)
+                                              : m_importStep.ImportFile(path, &sc.SideFiles, false);
+            }
             refused = C.LastImportRefused;
             if (result) {
                 newArtist = C.CurrentArtistID;

@@ -7,10 +7,12 @@
 #include <taglib/flacfile.h>
 #include <taglib/mp4file.h>
 #include <taglib/oggfile.h>
+#include <taglib/oggpageheader.h>
 #include <taglib/wavfile.h>
 
 #include <QByteArray>
 
+#include <climits>
 #include <cstring>
 
 namespace {
@@ -198,6 +200,30 @@ void CheckMp4(const TReader& f, TTagFileCheck& check)
 
 } // namespace
 
+int OggStreamLengthMs(TagLib::File* file)
+{
+    auto* ogg = dynamic_cast<TagLib::Ogg::File*>(file);
+    if (!ogg || !ogg->audioProperties())
+        return 0;
+    const int known = ogg->audioProperties()->lengthInMilliseconds();
+    const int rate = ogg->audioProperties()->sampleRate();
+    if (known > 0 || rate <= 0)
+        return known;
+    try {
+        const TagLib::Ogg::PageHeader* first = ogg->firstPageHeader();
+        const TagLib::Ogg::PageHeader* last = ogg->lastPageHeader();
+        if (!first || !last || last->absoluteGranularPosition() <= 0)
+            return 0;
+        // The granule of an Ogg FLAC page counts samples from the stream's start.
+        const long long samples = last->absoluteGranularPosition() - qMax<long long>(0, first->absoluteGranularPosition());
+        file->seek(0);
+        return samples > 0 ? int(qMin<long long>(samples * 1000 / rate, INT_MAX)) : 0;
+    } catch (...) {
+        LogCaught(LOG_INFO);
+        return 0;
+    }
+}
+
 TTagFileCheck CheckTagFile(TagLib::File* file)
 {
     TTagFileCheck check;
@@ -219,7 +245,7 @@ TTagFileCheck CheckTagFile(TagLib::File* file)
         } else if (dynamic_cast<TagLib::Ogg::File*>(file)) {
             // The headers of an Ogg stream say nothing of its length; only
             // pages of audio give it one.
-            if (file->audioProperties() && file->audioProperties()->lengthInMilliseconds() <= 0)
+            if (file->audioProperties() && OggStreamLengthMs(file) <= 0)
                 check.NoAudio = QStringLiteral("The file holds no audio pages, only the stream's headers");
         }
     } catch (...) {

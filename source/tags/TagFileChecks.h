@@ -21,3 +21,9 @@ struct TTagFileCheck {
 // Reads only the few bytes it needs through file's own stream, which TagLib
 // has opened and parsed already.
 TTagFileCheck CheckTagFile(TagLib::File* file);
+
+// The length of an Ogg stream in milliseconds as TagLib gives it or, where
+// that is 0 though audio pages follow (FLAC in Ogg whose header leaves the
+// number of samples open, as ffmpeg writes it), from the granule position
+// of its last page; 0 when it holds no audio.
+int OggStreamLengthMs(TagLib::File* file);

@@ -382,6 +382,24 @@ QString TagFileRefusal(const QString& path)
     return QString();
 }
 
+bool TagLayerReadsFile(const QString& path)
+{
+    if (TypeFromExtension(path) >= 0)
+        return true;
+    // Read-only: closing a descriptor opened for writing tells watchers of
+    // the folder that the file changed.
+    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+    if (fd < 0)
+        return false;
+    struct stat st;
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        ::close(fd);
+        return false;
+    }
+    TTaglibFdStream stream(fd, true);
+    return stream.isOpen() && TypeFromContent(&stream) >= 0;
+}
+
 TaglibFileHandle taglib_file_new_w(const QString& path)
 {
     const QByteArray name = QFile::encodeName(path);
@@ -588,6 +606,7 @@ int taglib_audioproperties_length_ms(TaglibPropertiesHandle p)
     case TAGLIB_TYPE_VORBIS: return static_cast<TagLib::Ogg::Vorbis::File*>(file)->audioProperties()->lengthInMilliseconds();
     case TAGLIB_TYPE_OPUS: return static_cast<TagLib::Ogg::Opus::File*>(file)->audioProperties()->lengthInMilliseconds();
     case TAGLIB_TYPE_MP4: return static_cast<TagLib::MP4::File*>(file)->audioProperties()->lengthInMilliseconds();
+    case TAGLIB_TYPE_OGGFLAC: return OggStreamLengthMs(file);
     default: return file->audioProperties()->lengthInMilliseconds();
     }
 }

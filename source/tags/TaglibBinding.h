@@ -56,6 +56,10 @@ int OpenTagFile(const QByteArray& native, bool& writable, struct stat* st);
 // Why a path cannot be opened for its tags ("File does not exist", "Not a
 // regular file: a FIFO", the system's text); empty when it can.
 QString TagFileRefusal(const QString& path);
+// Whether the file is of a kind the tag layer reads, by its extension or,
+// for a name that names no kind (".oggflac", ".m4v"), by its first bytes.
+// Says nothing of whether its tags can be read.
+bool TagLayerReadsFile(const QString& path);
 
 // Published calls.
 TaglibFileHandle taglib_file_new_w(const QString& path);

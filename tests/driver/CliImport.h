@@ -2,17 +2,27 @@
 // What the import commands share ("mmkcli import", "mmkcli scan" and the
 // engine calls): engine options by name, and the lines the engine's import
 // events print.
+#include <QByteArray>
 #include <QString>
 #include <QStringList>
 
 class TMerge;
 class CliOut;
+struct TImportAnswerCounts;
 
 // Sets one engine option by its name; an unknown name fails.
 void SetImportOption(TMerge& m, const QString& name, const QString& value);
-// Prints imported|, present|, replaced|, refused|, error|, unknown| and
-// notag| lines for the files of a run.
+// Prints imported|, present|, replaced|, refused|, error|, unknown|,
+// notag|, skipped| and renamed| lines for the files of a run.
 void PrintImportEvents(TMerge& m, CliOut& o);
+// A file named on the command line or in a list, by its bytes, as the path
+// to import: one whose bytes are no valid UTF-8 gets a valid name first
+// ("renamed|OLD|NEW"); empty after a "refused|OLD|REASON" line when that
+// cannot be done (OLD with the undecodable bytes escaped).
+QString HandOverNamedFile(const QByteArray& native, CliOut& o);
+// "summary|total=N|imported=N|expected=N" and, where there are any,
+// "|replaced=N|present=N|refused=N|untagged=N|other=N|skipped=N".
+void PrintImportSummary(CliOut& o, int total, int expected, const TImportAnswerCounts& counts);
 
 // True when the arguments name a folder, a device path or "--list".
 bool IsFolderScanCall(const QStringList& args);

@@ -1,5 +1,7 @@
 #include "CliRegistry.h"
 
+#include <QFile>
+
 #include <map>
 
 namespace {
@@ -94,4 +96,27 @@ bool CliBoolArg(const QStringList& args, int index, const char* what)
     if (v == QLatin1String("0") || v == QLatin1String("false") || v == QLatin1String("no"))
         return false;
     throw CliError(QStringLiteral("not a Boolean for %1: %2").arg(QString::fromUtf8(what), args[index]), 2);
+}
+
+namespace {
+QList<QByteArray>& RawArguments()
+{
+    static QList<QByteArray> args;
+    return args;
+}
+} // namespace
+
+void SetCliRawArguments(int argc, char** argv)
+{
+    RawArguments().clear();
+    for (int i = 1; i < argc; ++i)
+        RawArguments().append(QByteArray(argv[i]));
+}
+
+QByteArray CliNativeArg(const QString& arg)
+{
+    for (const QByteArray& raw : RawArguments())
+        if (QString::fromLocal8Bit(raw) == arg)
+            return raw;
+    return QFile::encodeName(arg);
 }

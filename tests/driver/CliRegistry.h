@@ -71,6 +71,12 @@ long long CliIntArg(const QStringList& args, int index, const char* what);
 double CliFloatArg(const QStringList& args, int index, const char* what);
 bool CliBoolArg(const QStringList& args, int index, const char* what);
 void CliNeedArgs(const QStringList& args, int count, const char* usage);
+// The command line as bytes (main keeps it): a path whose bytes are no
+// valid UTF-8 does not survive its decoding into the arguments' texts.
+void SetCliRawArguments(int argc, char** argv);
+// The bytes of the argument whose decoding is arg; arg's own encoding
+// when no argument decodes to it.
+QByteArray CliNativeArg(const QString& arg);
 
 #define MMK_CLI_CAT2(a, b) a##b
 #define MMK_CLI_CAT(a, b) MMK_CLI_CAT2(a, b)

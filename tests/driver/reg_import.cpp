@@ -6,10 +6,19 @@
 #include "CliImport.h"
 #include "CliRegistry.h"
 #include "database/Query.h"
+#include "core/Logging.h"
+#include "core/NativeFileNames.h"
+#include "import/ImportAnswers.h"
 #include "import/ImportRuns.h"
 #include "import/Merge.h"
 
+#include <QDir>
+#include <QFile>
 #include <QFileInfo>
+
+#include <cerrno>
+#include <cstring>
+#include <sys/stat.h>
 
 using namespace CliEngine;
 
@@ -45,7 +54,10 @@ void PrintImportEvents(TMerge& m, CliOut& o)
     m.OnTitleImported = [&o](const QString& artist, const QString& album, const QString& title, const QString& file) {
         o.row({QStringLiteral("imported"), file, artist, album, title});
     };
-    m.OnFileImported = [&o](const QString& file, const QString& existing) { o.row({QStringLiteral("present"), file, existing}); };
+    // The title the file is a twin of goes last, by its id.
+    m.OnFileImported = [&o, &m](const QString& file, const QString& existing) {
+        o.row({QStringLiteral("present"), file, existing, QString::number(m.LastTwinTitleID)});
+    };
     m.OnDuplicateFile = [&o](const QString& existing, const QString& file, bool) { o.row({QStringLiteral("replaced"), file, existing}); };
     m.OnNotImported = [&o](const QString& file, const QString& reason) { o.row({QStringLiteral("refused"), file, reason}); };
     m.OnImportError = [&o](const QString& file, const QString& text) { o.row({QStringLiteral("error"), file, text.simplified()}); };
@@ -57,6 +69,47 @@ void PrintImportEvents(TMerge& m, CliOut& o)
             o.row({QStringLiteral("unknown"), file, m.LastImportError.simplified()});
     };
     m.OnNoTagInfo = [&o](const QString& file) { o.row({QStringLiteral("notag"), file}); };
+    m.OnSkippedFile = [&o](const QString& file, const QString& type) { o.row({QStringLiteral("skipped"), file, type}); };
+    m.OnFileRenamed = [&o](const QString& oldName, const QString& newPath) { o.row({QStringLiteral("renamed"), oldName, newPath}); };
+}
+
+QString HandOverNamedFile(const QByteArray& given, CliOut& o)
+{
+    QByteArray native = given;
+    if (!native.startsWith('/'))
+        native = QFile::encodeName(QDir::currentPath()) + '/' + native;
+    if (NativeNameRoundTrips(native))
+        return QFileInfo(QFile::decodeName(native)).absoluteFilePath();
+    const QString shown = EscapedNativeName(native);
+    struct stat st {};
+    QString error;
+    QString path;
+    if (::stat(native.constData(), &st) != 0)
+        error = QString::fromLocal8Bit(std::strerror(errno));
+    else if (!S_ISREG(st.st_mode))
+        error = QStringLiteral("not a regular file");
+    else
+        path = RenameToValidName(native, &error);
+    if (path.isEmpty()) {
+        WriteLog("mmkcli", LOG_WARN, QStringLiteral("Not imported: the name is no valid UTF-8 and cannot be mended: %1: %2").arg(shown, error));
+        o.row({QStringLiteral("refused"), shown, QStringLiteral("The name is no valid UTF-8 and cannot be mended: ") + error});
+        return QString();
+    }
+    WriteLog("mmkcli", LOG_INFO, QStringLiteral("File renamed to a valid name before its import: %1 -> %2").arg(shown, path));
+    o.row({QStringLiteral("renamed"), shown, path});
+    return path;
+}
+
+void PrintImportSummary(CliOut& o, int total, int expected, const TImportAnswerCounts& c)
+{
+    QStringList summary{QStringLiteral("summary"), QStringLiteral("total=%1").arg(total),
+                        QStringLiteral("imported=%1").arg(c.Imported), QStringLiteral("expected=%1").arg(expected)};
+    const std::pair<const char*, int> kinds[] = {{"replaced", c.Replaced}, {"present", c.Twins},     {"refused", c.Refused},
+                                                 {"untagged", c.Untagged}, {"other", c.Other},      {"skipped", c.Skipped}};
+    for (const auto& [name, n] : kinds)
+        if (n > 0)
+            summary << QStringLiteral("%1=%2").arg(QLatin1String(name)).arg(n);
+    o.row(summary);
 }
 
 namespace {
@@ -281,11 +334,23 @@ MMK_CLI_COMMAND("import", "[--answer N…] [NAME=VALUE…] FILE… | FOLDER… |
     // The files are one import batch as the import wizard runs them;
     // "UseImportCaches=0" imports them one by one as single files, each with
     // the questions of its own.
-    QStringList files;
-    for (; i < a.size(); ++i)
-        files << QFileInfo(a.at(i)).absoluteFilePath();
     PrintImportEvents(m, o);
-    ImportFiles(m, files, batch, [&o](const QString& file, const QString& reason) { o.row({QStringLiteral("error"), file, reason}); });
+    TImportAnswerCounts counts;
+    counts.Attach(m);
+    const int given = int(a.size()) - i;
+    QStringList files;
+    for (; i < a.size(); ++i) {
+        const QString path = HandOverNamedFile(CliNativeArg(a.at(i)), o);
+        if (path.isEmpty())
+            ++counts.Refused;
+        else
+            files << path;
+    }
+    ImportFiles(m, files, batch, [&o, &counts](const QString& file, const QString& reason) {
+        ++counts.Refused;
+        o.row({QStringLiteral("error"), file, reason});
+    });
+    PrintImportSummary(o, given, given, counts);
 });
 
 MMK_CLI_COMMAND("rollback", "", [](const QStringList& a, CliOut& o) {

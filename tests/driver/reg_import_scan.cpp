@@ -3,12 +3,14 @@
 //   mmkcli import [NAME=VALUE…] --list FILE   (lines "PATH" or "PATH|FOLDERID")
 // and the older name "mmkcli scan". Prints the lines of the per-file import
 // plus folder|, count|, pass| lines and a closing
-// summary|total=N|imported=N|expected=N, with |refused=N when the import
-// refused files (unreadable, cut off, of another type than their name).
+// summary|total=N|imported=N|expected=N (imported: the titles made), with
+// the count of each other answer where there is one (PrintImportSummary).
 #include "CliEngine.h"
 #include "CliImport.h"
 #include "CliLibrary.h"
 #include "CliRegistry.h"
+#include "core/NativeFileNames.h"
+#include "import/ImportAnswers.h"
 #include "import/ImportRuns.h"
 #include "import/Merge.h"
 
@@ -88,20 +90,36 @@ void RunFolderScan(const QStringList& args, CliOut& o)
         if (m.InFileLoop && !folder.isEmpty())
             o.row({QStringLiteral("folder"), folder});
     };
+    TImportAnswerCounts counts;
+    counts.Attach(m);
+    // Files answered before the engine saw them (names that could not be
+    // made valid) count among the files given.
+    int answeredBefore = 0;
 
     if (!r.list.isEmpty()) {
         QFile f(r.list);
         if (!f.open(QIODevice::ReadOnly))
             throw CliError(QStringLiteral("cannot read %1: %2").arg(r.list, f.errorString()));
         QList<QPair<QString, int>> entries;
-        for (const QByteArray& raw : f.readAll().split('\n')) {
-            const QString line = QString::fromUtf8(raw).trimmed();
-            if (line.isEmpty())
+        for (const QByteArray& rawLine : f.readAll().split('\n')) {
+            // A path is taken by its bytes: a name that is no valid UTF-8
+            // names its file only so.
+            const QByteArray raw = rawLine.trimmed();
+            if (raw.isEmpty())
                 continue;
-            const int bar = int(line.lastIndexOf(QLatin1Char('|')));
+            const int bar = int(raw.lastIndexOf('|'));
             bool ok = false;
-            const int folderId = bar > 0 ? line.mid(bar + 1).toInt(&ok) : 0;
-            const QString path = QFileInfo(ok ? line.left(bar) : line).absoluteFilePath();
+            const int folderId = bar > 0 ? raw.mid(bar + 1).toInt(&ok) : 0;
+            const QByteArray native = ok ? raw.left(bar) : raw;
+            if (!NativeNameRoundTrips(native)) {
+                const QString path = HandOverNamedFile(native, o);
+                if (path.isEmpty())
+                    ++answeredBefore;
+                else
+                    entries.append({path, ok ? folderId : 0});
+                continue;
+            }
+            const QString path = QFileInfo(QFile::decodeName(native)).absoluteFilePath();
             // A file that has gone is passed over; the batch goes on.
             if (!QFileInfo(path).isFile()) {
                 o.row({QStringLiteral("missing"), path});
@@ -126,11 +144,8 @@ void RunFolderScan(const QStringList& args, CliOut& o)
             }
         ScanFolders(m, folders, r.recurse);
     }
-    QStringList summary{QStringLiteral("summary"), QStringLiteral("total=%1").arg(m.TotalFileCount),
-                        QStringLiteral("imported=%1").arg(m.ImportedFileCount), QStringLiteral("expected=%1").arg(m.ExpectedFileCount)};
-    if (m.RefusedFileCount > 0)
-        summary << QStringLiteral("refused=%1").arg(m.RefusedFileCount);
-    o.row(summary);
+    counts.Refused += answeredBefore;
+    PrintImportSummary(o, m.TotalFileCount + answeredBefore, m.ExpectedFileCount + answeredBefore, counts);
 }
 
 namespace {

@@ -5,6 +5,7 @@
 #include "CliText.h"
 
 #include "core/Errors.h"
+#include "core/NativeFileNames.h"
 #include "database/Connection.h"
 #include "database/OpenDatabase.h"
 #include "tags/ID3Access.h"
@@ -16,6 +17,11 @@
 #include "tags/TaglibFormats.h"
 
 #include <QFileInfo>
+
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <unistd.h>
 
 namespace {
 
@@ -38,23 +44,42 @@ struct OpenedFile {
     QString ticket;
     TID3AccessBase* access = nullptr;
 
-    explicit OpenedFile(const QString& file)
+    // A name whose bytes are no valid UTF-8 is opened by its bytes; the tag
+    // layer reaches that file through the descriptor's name in /proc.
+    explicit OpenedFile(const QString& given)
     {
-        if (!QFileInfo::exists(file))
+        const QByteArray native = CliNativeArg(given);
+        QString file = given;
+        if (!NativeNameRoundTrips(native)) {
+            const QString shown = EscapedNativeName(native);
+            m_fd = ::open(native.constData(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+            if (m_fd < 0)
+                throw CliError(QStringLiteral("%1: %2").arg(shown, QString::fromLocal8Bit(std::strerror(errno))));
+            file = QStringLiteral("/proc/self/fd/%1").arg(m_fd);
+            m_shown = shown;
+        } else if (!QFileInfo::exists(file)) {
             throw CliError(QStringLiteral("%1: File does not exist").arg(file));
+        }
         facade.lock(&facade, "mmkcli", ticket);
         facade.SetFileName(file);
         access = facade.GetAccess();
         if (!access->Valid) {
             const QString error = access->GetLastErrorText();
-            throw CliError(QStringLiteral("%1: %2").arg(file, error.isEmpty() ? QStringLiteral("not a readable music file") : error));
+            throw CliError(QStringLiteral("%1: %2").arg(m_shown.isEmpty() ? file : m_shown,
+                                                        error.isEmpty() ? QStringLiteral("not a readable music file") : error));
         }
     }
     ~OpenedFile()
     {
         facade.Setactive(false);
         facade.unlock(ticket, &facade);
+        if (m_fd >= 0)
+            ::close(m_fd);
     }
+    OpenedFile(const OpenedFile&) = delete;
+    OpenedFile& operator=(const OpenedFile&) = delete;
+    int m_fd = -1;
+    QString m_shown;
     void Commit()
     {
         if (!access->Commit(true))

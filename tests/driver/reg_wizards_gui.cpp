@@ -173,8 +173,9 @@ void PrintOutcome(TWizardBaseForm* w, TGuiRun& run)
         o.row({QStringLiteral("counters"), QStringLiteral("processed=%1").arg(t.ProcessedFiles), QStringLiteral("total=%1").arg(t.TotalFiles),
                QStringLiteral("new=%1").arg(t.NewFiles), QStringLiteral("exist=%1").arg(t.ExistingFiles),
                QStringLiteral("notag=%1").arg(t.UntaggedFiles), QStringLiteral("invalid=%1").arg(t.InvalidFiles),
-               QStringLiteral("other=%1").arg(t.OtherFiles)});
+               QStringLiteral("other=%1").arg(t.OtherFiles), QStringLiteral("skipped=%1").arg(t.SkippedFiles)});
         o.row({QStringLiteral("labels"), imp->lNew->text(), imp->lExist->text(), imp->lNoTag->text(), imp->lFileCount->text()});
+        o.row({QStringLiteral("skipped"), imp->lSkipped->text()});
         if (imp->lStatus->isVisibleTo(imp))
             o.row({QStringLiteral("status"), imp->lStatus->text(), Colour(imp->lStatus)});
         o.row({QStringLiteral("buttons"), QStringLiteral("checkdup=%1").arg(imp->btCheckDup->isVisibleTo(imp) ? 1 : 0),

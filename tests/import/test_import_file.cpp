@@ -408,7 +408,8 @@ TEST(Driver, CallRunsOneOperationAndRollbackRestores)
     const auto missing = mmktest::Mmkcli({"import", "--answer", "1", "UseImportCaches=0", "/nowhere/x.mp3"});
     EXPECT_EQ(missing.out,
               QStringLiteral("question|Die angegebene Datei \"/nowhere/x.mp3\" existiert nicht.|Retry,Cancel\n"
-                             "error|/nowhere/x.mp3|Die angegebene Datei \"/nowhere/x.mp3\" existiert nicht.\n"));
+                             "error|/nowhere/x.mp3|Die angegebene Datei \"/nowhere/x.mp3\" existiert nicht.\n"
+                             "summary|total=1|imported=0|expected=1|refused=1\n"));
     const auto batch = mmktest::Mmkcli({"import", "/nowhere/x.mp3"});
     EXPECT_EQ(batch.exitCode, 0) << batch.err.toStdString();
     EXPECT_FALSE(batch.out.contains(QStringLiteral("question|"))) << batch.out.toStdString();

@@ -107,13 +107,14 @@ TEST_F(ReportTest, ImportPagesHoldTheirKindsAndTheSummary)
     for (const char* suffix : {"_success.html", "_duplicate.html", "_replaced.html", "_error.html", "_summary.html"})
         EXPECT_FALSE(FileLines(base + QLatin1String(suffix)).join(QLatin1Char('\n')).contains(QStringLiteral("cover.jpg"))) << suffix;
     const QStringList summary = FileLines(base + QStringLiteral("_summary.html"));
-    ASSERT_EQ(summary.size(), 23);
+    ASSERT_EQ(summary.size(), 24);
     EXPECT_EQ(summary[14], QStringLiteral("<tr><td class=\"list\">Gesamtzeit: </td><td class=\"list\" style=\"font-weight: bold;\">00:00:03</td></tr>"));
     EXPECT_TRUE(summary[15].contains(QStringLiteral(">Dateien verarbeitet: <")));
     EXPECT_TRUE(summary[15].contains(QLocale().toString(1234)));
     EXPECT_TRUE(summary[16].contains(QStringLiteral("Metadaten aufgenommen: ")));
     EXPECT_TRUE(summary[19].contains(QStringLiteral("nicht vertaggt:")));
     EXPECT_TRUE(summary[19].contains(QStringLiteral(">1 (1)<")));
+    EXPECT_TRUE(summary[20].contains(QStringLiteral(">Übersprungen:<")));
 }
 
 TEST_F(ReportTest, RowsComeInPagesOfTenThousand)

@@ -85,8 +85,10 @@ struct SpeedImport : ::testing::Test {
         const auto out = mmktest::Mmkcli(args);
         EXPECT_EQ(out.exitCode, 0) << out.err.toStdString();
         QStringList kinds;
+        // The answers of the files; each run's summary counts them.
         for (const QString& line : out.out.split(QLatin1Char('\n'), Qt::SkipEmptyParts))
-            kinds << line.section(QLatin1Char('|'), 0, 1);
+            if (!line.startsWith(QLatin1String("summary|")))
+                kinds << line.section(QLatin1Char('|'), 0, 1);
         return kinds;
     }
 };
@@ -102,7 +104,8 @@ TEST_F(SpeedImport, OneRunAndOneBatchLeaveTheRowsOfFileByFileImports)
         const auto out = mmktest::Mmkcli({"import", "CalcMD5=0", "FileImportMode=0", f});
         ASSERT_EQ(out.exitCode, 0) << out.err.toStdString();
         for (const QString& line : out.out.split(QLatin1Char('\n'), Qt::SkipEmptyParts))
-            eachKinds << line.section(QLatin1Char('|'), 0, 1);
+            if (!line.startsWith(QLatin1String("summary|")))
+                eachKinds << line.section(QLatin1Char('|'), 0, 1);
     }
     const QStringList each = Rows();
     ASSERT_EQ(each.filter(QStringLiteral("broken.mp3")).size(), 0);

@@ -82,7 +82,7 @@ TEST_F(WizardGuiTest, ImportCountsLogsReportsAndCommitsWithCtrl)
 {
     auto r = Mmkcli({"wizard", "import", "sSourceDirA=" + music, "rNTIgnore=1"}, 300000);
     ASSERT_EQ(r.exitCode, 0) << r.out.toStdString() << r.err.toStdString();
-    EXPECT_EQ(Line(r.out, "counters|"), QStringLiteral("counters|processed=10|total=10|new=9|exist=0|notag=1|invalid=0|other=0"));
+    EXPECT_EQ(Line(r.out, "counters|"), QStringLiteral("counters|processed=10|total=10|new=9|exist=0|notag=1|invalid=0|other=0|skipped=0"));
     EXPECT_TRUE(r.out.contains(QStringLiteral("page|7|Import-Status")));
     EXPECT_TRUE(r.out.contains(QStringLiteral("page|0|Herzlich willkommen beim Import-Assistent.")));
     EXPECT_EQ(Line(r.out, "status|"), QStringLiteral("status|Import erfolgreich abgeschlossen|green"));

@@ -211,6 +211,9 @@ void TWizardImportForm::buildPages()
     lExist = Label(TabSheetProgress, QStringLiteral("0"), QRect(170, 60, 100, 15), "lExist");
     Label(TabSheetProgress, Tr("nicht vertaggt:"), QRect(16, 78, 150, 15));
     lNoTag = Label(TabSheetProgress, QStringLiteral("0"), QRect(170, 78, 100, 15), "lNoTag");
+    Label(TabSheetProgress, Tr("Übersprungen:"), QRect(250, 60, 100, 15));
+    lSkipped = Label(TabSheetProgress, QStringLiteral("0"), QRect(350, 60, 56, 15), "lSkipped");
+    lSkipped->setAlignment(Qt::AlignRight);
     lFileCount = Label(TabSheetProgress, QString(), QRect(290, 78, 116, 15), "lFileCount");
     lFileCount->setAlignment(Qt::AlignRight);
     ProgressBar = Make<QProgressBar>(TabSheetProgress, "ProgressBar", QString(), QRect(16, 98, 390, 16));
@@ -653,6 +656,7 @@ void TWizardImportForm::counters()
     showLabelCount(lNew, TImportRunTally::CountText(m_tally.NewFiles));
     showLabelCount(lExist, TImportRunTally::CountText(m_tally.ExistingFiles));
     showLabelCount(lNoTag, m_tally.UntaggedText());
+    showLabelCount(lSkipped, TImportRunTally::CountText(m_tally.SkippedFiles));
     showLabelCount(lFileCount, m_tally.FileCountText());
 }
 
@@ -770,6 +774,7 @@ void TWizardImportForm::RunImport()
     lNew->setText(TImportRunTally::CountText(m_tally.NewFiles));
     lExist->setText(TImportRunTally::CountText(m_tally.ExistingFiles));
     lNoTag->setText(m_tally.UntaggedText());
+    lSkipped->setText(TImportRunTally::CountText(m_tally.SkippedFiles));
 }
 
 void TWizardImportForm::closing()

@@ -113,6 +113,7 @@ public:
     QPushButton* btNewLibrary = nullptr;
     QRadioButton *cLrtNone = nullptr, *cLrtSuspend = nullptr, *cLrtShutdown = nullptr;
     QLabel *lTask = nullptr, *lNew = nullptr, *lExist = nullptr, *lNoTag = nullptr, *lFileCount = nullptr;
+    QLabel* lSkipped = nullptr;
     QProgressBar* ProgressBar = nullptr;
     QLabel *lFolderA = nullptr, *lCurrFileA = nullptr, *Label15 = nullptr, *lElapsed = nullptr, *Label16 = nullptr,
            *lRemaining = nullptr, *lStatus = nullptr;
