@@ -22,12 +22,12 @@ using namespace tagtest;
 
 namespace {
 
-struct Row {
+struct UnicodeRow {
     Kind kind;
     Backend backend;
 };
 
-std::string RowName(const ::testing::TestParamInfo<Row>& info)
+std::string UnicodeRowName(const ::testing::TestParamInfo<UnicodeRow>& info)
 {
     return (KindName(info.param.kind) + (info.param.backend == Backend::Taglib ? QStringLiteral("_TagLib") : QStringLiteral("_Second")))
         .toStdString();
@@ -137,7 +137,7 @@ QString LongComment()
     return QStringLiteral("Ä東🎶𠮷xy").repeated(5000);
 }
 
-struct TagUnicodeTable : ::testing::TestWithParam<Row> {};
+struct TagUnicodeTable : ::testing::TestWithParam<UnicodeRow> {};
 
 } // namespace
 
@@ -146,8 +146,8 @@ TEST_P(TagUnicodeTable, WrittenTextsReadBackEverywhere)
     if (!HaveMutagen())
         GTEST_SKIP() << "mutagen missing";
     SetTagSettings(TTagSettings());
-    const Row row = GetParam();
-    const QString dir = mmktest::FreshDir(QStringLiteral("unicode-") + QString::fromStdString(RowName({row, 0})));
+    const UnicodeRow row = GetParam();
+    const QString dir = mmktest::FreshDir(QStringLiteral("unicode-") + QString::fromStdString(UnicodeRowName({row, 0})));
     const QString file = MakeFixture(row.kind, dir);
     if (file.isEmpty())
         GTEST_SKIP() << "fixture tools missing";
@@ -244,12 +244,12 @@ TEST_P(TagUnicodeTable, WrittenTextsReadBackEverywhere)
 }
 
 INSTANTIATE_TEST_SUITE_P(AllFormats, TagUnicodeTable,
-                         ::testing::Values(Row{Kind::Mp3, Backend::Taglib}, Row{Kind::Mp3, Backend::Second},
-                                           Row{Kind::Mp3Id3v23, Backend::Taglib}, Row{Kind::Mp3Id3v23, Backend::Second},
-                                           Row{Kind::Flac, Backend::Taglib}, Row{Kind::Flac, Backend::Second},
-                                           Row{Kind::Ogg, Backend::Taglib}, Row{Kind::Ogg, Backend::Second},
-                                           Row{Kind::Opus, Backend::Taglib}, Row{Kind::Opus, Backend::Second},
-                                           Row{Kind::M4a, Backend::Taglib}, Row{Kind::M4a, Backend::Second},
-                                           Row{Kind::Wma, Backend::Taglib}, Row{Kind::Wma, Backend::Second},
-                                           Row{Kind::Wav, Backend::Taglib}, Row{Kind::Wav, Backend::Second}),
-                         RowName);
+                         ::testing::Values(UnicodeRow{Kind::Mp3, Backend::Taglib}, UnicodeRow{Kind::Mp3, Backend::Second},
+                                           UnicodeRow{Kind::Mp3Id3v23, Backend::Taglib}, UnicodeRow{Kind::Mp3Id3v23, Backend::Second},
+                                           UnicodeRow{Kind::Flac, Backend::Taglib}, UnicodeRow{Kind::Flac, Backend::Second},
+                                           UnicodeRow{Kind::Ogg, Backend::Taglib}, UnicodeRow{Kind::Ogg, Backend::Second},
+                                           UnicodeRow{Kind::Opus, Backend::Taglib}, UnicodeRow{Kind::Opus, Backend::Second},
+                                           UnicodeRow{Kind::M4a, Backend::Taglib}, UnicodeRow{Kind::M4a, Backend::Second},
+                                           UnicodeRow{Kind::Wma, Backend::Taglib}, UnicodeRow{Kind::Wma, Backend::Second},
+                                           UnicodeRow{Kind::Wav, Backend::Taglib}, UnicodeRow{Kind::Wav, Backend::Second}),
+                         UnicodeRowName);
