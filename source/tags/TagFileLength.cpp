@@ -424,6 +424,12 @@ qint64 CheckWavLength(TagLib::RIFF::WAV::File* file, TTagFileCheck& check)
     const TagLib::RIFF::WAV::Properties* props = file->audioProperties();
     if (!unknown && qint64(declared) <= held && props && props->sampleRate() > 0)
         return qint64(props->sampleFrames());
+    // TagLib has not seen the data chunk: a save would put a RIFF size in
+    // front of it that ends the file before its audio.
+    if (check.Damaged.isEmpty())
+        check.Damaged = unknown || LittleEndian32(riff, 4) == 0xFFFFFFFFu
+            ? QStringLiteral("its RIFF sizes say 0xFFFFFFFF (as a program writing to a pipe leaves them)")
+                                : QStringLiteral("its data chunk runs past the end of the file (the file is cut)");
     check.SampleRate = rate;
     check.Channels = channels;
     check.Bitrate = Rounded(double(byteRate) * 8.0 / 1000.0);
@@ -524,6 +530,8 @@ qint64 CheckAiffLength(TagLib::RIFF::AIFF::File* file, TTagFileCheck& check)
     const TagLib::RIFF::AIFF::Properties* props = file->audioProperties();
     if (ssnd + qint64(declared) <= size && props && props->sampleRate() > 0 && props->sampleFrames() > 0)
         return qint64(props->sampleFrames());
+    if (check.Damaged.isEmpty())
+        check.Damaged = QStringLiteral("its SSND chunk runs past the end of the file (the file is cut)");
     check.SampleRate = int(std::lround(rate));
     check.Channels = channels;
     check.Bitrate = Rounded(rate * frameBytes * 8 / 1000.0);

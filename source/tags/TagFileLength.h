@@ -42,7 +42,8 @@ void CheckMpegLength(TagLib::MPEG::File* file, TTagFileCheck& check);
 void CheckFlacLength(TagLib::File* file, qint64 streamInfo, qint64 audioStart, TTagFileCheck& check);
 // The samples of a WAV's data chunk as far as the file holds them; -1 when
 // its chunks do not parse. Sets the check's values only where TagLib's
-// would be wrong (sizes of 0xFFFFFFFF, a data chunk running past the end).
+// would be wrong (sizes of 0xFFFFFFFF, a data chunk running past the end),
+// and then marks the file as one a save would damage.
 qint64 CheckWavLength(TagLib::RIFF::WAV::File* file, TTagFileCheck& check);
 // The same for an AIFF file's SSND chunk.
 qint64 CheckAiffLength(TagLib::RIFF::AIFF::File* file, TTagFileCheck& check);

@@ -197,6 +197,16 @@ TEST_F(TagLengths, AWavWrittenToAPipeIsReadImportedAndPlayed)
             EXPECT_EQ(a->SampleRate, 44100) << c.name << " " << BackendName(b);
             EXPECT_EQ(a->Bitrate, 1411) << c.name << " " << BackendName(b);
             EXPECT_EQ(a->ChannelMode, 0) << c.name << " " << BackendName(b) << ": stereo";
+            // TagLib has not seen the data chunk: a save would write a RIFF
+            // size that ends the file before its audio. The tags are read,
+            // never written.
+            if (c.name != std::string("riff.wav")) {
+                a->SetTitle(QStringLiteral("Changed"));
+                EXPECT_FALSE(a->Commit(true)) << c.name << " " << BackendName(b);
+                EXPECT_TRUE(a->GetLastErrorText().contains(QLatin1String("RIFF sizes"))) << a->GetLastErrorText().toStdString();
+                a.reset();
+                EXPECT_EQ(FileBytes(file), c.bytes) << c.name << " " << BackendName(b) << ": the file stays as it is";
+            }
         }
     }
 
