@@ -670,6 +670,15 @@ double TAudioGenie3::AUDIOGetDurationW()
     return CheckedValue(d->check.LengthMs, d->f()->audioProperties()->lengthInMilliseconds()) / 1000.0;
 }
 
+double TAudioGenie3::AUDIOGetStatedDurationW()
+{
+    if (!Ready(0) || !d->f()->audioProperties())
+        return 0;
+    if (d->check.StatedLengthMs >= 0)
+        return d->check.StatedLengthMs / 1000.0;
+    return AUDIOGetDurationW();
+}
+
 int TAudioGenie3::AUDIOGetChannelsW()
 {
     if (!Ready(0) || !d->f()->audioProperties())

@@ -22,6 +22,8 @@ struct TTagFileCheck {
     // a file cut short keeps its header's length, a WAV written to a pipe
     // says 0xFFFFFFFF for its sizes. Negative where TagLib's value stands.
     int LengthMs = -1;
+    // Where LengthMs corrects a cut file: the length its headers promise.
+    int StatedLengthMs = -1;
     int SampleRate = -1;
     int Channels = -1;
     int Bitrate = -1;

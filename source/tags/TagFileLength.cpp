@@ -333,9 +333,11 @@ void CheckMpegLength(TagLib::MPEG::File* file, TTagFileCheck& check)
     if (frame.contains("Info")) {
         const double share = double(held - encoderFrame.Length) / double(std::max<qint64>(stated - encoderFrame.Length, 1));
         check.LengthMs = Rounded(props->lengthInMilliseconds() * std::clamp(share, 0.0, 1.0));
+        check.StatedLengthMs = props->lengthInMilliseconds();
     } else {
         const qint64 samples = SamplesOfFrames(file, first + encoderFrame.Length, end, encoderFrame.SampleRate);
         check.LengthMs = Rounded(double(samples) * 1000.0 / encoderFrame.SampleRate);
+        check.StatedLengthMs = props->lengthInMilliseconds();
     }
 }
 
@@ -378,6 +380,8 @@ void CheckFlacLength(TagLib::File* file, qint64 streamInfo, qint64 audioStart, T
             && Crc16(tail.constData() + pos, span - pos - 2) == ((quint16(U8(tail, span - 2)) << 8) | quint16(U8(tail, span - 1)));
         const quint64 samples = whole ? announcedEnd : frame.FirstSample;
         check.LengthMs = Rounded(double(samples) * 1000.0 / info.SampleRate);
+        if (info.Samples > 0)
+            check.StatedLengthMs = Rounded(double(info.Samples) * 1000.0 / info.SampleRate);
         return;
     }
 }
@@ -434,6 +438,8 @@ qint64 CheckWavLength(TagLib::RIFF::WAV::File* file, TTagFileCheck& check)
     check.Channels = channels;
     check.Bitrate = Rounded(double(byteRate) * 8.0 / 1000.0);
     check.LengthMs = Rounded(byteRate > 0 ? double(bytes) * 1000.0 / byteRate : double(frames) * 1000.0 / rate);
+    if (!unknown)
+        check.StatedLengthMs = Rounded(byteRate > 0 ? double(declared) * 1000.0 / byteRate : double(declared / blockAlign) * 1000.0 / rate);
     return frames;
 }
 
@@ -475,6 +481,7 @@ void CheckOggLength(TagLib::Ogg::File* file, TTagFileCheck& check)
                 return;
             const double missingMs = double(lastGranule - page.Granule) * 1000.0 / granuleRate;
             check.LengthMs = Rounded(props->lengthInMilliseconds() - missingMs);
+            check.StatedLengthMs = props->lengthInMilliseconds();
             return;
         }
         if (span >= size || window >= 4 * 65536)
@@ -536,6 +543,7 @@ qint64 CheckAiffLength(TagLib::RIFF::AIFF::File* file, TTagFileCheck& check)
     check.Channels = channels;
     check.Bitrate = Rounded(rate * frameBytes * 8 / 1000.0);
     check.LengthMs = Rounded(double(frames) * 1000.0 / rate);
+    check.StatedLengthMs = Rounded(double(stated) * 1000.0 / rate);
     return frames;
 }
 
@@ -578,6 +586,7 @@ void CheckAsfLength(TagLib::ASF::File* file, TTagFileCheck& check)
     if (stated == 0 || quint64(held) + 1 >= stated)
         return;
     check.LengthMs = Rounded(props->lengthInMilliseconds() * double(held) / double(stated));
+    check.StatedLengthMs = props->lengthInMilliseconds();
 }
 
 } // namespace tagfilelength

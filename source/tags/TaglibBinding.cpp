@@ -609,6 +609,12 @@ int taglib_audioproperties_length_ms(TaglibPropertiesHandle p)
     default: return file->audioProperties()->lengthInMilliseconds();
     }
 }
+int taglib_audioproperties_stated_length_ms(TaglibPropertiesHandle p)
+{
+    if (p && p->f->check.StatedLengthMs >= 0)
+        return p->f->check.StatedLengthMs;
+    return taglib_audioproperties_length_ms(p);
+}
 int taglib_audioproperties_bitrate(TaglibPropertiesHandle p)
 {
     return p && p->f->file && p->f->file->audioProperties() ? CheckedValue(p->f->check.Bitrate, p->f->file->audioProperties()->bitrate()) : 0;

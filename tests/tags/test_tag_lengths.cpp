@@ -135,6 +135,55 @@ TEST_F(TagLengths, ACutFileReadsAsLongAsItsAudioPlays)
     }
 }
 
+// The import stores a cut file with the length its audio holds; one cut
+// to less than half of what its headers promise it still refuses as cut.
+// (An Ogg stream's headers promise no length: a quarter of one is a
+// shorter stream.)
+TEST_F(TagLengths, TheImportStoresACutFileWithItsLengthAndRefusesOneCutToAQuarter)
+{
+    const struct {
+        const char* name;
+        QStringList encode;
+        double tolerance;
+        bool promises; // whether the headers give the whole length
+    } cases[] = {
+        {"cbr.mp3", {"lame", "--quiet", "-b", "192", "IN", "OUT"}, 0.06, true},
+        {"vbr.mp3", {"lame", "--quiet", "-V", "2", "IN", "OUT"}, 0.06, true},
+        {"t.flac", {"flac", "-s", "-f", "IN", "-o", "OUT"}, 0.1, true},
+        {"t.ogg", {"oggenc", "-Q", "-q", "5", "IN", "-o", "OUT"}, 0.1, false},
+        {"t.wav", {"sox", "IN", "OUT"}, 0.01, true},
+    };
+    for (const auto& c : cases) {
+        const QString file = dir + QLatin1Char('/') + QLatin1String(c.name);
+        QStringList args = c.encode.mid(1);
+        args.replaceInStrings(QRegularExpression(QStringLiteral("^IN$")), wav);
+        args.replaceInStrings(QRegularExpression(QStringLiteral("^OUT$")), file);
+        ASSERT_TRUE(LenRun(c.encode.first(), args)) << c.name;
+        const QString cut = LenCut(file, 0.7);
+        const double plays = LenDecodedSeconds(cut);
+        ASSERT_LT(plays, 6.5) << c.name;
+        const mmktest::RunResult r = mmktest::Mmkcli({QStringLiteral("import"), cut});
+        ASSERT_EQ(r.exitCode, 0) << c.name << ": " << r.err.toStdString() << r.out.toStdString();
+        const mmktest::RunResult q = mmktest::Mmkcli(
+            {QStringLiteral("sql"), QStringLiteral("select duration * 86400 from title where sourcefilename = '%1' or filename = '%1'").arg(cut)});
+        ASSERT_EQ(q.exitCode, 0) << q.err.toStdString();
+        EXPECT_NEAR(q.out.trimmed().toDouble(), plays, c.tolerance) << c.name << ": " << q.out.toStdString();
+
+        const QString quarter = dir + QStringLiteral("/quarter-") + QLatin1String(c.name);
+        ASSERT_TRUE(StoreBytes(quarter, FileBytes(file).left(int(FileBytes(file).size() / 4))));
+        const mmktest::RunResult second = mmktest::Mmkcli({QStringLiteral("import"), quarter});
+        const mmktest::RunResult stored = mmktest::Mmkcli(
+            {QStringLiteral("sql"), QStringLiteral("select duration * 86400 from title where sourcefilename = '%1' or filename = '%1'").arg(quarter)});
+        if (c.promises) {
+            EXPECT_TRUE((second.out + second.err).contains(QLatin1String("truncated")))
+                << c.name << ": " << second.out.toStdString() << second.err.toStdString();
+            EXPECT_EQ(stored.out.trimmed(), QString()) << c.name << ": no title";
+        } else {
+            EXPECT_NEAR(stored.out.trimmed().toDouble(), LenDecodedSeconds(quarter), c.tolerance) << c.name;
+        }
+    }
+}
+
 // An Ogg file cut inside its first audio page has no audio a decoder can
 // play: it is refused as such, not read with the length of that page.
 TEST_F(TagLengths, AnOggFileCutInsideItsFirstAudioPageIsRefused)
