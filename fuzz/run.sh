@@ -7,8 +7,10 @@
 # fuzz_loudprobe_list (default all). MMK_FUZZ_JOBS targets run at once
 # (default: the number of processors). Each target's output goes to
 # BUILD_DIR/<target>.log and inputs that made it fail to
-# BUILD_DIR/findings/. Exits non-zero when any target reports a finding
-# (crash, leak, failed check, time-out, out of memory).
+# BUILD_DIR/findings/. Before that, each target runs every input of its
+# seeds/<target>/ folder 20 times in one process (BUILD_DIR/<target>-repeat.log).
+# Exits non-zero when any target reports a finding (crash, leak, failed
+# check, time-out, out of memory).
 set -uo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 seconds=${1:-60}
@@ -47,12 +49,32 @@ ffmpeg -loglevel error -y -i "$work/tone.wav" -c:a wmav2 -metadata title=Title "
 flac -s -f "$work/stereo.wav" -o "$work/fuzz_decode/seed.flac" 2>/dev/null
 lame --quiet -b 64 "$work/stereo.wav" "$work/fuzz_decode/seed.mp3" 2>/dev/null
 oggenc -Q -q 0 "$work/stereo.wav" -o "$work/fuzz_decode/seed.ogg" 2>/dev/null
+# Files as users have them: a WAV written to a pipe (its sizes say
+# 0xFFFFFFFF) and files cut short, whose headers promise more than they hold.
+ffmpeg -loglevel error -i "$work/stereo.wav" -f wav pipe:1 | cat > "$work/piped.wav"
+cut_half() { local size; size=$(stat -c %s "$1"); head -c $((size / 2)) "$1" > "$2"; }
+cut_half "$work/tags.mp3" "$work/cut.mp3"
+cut_half "$work/tags.flac" "$work/cut.flac"
+cut_half "$work/tags.wma" "$work/cut.wma"
+cut_half "$work/stereo.wav" "$work/cut.wav"
+if [ -d "$work/fuzz_decode" ]; then
+    cp "$work/piped.wav" "$work/cut.mp3" "$work/cut.flac" "$work/cut.wav" "$work/fuzz_decode/"
+    cut_half "$work/fuzz_decode/seed.ogg" "$work/fuzz_decode/cut.ogg"
+fi
 seed() { local target=$1 byte=$2 file=$3 name=$4; [ -d "$work/$target" ] || return 0; { printf "$byte"; cat "$file"; } > "$work/$target/$name"; }
 seed fuzz_tag_read '\x00' "$work/tags.mp3" mp3
 seed fuzz_tag_read '\x01' "$work/tags.flac" flac
 seed fuzz_ag3_read '\x00' "$work/tags.mp3" mp3
 seed fuzz_ag3_read '\x01' "$work/tags.flac" flac
 seed fuzz_ag3_read '\x02' "$work/tags.wma" wma
+# The tag readers take a WAV by its content whatever its name says.
+for t in fuzz_tag_read fuzz_ag3_read; do
+    seed $t '\x00' "$work/cut.mp3" cut-mp3
+    seed $t '\x01' "$work/cut.flac" cut-flac
+    seed $t '\x00' "$work/piped.wav" piped-wav
+    seed $t '\x00' "$work/cut.wav" cut-wav
+done
+seed fuzz_ag3_read '\x02' "$work/cut.wma" cut-wma
 if [ -d "$work/fuzz_loudprobe_list" ]; then
     printf '/a/b.flac\r\n# c\r\n  d.mp3 \n' > "$work/fuzz_loudprobe_list/ansi.txt"
     printf '\xef\xbb\xbf/\xc3\xa4.flac\r\n' > "$work/fuzz_loudprobe_list/utf8.txt"
@@ -82,6 +104,28 @@ run_target() {
 }
 
 status=0
+
+# The inputs that once made a target fail, each run 20 times in one process
+# under a tighter memory limit: a target whose memory grows with every run
+# of one input (TagLib reading a million phantom entries of an ASF header
+# did) fails here every time, where a timed round ran out of memory only by
+# chance.
+repeat_seeds() {
+    local t=$1 seeds=("$root/fuzz/seeds/$1"/*)
+    [ -e "${seeds[0]}" ] || return 0
+    (cd "$work" && "$build/bin/$t" -runs=20 -rss_limit_mb="${MMK_FUZZ_REPEAT_RSS_MB:-512}" -timeout=60 \
+        -artifact_prefix="$findings/$t-repeat-" "${seeds[@]}") >"$build/$t-repeat.log" 2>&1
+}
+for t in "${targets[@]}"; do
+    if repeat_seeds "$t"; then
+        echo "== $t: its seeds, 20 runs each in one process: no findings"
+    else
+        echo "== $t: its seeds, 20 runs each in one process: FAILED (see $build/$t-repeat.log)"
+        tail -n 30 "$build/$t-repeat.log"
+        status=1
+    fi
+done
+
 pids=() names=()
 wait_one() {
     wait "${pids[0]}"

@@ -44,6 +44,12 @@ QString TConsistencyCheck::NewGuidText() { return QUuid::createUuid().toString(Q
 
 void TConsistencyCheck::AddReportLine(const QString& line) { m_report << line; }
 
+void TConsistencyCheck::countErrors(int found, int fixed)
+{
+    m_errorsFound += found;
+    m_errorsFixed += fixed;
+}
+
 void TConsistencyCheck::section(const QString& title)
 {
     const QString rule(74, QLatin1Char('-'));
@@ -105,6 +111,8 @@ void TConsistencyCheck::Execute()
     WriteLog(kSender, LOG_INFO, QStringLiteral("Consistencycheck"), true);
     m_report.clear();
     m_errors.clear();
+    m_errorsFound = 0;
+    m_errorsFixed = 0;
 
     struct Step {
         const char* name;
@@ -132,6 +140,7 @@ void TConsistencyCheck::Execute()
         {"CheckPreviewAlbums", "CC17",
          [this] {
              const int n = CheckPreviewAlbums();
+             countErrors(n, n);
              if (n > 0) {
                  section(QStringLiteral("consistencycheck for albumconsistency"));
                  AddReportLine(QString::number(n) + QStringLiteral(" error(s) fixed."));
@@ -141,6 +150,7 @@ void TConsistencyCheck::Execute()
         {"CheckBooleanFields", "CC18",
          [this] {
              const int n = CheckBooleanFields();
+             countErrors(n, n);
              if (n > 0) {
                  section(QStringLiteral("consistencycheck for boolean fields"));
                  AddReportLine(QString::number(n) + QStringLiteral(" error(s) fixed."));
@@ -151,6 +161,7 @@ void TConsistencyCheck::Execute()
          [this] {
              section(QStringLiteral("consistencycheck for duplicate artists"));
              const int n = CheckArtists();
+             countErrors(n, n);
              AddReportLine(QString::number(n) + QStringLiteral(" error(s) fixed."));
              AddReportLine(QString());
          }},
@@ -440,6 +451,7 @@ void TConsistencyCheck::CheckMoreArtists()
         AddReportLine(QStringLiteral("consistencycheck for moreartists: No problems detected."));
     } else {
         GlobalConnection->Execute(QStringLiteral("delete from moreartists where trackid = -1"));
+        countErrors(n, n);
         AddReportLine(QStringLiteral("consistencycheck for moreartists: %1 record(s) fixed.").arg(n));
     }
     AddReportLine(rule);

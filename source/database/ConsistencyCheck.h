@@ -48,6 +48,10 @@ public:
     void AddReportLine(const QString& line);
     const QStringList& ReportLines() const { return m_report; }
     QString ErrorSummary() const { return m_errors; }
+    // What the run found wrong in the library, and how much of it the run
+    // repaired; what is left (missing files, say) needs the user.
+    int ErrorsFound() const { return m_errorsFound; }
+    int ErrorsFixed() const { return m_errorsFixed; }
     int DuplicateTotal() const { return m_duplicateTotal; }
     static QString ReportFileName();
     static void SetReportOpener(TReportOpener opener);
@@ -94,6 +98,7 @@ private:
     void status(const QString& text);
     void runStep(int number, const QString& stepName, const char* logText, const std::function<void()>& step);
     void checkTitleFiles(bool preview);
+    void countErrors(int found, int fixed);
 
     QStringList m_report;
     QString m_errors;
@@ -104,4 +109,6 @@ private:
     bool m_folderChanged = false;
     int m_duplicateTotal = 0;
     bool m_uniqueHeaderWritten = false;
+    int m_errorsFound = 0;
+    int m_errorsFixed = 0;
 };

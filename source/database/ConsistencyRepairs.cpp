@@ -120,6 +120,7 @@ void TConsistencyCheck::CheckFolders()
         auto q = OpenQuery(TQueryMode::Editable, QStringLiteral("Select * from folders where folderid = -1"));
         if (!q->IsEmpty()) {
             AddReportLine(QStringLiteral("Fixed invalid folderid -1"));
+            countErrors(q->RecordCount(), q->RecordCount());
             const int id = std::max(GetNewFolderID(), 5);
             for (int i = q->RecordCount(); i >= 1; --i) {
                 q->SetRecNo(i);
@@ -180,6 +181,7 @@ void TConsistencyCheck::CheckFolders()
         AddReportLine(QStringLiteral("Check done, no errors."));
     } else {
         AddReportLine(QStringLiteral("Check done, %1 error(s) fixed.").arg(missing.size()));
+        countErrors(int(missing.size()), int(missing.size()));
         ConsistencyMerge()->UpdateFolderSortOrderFromParent();
     }
     AddReportLine(QString());
@@ -192,6 +194,7 @@ void TConsistencyCheck::CheckFolder(int folderId)
         q->Last();
         q->Delete();
         AddReportLine(QStringLiteral("Deleted duplicate for folder %1").arg(folderId));
+        countErrors(1, 1);
     }
     if (q->IsEmpty())
         return;
@@ -206,6 +209,7 @@ void TConsistencyCheck::CheckFolder(int folderId)
         q->Post();
         LibraryEvents().PreviewFolders({folderId});
         AddReportLine(QStringLiteral("Corrected preview-state for folder %1").arg(folderId));
+        countErrors(1, 1);
     }
 }
 
@@ -254,6 +258,7 @@ void TConsistencyCheck::CheckFolderParent(int folderId, int parentId, QList<int>
                 c->Execute(QStringLiteral("update folders set parentfolderid=0 where folderid = %1 and deleted = 0").arg(v));
                 WriteLog(kSender, LOG_ERROR, QStringLiteral("FIXED: parent folder to 0 for %1: %2").arg(v).arg(commaText()));
                 AddReportLine(QStringLiteral("FIXED: Folder ") + GetFolderName(v) + QStringLiteral(" rearranged to base folder"));
+                countErrors(1, 1);
             }
         } catch (const std::exception& e) {
             LogException(kSender,
@@ -314,6 +319,7 @@ void TConsistencyCheck::checkTitleFiles(bool preview)
     }
     AddReportLine(QStringLiteral("Check done, %1 error(s) found.").arg(errors));
     AddReportLine(QString());
+    countErrors(errors, 0);
 }
 
 void TConsistencyCheck::CheckOriginal()
@@ -353,6 +359,7 @@ void TConsistencyCheck::CheckDeleted()
         AddReportLine(QStringLiteral("(These are no errors if the files were deleted manually!)"));
     AddReportLine(QStringLiteral("Check done, %1 error(s) found.").arg(n));
     AddReportLine(QString());
+    countErrors(n, 0);
 }
 
 void TConsistencyCheck::CheckMain()
@@ -381,6 +388,7 @@ void TConsistencyCheck::CheckMain()
                 LogException(kSender, QStringLiteral("CheckMain %1 %2").arg(table, ids->Fields(0)->AsString()), &e);
             }
         }
+        countErrors(found, fixed);
         if (found == 0)
             AddReportLine(QStringLiteral("Check for table %1 done, no errors found.").arg(table));
         else
@@ -421,6 +429,7 @@ void TConsistencyCheck::CheckUniqueIDs(const QString& table, const QString& idCo
     }
     AddReportLine(QStringLiteral("Duplicate records in table %1: %2").arg(table).arg(n));
     m_duplicateTotal += n;
+    countErrors(n, 0);
     int done = 0, fixed = 0, running = 0;
     bool header = false;
     for (; !groups->Eof(); groups->Next()) {
@@ -462,6 +471,8 @@ void TConsistencyCheck::CheckUniqueIDs(const QString& table, const QString& idCo
         if (Cancelled())
             break;
     }
+    // A group counts as repaired once all its extra rows are marked deleted.
+    countErrors(0, done);
     if (fixed > 0)
         AddReportLine(QStringLiteral("%1 error(s) fixed.").arg(n));
     AddReportLine(Rule());
@@ -487,6 +498,7 @@ void TConsistencyCheck::CheckDuplicatePreviewRows(const QString& table, const QS
         WriteLog(kSender, LOG_INFO, sql);
         GlobalConnection->Execute(sql);
     }
+    countErrors(n, n);
     AddReportLine(QStringLiteral("%1 error(s) fixed.").arg(n));
     AddReportLine(Rule());
     AddReportLine(QString());
@@ -497,7 +509,9 @@ void TConsistencyCheck::CheckReferences()
     m_stepName = QStringLiteral("CheckReferences");
     section(QStringLiteral("consistencycheck for referenced artists/albums"));
     QSet<int> artists, albums;
-    int found = 0;
+    // Titles that point to no row, and those of them whose row is recreated
+    // (an id of -1 or none names no row to recreate).
+    int found = 0, fixed = 0;
     {
         auto q = OpenQuery(TQueryMode::ReadOnly, QStringLiteral(" select *  from title   where (main=1) and ((preview = 0) or (deleted = 0))     and "
                                              "not exists (select * from artist where artist.artistid = title.artistid) order "
@@ -512,7 +526,10 @@ void TConsistencyCheck::CheckReferences()
                               .arg(q->FieldByName(QStringLiteral("albumid"))->AsInteger())
                               .arg(artist)
                               .arg(q->FieldByName(QStringLiteral("TrackName"))->AsString()));
-            if (artist == -1 || q->FieldByName(QStringLiteral("artistid"))->IsNull() || artists.contains(artist))
+            if (artist == -1 || q->FieldByName(QStringLiteral("artistid"))->IsNull())
+                continue;
+            ++fixed;
+            if (artists.contains(artist))
                 continue;
             artists.insert(artist);
             const QString guid = NewGuidText();
@@ -535,7 +552,10 @@ void TConsistencyCheck::CheckReferences()
                               .arg(q->FieldByName(QStringLiteral("artistid"))->AsInteger())
                               .arg(album)
                               .arg(q->FieldByName(QStringLiteral("TrackName"))->AsString()));
-            if (album == -1 || q->FieldByName(QStringLiteral("albumid"))->IsNull() || albums.contains(album))
+            if (album == -1 || q->FieldByName(QStringLiteral("albumid"))->IsNull())
+                continue;
+            ++fixed;
+            if (albums.contains(album))
                 continue;
             albums.insert(album);
             const QString guid = NewGuidText();
@@ -544,6 +564,7 @@ void TConsistencyCheck::CheckReferences()
             AppendAlbum(*add, guid, QString(), 3, -1, album, 1, true, false, true, true, 1, 1);
         }
     }
+    countErrors(found, fixed);
     AddReportLine(QStringLiteral("Check done, %1 error(s) fixed.").arg(found));
     AddReportLine(QString());
 }
@@ -566,6 +587,7 @@ void TConsistencyCheck::CheckTags()
             TTagSupport::AppendTagRow(*add, guid, id);
             ++created;
         }
+        countErrors(created, created);
     }
     int removed = 0;
     auto pairs = OpenQuery(TQueryMode::ReadOnly, QStringLiteral("select trackid, tagid from tagrel where deleted = 0 group by trackid, tagid having count(*) > 1"));
@@ -622,6 +644,7 @@ void TConsistencyCheck::CheckMetadata()
                                              "metadata.artistid and artist.main = 1 and artist.deleted = 0)"));
     AddReportLine(QStringLiteral("Check done, %1 error(s) found.").arg(n));
     AddReportLine(QString());
+    countErrors(n, 0);
 }
 
 // ------------------------------------------------------------------- albums
@@ -674,6 +697,7 @@ void TConsistencyCheck::CheckNonSampler()
         const int artist = GetSingleArtistOfAlbum(a.AlbumId);
         const QString head = QStringLiteral("Invalid Sampler-Album ") + Quoted(a.Name) + QStringLiteral(" in folder ")
             + Quoted(GetFolderName(a.FolderId));
+        countErrors(1, 1);
         if (artist == -1) {
             AddReportLine(head + QStringLiteral(", moved %1 track(s) to default Sampler-Folder ").arg(titles) + Quoted(GetFolderName(2)));
             merge->ReassignAlbum(-1, a.AlbumId, true, true, 2, a.AlbumId, -1);
@@ -694,6 +718,7 @@ void TConsistencyCheck::CheckNonSampler()
         progress(50 + int(std::lround(double(i + 1) / normals.size() * 50)), 100);
         AddReportLine(QStringLiteral("Invalid Non-Sampler-Album ") + Quoted(a.Name) + QStringLiteral(" in folder ")
                       + Quoted(GetFolderName(a.FolderId)) + QStringLiteral(", converted to sampler.\""));
+        countErrors(1, 1);
         auto q = OpenQuery(TQueryMode::Editable, QStringLiteral("select * from album where row_id = %1").arg(a.RowId));
         if (q->IsEmpty())
             continue;
@@ -736,6 +761,7 @@ void TConsistencyCheck::FixDuplicateAlbums()
         if (committed->IsEmpty())
             continue;
         AddReportLine(QStringLiteral("Fixing album ") + Quoted(g.Name) + QStringLiteral(" in folder ") + GetFolderName(g.Folder.toInt()));
+        countErrors(1, 1);
         const int cId = committed->FieldByName(QStringLiteral("albumid"))->AsInteger();
         const int cArtist = committed->FieldByName(QStringLiteral("artistid"))->AsInteger();
         const int cFolder = committed->FieldByName(QStringLiteral("folderid"))->AsInteger();

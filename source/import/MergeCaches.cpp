@@ -143,6 +143,7 @@ bool TMergeContext::ReadFileTags(const QString& path)
     FID3MBArtistID = a->MBArtistID;
     FID3MBAlbumID = a->MBAlbumID;
     FID3Duration = a->Duration;
+    FID3StatedDuration = a->StatedDuration;
     FID3AlbumGain = float(a->GetAlbumGain());
     FID3TrackGain = float(a->GetTrackGain());
     FID3MP3GainUndo = float(a->GetMP3GainUndo());

@@ -90,6 +90,8 @@ struct TMergeFileValues {
     int FID3SampleRate = 0;
     int FID3ChannelMode = -1;
     double FID3Duration = 0;
+    // What the file's headers promise (more than FID3Duration when it is cut).
+    double FID3StatedDuration = 0;
     qint64 FID3FileSize = 0;
     double FID3FileDate = 0;
     float FID3TrackGain = 0;

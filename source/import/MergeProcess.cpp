@@ -25,6 +25,8 @@
 #include <QHash>
 #include <QRegularExpression>
 
+#include <algorithm>
+
 #include <cmath>
 #include <exception>
 
@@ -199,12 +201,16 @@ bool TMergeImportStep::ImportFile(const QString& file, QStringList* otherFiles, 
     }
     // A file whose header promises far more audio than it holds was cut off:
     // as a title it would play a fraction and pass for the whole song.
-    const double expectedBytes = double(C.FID3Bitrate) * 1000.0 / 8.0 * C.FID3Duration * kSecondsPerDay;
-    if (C.FID3Duration <= 0 || (C.FID3Bitrate > 0 && C.FID3FileSize > 0 && double(C.FID3FileSize) < expectedBytes / 2)) {
+    // The tag layer reads what a cut file holds and what its headers promise.
+    const double expectedBytes = double(C.FID3Bitrate) * 1000.0 / 8.0 * std::max(C.FID3Duration, C.FID3StatedDuration) * kSecondsPerDay;
+    const bool cutByBytes = C.FID3Bitrate > 0 && C.FID3FileSize > 0 && double(C.FID3FileSize) < expectedBytes / 2;
+    const bool cutByLength = C.FID3Duration < C.FID3StatedDuration / 2;
+    if (C.FID3Duration <= 0 || cutByBytes || cutByLength) {
         C.LastImportError = C.FID3Duration <= 0 ? QStringLiteral("The file holds no audio")
-                                            : QStringLiteral("The file is truncated (%1 of about %2 bytes)")
-                                                  .arg(C.FID3FileSize)
-                                                  .arg(qint64(expectedBytes));
+            : cutByBytes ? QStringLiteral("The file is truncated (%1 of about %2 bytes)").arg(C.FID3FileSize).arg(qint64(expectedBytes))
+                         : QStringLiteral("The file is truncated (%1 of the %2 seconds its header promises)")
+                               .arg(C.FID3Duration * kSecondsPerDay, 0, 'f', 1)
+                               .arg(C.FID3StatedDuration * kSecondsPerDay, 0, 'f', 1);
         WriteLog("TMerge", LOG_WARN, C.LastImportError + QStringLiteral(": ") + file);
         C.LastImportRefused = true;
         if (C.OnImportError)

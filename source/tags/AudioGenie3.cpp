@@ -276,6 +276,18 @@ int KnownFormatOrMp3ByName(int format, const QString& fileName)
     return ext == QLatin1String("mp3") || ext == QLatin1String("mp2") ? 1 : 0;
 }
 
+// Why an ASF file is not handed to TagLib (see AsfHeaderFault).
+QString AsfFault(TagLib::IOStream* stream)
+{
+    return AsfHeaderFault(stream);
+}
+
+QString AsfFault(TagLib::FileName path)
+{
+    TagLib::FileStream stream(path, true);
+    return stream.isOpen() ? AsfHeaderFault(&stream) : QString();
+}
+
 // The file as its format's TagLib class, read through an open stream or by
 // its path; a format without a class of its own goes through FileRef by path.
 template <typename Impl, typename Source>
@@ -284,7 +296,11 @@ void OpenTaglibFile(Impl& d, int format, Source source, bool aiff, const QString
     switch (format) {
     case 1:
     case 8: d.file.reset(d.mpeg = new TagLib::MPEG::File(source, TagLib::ID3v2::FrameFactory::instance(), true)); break;
-    case 2: d.file.reset(d.asf = new TagLib::ASF::File(source)); break;
+    case 2:
+        d.check.NoAudio = AsfFault(source);
+        if (d.check.NoAudio.isEmpty())
+            d.file.reset(d.asf = new TagLib::ASF::File(source));
+        break;
     case 3: d.file.reset(new TagLib::APE::File(source)); break;
     case 4: d.file.reset(d.flac = new TagLib::FLAC::File(source, TagLib::ID3v2::FrameFactory::instance())); break;
     case 5: d.file.reset(d.wav = new TagLib::RIFF::WAV::File(source)); break;
@@ -382,7 +398,9 @@ int TAudioGenie3::OpenAnalyzed(int format, bool aiff, const QString& fileName, b
         return 0;
     }
     m_format = format;
-    d->check = CheckTagFile(d->f());
+    // A file not handed to TagLib keeps the reason it was not.
+    if (d->f())
+        d->check = CheckTagFile(d->f());
     PutTagValuesInReadingOrder(d->f());
     KeepId3v22Dates(d->f());
     if (!d->check.Damaged.isEmpty())
@@ -419,7 +437,7 @@ bool TAudioGenie3::AUDIOIsValidFormatW() const
     if (!d->check.NoAudio.isEmpty())
         return false;
     const TagLib::AudioProperties* p = f->audioProperties();
-    return p && (p->sampleRate() > 0 || p->lengthInMilliseconds() > 0);
+    return p && (CheckedValue(d->check.SampleRate, p->sampleRate()) > 0 || CheckedValue(d->check.LengthMs, p->lengthInMilliseconds()) > 0);
 }
 
 // ---- generic fields --------------------------------------------------------------------
@@ -634,28 +652,39 @@ int TAudioGenie3::AUDIOGetBitrateW()
 {
     if (!Ready(0) || !d->f()->audioProperties())
         return 0;
-    return d->f()->audioProperties()->bitrate();
+    return CheckedValue(d->check.Bitrate, d->f()->audioProperties()->bitrate());
 }
 
 int TAudioGenie3::AUDIOGetSampleRateW()
 {
     if (!Ready(0) || !d->f()->audioProperties())
         return 0;
-    return d->f()->audioProperties()->sampleRate();
+    return CheckedValue(d->check.SampleRate, d->f()->audioProperties()->sampleRate());
 }
 
 double TAudioGenie3::AUDIOGetDurationW()
 {
     if (!Ready(0) || !d->f()->audioProperties())
         return 0;
-    return d->f()->audioProperties()->lengthInMilliseconds() / 1000.0;
+    // What a cut file or one written to a pipe holds, where its headers
+    // say otherwise.
+    return CheckedValue(d->check.LengthMs, d->f()->audioProperties()->lengthInMilliseconds()) / 1000.0;
+}
+
+double TAudioGenie3::AUDIOGetStatedDurationW()
+{
+    if (!Ready(0) || !d->f()->audioProperties())
+        return 0;
+    if (d->check.StatedLengthMs >= 0)
+        return d->check.StatedLengthMs / 1000.0;
+    return AUDIOGetDurationW();
 }
 
 int TAudioGenie3::AUDIOGetChannelsW()
 {
     if (!Ready(0) || !d->f()->audioProperties())
         return 0;
-    return d->f()->audioProperties()->channels();
+    return CheckedValue(d->check.Channels, d->f()->audioProperties()->channels());
 }
 
 QString TAudioGenie3::AUDIOGetChannelModeW()
@@ -670,7 +699,7 @@ QString TAudioGenie3::AUDIOGetChannelModeW()
         case TagLib::MPEG::Header::SingleChannel: return QStringLiteral("Mono");
         }
     }
-    const int ch = d->f()->audioProperties()->channels();
+    const int ch = CheckedValue(d->check.Channels, d->f()->audioProperties()->channels());
     return ch == 1 ? QStringLiteral("Mono") : ch == 2 ? QStringLiteral("Stereo") : QStringLiteral("%1 Channels").arg(ch);
 }
 

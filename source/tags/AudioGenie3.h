@@ -79,6 +79,9 @@ public:
     int AUDIOGetBitrateW();
     int AUDIOGetSampleRateW();
     double AUDIOGetDurationW();
+    // The length the file's headers promise: more than the one above in a
+    // file cut short.
+    double AUDIOGetStatedDurationW();
     int AUDIOGetChannelsW();
     QString AUDIOGetChannelModeW();
     QByteArray AUDIOGetMD5ValueW();

@@ -251,6 +251,7 @@ void TID3AccessAG3::Clear()
     AudioFileName.clear();
     MoreArtistsAttributes.clear();
     Duration = 0;
+    StatedDuration = 0;
     Valid = false;
     Modified = false;
     Rating = 0;
@@ -278,6 +279,7 @@ void TID3AccessAG3::ResetTagValues()
     GenreID = -1;
     TrackNumber = TrackCount = DiscCount = DiscNumber = 1;
     Duration = 0;
+    StatedDuration = 0;
     Compilation = false;
     MBReleaseTrackID.clear();
     MBArtistID.clear();
@@ -887,6 +889,7 @@ void TID3AccessAG3::ReadAudioProperties()
         FileDate = 0;
     }
     try { Duration = e->AUDIOGetDurationW() / 86400.0; } catch (const std::exception&) { LogCaught(LOG_DEBUG); Duration = 0; }
+    try { StatedDuration = e->AUDIOGetStatedDurationW() / 86400.0; } catch (const std::exception&) { LogCaught(LOG_DEBUG); StatedDuration = Duration; }
     ChannelMode = -1;
     try {
         const int channels = e->AUDIOGetChannelsW();

@@ -548,6 +548,7 @@ void TID3AccessBase::Clear()
     Bitrate = 0;
     FileSize = 0;
     Duration = 0;
+    StatedDuration = 0;
     OrigYear = -1;
     GenreID = 255;
     Compilation = false;

@@ -102,6 +102,8 @@ public:
     int ChannelMode = 0;
     int GenreID = 255;
     double Duration = 0; // days
+    // Days the file's headers promise; more than Duration in a file cut short.
+    double StatedDuration = 0;
     int Bitrate = 0;
     bool IsVBR = false;
     QString RemixArtist;

@@ -219,6 +219,7 @@ void TID3AccessTaglib::ResetValues()
     DiscNumber = 1;
     DiscCount = 1;
     Duration = 0;
+    StatedDuration = 0;
     Year = 0;
     OrigYear = -1;
     BPM = 0;
@@ -452,6 +453,7 @@ void TID3AccessTaglib::ReadAudioProperties()
             IsVBR = TaglibFileType == TAGLIB_TYPE_MPEG ? taglib_audioproperties_mpeg_isVBR(PropertiesHandle) != 0 : true;
             SampleRate = taglib_audioproperties_samplerate(PropertiesHandle);
             Duration = taglib_audioproperties_length_ms(PropertiesHandle) / 1000.0 / 86400.0;
+            StatedDuration = taglib_audioproperties_stated_length_ms(PropertiesHandle) / 1000.0 / 86400.0;
             ChannelMode = 0;
             const int channels = taglib_audioproperties_channels(PropertiesHandle);
             if (channels == 1)
@@ -463,6 +465,7 @@ void TID3AccessTaglib::ReadAudioProperties()
             SampleRate = taglib_audioproperties_samplerate(PropertiesHandle);
             // Milliseconds, not whole seconds: a short file must not show 0.
             Duration = taglib_audioproperties_length_ms(PropertiesHandle) / 1000.0 / 86400.0;
+            StatedDuration = taglib_audioproperties_stated_length_ms(PropertiesHandle) / 1000.0 / 86400.0;
             ChannelMode = taglib_audioproperties_channels(PropertiesHandle) == 1 ? 3 : 0;
         }
     } catch (...) {

@@ -1,11 +1,15 @@
 #include "tags/TagFileChecks.h"
 
+#include "tags/TagFileLength.h"
+
 #include "core/Logging.h"
 
 #include <taglib/aifffile.h>
 #include <taglib/asffile.h>
 #include <taglib/flacfile.h>
+#include <taglib/tiostream.h>
 #include <taglib/mp4file.h>
+#include <taglib/mpegfile.h>
 #include <taglib/oggfile.h>
 #include <taglib/oggpageheader.h>
 #include <taglib/wavfile.h>
@@ -114,13 +118,14 @@ QString PictureBlockFault(const TReader& f, qint64 start, qint64 length)
     return fault;
 }
 
-void CheckFlac(const TReader& f, TTagFileCheck& check)
+void CheckFlac(TagLib::File* file, const TReader& f, TTagFileCheck& check)
 {
     const qint64 size = f.Length();
     qint64 pos = AfterId3v2(f);
     if (f.At(pos, 4) != "fLaC")
         return;
     pos += 4;
+    const qint64 streamInfo = pos;
     for (int index = 0;; ++index) {
         // No stream has thousands of metadata blocks; a made-up one is not
         // walked to its end (TagLib has read it already).
@@ -153,6 +158,8 @@ void CheckFlac(const TReader& f, TTagFileCheck& check)
     const QByteArray frame = f.At(pos, 2);
     if (frame.size() < 2 || quint8(frame[0]) != 0xFF || (quint8(frame[1]) & 0xFE) != 0xF8)
         check.NoAudio = QStringLiteral("The file holds no audio frames after its metadata");
+    else
+        tagfilelength::CheckFlacLength(file, streamInfo, pos, check);
 }
 
 void CheckAsf(const TReader& f, TTagFileCheck& check)
@@ -198,6 +205,81 @@ void CheckMp4(const TReader& f, TTagFileCheck& check)
     check.NoAudio = QStringLiteral("The file holds no audio data (no media data atom)");
 }
 
+QByteArray StreamAt(TagLib::IOStream* stream, qint64 pos, qint64 length)
+{
+    stream->seek(long(pos), TagLib::IOStream::Beginning);
+    const TagLib::ByteVector v = stream->readBlock((unsigned long)(length));
+    return QByteArray(v.data(), int(v.size()));
+}
+
+// ASF objects by the first eight bytes of their GUIDs, as the file stores them.
+bool IsAsfObject(const QByteArray& h, const char (&guid)[9])
+{
+    return std::memcmp(h.constData(), guid, 8) == 0;
+}
+
+// Where an object that counts entries in the header holds more of them than
+// its bytes have room for; empty when it does not.
+QString AsfEntriesFault(TagLib::IOStream* stream, qint64 pos, qint64 size, const QByteArray& h)
+{
+    // Extended content description: a 16-bit count of entries of at least
+    // six bytes each. Metadata and metadata library: 16-bit counts of at
+    // least twelve. Codec list: a 32-bit count after a GUID, eight each.
+    static const char kExtendedContent[9] = "\x40\xA4\xD0\xD2\x07\xE3\xD2\x11";
+    static const char kMetadata[9] = "\xEA\xCB\xF8\xC5\xAF\x5B\x77\x48";
+    static const char kMetadataLibrary[9] = "\x94\x1C\x23\x44\x98\x94\xD1\x49";
+    static const char kCodecList[9] = "\x40\x52\xD1\x86\x1D\x31\xD0\x11";
+    qint64 countAt = 24, countBytes = 2, entry = 0;
+    if (IsAsfObject(h, kExtendedContent))
+        entry = 6;
+    else if (IsAsfObject(h, kMetadata) || IsAsfObject(h, kMetadataLibrary))
+        entry = 12;
+    else if (IsAsfObject(h, kCodecList))
+        countAt = 40, countBytes = 4, entry = 8;
+    if (entry == 0)
+        return QString();
+    const QByteArray c = StreamAt(stream, pos + countAt, countBytes);
+    if (c.size() < countBytes || size < countAt + countBytes)
+        return QStringLiteral("an object at byte %1 ends before its count of entries").arg(pos);
+    const qint64 count = qint64(LittleEndian(c, 0, int(countBytes)));
+    if (count * entry > size - countAt - countBytes)
+        return QStringLiteral("an object at byte %1 counts %2 entries in %3 bytes").arg(pos).arg(count).arg(size);
+    return QString();
+}
+
+// The objects from first on, count of them or (count < 0) as many as lie
+// before end: each must lie before end. What TagLib reads of them is
+// bounded by the file, not by the header's own size, which writers do not
+// always keep exact.
+QString AsfObjectsFault(TagLib::IOStream* stream, qint64 first, qint64 end, qint64 count, int depth)
+{
+    static const char kHeaderExtension[9] = "\xB5\x03\xBF\x5F\x2E\xA9\xCF\x11";
+    qint64 pos = first;
+    for (qint64 i = 0; count < 0 ? pos < end : i < count; ++i) {
+        const QByteArray h = StreamAt(stream, pos, 24);
+        if (h.size() < 24 || pos + 24 > end)
+            return QStringLiteral("object %1 of %2 lies past its end").arg(i + 1).arg(count < 0 ? i + 1 : count);
+        const qint64 size = qint64(LittleEndian(h, 16, 8));
+        if (size < 24 || size > end - pos)
+            return QStringLiteral("object %1 at byte %2 says it has %3 bytes, where %4 are left").arg(i + 1).arg(pos).arg(size).arg(end - pos);
+        QString fault = AsfEntriesFault(stream, pos, size, h);
+        // The header extension holds objects of its own after a GUID, a
+        // reserved word and their length.
+        if (fault.isEmpty() && depth == 0 && IsAsfObject(h, kHeaderExtension) && size >= 46) {
+            const QByteArray l = StreamAt(stream, pos + 42, 4);
+            const qint64 inner = l.size() == 4 ? qint64(LittleEndian(l, 0, 4)) : -1;
+            if (inner < 0 || inner > end - pos - 46)
+                fault = QStringLiteral("the header extension at byte %1 says it holds %2 bytes, where %3 are left").arg(pos).arg(inner).arg(end - pos - 46);
+            else
+                fault = AsfObjectsFault(stream, pos + 46, pos + 46 + inner, -1, depth + 1);
+        }
+        if (!fault.isEmpty())
+            return fault;
+        pos += size;
+    }
+    return QString();
+}
+
 } // namespace
 
 int OggStreamLengthMs(TagLib::File* file)
@@ -224,29 +306,75 @@ int OggStreamLengthMs(TagLib::File* file)
     }
 }
 
+QString AsfHeaderFault(TagLib::IOStream* stream)
+{
+    if (!stream)
+        return QString();
+    QString fault;
+    try {
+        const qint64 fileSize = stream->length();
+        const QByteArray h = StreamAt(stream, 0, 30);
+        static const char kHeader[9] = "\x30\x26\xB2\x75\x8E\x66\xCF\x11";
+        if (h.size() == 30 && IsAsfObject(h, kHeader)) {
+            const qint64 size = qint64(LittleEndian(h, 16, 8));
+            const qint64 count = qint64(LittleEndian(h, 24, 4));
+            if (size < 30 || size > fileSize)
+                fault = QStringLiteral("it says it has %1 bytes, the file %2").arg(size).arg(fileSize);
+            else if (count * 24 > fileSize - 30)
+                fault = QStringLiteral("it counts %1 objects in a file of %2 bytes").arg(count).arg(fileSize);
+            else
+                fault = AsfObjectsFault(stream, 30, fileSize, count, 0);
+        }
+    } catch (...) {
+        LogCaught(LOG_INFO);
+    }
+    stream->clear();
+    stream->seek(0);
+    return fault.isEmpty() ? fault : QStringLiteral("The ASF header does not hold together: ") + fault;
+}
+
 TTagFileCheck CheckTagFile(TagLib::File* file)
 {
     TTagFileCheck check;
     if (!file || !file->isValid())
         return check;
     try {
-        if (dynamic_cast<TagLib::FLAC::File*>(file)) {
-            CheckFlac(TReader(file), check);
-        } else if (dynamic_cast<TagLib::ASF::File*>(file)) {
+        if (auto* mpeg = dynamic_cast<TagLib::MPEG::File*>(file)) {
+            tagfilelength::CheckMpegLength(mpeg, check);
+        } else if (dynamic_cast<TagLib::FLAC::File*>(file)) {
+            CheckFlac(file, TReader(file), check);
+        } else if (auto* asf = dynamic_cast<TagLib::ASF::File*>(file)) {
             CheckAsf(TReader(file), check);
+            if (check.NoAudio.isEmpty())
+                tagfilelength::CheckAsfLength(asf, check);
         } else if (dynamic_cast<TagLib::MP4::File*>(file)) {
             CheckMp4(TReader(file), check);
         } else if (auto* wav = dynamic_cast<TagLib::RIFF::WAV::File*>(file)) {
-            if (wav->audioProperties() && wav->audioProperties()->sampleFrames() == 0)
+            // TagLib sees no samples where the sizes say 0xFFFFFFFF.
+            qint64 frames = tagfilelength::CheckWavLength(wav, check);
+            if (frames < 0 && wav->audioProperties())
+                frames = qint64(wav->audioProperties()->sampleFrames());
+            if (frames == 0)
                 check.NoAudio = QStringLiteral("The file holds no audio samples");
         } else if (auto* aiff = dynamic_cast<TagLib::RIFF::AIFF::File*>(file)) {
-            if (aiff->audioProperties() && aiff->audioProperties()->sampleFrames() == 0)
+            qint64 frames = tagfilelength::CheckAiffLength(aiff, check);
+            if (frames < 0 && aiff->audioProperties())
+                frames = qint64(aiff->audioProperties()->sampleFrames());
+            if (frames == 0)
                 check.NoAudio = QStringLiteral("The file holds no audio samples");
-        } else if (dynamic_cast<TagLib::Ogg::File*>(file)) {
+        } else if (auto* ogg = dynamic_cast<TagLib::Ogg::File*>(file)) {
             // The headers of an Ogg stream say nothing of its length; only
             // pages of audio give it one.
             if (file->audioProperties() && OggStreamLengthMs(file) <= 0)
+}
+
+            if (file->audioProperties() && file->audioProperties()->lengthInMilliseconds() <= 0) {
                 check.NoAudio = QStringLiteral("The file holds no audio pages, only the stream's headers");
+            } else {
+                tagfilelength::CheckOggLength(ogg, check);
+                if (check.LengthMs == 0)
+                    check.NoAudio = QStringLiteral("The file holds no whole audio page: it is cut after its headers");
+            }
         }
     } catch (...) {
         // A file too broken to look into is judged by its reading, not here.

@@ -216,13 +216,15 @@ int TypeFromContent(TagLib::IOStream* f)
     return -1;
 }
 
-TagLib::File* OpenAs(int type, TagLib::IOStream* stream)
+TagLib::File* OpenAs(int type, TagLib::IOStream* stream, QString& refusal)
 {
     const auto style = TagLib::AudioProperties::Average;
     auto* frames = TagLib::ID3v2::FrameFactory::instance();
     switch (type) {
     case TAGLIB_TYPE_APE: return new TagLib::APE::File(stream, true, style);
-    case TAGLIB_TYPE_ASF: return new TagLib::ASF::File(stream, true, style);
+    case TAGLIB_TYPE_ASF:
+        refusal = AsfHeaderFault(stream);
+        return refusal.isEmpty() ? new TagLib::ASF::File(stream, true, style) : nullptr;
     case TAGLIB_TYPE_FLAC: return new TagLib::FLAC::File(stream, frames, true, style);
     case TAGLIB_TYPE_MP4: return new TagLib::MP4::File(stream, true, style);
     case TAGLIB_TYPE_MPC: return new TagLib::MPC::File(stream, true, style);
@@ -436,24 +438,33 @@ TaglibFileHandle taglib_file_new_fd(int fd, const QString& path, int writable)
         // The extension names the kind almost always; the content decides
         // only when that reading fails (a file with a wrong extension).
         const int byExtension = TypeFromExtension(path);
+        // Why the file was not handed to TagLib at all; its answer then.
+        QString refusal;
+        const auto refused = [&refusal](std::unique_ptr<TaglibFileImpl>& f) -> TaglibFileHandle {
+            if (refusal.isEmpty())
+                return nullptr;
+            f->check.NoAudio = refusal;
+            return f.release();
+        };
         if (byExtension >= 0) {
-            impl->file.reset(OpenAs(byExtension, impl->stream.get()));
+            impl->file.reset(OpenAs(byExtension, impl->stream.get(), refusal));
             impl->type = byExtension;
             if (LooksValid(impl.get()))
                 return Checked(impl.release(), path);
         }
         const int byContent = TypeFromContent(impl->stream.get());
         if (byContent < 0 || byContent == byExtension)
-            return impl->file ? Checked(impl.release(), path) : nullptr;
+            return impl->file ? Checked(impl.release(), path) : refused(impl);
         impl->file.reset();
         impl->stream->clear();
         impl->stream->seek(0);
         impl->firstFrame = -2;
         impl->headerValid = -1;
-        impl->file.reset(OpenAs(byContent, impl->stream.get()));
+        refusal.clear();
+        impl->file.reset(OpenAs(byContent, impl->stream.get(), refusal));
         impl->type = byContent;
         if (!impl->file)
-            return nullptr;
+            return refused(impl);
     } catch (...) {
         LogCaught(LOG_INFO);
         return nullptr;
@@ -515,7 +526,7 @@ bool taglib_file_is_valid(TaglibFileHandle file)
         return true;
     if (!file->check.NoAudio.isEmpty())
         return false;
-    return file->file->audioProperties() && file->file->audioProperties()->sampleRate() > 0;
+    return file->file->audioProperties() && CheckedValue(file->check.SampleRate, file->file->audioProperties()->sampleRate()) > 0;
 }
 
 QString taglib_file_invalid_reason(TaglibFileHandle file)
@@ -591,12 +602,20 @@ void taglib_tag_free_strings() {}
 
 int taglib_audioproperties_length(TaglibPropertiesHandle p)
 {
-    return p && p->f->file && p->f->file->audioProperties() ? p->f->file->audioProperties()->lengthInSeconds() : 0;
+    if (!p || !p->f->file || !p->f->file->audioProperties())
+        return 0;
+    if (p->f->check.LengthMs >= 0)
+        return p->f->check.LengthMs / 1000;
+    return p->f->file->audioProperties()->lengthInSeconds();
 }
 int taglib_audioproperties_length_ms(TaglibPropertiesHandle p)
 {
     if (!p || !p->f->file || !p->f->file->audioProperties())
         return 0;
+    // What a cut file or one written to a pipe holds, where its headers
+    // say otherwise.
+    if (p->f->check.LengthMs >= 0)
+        return p->f->check.LengthMs;
     // The common kinds ask their own properties: the general call finds the
     // kind by trying one cast after the other.
     TagLib::File* file = p->f->file.get();
@@ -610,17 +629,23 @@ int taglib_audioproperties_length_ms(TaglibPropertiesHandle p)
     default: return file->audioProperties()->lengthInMilliseconds();
     }
 }
+int taglib_audioproperties_stated_length_ms(TaglibPropertiesHandle p)
+{
+    if (p && p->f->check.StatedLengthMs >= 0)
+        return p->f->check.StatedLengthMs;
+    return taglib_audioproperties_length_ms(p);
+}
 int taglib_audioproperties_bitrate(TaglibPropertiesHandle p)
 {
-    return p && p->f->file && p->f->file->audioProperties() ? p->f->file->audioProperties()->bitrate() : 0;
+    return p && p->f->file && p->f->file->audioProperties() ? CheckedValue(p->f->check.Bitrate, p->f->file->audioProperties()->bitrate()) : 0;
 }
 int taglib_audioproperties_samplerate(TaglibPropertiesHandle p)
 {
-    return p && p->f->file && p->f->file->audioProperties() ? p->f->file->audioProperties()->sampleRate() : 0;
+    return p && p->f->file && p->f->file->audioProperties() ? CheckedValue(p->f->check.SampleRate, p->f->file->audioProperties()->sampleRate()) : 0;
 }
 int taglib_audioproperties_channels(TaglibPropertiesHandle p)
 {
-    return p && p->f->file && p->f->file->audioProperties() ? p->f->file->audioProperties()->channels() : 0;
+    return p && p->f->file && p->f->file->audioProperties() ? CheckedValue(p->f->check.Channels, p->f->file->audioProperties()->channels()) : 0;
 }
 
 int taglib_get_file_type(TaglibFileHandle file)

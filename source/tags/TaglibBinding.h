@@ -115,6 +115,9 @@ void taglib_tag_set_track(TaglibTagHandle tag, unsigned track);
 
 int taglib_audioproperties_length(TaglibPropertiesHandle props);   // seconds
 int taglib_audioproperties_length_ms(TaglibPropertiesHandle props);
+// The length the file's headers promise: more than the one above in a file
+// cut short.
+int taglib_audioproperties_stated_length_ms(TaglibPropertiesHandle props);
 int taglib_audioproperties_bitrate(TaglibPropertiesHandle props);  // kbit/s
 int taglib_audioproperties_samplerate(TaglibPropertiesHandle props);
 int taglib_audioproperties_channels(TaglibPropertiesHandle props);

@@ -374,6 +374,7 @@ TEST_F(Consistency, WholeRunOnEmptyLibraryFindsNothingAndWritesReport)
     c.Execute();
     TConsistencyCheck::SetReportOpener(nullptr);
     EXPECT_EQ(c.ErrorSummary(), QString());
+    EXPECT_EQ(c.ErrorsFound(), 0);
     EXPECT_TRUE(m_questions->Asked().isEmpty());
     EXPECT_EQ(status.first(), QStringLiteral("Consistencycheck 0/23"));
     EXPECT_TRUE(status.contains(QStringLiteral("Consistencycheck 23/23")));
@@ -404,10 +405,17 @@ TEST_F(Consistency, FaultyLibraryIsSoundAfterOneRun)
     EXPECT_TRUE(HasLine(first, QStringLiteral("consistencycheck for moreartists: 1 record(s) fixed.")));
     EXPECT_EQ(Scalar(QStringLiteral("select preview from title where trackid = 1")), QStringLiteral("1"));
     EXPECT_EQ(Scalar(QStringLiteral("select trackcount from album where albumid = 5")), QStringLiteral("1"));
+    // Everything but the missing file of title 2 is repaired (title 1, with
+    // its flag of -1, counts as neither committed nor a preview until the
+    // run mends the flag).
+    EXPECT_GE(first.ErrorsFound(), 6);
+    EXPECT_EQ(first.ErrorsFixed(), first.ErrorsFound() - 1);
 
     TConsistencyCheck second;
     second.Execute();
     EXPECT_EQ(second.ErrorSummary(), QString());
+    EXPECT_EQ(second.ErrorsFound(), 2);
+    EXPECT_EQ(second.ErrorsFixed(), 0);
     const QRegularExpression fixedSomething(QStringLiteral("[1-9][0-9]* (error|record)\\(s\\) fixed"));
     for (const QString& l : second.ReportLines())
         EXPECT_FALSE(l.startsWith(QLatin1String("+++")) || l.contains(fixedSomething) || l.startsWith(QLatin1String("Duplicate"))
@@ -448,15 +456,29 @@ TEST_F(Consistency, CancelStopsAfterTheStepAndStillWritesTheReport)
     EXPECT_TRUE(QFile::exists(TConsistencyCheck::ReportFileName()));
 }
 
+// The command's exit code says what the check found: 0 nothing, 1 errors
+// that it repaired, 3 errors left for the user (a missing file).
 TEST(ConsistencyDriver, CommandRunsTheCheckOnTheLibraryOfTheDataFolder)
 {
+    // A library of its own: whole runs of the check in other tests of this
+    // program keep what they found (the index script commits).
+    const QByteArray dataHome = qgetenv("XDG_DATA_HOME");
+    qputenv("XDG_DATA_HOME", QFile::encodeName(mmktest::FreshDir(QStringLiteral("cc-driver-data"))));
+    struct Restore {
+        QByteArray value;
+        ~Restore() { qputenv("XDG_DATA_HOME", value); }
+    } restore{dataHome};
+    const QString dir = mmktest::FreshDir(QStringLiteral("cc-driver"));
+    const QString song = dir + QStringLiteral("/1.mp3");
+    QFile(song).open(QIODevice::WriteOnly);
     ASSERT_TRUE(OpenConnection());
-    AddTitle(1, QStringLiteral("/m/1.mp3"), 7, 1);
+    AddTitle(1, song, 7, 1);
     Exec(QStringLiteral("insert into moreartists (trackid, artistid) values (-1, 3)"));
     GlobalConnection->CommitTrans();
     FreeGlobalConnection();
     const mmktest::RunResult r = mmktest::Mmkcli({QStringLiteral("consistency-check")});
-    EXPECT_EQ(r.exitCode, 0) << r.err.toStdString();
+    EXPECT_EQ(r.exitCode, 1) << r.err.toStdString();
+    EXPECT_TRUE(r.err.contains(QStringLiteral("error(s) found"))) << r.err.toStdString();
     EXPECT_TRUE(r.out.contains(QStringLiteral("+++ artist 7 was recreated using identifier \"{"))) << r.out.toStdString();
     EXPECT_TRUE(r.out.contains(QStringLiteral("consistencycheck for moreartists: 1 record(s) fixed.")));
     // The repairs were kept.
@@ -466,6 +488,17 @@ TEST(ConsistencyDriver, CommandRunsTheCheckOnTheLibraryOfTheDataFolder)
     FreeGlobalConnection();
     const mmktest::RunResult again = mmktest::Mmkcli({QStringLiteral("consistency-check")});
     EXPECT_TRUE(again.out.contains(QStringLiteral("consistencycheck for moreartists: No problems detected.")));
+    EXPECT_EQ(again.exitCode, 0) << again.out.toStdString();
+    EXPECT_TRUE(again.err.isEmpty()) << again.err.toStdString();
+
+    // A file gone is found on every run, and no run can repair it.
+    QFile::remove(song);
+    for (int run = 0; run < 2; ++run) {
+        const mmktest::RunResult gone = mmktest::Mmkcli({QStringLiteral("consistency-check")});
+        EXPECT_EQ(gone.exitCode, 3) << run << gone.err.toStdString();
+        EXPECT_TRUE(gone.out.contains(QStringLiteral("File does not exist: ") + song)) << gone.out.toStdString();
+        EXPECT_TRUE(gone.err.contains(QStringLiteral("1 error(s) found, 0 of them fixed"))) << gone.err.toStdString();
+    }
 }
 
 TEST_F(Consistency, DuplicateAlbumRowsAndPreviewDuplicates)

@@ -58,12 +58,20 @@ void PrintTags(const TTagList& l, CliOut& o)
 
 } // namespace
 
+// Exits 0 when the check found nothing wrong, 1 when it found errors and
+// repaired them all, 3 when errors are left that need the user (missing
+// files, say), and 2 when a step of the check itself failed.
 MMK_CLI_COMMAND("consistency-check", "", [](const QStringList&, CliOut& o) {
     Library lib;
     TConsistencyCheck check;
     check.Execute();
     for (const QString& line : check.ReportLines())
         o.item(line);
+    const int found = check.ErrorsFound(), fixed = check.ErrorsFixed();
+    if (found > 0) {
+        QTextStream(stderr) << QStringLiteral("consistency-check: %1 error(s) found, %2 of them fixed\n").arg(found).arg(fixed);
+        o.exitCode = fixed >= found ? 1 : 3;
+    }
     if (!check.ErrorSummary().isEmpty()) {
         o.item(QStringLiteral("Errors:"));
         o.item(check.ErrorSummary());
