@@ -365,10 +365,7 @@ TTagFileCheck CheckTagFile(TagLib::File* file)
         } else if (auto* ogg = dynamic_cast<TagLib::Ogg::File*>(file)) {
             // The headers of an Ogg stream say nothing of its length; only
             // pages of audio give it one.
-            if (file->audioProperties() && OggStreamLengthMs(file) <= 0)
-}
-
-            if (file->audioProperties() && file->audioProperties()->lengthInMilliseconds() <= 0) {
+            if (file->audioProperties() && OggStreamLengthMs(file) <= 0) {
                 check.NoAudio = QStringLiteral("The file holds no audio pages, only the stream's headers");
             } else {
                 tagfilelength::CheckOggLength(ogg, check);
