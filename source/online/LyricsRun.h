@@ -63,6 +63,9 @@ public:
     // At least one text was stored.
     bool Saved() const { return m_stats.Saved > 0; }
     const TLyricsRunStats& Stats() const { return m_stats; }
+    // Why the run ended early: the lyrics service could not be reached (in
+    // the user's words); empty otherwise.
+    QString Failure() const { return m_failure; }
 
     // "Die Suche nach Liedtexten wurde abgeschlossen.\n%1.0n Dateien …".
     static QString ClosingMessage(bool cancelled, int total, int processed, int notFound);
@@ -73,6 +76,7 @@ private:
 
     TLyricsRunStats m_stats;
     bool m_cancelled = false;
+    QString m_failure;
     bool m_running = false;
     bool m_done = false;
     int m_currentId = -1;
