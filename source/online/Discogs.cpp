@@ -173,10 +173,12 @@ void TDiscogs::geturl(const QString& pathAndQuery, QByteArray& answer)
             WriteLog(kSender, LOG_DEBUG, QStringLiteral("DiscogsId %1: Error: %2").arg(SerialNumber).arg(LastDiscogsError()));
             // The status line names the failure only when the status is it; an
             // answer that broke off after "200 OK" failed for another reason.
-            if (r.ConnectionFailed())
-                userError = r.UnreachableText(QStringLiteral("Discogs"));
-            else if (r.TimedOut())
+            // A server that took the request and kept silent is said to be
+            // late; one that was never reached, unreachable.
+            if (r.TimedOut())
                 userError = Tr("Discogs: Der Server hat nicht rechtzeitig geantwortet.");
+            else if (r.ConnectionFailed())
+                userError = r.UnreachableText(QStringLiteral("Discogs"));
             else
                 userError = QStringLiteral("Discogs: ") + RequestError(r);
             if (status == "401" || status == "403")
