@@ -54,6 +54,13 @@ QString TLyricsRun::ClosingMessage(bool cancelled, int total, int processed, int
     return text;
 }
 
+QString TLyricsRun::FailureMessage(const QString& failure, int total, int processed, int notFound)
+{
+    if (processed <= 0)
+        return failure + QLatin1Char('\n') + Tr("Die Suche nach Liedtexten wurde abgebrochen.");
+    return failure + QLatin1Char('\n') + ClosingMessage(true, total, processed, notFound);
+}
+
 void TLyricsRun::Cancel()
 {
     m_cancelled = true;

@@ -69,6 +69,10 @@ public:
 
     // "Die Suche nach Liedtexten wurde abgeschlossen.\n%1.0n Dateien …".
     static QString ClosingMessage(bool cancelled, int total, int processed, int notFound);
+    // The closing text of a run that ended because the service could not be
+    // reached: that first, then what was done before (nothing is said of
+    // lyrics "not found" that were never asked for).
+    static QString FailureMessage(const QString& failure, int total, int processed, int notFound);
 
 private:
     void onDone(TLyricsAccess* access);

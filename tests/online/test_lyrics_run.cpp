@@ -108,6 +108,9 @@ TEST_F(LyricsRun, AServiceNotReachedEndsTheRunSayingSo)
     EXPECT_EQ(retries, 0);
     EXPECT_LE(m_outcomes.size(), 1);
     EXPECT_EQ(m_server.CountTo(QStringLiteral("/api.php")), 0);
+    // Its closing text says why, and claims no lyrics found or missing.
+    EXPECT_EQ(TLyricsRun::FailureMessage(run.Failure(), run.Stats().Total, run.Stats().Processed, run.Stats().NotFound),
+              QStringLiteral("Der Liedtextdienst ist nicht erreichbar (Name lyrics.invalid nicht gefunden)\nDie Suche nach Liedtexten wurde abgebrochen."));
 }
 
 TEST_F(LyricsRun, TitlesWithLyricsAreSkippedUnlessForced)

@@ -216,10 +216,10 @@ void TWizardSearchLyricsForm::DoneClick()
     }
     const TLyricsRunStats& s = run.Stats();
     m_cancelled = m_cancelled || run.Cancelled();
-    m_message = TLyricsRun::ClosingMessage(m_cancelled, s.Total, s.Processed, s.NotFound);
-    if (!run.Failure().isEmpty())
-        m_message = run.Failure() + QLatin1Char('\n') + m_message;
-    if (!m_cancelled && cSuspend->isChecked())
+    m_message = run.Failure().isEmpty() ? TLyricsRun::ClosingMessage(m_cancelled, s.Total, s.Processed, s.NotFound)
+                                        : TLyricsRun::FailureMessage(run.Failure(), s.Total, s.Processed, s.NotFound);
+    // A run that could not reach its service did not finish its work.
+    if (!m_cancelled && run.Failure().isEmpty() && cSuspend->isChecked())
         TPowerSave::Suspend();
     MessageBoxQuestion(m_message, run.Failure().isEmpty() ? TQuestionKind::Information : TQuestionKind::Error, {qbOK});
     TWizardBaseForm::DoneClick();
