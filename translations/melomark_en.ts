@@ -9266,6 +9266,10 @@ Do you want to synchronise anyway?</translation>
         <source>Die Seite des Liedtexts konnte nicht geladen werden: %1 (%2)</source>
         <translation>The lyrics page could not be loaded: %1 (%2)</translation>
     </message>
+    <message>
+        <source>Der Liedtextdienst ist nicht erreichbar (%1)</source>
+        <translation>The lyrics service cannot be reached (%1)</translation>
+    </message>
 </context>
 <context>
     <name>TMBResearchForm</name>
@@ -19494,6 +19498,30 @@ excerpt that is loaded when a file is first opened.</translation>
     <message>
         <source>Die Anfrage ist fehlgeschlagen</source>
         <translation>The request failed</translation>
+    </message>
+    <message>
+        <source>Name %1 nicht gefunden</source>
+        <translation>name %1 not found</translation>
+    </message>
+    <message>
+        <source>Verbindung abgelehnt</source>
+        <translation>connection refused</translation>
+    </message>
+    <message>
+        <source>keine Antwort in der vorgesehenen Zeit</source>
+        <translation>no answer in time</translation>
+    </message>
+    <message>
+        <source>sichere Verbindung fehlgeschlagen</source>
+        <translation>secure connection failed</translation>
+    </message>
+    <message>
+        <source>Verbindung ohne Antwort beendet</source>
+        <translation>connection closed without an answer</translation>
+    </message>
+    <message>
+        <source>%1: Der Server ist nicht erreichbar</source>
+        <translation>%1: The server cannot be reached</translation>
     </message>
 </context>
 <context>

@@ -36,6 +36,44 @@ std::unique_ptr<TMusicBrainz> TAlbumSearchJob::NewClient(bool discogs) const
     return std::make_unique<TMusicBrainz>();
 }
 
+void TAlbumSearchJob::Cancel()
+{
+    m_cancelRequested = true;
+    Terminate();
+    std::lock_guard<std::mutex> g(m_clientLock);
+    if (m_client)
+        m_client->Cancel();
+}
+
+void TAlbumSearchJob::WatchClient(TMusicBrainz* client)
+{
+    std::lock_guard<std::mutex> g(m_clientLock);
+    m_client = client;
+    if (client && m_cancelRequested.load())
+        client->Cancel();
+}
+
+QString TAlbumSearchJob::Failure() const
+{
+    std::lock_guard<std::mutex> g(m_clientLock);
+    return m_failure;
+}
+
+bool TAlbumSearchJob::EndsUnreachable(const TMusicBrainz& client) { return EndsUnreachable(client.LastFailure, client.LastError); }
+
+bool TAlbumSearchJob::EndsUnreachable(TWebFailure failure, const QString& text)
+{
+    if (failure == TWebFailure::None || Terminated())
+        return false;
+    {
+        std::lock_guard<std::mutex> g(m_clientLock);
+        m_failure = text;
+    }
+    WriteLog("TAlbumSearchJob", LOG_WARN, text + QStringLiteral("; the search ends"));
+    SetStatus(text);
+    return true;
+}
+
 void TAlbumSearchJob::SetStatus(const QString& text)
 {
     if (!m_status || Terminated())

@@ -8,12 +8,15 @@
 // inside whatever transaction is open there (the job never commits, so the
 // user's commit or rollback decides).
 #include "core/MkThread.h"
+#include "core/WebRequest.h"
 
 #include <QList>
 #include <QString>
 #include <QVariant>
 
+#include <atomic>
 #include <functional>
+#include <mutex>
 #include <memory>
 
 class TMerge;
@@ -29,8 +32,11 @@ public:
     TAlbumSearchJob(const QList<int>& albumIds, bool updateAll, bool useDiscogs, TStatus status, const QList<int>& trackIds);
     ~TAlbumSearchJob() override;
 
-    // The search stops before the next album (a running request ends first).
-    void Cancel() { Terminate(); }
+    // Any thread: the search stops, and the request under way ends at once.
+    void Cancel();
+    // Why the run ended early: its service could not be reached (in the
+    // user's words); empty otherwise. For the caller after the end.
+    QString Failure() const;
 
     // Unset: clients of the settings.
     TClientMaker MakeClient;
@@ -67,6 +73,14 @@ protected:
     void ApplyValue(const TAlbumRow& album, const QString& column, const QVariant& value, const QString& missingCondition,
                     const QString& statusFormat, const QString& logText, const char* sender);
     std::unique_ptr<TMusicBrainz> NewClient(bool discogs) const;
+    // The client whose request Cancel ends (nullptr when it is gone).
+    void WatchClient(TMusicBrainz* client);
+    // After a request: when it did not reach the service, the run ends with
+    // that said (true).
+    bool EndsUnreachable(const TMusicBrainz& client);
+    bool EndsUnreachable(TWebFailure failure, const QString& text);
+    // The flag that ends a Last.fm request when the job is cancelled.
+    const std::atomic<bool>* CancelFlag() const { return &m_cancelRequested; }
     // The service's id column: "mbid" or "dgid".
     virtual QString IdColumn() const { return m_useDiscogs ? QStringLiteral("dgid") : QStringLiteral("mbid"); }
 
@@ -78,6 +92,10 @@ protected:
     TStatus m_status;
     std::unique_ptr<TMerge> m_merge;
     qint64 m_startMs = 0;
+    std::atomic<bool> m_cancelRequested{false};
+    mutable std::mutex m_clientLock;
+    TMusicBrainz* m_client = nullptr;
+    QString m_failure;
     int m_searched = 0;
     int m_found = 0;
     int m_titlesUpdated = 0;

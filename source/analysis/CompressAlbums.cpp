@@ -139,6 +139,8 @@ void TCompressAlbums::LoadTitles()
         if (ArtistMBID.isEmpty()) {
             TArtistList artists;
             Client().SearchArtist(q->FieldByName(QStringLiteral("artistname"))->AsString(), artists, 25);
+            // No answer is no "not found".
+            ThrowWhenUnanswered();
             if (artists.IsEmpty())
                 throw EMelomark(Tr("Der gesuchte Interpret wurde nicht gefunden."));
             for (const TArtistItem* a : artists) {
@@ -171,6 +173,7 @@ void TCompressAlbums::CollectCandidates()
     {
         TAlbumList releases;
         Client().GetAlbumsOfArtist(ArtistMBID, releases, -1);
+        ThrowWhenUnanswered();
         for (const TAlbumItem* r : releases) {
             const QString k = r->ReleaseKind.toUpper();
             if (!IsOfficialCandidate(r->ReleaseKind, r->Title))
@@ -198,6 +201,11 @@ void TCompressAlbums::CollectCandidates()
         Status(Tr("Suche Titel \"%1\"").arg(ShortenText(t.TitleName, 80)));
         TAlbumList candidates;
         Client().FindReleasesOfArtistRecording(ArtistMBID, t.TitleName, 300, candidates);
+        if (Cancelled) {
+            Status(QString());
+            return;
+        }
+        ThrowWhenUnanswered();
         bool inAlbums = false, inNonRemix = false;
         for (const TAlbumItem* c : candidates) {
             inAlbums = inAlbums || m_albumReleases.contains(c->ID);
@@ -329,9 +337,21 @@ void TCompressAlbums::ApplyMoves()
     Status(QString());
 }
 
+void TCompressAlbums::ThrowWhenUnanswered()
+{
+    TMusicBrainz& c = Client();
+    if (Cancelled || c.Cancelled || !c.Unreachable())
+        return;
+    Unreachable = true;
+    Failure = c.LastError;
+    throw EMelomark(c.LastError);
+}
+
 void TCompressAlbums::Run()
 {
     Cancelled = false;
+    Unreachable = false;
+    Failure.clear();
     m_inTransaction = false;
     try {
         if (!Cancelled)

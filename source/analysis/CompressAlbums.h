@@ -92,6 +92,10 @@ public:
     QStringList NotFoundLines;
     bool Moved = false;
     bool Cancelled = false;
+    // MusicBrainz could not be reached (Failure says so in the user's
+    // words): the run ended, and runs for further artists would fail alike.
+    bool Unreachable = false;
+    QString Failure;
 
     std::function<void(const QString& text)> OnStatus;
     std::function<void(int position, int maximum)> OnProgress;
@@ -104,6 +108,8 @@ public:
     QList<int> TitleTracksOf(const QString& albumTitle) const { return m_titleTracks.value(albumTitle.toUpper()); }
 
 private:
+    // Ends the artist's run when the last request did not reach the service.
+    void ThrowWhenUnanswered();
     void LoadTitles();
     void CollectCandidates();
     void ChooseBestAlbums();

@@ -154,6 +154,13 @@ void TSearchGenre::executeInternal()
             client = NewClient(true);
         else
             lastfm = std::make_unique<TLastFM>();
+        WatchClient(client.get());
+        struct TUnwatch {
+            TSearchGenre* job;
+            ~TUnwatch() { job->WatchClient(nullptr); }
+        } unwatch{this};
+        if (lastfm)
+            lastfm->CancelFlag = CancelFlag();
         const int count = int(m_albums.size());
         for (int i = 0; i < count && !Terminated() && !IsApplicationTerminating(); ++i) {
             TAlbumRow album;
@@ -161,6 +168,9 @@ void TSearchGenre::executeInternal()
                 continue;
             ++m_searched;
             const QString genre = m_useDiscogs ? DiscogsGenre(*client, album) : LastFMGenre(*lastfm, album);
+            // Every further album would wait for the same silence.
+            if (client ? EndsUnreachable(*client) : EndsUnreachable(lastfm->LastFailure, lastfm->GetLastErrorText()))
+                break;
             if (!genre.isEmpty() && !Terminated()) {
                 FoundGenre = genre;
                 ++m_found;
@@ -176,7 +186,8 @@ void TSearchGenre::executeInternal()
     } catch (...) {
         LogCaught();
     }
-    SetStatus(Tr("Suche nach Genre beendet. Drücken Sie F5, um die Ergebnisse anzuzeigen."));
+    if (Failure().isEmpty())
+        SetStatus(Tr("Suche nach Genre beendet. Drücken Sie F5, um die Ergebnisse anzuzeigen."));
     WriteLog(kSender, LOG_DEBUG, QStringLiteral("stopped."));
     if (IsApplicationTerminating())
         OnTerminate = nullptr;

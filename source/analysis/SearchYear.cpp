@@ -101,6 +101,11 @@ void TSearchYear::executeInternal()
     try {
         ShrinkAlbumList(QStringLiteral("title.main=1 and title.deleted = 0 and  ((title.ID3Year is null) or (title.ID3Year < 10)) "), kSender);
         std::unique_ptr<TMusicBrainz> client = NewClient(m_useDiscogs);
+        WatchClient(client.get());
+        struct TUnwatch {
+            TSearchYear* job;
+            ~TUnwatch() { job->WatchClient(nullptr); }
+        } unwatch{this};
         const int count = int(m_albums.size());
         for (int i = 0; i < count && !Terminated() && !IsApplicationTerminating(); ++i) {
             TAlbumRow album;
@@ -114,6 +119,9 @@ void TSearchYear::executeInternal()
                 client->SearchAlbumOfArtist(album.ArtistName, album.AlbumName, 50, candidates);
             else
                 client->SearchAlbum(album.AlbumName, candidates, 25);
+            // Every further album would wait for the same silence.
+            if (EndsUnreachable(*client))
+                break;
             QString detail;
             const int year = MatchYear(candidates, album.AlbumName, album.ArtistName, album.AlbumServiceID, &detail);
             if (year <= 0) {
@@ -143,7 +151,8 @@ void TSearchYear::executeInternal()
     } catch (...) {
         LogCaught();
     }
-    SetStatus(Tr("Suche nach Jahr-Informationen beendet. Drücken Sie F5, um die Ergebnisse anzuzeigen."));
+    if (Failure().isEmpty())
+        SetStatus(Tr("Suche nach Jahr-Informationen beendet. Drücken Sie F5, um die Ergebnisse anzuzeigen."));
     WriteLog(kSender, LOG_DEBUG, QStringLiteral("stopped."));
     if (IsApplicationTerminating())
         OnTerminate = nullptr;

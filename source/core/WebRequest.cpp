@@ -80,6 +80,31 @@ bool IsDnsError(CURLcode rc)
     return rc == CURLE_COULDNT_RESOLVE_HOST || rc == CURLE_COULDNT_RESOLVE_PROXY;
 }
 
+// Which failures mean that no server answered; answered is true once a
+// status line arrived (a transfer that broke off later did reach it).
+TWebFailure FailureOf(CURLcode rc, bool answered)
+{
+    switch (rc) {
+    case CURLE_COULDNT_RESOLVE_HOST:
+    case CURLE_COULDNT_RESOLVE_PROXY: return TWebFailure::HostNotFound;
+    case CURLE_COULDNT_CONNECT: return TWebFailure::Refused;
+    case CURLE_OPERATION_TIMEDOUT: return answered ? TWebFailure::None : TWebFailure::TimedOut;
+    case CURLE_SSL_CONNECT_ERROR:
+    case CURLE_PEER_FAILED_VERIFICATION:
+    case CURLE_SSL_CERTPROBLEM:
+    case CURLE_SSL_CIPHER:
+    case CURLE_SSL_CACERT_BADFILE:
+    case CURLE_SSL_ISSUER_ERROR:
+    case CURLE_SSL_PINNEDPUBKEYNOTMATCH:
+    case CURLE_SSL_INVALIDCERTSTATUS:
+    case CURLE_USE_SSL_FAILED: return TWebFailure::Secure;
+    case CURLE_GOT_NOTHING: return TWebFailure::NoAnswer;
+    case CURLE_SEND_ERROR:
+    case CURLE_RECV_ERROR: return answered ? TWebFailure::None : TWebFailure::NoAnswer;
+    default: return TWebFailure::None;
+    }
+}
+
 } // namespace
 
 QString WebErrorName(TWebError e)
@@ -101,6 +126,31 @@ QString WebErrorName(TWebError e)
     const int i = int(e);
     return (i >= 0 && i <= int(ERROR_NO_DNS)) ? QString::fromLatin1(names[i]) : QStringLiteral("UNKNOWN_ERROR");
 }
+
+QString WebFailureText(TWebFailure failure, const QByteArray& host)
+{
+    switch (failure) {
+    case TWebFailure::None: break;
+    case TWebFailure::HostNotFound:
+        return QCoreApplication::translate("TWebRequest", "Name %1 nicht gefunden").arg(QString::fromLatin1(host));
+    case TWebFailure::Refused: return QCoreApplication::translate("TWebRequest", "Verbindung abgelehnt");
+    case TWebFailure::TimedOut: return QCoreApplication::translate("TWebRequest", "keine Antwort in der vorgesehenen Zeit");
+    case TWebFailure::Secure: return QCoreApplication::translate("TWebRequest", "sichere Verbindung fehlgeschlagen");
+    case TWebFailure::NoAnswer: return QCoreApplication::translate("TWebRequest", "Verbindung ohne Antwort beendet");
+    }
+    return QString();
+}
+
+QString WebUnreachableText(const QString& service, TWebFailure failure, const QByteArray& host)
+{
+    QString text = QCoreApplication::translate("TWebRequest", "%1: Der Server ist nicht erreichbar").arg(service);
+    const QString cause = WebFailureText(failure, host);
+    if (!cause.isEmpty())
+        text += QStringLiteral(" (") + cause + QLatin1Char(')');
+    return text;
+}
+
+QString TWebRequest::UnreachableText(const QString& service) const { return WebUnreachableText(service, m_failure, m_failedHost); }
 
 struct TWebRequest::Transfer {
     QByteArray body;
@@ -241,6 +291,15 @@ bool TWebRequest::Perform(Transfer& t, bool withProxyCredentials)
 
     if (rc == CURLE_OPERATION_TIMEDOUT)
         m_timedOut = true;
+    const bool answered = t.headersDone || !t.status.isEmpty();
+    if (!t.tooLarge && !(rc == CURLE_ABORTED_BY_CALLBACK)) {
+        m_failure = FailureOf(rc, answered);
+        if (m_failure != TWebFailure::None) {
+            m_failedHost = rc == CURLE_COULDNT_RESOLVE_PROXY ? ProxyEntryHost(QString::fromLatin1(m_proxyInUse)).toLatin1() : m_serverName;
+            if (m_failedHost.isEmpty())
+                m_failedHost = m_serverName;
+        }
+    }
     QByteArray text = curl_easy_strerror(rc);
     if (t.errorBuffer[0])
         text += QByteArray(" (") + t.errorBuffer + ")";
@@ -299,6 +358,9 @@ bool TWebRequest::Execute()
     m_cancelled = false;
     CloseHandles();
     m_timedOut = false;
+    m_failure = TWebFailure::None;
+    m_failedHost.clear();
+    m_proxyInUse.clear();
     m_errorCode = OKAY;
     m_errorMessage.clear();
 
@@ -416,6 +478,7 @@ bool TWebRequest::Execute()
         proxy = ResolveProxy(QString::fromLatin1(url));
     else
         proxy = m_proxyServerAndPort.trimmed();
+    m_proxyInUse = proxy;
     opt(curl_easy_setopt(c, CURLOPT_PROXY, proxy.isEmpty() ? "" : ("http://" + proxy).constData()));
     opt(curl_easy_setopt(c, CURLOPT_NOPROXY, ""));
 
@@ -437,6 +500,8 @@ bool TWebRequest::Execute()
         QByteArray address;
         if (!resolver(host, address)) {
             SetError(ERROR_NO_DNS, "SEND_REQUEST_FAILED.2: Couldn't resolve host name (" + host + ")");
+            m_failure = TWebFailure::HostNotFound;
+            m_failedHost = host;
             WriteLog(kSender, LOG_WARN, QStringLiteral("Host not found: %1").arg(QString::fromLatin1(host)));
             return false;
         }

@@ -30,6 +30,16 @@ enum TWebError {
 // The member's name ("ERROR_HTTPSTATUS").
 QString WebErrorName(TWebError e);
 
+// Why a server could not be reached at all: no answer of it arrived. A
+// status code (404, 503 …) or an answer cut short is never one of these.
+enum class TWebFailure { None, HostNotFound, Refused, TimedOut, Secure, NoAnswer };
+// The cause in the user's words ("Verbindung abgelehnt"); host names the
+// server whose name was not found.
+QString WebFailureText(TWebFailure failure, const QByteArray& host);
+// "MusicBrainz: Der Server ist nicht erreichbar (Verbindung abgelehnt)": what
+// every online job says when its service cannot be reached.
+QString WebUnreachableText(const QString& service, TWebFailure failure, const QByteArray& host);
+
 class TWebRequest {
 public:
     TWebRequest();
@@ -87,6 +97,13 @@ public:
     // The request ended because a time limit ran out (connecting, silence
     // while receiving, or the whole request).
     bool TimedOut() const { return m_timedOut; }
+    // The server was not reached (name unknown, refused, no connection in
+    // time, secure connection failed, closed without answer); None after an
+    // answer of any status, a cancel or a refusal of our own.
+    TWebFailure Failure() const { return m_failure; }
+    bool ConnectionFailed() const { return m_failure != TWebFailure::None; }
+    // WebUnreachableText for this request's failure and server.
+    QString UnreachableText(const QString& service) const;
 
     // Time limits: connecting, silence while receiving (no byte for this
     // long ends the transfer) and the whole request (0: none).
@@ -135,6 +152,9 @@ private:
     QByteArray m_fullResponseHeader;
     bool m_cancelled = false;
     bool m_timedOut = false;
+    TWebFailure m_failure = TWebFailure::None;
+    QByteArray m_failedHost;
+    QByteArray m_proxyInUse;
     void* m_curl = nullptr;
 };
 

@@ -127,7 +127,8 @@ bool TCheckVersionThread::fetch(const QString& address, qint64 maxSize, QByteArr
     if (!read || r.ErrorCode() != OKAY) {
         // The user reads what failed; the log keeps the request's own names too.
         WriteLog(kSender, LOG_INFO, QStringLiteral("%1: %2 %3").arg(address, WebErrorName(r.ErrorCode()), QString::fromUtf8(r.ErrorMessage())));
-        error = QStringLiteral("%1: %2").arg(address, r.UserErrorText());
+        // A server not reached is said as such, named by its host.
+        error = r.ConnectionFailed() ? r.UnreachableText(QString::fromLatin1(host)) : QStringLiteral("%1: %2").arg(address, r.UserErrorText());
         return false;
     }
     body = r.ResponseString();

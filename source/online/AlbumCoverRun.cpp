@@ -122,6 +122,10 @@ bool TAlbumCoverRun::Start()
         if (abort)
             Cancel();
     };
+    t->OnSourceUnreachable = [this](const QString& message) {
+        if (OnSourceUnreachable && !m_cancelled)
+            OnSourceUnreachable(message);
+    };
     t->OnTerminate = [this](TMkThread* thread) { ThreadEnded(thread); };
     t->SetUseAmazon(o.UseAmazon);
     t->SetUseGoogle(o.UseGoogle);

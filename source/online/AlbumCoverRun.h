@@ -112,6 +112,9 @@ public:
     std::function<void(const QString& file)> OnPicture;
     // Asked after repeated failures; abort true ends the run.
     std::function<void(const QString& message, bool& abort)> OnRetryQuery;
+    // A source's server was not reached (the message names it and the
+    // cause); it is left out for the rest of the run.
+    std::function<void(const QString& message)> OnSourceUnreachable;
     // The run ended (also after a cancel).
     std::function<void()> OnFinished;
 

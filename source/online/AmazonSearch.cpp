@@ -227,11 +227,14 @@ bool TAmazonSearch::GetURL(const QString& query, QByteArray& answer)
             WriteLog(kSender, LOG_INFO, QStringLiteral("The shop refused the domain %1; using com").arg(QString::fromLatin1(DomainSuffix)));
             DomainSuffix = "com";
         }
-        LastError = error.isEmpty() ? QStringLiteral("(unknown)") : error;
+        LastError = r.ConnectionFailed() ? r.UnreachableText(QStringLiteral("Amazon")) : error.isEmpty() ? QStringLiteral("(unknown)") : error;
         // The address carries the access key and the signature: not logged.
         WriteLog(kSender, LOG_WARN, QStringLiteral("HTTP-Access failed %1 time(s): %2").arg(attempt).arg(LastError));
         WriteLog(kSender, LOG_WARN, QStringLiteral("URL: ") + Services.AmazonAddress(QString::fromLatin1(DomainSuffix), QString()));
         WriteLog(kSender, LOG_WARN, QStringLiteral("Proxy: %1:%2").arg(m_proxyServer).arg(m_proxyPort));
+        // A name that is not found stays unknown for the next attempts too.
+        if (r.Failure() == TWebFailure::HostNotFound || r.Failure() == TWebFailure::Secure)
+            break;
         if (attempt >= 2 && attempt < 3)
             Spacing().PushBack(attempt * RetryPauseMs);
     }

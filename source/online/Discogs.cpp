@@ -118,6 +118,7 @@ void TDiscogs::geturl(const QString& pathAndQuery, QByteArray& answer)
 {
     answer.clear();
     ErrorAnswered = false;
+    LastFailure = TWebFailure::None;
     if (pathAndQuery.isEmpty())
         return;
     const QString key = CacheKeyOfPath(pathAndQuery);
@@ -152,6 +153,7 @@ void TDiscogs::geturl(const QString& pathAndQuery, QByteArray& answer)
         if (Cancelled)
             break;
         answer = r.ResponseString();
+        LastFailure = r.Failure();
         const QByteArray status = r.PlainErrorCode();
         LastResponseCode = status.toInt();
         LastResponseHeaders = r.FullResponseHeader();
@@ -171,8 +173,12 @@ void TDiscogs::geturl(const QString& pathAndQuery, QByteArray& answer)
             WriteLog(kSender, LOG_DEBUG, QStringLiteral("DiscogsId %1: Error: %2").arg(SerialNumber).arg(LastDiscogsError()));
             // The status line names the failure only when the status is it; an
             // answer that broke off after "200 OK" failed for another reason.
+            // A server that took the request and kept silent is said to be
+            // late; one that was never reached, unreachable.
             if (r.TimedOut())
                 userError = Tr("Discogs: Der Server hat nicht rechtzeitig geantwortet.");
+            else if (r.ConnectionFailed())
+                userError = r.UnreachableText(QStringLiteral("Discogs"));
             else
                 userError = QStringLiteral("Discogs: ") + RequestError(r);
             if (status == "401" || status == "403")
@@ -189,6 +195,10 @@ void TDiscogs::geturl(const QString& pathAndQuery, QByteArray& answer)
         if (status == "400" || status == "401" || status == "403" || status == "404" || r.ErrorCode() == ERROR_OUT_OF_MEMORY)
             break;
         if (status == "502" && pass >= 2)
+            break;
+        // An unknown name or a failing secure connection does not mend itself
+        // within the pauses of a retry.
+        if (LastFailure == TWebFailure::HostNotFound || LastFailure == TWebFailure::Secure)
             break;
         if (r.TimedOut() && ++timeouts >= kMaxTimeouts) {
             WriteLog(kSender, LOG_WARN, QStringLiteral("DiscogsId %1: no answer in time, %2 times; the request is given up")
@@ -227,6 +237,7 @@ void TDiscogs::geturl(const QString& pathAndQuery, QByteArray& answer)
         return;
     }
     LastError.clear();
+    LastFailure = TWebFailure::None;
     StoreAnswer(key, answer);
 }
 

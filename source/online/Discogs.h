@@ -22,6 +22,7 @@ public:
     // answer is empty after a failure (LastError says why) or a cancel.
     void geturl(const QString& pathAndQuery, QByteArray& answer) override;
     void Cancel() override;
+    QString ServiceName(const QString&) const override { return QStringLiteral("Discogs"); }
 
     bool SearchArtist(const QString& name, TArtistList& list, int limit) override;
     bool SearchAlbum(const QString& title, TAlbumList& list, int limit) override;

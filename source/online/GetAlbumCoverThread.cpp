@@ -20,6 +20,7 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QThread>
+#include <QUrl>
 #include <QUuid>
 
 #include <algorithm>
@@ -146,6 +147,8 @@ void TGetAlbumCoverThread::Cancel(bool flag)
         std::lock_guard<std::mutex> lock(m_lock);
         if (m_mb)
             m_mb->Cancel();
+        if (m_activeClient)
+            m_activeClient->Cancel();
     }
     // Detached on the main thread only: the thread calls them there.
     if (QCoreApplication::instance() && QThread::currentThread() == QCoreApplication::instance()->thread()) {
@@ -185,6 +188,47 @@ QStringList TGetAlbumCoverThread::SourcesFailed() const
 {
     std::lock_guard<std::mutex> lock(m_lock);
     return m_sourcesFailed;
+}
+
+QStringList TGetAlbumCoverThread::SourcesUnreachable() const
+{
+    std::lock_guard<std::mutex> lock(m_lock);
+    return m_unreachableOrder;
+}
+
+void TGetAlbumCoverThread::SetActiveClient(TMusicBrainz* client)
+{
+    std::lock_guard<std::mutex> lock(m_lock);
+    m_activeClient = client;
+    // A cancel that came while the client was being made reaches it too.
+    if (client && m_stop.load())
+        client->Cancel();
+}
+
+void TGetAlbumCoverThread::NoteUnreachable(TWebFailure failure, const QString& message)
+{
+    if (failure == TWebFailure::None || Stopped())
+        return;
+    m_stepFailure = failure;
+    SetLastError(message);
+    {
+        std::lock_guard<std::mutex> lock(m_lock);
+        if (m_unreachable.contains(m_stepName))
+            return;
+        m_unreachable.insert(m_stepName, message);
+        m_unreachableOrder << m_stepName;
+    }
+    WriteLog(kSender, LOG_WARN, QStringLiteral("%1; the source is not asked again in this run").arg(message));
+    if (OnSourceUnreachable) {
+        try {
+            Synchronize([&] {
+                if (OnSourceUnreachable && !Stopped())
+                    OnSourceUnreachable(message);
+            });
+        } catch (const std::exception& e) {
+            LogException(kSender, QStringLiteral("OnSourceUnreachable"), &e);
+        }
+    }
 }
 
 void TGetAlbumCoverThread::SetLastError(const QString& text)
@@ -255,10 +299,21 @@ void TGetAlbumCoverThread::Step(const char* name, const char* logText, const std
 {
     if (Stopped() || m_count.load() >= ImageCount)
         return;
+    QString unreachable;
     {
         std::lock_guard<std::mutex> lock(m_lock);
         m_sourcesAsked << QLatin1String(name);
+        unreachable = m_unreachable.value(QLatin1String(name));
+        if (!unreachable.isEmpty() && !m_sourcesFailed.contains(QLatin1String(name)))
+            m_sourcesFailed << QLatin1String(name);
     }
+    // A source found unreachable earlier in the run is not waited for again.
+    if (!unreachable.isEmpty()) {
+        SetLastError(unreachable);
+        return;
+    }
+    m_stepName = QLatin1String(name);
+    m_stepFailure = TWebFailure::None;
     // A failure of this source shows as an error it leaves behind.
     SetLastError(QString());
     bool failed = false;
@@ -311,8 +366,10 @@ void TGetAlbumCoverThread::CoverArtArchiveStep()
         return;
     QString url;
     // A release without a cover (404) is an answer, not a failure.
-    if (!m_mb->GetCoverURL(mbid, url) && !m_mb->LastError.isEmpty() && m_mb->LastResponseCode != 404)
+    if (!m_mb->GetCoverURL(mbid, url) && !m_mb->LastError.isEmpty() && m_mb->LastResponseCode != 404) {
         SetLastError(m_mb->LastError);
+        NoteUnreachable(m_mb->LastFailure, m_mb->LastError);
+    }
     if (!url.isEmpty() && AddImage(url))
         ++m_count;
 }
@@ -363,7 +420,7 @@ QByteArray TGetAlbumCoverThread::AmazonGet(const QString& query)
         const QString signedQuery = SignAmazonRequestAt(QString(), query, QString::fromLatin1(m_domain), GetUTCNow(), Services.SecretKey);
         const QString address = Services.AmazonAddress(QString::fromLatin1(m_domain), signedQuery);
         int status = 0;
-        const bool got = HttpGet(address, answer, &status, kMaxXmlAnswerBytes);
+        const bool got = HttpGet(QStringLiteral("Amazon"), address, answer, &status, kMaxXmlAnswerBytes);
         AmazonSpacing().MarkAnswer();
         if (got) {
             std::lock_guard<std::mutex> lock(m_lock);
@@ -376,6 +433,9 @@ QByteArray TGetAlbumCoverThread::AmazonGet(const QString& query)
         WriteLog(kSender, LOG_WARN, QStringLiteral("HTTP-Access failed %1 time(s): %2").arg(attempt).arg(error));
         WriteLog(kSender, LOG_WARN, QStringLiteral("URL: ") + Services.AmazonAddress(QString::fromLatin1(m_domain), QString()));
         WriteLog(kSender, LOG_WARN, QStringLiteral("Proxy: %1:%2").arg(m_proxyServer).arg(m_proxyPort));
+        // A name that is not found stays unknown: no retries, no question.
+        if (m_stepFailure == TWebFailure::HostNotFound || m_stepFailure == TWebFailure::Secure || Stopped())
+            break;
         if (RetryAnsweredRecently()) {
             attempt = 0;
         } else if (!OnRetryQuery) {
@@ -454,10 +514,12 @@ void TGetAlbumCoverThread::AddImagesFromList(const QStringList& list)
 void TGetAlbumCoverThread::LastFMStep()
 {
     TLastFM lastfm;
+    lastfm.CancelFlag = &m_stop;
     std::unique_ptr<TAlbumInfo> info;
     if (!lastfm.GetAlbumInfo(m_album.AlbumName, m_album.ArtistName, info, m_album.MBID) || !info) {
         if (lastfm.LastError != LASTFM_OK)
             SetLastError(lastfm.GetLastErrorText());
+        NoteUnreachable(lastfm.LastFailure, lastfm.GetLastErrorText());
         return;
     }
     for (const QByteArray& image : {info->ImageMega, info->ImageExtraLarge, info->ImageLarge, info->ImageMedium}) {
@@ -475,11 +537,18 @@ void TGetAlbumCoverThread::DiscogsStep()
     TDiscogs discogs(Online);
     discogs.ProxyServer = m_proxyServer;
     discogs.ProxyPort = m_proxyPort;
+    SetActiveClient(&discogs);
+    struct TDetach {
+        TGetAlbumCoverThread* t;
+        ~TDetach() { t->SetActiveClient(nullptr); }
+    } detach{this};
     QString url;
     const QString id = QString::fromLatin1(m_album.DiscogsId).trimmed();
     if (!id.isEmpty()) {
-        if (!discogs.GetCoverURL(id, url) && !discogs.LastError.isEmpty())
+        if (!discogs.GetCoverURL(id, url) && !discogs.LastError.isEmpty()) {
             SetLastError(discogs.LastError);
+            NoteUnreachable(discogs.LastFailure, discogs.LastError);
+        }
     } else {
         if (m_album.AlbumName.trimmed().isEmpty() && m_album.ArtistName.trimmed().isEmpty())
             return;
@@ -487,6 +556,7 @@ void TGetAlbumCoverThread::DiscogsStep()
         if (!discogs.SearchAlbumOfArtist(m_album.ArtistName, m_album.AlbumName, 10, list) || list.Count() == 0) {
             if (!discogs.LastError.isEmpty())
                 SetLastError(discogs.LastError);
+            NoteUnreachable(discogs.LastFailure, discogs.LastError);
             return;
         }
         url = list[0]->ThumbURL;
@@ -515,10 +585,15 @@ void TGetAlbumCoverThread::WebSearchStep()
         if (!SearchSpacing().WaitForTurn(SearchGapMs, m_stop))
             return;
         int status = 0;
-        const bool got = HttpGet(address, answer, &status, kMaxXmlAnswerBytes);
+        const bool got = HttpGet(QStringLiteral("Google"), address, answer, &status, kMaxXmlAnswerBytes);
         SearchSpacing().MarkAnswer();
         if (got)
             break;
+        if (Stopped())
+            return;
+        // A name that is not found stays unknown: no retries, no question.
+        if (m_stepFailure == TWebFailure::HostNotFound || m_stepFailure == TWebFailure::Secure)
+            return;
         // A refusal is respected: no disguised retries, no more searches in this run.
         if (status == 429 || answer.contains(">Sorry...<")) {
             m_webRefused = true;
@@ -592,7 +667,7 @@ void TGetAlbumCoverThread::PrepareRequest(TWebRequest& r, const QByteArray& url)
     r.SetAcceptTypes("*/*");
 }
 
-bool TGetAlbumCoverThread::HttpGet(const QString& address, QByteArray& body, int* status, qint64 maxBytes)
+bool TGetAlbumCoverThread::HttpGet(const QString& service, const QString& address, QByteArray& body, int* status, qint64 maxBytes)
 {
     body.clear();
     const QByteArray url = address.toUtf8();
@@ -600,9 +675,19 @@ bool TGetAlbumCoverThread::HttpGet(const QString& address, QByteArray& body, int
     PrepareRequest(r, url);
     if (maxBytes > 0)
         r.MaxResponseSize = maxBytes;
+    // Cancel ends a request that hangs, not only the next one.
+    r.CancelFlag = &m_stop;
     r.Execute();
     if (status)
         *status = r.PlainErrorCode().toInt();
+    if (r.ConnectionFailed()) {
+        const QString text = r.UnreachableText(service);
+        SetLastError(text);
+        // A picture's own host failing says nothing of the source.
+        if (service != QString::fromLatin1(r.ServerName()))
+            NoteUnreachable(r.Failure(), text);
+        return false;
+    }
     const QString error = TMusicBrainz::RequestError(r);
     if (!error.isEmpty()) {
         SetLastError(error);
@@ -619,7 +704,7 @@ bool TGetAlbumCoverThread::DownloadImage(const QString& address, int index)
     if (!DownloadSpacing().WaitForTurn(DownloadGapMs, m_stop))
         return false;
     QByteArray body;
-    const bool got = HttpGet(address, body, nullptr, kMaxCoverPictureBytes);
+    const bool got = HttpGet(QUrl(address).host(), address, body, nullptr, kMaxCoverPictureBytes);
     DownloadSpacing().MarkAnswer();
     if (!got) {
         WriteLog(kSender, LOG_INFO, QStringLiteral("No picture from %1: %2").arg(address, LastError()));

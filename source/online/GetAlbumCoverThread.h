@@ -18,11 +18,13 @@
 // Every thread works in a folder of its own below the data folder's "Cover/",
 // so two threads never delete each other's pictures.
 #include "core/MkThread.h"
+#include "core/WebRequest.h"
 #include "online/AdBlock.h"
 #include "online/CoverServices.h"
 #include "online/OnlineSettings.h"
 
 #include <QByteArray>
+#include <QHash>
 #include <QSet>
 #include <QString>
 #include <QStringList>
@@ -33,7 +35,6 @@
 #include <mutex>
 
 class TMusicBrainz;
-class TWebRequest;
 
 // ".jpg", ".png", ".gif" or ".bmp" for data whose first bytes say so; empty
 // for anything else (an HTML page, a text, a truncated header).
@@ -103,6 +104,10 @@ public:
     // Main thread, after repeated failures: abort false asks for another
     // series of attempts. Without a handler the thread gives up.
     std::function<void(const QString& message, bool& abort)> OnRetryQuery;
+    // Main thread, as soon as a source is found not to be reachable (the
+    // message names it and the cause). The source is not asked again in
+    // this run.
+    std::function<void(const QString& message)> OnSourceUnreachable;
 
     // Services and pacing; tests point the addresses at a local server and
     // shorten the gaps.
@@ -126,6 +131,9 @@ public:
     // The web search answered with a refusal or 429: it is not asked again
     // in this run.
     bool WebSearchRefused() const { return m_webRefused.load(); }
+    // The sources ("caa", "amazon" …) whose server was not reached in this
+    // run; they are not asked again.
+    QStringList SourcesUnreachable() const;
 
     // Forgets the process-wide request times and the last retry answer (tests).
     static void ResetPacing();
@@ -152,8 +160,13 @@ private:
     bool DownloadImage(const QString& address, int index);
     void DeleteImages();
     bool AskRetry(const QString& message);
-    // One GET; the body, or false with LastError set.
-    bool HttpGet(const QString& address, QByteArray& body, int* status = nullptr, qint64 maxBytes = 0);
+    // One GET; the body, or false with LastError set (naming service when
+    // its server was not reached).
+    bool HttpGet(const QString& service, const QString& address, QByteArray& body, int* status = nullptr, qint64 maxBytes = 0);
+    // The current step's source was not reached: it is left out from now on.
+    void NoteUnreachable(TWebFailure failure, const QString& message);
+    // The catalogue client a step is waiting for, so that Cancel reaches it.
+    void SetActiveClient(TMusicBrainz* client);
     void PrepareRequest(TWebRequest& r, const QByteArray& url) const;
     void SetLastError(const QString& text);
     bool NextAlbum();
@@ -178,6 +191,13 @@ private:
     std::atomic<bool> m_cancelled{false};
     std::atomic<bool> m_stop{false};
     std::atomic<bool> m_webRefused{false};
+    // Failure of the running step's own server (not of a picture's host).
+    TWebFailure m_stepFailure = TWebFailure::None;
+    // Source name → what was said when it could not be reached.
+    QHash<QString, QString> m_unreachable;
+    QStringList m_unreachableOrder;
+    TMusicBrainz* m_activeClient = nullptr;
+    QString m_stepName;
     bool m_albumGiven = false;
     mutable std::mutex m_lock;
     QString m_lastError;

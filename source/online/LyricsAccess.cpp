@@ -185,6 +185,8 @@ struct TLyricsAccess::TFetch {
     bool StatusOK = false;
     QByteArray Body;
     QString Error;
+    // The service was not reached (Error then says so in the user's words).
+    TWebFailure Failure = TWebFailure::None;
 };
 
 TLyricsAccess::TLyricsAccess(TDoneEvent onDone, TShowPageEvent onShowPage)
@@ -307,12 +309,17 @@ std::shared_ptr<TLyricsAccess::TFetch> TLyricsAccess::fetch(const QString& url, 
             r.ReceiveTimeoutMs = timeout;
             r.TotalTimeoutMs = timeout;
             r.MaxResponseSize = maxBytes;
+            // A cancel ends the request itself, not only the wait for it.
+            r.CancelFlag = stop.get();
             state->Executed = r.Execute();
+            state->Failure = r.Failure();
             state->StatusOK = state->Executed && r.ErrorCode() == OKAY;
             state->Body = r.ResponseString();
             // An error status is named by its status line ("HTTP/1.1 500 …").
             const QString statusLine = QString::fromLatin1(r.FullResponseHeader()).section(QLatin1Char('\n'), 0, 0).trimmed();
-            if (r.ErrorCode() == ERROR_HTTPSTATUS && !statusLine.isEmpty())
+            if (r.ConnectionFailed())
+                state->Error = Tr("Der Liedtextdienst ist nicht erreichbar (%1)").arg(WebFailureText(r.Failure(), host));
+            else if (r.ErrorCode() == ERROR_HTTPSTATUS && !statusLine.isEmpty())
                 state->Error = statusLine;
             else if (r.ErrorCode() != OKAY)
                 state->Error = QString::fromLatin1(r.ErrorMessage()).isEmpty() ? WebErrorName(r.ErrorCode())
@@ -391,6 +398,7 @@ bool TLyricsAccess::getLyrics(const QString& artist, const QString& title)
         m_stop = std::make_shared<std::atomic<bool>>(false);
         m_cancelled = false;
         m_found = false;
+        m_unreachable = false;
         m_error.clear();
         m_songURL.clear();
         m_artist = artist;
@@ -409,6 +417,9 @@ bool TLyricsAccess::getLyrics(const QString& artist, const QString& title)
             if (!answer->Done || answer->Executed)
                 break;
             WriteLog(kSender, LOG_WARN, QStringLiteral("getLyrics: %1").arg(answer->Error));
+            // A name that is not found stays unknown: said at once, not asked.
+            if (answer->Failure == TWebFailure::HostNotFound || answer->Failure == TWebFailure::Secure)
+                break;
             if (!askRetry(answer->Error)) {
                 Cancel();
                 showNotFound();
@@ -426,7 +437,10 @@ bool TLyricsAccess::getLyrics(const QString& artist, const QString& title)
                 m_stop->store(true);
             if (m_cancelled)
                 showNotFound();
-            else if (m_timedOut || !answer || !answer->Done)
+            else if (answer && answer->Done && answer->Failure != TWebFailure::None) {
+                m_unreachable = true;
+                showFailed(answer->Error);
+            } else if (m_timedOut || !answer || !answer->Done)
                 showFailed(Tr("Der Liedtextdienst hat nicht rechtzeitig geantwortet."));
             else if (!answer->StatusOK)
                 showFailed(Tr("Der Liedtextdienst antwortet mit einem Fehler: %1").arg(answer->Error));

@@ -53,6 +53,8 @@ public:
     // page that is not loaded. Empty when the service answered, whether it
     // knew the song or not. The display shows it instead of "not found".
     QString LastError() const { return m_error; }
+    // The last search did not reach the service (LastError says so).
+    bool Unreachable() const { return m_unreachable; }
     // The search ran with the last variant of the artist name.
     bool LastTry = false;
     // The plain lyrics, lines separated by "\n".
@@ -110,6 +112,7 @@ private:
     std::unique_ptr<TAdBlock> m_adBlock;
     bool m_cancelled = false;
     bool m_found = false;
+    bool m_unreachable = false;
     bool m_timedOut = false;
     bool m_holdsBusy = false;
     QString m_shownHtml;

@@ -54,6 +54,13 @@ QString TLyricsRun::ClosingMessage(bool cancelled, int total, int processed, int
     return text;
 }
 
+QString TLyricsRun::FailureMessage(const QString& failure, int total, int processed, int notFound)
+{
+    if (processed <= 0)
+        return failure + QLatin1Char('\n') + Tr("Die Suche nach Liedtexten wurde abgebrochen.");
+    return failure + QLatin1Char('\n') + ClosingMessage(true, total, processed, notFound);
+}
+
 void TLyricsRun::Cancel()
 {
     m_cancelled = true;
@@ -96,6 +103,7 @@ void TLyricsRun::Run()
 {
     m_stats = TLyricsRunStats();
     m_cancelled = false;
+    m_failure.clear();
     m_running = true;
     SetJobRunning(true);
     SetJobCancelHandler(OnCancelRequest ? OnCancelRequest : [this](QObject*) { Cancel(); });
@@ -205,6 +213,17 @@ void TLyricsRun::Run()
                     } catch (const std::exception& e) {
                         LogException(kSender, QStringLiteral("execute.GetLyrics"), &e);
                         m_done = true;
+                    }
+                    // A service that cannot be reached found nothing: the
+                    // run ends here, saying so, instead of counting every
+                    // further title as not found.
+                    if (m_access->Unreachable() && !m_cancelled) {
+                        m_failure = m_access->LastError();
+                        if (m_stats.NotFound > missingBefore)
+                            m_stats.NotFound = missingBefore;
+                        --m_stats.Processed;
+                        statistics(startMs);
+                        break;
                     }
                     // A lookup that ran out of time (or never reported) is a title
                     // without lyrics; the run goes on with the next one.

@@ -63,9 +63,16 @@ public:
     // At least one text was stored.
     bool Saved() const { return m_stats.Saved > 0; }
     const TLyricsRunStats& Stats() const { return m_stats; }
+    // Why the run ended early: the lyrics service could not be reached (in
+    // the user's words); empty otherwise.
+    QString Failure() const { return m_failure; }
 
     // "Die Suche nach Liedtexten wurde abgeschlossen.\n%1.0n Dateien …".
     static QString ClosingMessage(bool cancelled, int total, int processed, int notFound);
+    // The closing text of a run that ended because the service could not be
+    // reached: that first, then what was done before (nothing is said of
+    // lyrics "not found" that were never asked for).
+    static QString FailureMessage(const QString& failure, int total, int processed, int notFound);
 
 private:
     void onDone(TLyricsAccess* access);
@@ -73,6 +80,7 @@ private:
 
     TLyricsRunStats m_stats;
     bool m_cancelled = false;
+    QString m_failure;
     bool m_running = false;
     bool m_done = false;
     int m_currentId = -1;

@@ -143,6 +143,7 @@ void TMBThread::executeInternal()
             }
             if (Terminated() || m_cancelled)
                 break;
+            task.Failure = m_client->Unreachable() && !m_client->Cancelled ? m_client->LastError : QString();
             std::lock_guard<std::mutex> g(TaskLock());
             try {
                 TMkThread::Synchronize([this]() { m_onTaskDone(*m_task); });

@@ -45,6 +45,9 @@ public:
     int Flags = 0;
     // The name of the thread that took the task (a batch run's token).
     QString RunID;
+    // The service could not be reached (in the user's words): the empty
+    // result says nothing of the item.
+    QString Failure;
 };
 
 class TMBThread : public TMkThread {

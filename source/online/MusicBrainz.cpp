@@ -138,6 +138,14 @@ QString TMusicBrainz::RequestError(const TWebRequest& r)
     return r.UserErrorText();
 }
 
+QString TMusicBrainz::ServiceName(const QString& url) const
+{
+    const QString caa = m_settings.CoverArtArchiveURL.trimmed();
+    if (!caa.isEmpty() && url.startsWith(caa, Qt::CaseInsensitive))
+        return QStringLiteral("Cover Art Archive");
+    return QStringLiteral("MusicBrainz");
+}
+
 void TMusicBrainz::geturl(const QString& url, QByteArray& answer)
 {
     answer.clear();
@@ -147,6 +155,9 @@ void TMusicBrainz::geturl(const QString& url, QByteArray& answer)
     r.CancelFlag = &Cancelled;
     bool ok = false;
     Blocking([&] { ok = r.Execute(); });
+    LastFailure = r.Failure();
+    if (r.ConnectionFailed())
+        throw EMelomark(r.UnreachableText(ServiceName(url)));
     bool isNumber = false;
     LastResponseCode = r.PlainErrorCode().toInt(&isNumber);
     if (!isNumber)
@@ -255,6 +266,7 @@ bool TMusicBrainz::Request(const QString& url, QByteArray& answer)
     bool done = false;
     do {
         LastError.clear();
+        LastFailure = TWebFailure::None;
         done = false;
         ++tries;
         ++attempts;
@@ -290,9 +302,13 @@ bool TMusicBrainz::Request(const QString& url, QByteArray& answer)
             if (LastError.isEmpty())
                 LastError = QStringLiteral("Unknown error");
             // A missing page stays missing; a busy server is asked again a
-            // few times.
-            if (LastResponseCode == 404)
+            // few times. A name that is not found, or a server whose secure
+            // connection fails, does not change from one second to the next.
+            if (LastResponseCode == 404 || LastFailure == TWebFailure::HostNotFound || LastFailure == TWebFailure::Secure)
                 done = true;
+            // The user hears of it now, not only after the last retry.
+            if (Unreachable() && tries == 1 && !Cancelled && MainWindowHandle())
+                PostMainStatusText(LastError);
             else if (LastResponseCode == 503 && tries > kTriesBeforePrompt)
                 done = true;
             if (tries > kTriesBeforePrompt) {
@@ -329,6 +345,7 @@ bool TMusicBrainz::RunQuery(const QString& url, int limit, bool paged, const TPa
     ReportedCount = 0;
     ResultCount = 0;
     LastError.clear();
+    LastFailure = TWebFailure::None;
     SetLastStatusText(QString());
     Cancelled = false;
 

@@ -18,6 +18,7 @@
 //
 // Cancel may be called from any thread; a cancelled client sends nothing more
 // until its next query begins.
+#include "core/WebRequest.h"
 #include "online/OnlineResults.h"
 #include "online/OnlineSettings.h"
 
@@ -28,8 +29,6 @@
 
 #include <atomic>
 #include <functional>
-
-class TWebRequest;
 
 class TMusicBrainz {
 public:
@@ -165,8 +164,14 @@ public:
     int FailurePushMs = 1000;
     int ConnectTimeoutMs = 5000;
     int ReadTimeoutMs = 8000;
-    // The message of the last failed attempt; empty after a success.
+    // The message of the last failed attempt; empty after a success. When the
+    // server was not reached it says so, naming the service and the cause
+    // ("MusicBrainz: Der Server ist nicht erreichbar (Verbindung abgelehnt)").
     QString LastError;
+    // Why the last failed attempt did not reach the server; None after an
+    // answer of any status (a 404 is an answer: nothing was found).
+    TWebFailure LastFailure = TWebFailure::None;
+    bool Unreachable() const { return LastFailure != TWebFailure::None; }
     int ResultCount = 0;
     // The result count that the first page of the last query reported.
     int ReportedCount = 0;
@@ -215,6 +220,9 @@ public:
     // Empty after a successful GET; else what failed: the status line
     // ("HTTP/1.1 404 Not Found"), a size refusal or the transfer error.
     static QString RequestError(const TWebRequest& r);
+    // The service an address belongs to, as the user knows it ("MusicBrainz",
+    // "Cover Art Archive", "Discogs").
+    virtual QString ServiceName(const QString& url) const;
 
 protected:
     // A blocking step through RunBlocking (or at once).

@@ -60,6 +60,7 @@ void TMBCheck::Reset()
         t = nullptr;
     m_startTime = DateTimeToDayNumber(QDateTime::currentDateTime());
     m_cancelled = false;
+    m_failure.clear();
     m_doneReported = false;
     m_started = true;
     m_nextItem = 1;
@@ -86,10 +87,16 @@ void TMBCheck::LaunchThreads(bool albums)
         auto onTerminate = [this](TMkThread* t) { ThreadTerminated(t); };
         TMBThread::TTaskCallback done, next;
         if (albums) {
-            done = [this](TTask& t) { OnAlbumDone(t); };
+            done = [this](TTask& t) {
+                if (!StopWhenUnreachable(t))
+                    OnAlbumDone(t);
+            };
             next = [this](TTask& t) { GetNextAlbum(t); };
         } else {
-            done = [this](TTask& t) { OnArtistDone(t); };
+            done = [this](TTask& t) {
+                if (!StopWhenUnreachable(t))
+                    OnArtistDone(t);
+            };
             next = [this](TTask& t) { GetNextArtist(t); };
         }
         auto* thread = new TMBThread(NewClient(), OnError, number, m_runId, std::move(onTerminate), std::move(done), std::move(next));
@@ -480,6 +487,19 @@ void TMBCheck::Finish()
     } catch (...) {
         LogCaught();
     }
+}
+
+bool TMBCheck::StopWhenUnreachable(const TTask& task)
+{
+    if (task.Failure.isEmpty() || task.RunID != m_runId)
+        return false;
+    // Every further item would fail the same way: the run ends, saying why.
+    if (m_failure.isEmpty() && !m_cancelled) {
+        m_failure = task.Failure;
+        WriteLog(kSender, LOG_WARN, m_failure + QStringLiteral("; the run ends"));
+        Cancel();
+    }
+    return true;
 }
 
 void TMBCheck::Cancel()

@@ -56,6 +56,9 @@ public:
     bool Discogs() const { return m_discogs; }
     bool UseCache() const { return m_useCache; }
     bool Cancelled() const { return m_cancelled; }
+    // The run ended because the service could not be reached (in the user's
+    // words); empty otherwise.
+    QString Failure() const { return m_failure; }
     bool Running() const { return m_runningThreads.load() > 0; }
     int Total() const { return m_total; }
     int ItemsDone() const { return m_itemsDone.load(); }
@@ -88,6 +91,8 @@ public:
     static int ThreadCountFor(int total) { return std::min(total, 3) + 1; }
 
 private:
+    // A task whose service was not reached ends the run (true: not a result).
+    bool StopWhenUnreachable(const TTask& task);
     struct TQueueItem {
         QString Text;
         int LibraryID = -1;
@@ -113,6 +118,7 @@ private:
     const QString m_countryName = QStringLiteral("GERMANY");
 
     QString m_runId;
+    QString m_failure;
     double m_startTime = 0;
     QList<TArtistRow> m_artists;
     QList<TQueueItem> m_queue;

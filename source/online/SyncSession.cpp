@@ -498,6 +498,7 @@ bool TMBSyncSession::LoadArtistAlbums(TMusicBrainz& client)
 bool TMBSyncSession::LoadOnline()
 {
     ErrorText.clear();
+    Unreachable = false;
     m_loading = true;
     m_cancelled = false;
     NewToken();
@@ -525,6 +526,12 @@ bool TMBSyncSession::LoadOnline()
         return false;
     }
     if (!ok) {
+        // A catalogue that gave no answer found nothing: that is said alone.
+        if (m_client->Unreachable()) {
+            ErrorText = m_client->LastError;
+            Unreachable = true;
+            return false;
+        }
         ErrorText = Tr("Keine Alben gefunden.");
         if (!m_client->LastError.isEmpty())
             ErrorText += QStringLiteral(": ") + m_client->LastError;

@@ -100,6 +100,9 @@ public:
     void Cancel();
     bool Busy() const { return m_running.load() > 0 || m_loading || m_searching; }
     QString ErrorText;
+    // The last load failed because the catalogue was not reached (ErrorText
+    // says so); nothing was found or not found.
+    bool Unreachable = false;
 
     // Task list and threads (artist mode), for the window's display and tests.
     int ThreadsStarted() const { return m_threadsStarted; }

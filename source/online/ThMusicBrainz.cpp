@@ -81,8 +81,12 @@ void TGetURLThread::executeInternal()
             }
             return;
         }
-        ErrorText = error + QStringLiteral("\r\n(%1: %2)").arg(code).arg(StatusText);
+        Failure = r.Failure();
+        ErrorText = r.ConnectionFailed() ? r.UnreachableText(Service) : error + QStringLiteral("\r\n(%1: %2)").arg(code).arg(StatusText);
         spacing.PushBack(1000);
+        // An unknown name or a failing secure connection stays so for a while.
+        if (Failure == TWebFailure::HostNotFound || Failure == TWebFailure::Secure)
+            return;
         if (m_quietOn404 && (code == 404 || (code == 503 && tries > 2))) {
             ErrorText.clear();
             return;
@@ -116,6 +120,7 @@ void TThMusicBrainz::geturl(const QString& url, QByteArray& answer)
     auto* t = new TGetURLThread(Delay, true, url, RequestSetup(url.toUtf8()), true);
     t->RetryPauseMs = ThreadRetryPauseMs;
     t->ReadCache = !IgnoreCachedAnswers;
+    t->Service = ServiceName(url);
     m_threads.append(t);
     t->Start();
     const bool mainThread = IsMainThread();
@@ -144,6 +149,7 @@ void TThMusicBrainz::geturl(const QString& url, QByteArray& answer)
         t->WaitFor();
         answer = t->Answer;
         LastError = t->ErrorText;
+        LastFailure = t->Failure;
         if (!LastError.isEmpty())
             answer.clear();
         delete t;

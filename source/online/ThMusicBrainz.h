@@ -24,6 +24,10 @@ public:
     QByteArray Answer;
     QString ErrorText;
     QString StatusText;
+    // Why the server was not reached (ErrorText then says so, naming
+    // Service); None after an answer.
+    TWebFailure Failure = TWebFailure::None;
+    QString Service = QStringLiteral("MusicBrainz");
     // False: the cached answer is not read (the client ignores cached
     // answers for this search); a new answer is still stored.
     bool ReadCache = true;

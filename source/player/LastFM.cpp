@@ -127,6 +127,9 @@ bool TLastFM::Configured()
 
 QString TLastFM::GetLastErrorText() const
 {
+    // A service not reached is said in words alone.
+    if (LastFailure != TWebFailure::None)
+        return LastErrorText;
     return LastErrorText + QStringLiteral(" (") + QString::number(LastError) + QLatin1Char(')');
 }
 
@@ -276,6 +279,8 @@ void TLastFM::ExecuteRequest(const QByteArray& address, QByteArray& answer, bool
     r.ReceiveTimeoutMs = m_timeoutMs;
     r.TotalTimeoutMs = m_timeoutMs;
     r.MaxResponseSize = kLastFMMaxAnswer;
+    r.CancelFlag = CancelFlag;
+    LastFailure = TWebFailure::None;
     bool executed = false;
     try {
         executed = r.Execute();
@@ -306,7 +311,8 @@ void TLastFM::ExecuteRequest(const QByteArray& address, QByteArray& answer, bool
         if (!serviceError) {
             answer.clear();
             LastError = LASTFM_TRANSPORT;
-            LastErrorText = QString::fromUtf8(r.ErrorMessage());
+            LastFailure = r.Failure();
+            LastErrorText = r.ConnectionFailed() ? r.UnreachableText(QStringLiteral("Last.fm")) : QString::fromUtf8(r.ErrorMessage());
             if (LastErrorText.isEmpty())
                 LastErrorText = WebErrorName(error);
             WriteLog(kSender, LOG_ERROR, QStringLiteral("error calling ") + MaskKeys(address) + QStringLiteral(": ") + LastErrorText);

@@ -12,11 +12,14 @@
 // addresses), "APIKey" and "SharedSecret" (the program's API account; no
 // value is built in), "Username" and "Session" (the connected account, the
 // session key in its disguised form), "TimeoutMs" (per request).
+#include "core/WebRequest.h"
+
 #include <QByteArray>
 #include <QList>
 #include <QString>
 #include <QStringList>
 
+#include <atomic>
 #include <functional>
 #include <memory>
 
@@ -57,6 +60,11 @@ public:
 
     int LastError = 0;
     QString LastErrorText;
+    // The service was not reached (LastErrorText then says so in the user's
+    // words, naming Last.fm).
+    TWebFailure LastFailure = TWebFailure::None;
+    // When set, a request under way ends as soon as it turns true.
+    const std::atomic<bool>* CancelFlag = nullptr;
 
     bool GetAlbumInfo(const QString& album, const QString& artist, std::unique_ptr<TAlbumInfo>& info,
                       const QByteArray& mbid = QByteArray());

@@ -586,3 +586,82 @@ TEST_F(WebRequestTest, HttpsVerifiesTheServer)
     EXPECT_EQ(r.ErrorCode(), OKAY);
     EXPECT_EQ(r.ResponseString(), "secure /api?");
 }
+
+// A server that is not reached is told apart from one that answers with an
+// error: the failure names its cause, an answer of any status names none.
+TEST_F(WebRequestTest, AServerNotReachedIsToldApartFromAnErrorAnswer)
+{
+    TestHttpServer* self = nullptr;
+    TestHttpServer s([&](const HttpRequest& req, int fd) {
+        if (req.target.startsWith("/hang"))
+            self->Pause(5000);
+        else if (req.target.startsWith("/close"))
+            return;
+        else if (req.target.startsWith("/missing"))
+            SendAll(fd, Response(404, "no such page"));
+        else if (req.target.startsWith("/busy"))
+            SendAll(fd, Response(503, "later"));
+        else if (req.target.startsWith("/stall")) {
+            SendAll(fd, "HTTP/1.1 200 OK\r\nContent-Length: 100000\r\n\r\n" + QByteArray(3000, 'a'));
+            self->Pause(5000);
+        } else
+            SendAll(fd, Response(200, "fine"));
+    });
+    self = &s;
+    struct Case {
+        const char* host;
+        bool closedPort;
+        const char* path;
+        TWebFailure failure;
+        const char* cause; // in the user's text; empty: none
+    } cases[] = {
+        {"no-such-host.invalid", false, "/", TWebFailure::HostNotFound, "Name no-such-host.invalid nicht gefunden"},
+        {"127.0.0.1", true, "/", TWebFailure::Refused, "Verbindung abgelehnt"},
+        {"127.0.0.1", false, "/hang", TWebFailure::TimedOut, "keine Antwort in der vorgesehenen Zeit"},
+        {"127.0.0.1", false, "/close", TWebFailure::NoAnswer, "Verbindung ohne Antwort beendet"},
+        {"127.0.0.1", false, "/missing", TWebFailure::None, ""},
+        {"127.0.0.1", false, "/busy", TWebFailure::None, ""},
+        {"127.0.0.1", false, "/stall", TWebFailure::None, ""},
+        {"127.0.0.1", false, "/ok", TWebFailure::None, ""},
+    };
+    for (const Case& c : cases) {
+        TWebRequest r;
+        r.ReceiveTimeoutMs = 1000;
+        r.TotalTimeoutMs = 1500;
+        r.SetServerName(c.host);
+        r.SetServerPort(c.closedPort ? ClosedPort() : s.port());
+        r.SetServerFilename(c.path);
+        r.Execute();
+        EXPECT_EQ(int(r.Failure()), int(c.failure)) << c.path << " " << r.ErrorMessage().constData();
+        EXPECT_EQ(r.ConnectionFailed(), c.failure != TWebFailure::None) << c.path;
+        if (*c.cause)
+            EXPECT_EQ(r.UnreachableText(QStringLiteral("MusicBrainz")),
+                      QStringLiteral("MusicBrainz: Der Server ist nicht erreichbar (%1)").arg(QString::fromUtf8(c.cause)))
+                << c.path;
+    }
+
+    // A cancel is the user's doing, not the server's.
+    TWebRequest r;
+    std::atomic<bool> cancel{true};
+    r.CancelFlag = &cancel;
+    Prepare(r, s, "/hang");
+    EXPECT_FALSE(r.Execute());
+    EXPECT_EQ(int(r.Failure()), int(TWebFailure::None));
+}
+
+TEST_F(WebRequestTest, AnUntrustedCertificateIsAFailedSecureConnection)
+{
+    if (!mmktest::HaveProgram(QStringLiteral("openssl")))
+        GTEST_SKIP() << "openssl is needed to make a certificate";
+    TlsServer server;
+    ASSERT_TRUE(server.Start(mmktest::FreshDir(QStringLiteral("tls-failure"))));
+    TWebRequest r;
+    r.SetServerName("secure.test");
+    r.SetProtocol(TWebProtocol::https);
+    r.SetServerPort(server.port);
+    r.SetServerFilename("/api");
+    EXPECT_FALSE(r.Execute());
+    EXPECT_EQ(int(r.Failure()), int(TWebFailure::Secure)) << r.ErrorMessage().constData();
+    EXPECT_EQ(r.UnreachableText(QStringLiteral("Discogs")),
+              QStringLiteral("Discogs: Der Server ist nicht erreichbar (sichere Verbindung fehlgeschlagen)"));
+}

@@ -40,3 +40,44 @@ TEST_F(MainWindowSession, TheBestAlbumsJobWaitsWithTheWindowRunningAndCancelEnds
     // No question: neither the retry prompt nor "no changes".
     EXPECT_FALSE(r.out.contains(QStringLiteral("question|"))) << r.out.toStdString();
 }
+
+// An artist without a catalogue id while the catalogue's name is not found:
+// the window says that MusicBrainz cannot be reached, not that the artist
+// was not found, and asks nothing more.
+TEST_F(MainWindowSession, TheBestAlbumsJobSaysTheCatalogueCannotBeReached)
+{
+    ASSERT_EQ(mmktest::Mmkcli({"settings-store", "set", "Settings", "MusicBrainzURL", "http://musicbrainz.invalid/"}).exitCode, 0);
+    ASSERT_EQ(mmktest::Mmkcli({"settings-store", "set", "Settings", "MusicBrainzDelay", "5"}).exitCode, 0);
+    ImportedAlbum(QStringLiteral("a"), QStringLiteral("Anna Berg"), QStringLiteral("Erstes Album"), 2);
+    const QString artist = AlbumPath(QStringLiteral("Erstes Album")).section(QLatin1Char('/'), 0, -2);
+    const QByteArray oldFence = qgetenv("MMK_LOOPBACK_ONLY");
+    qputenv("MMK_LOOPBACK_ONLY", "1");
+    const auto r = Gui({}, {"select tree " + artist, "focus tree", "enable", "action acCompressAlbums", "job-idle"});
+    if (oldFence.isNull())
+        qunsetenv("MMK_LOOPBACK_ONLY");
+    else
+        qputenv("MMK_LOOPBACK_ONLY", oldFence);
+    ASSERT_EQ(r.exitCode, 0) << r.out.toStdString() << r.err.toStdString();
+    EXPECT_EQ(Lines(r.out, "error|"),
+              QStringList{QStringLiteral("error|MusicBrainz: Der Server ist nicht erreichbar (Name musicbrainz.invalid nicht gefunden)")})
+        << r.out.toStdString();
+    EXPECT_FALSE(r.out.contains(QStringLiteral("question|"))) << r.out.toStdString();
+    EXPECT_FALSE(r.out.contains(QStringLiteral("Der gesuchte Interpret wurde nicht gefunden."))) << r.out.toStdString();
+
+    // With the artist's id the job itself asks: the end names the catalogue
+    // too, instead of "no changes" alone.
+    Sql(QStringLiteral("update artist set mbid = '0a000000-0000-4000-8000-0000000000ee' where ArtistName = 'Anna Berg'"));
+    qputenv("MMK_LOOPBACK_ONLY", "1");
+    const auto again = Gui({}, {"select tree " + artist, "focus tree", "enable", "action acCompressAlbums", "job-idle"});
+    if (oldFence.isNull())
+        qunsetenv("MMK_LOOPBACK_ONLY");
+    else
+        qputenv("MMK_LOOPBACK_ONLY", oldFence);
+    ASSERT_EQ(again.exitCode, 0) << again.out.toStdString() << again.err.toStdString();
+    const QStringList ends = Lines(again.out, "error|");
+    ASSERT_EQ(ends.size(), 1) << again.out.toStdString();
+    EXPECT_TRUE(ends[0].startsWith(QStringLiteral("error|MusicBrainz: Der Server ist nicht erreichbar (Name musicbrainz.invalid nicht gefunden)")))
+        << ends[0].toStdString();
+    EXPECT_TRUE(ends[0].endsWith(QStringLiteral("Es wurden keine Änderungen vorgenommen."))) << ends[0].toStdString();
+    EXPECT_FALSE(again.out.contains(QStringLiteral("question|"))) << again.out.toStdString();
+}

@@ -348,6 +348,20 @@ TEST_F(VersionCheck, AServerThatNeverAnswersEndsTheCheck)
         EXPECT_FALSE(AskedTexts()[0].contains(QLatin1String(internal))) << AskedTexts()[0].toStdString();
 }
 
+// An update server that refuses the connection is named as not reached,
+// not as a failed answer.
+TEST_F(VersionCheck, AServerThatRefusesIsSaidToBeUnreachable)
+{
+    TVersionCheckSetup setup;
+    setup.UpdateURL = QStringLiteral("http://127.0.0.1:%1/melomk/").arg(webtest::ClosedPort());
+    setup.Allowed = true;
+    setup.OwnVersion = QStringLiteral("5.1.0.10");
+    EXPECT_EQ(Check(setup, true), TVersionOfferResult::Failed);
+    EXPECT_EQ(lastError, QStringLiteral("127.0.0.1: Der Server ist nicht erreichbar (Verbindung abgelehnt)"));
+    ASSERT_EQ(questions->Asked().size(), 1);
+    EXPECT_TRUE(AskedTexts()[0].contains(lastError)) << AskedTexts()[0].toStdString();
+}
+
 // The driver's run with the desktop's opener replaced by a script that notes
 // its arguments.
 TEST(VersionCheckDriver, AnHttpsAddressReachesXdgOpenAndAProgramPathNever)

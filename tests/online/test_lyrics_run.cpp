@@ -88,6 +88,31 @@ TEST_F(LyricsRun, StoresPreviewsAndGoesOnAfterAPageThatNeverAnswers)
               QStringLiteral("Die Suche nach Liedtexten wurde abgeschlossen.\n3 Dateien wurden verarbeitet. 2 Liedtexte konnten nicht gefunden werden."));
 }
 
+// A lyrics service whose name is not found: said once, in words, and the
+// run ends instead of counting every title as not found.
+TEST_F(LyricsRun, AServiceNotReachedEndsTheRunSayingSo)
+{
+    TLyricsRun run;
+    Prepare(run);
+    run.ServiceURL = QStringLiteral("http://lyrics.invalid/");
+    int retries = 0;
+    run.OnRetryQuery = [&retries](const QString&, bool& abort) {
+        ++retries;
+        abort = true;
+    };
+    run.TrackIds = {100, 102, 104};
+    run.Run();
+    EXPECT_EQ(run.Failure(), QStringLiteral("Der Liedtextdienst ist nicht erreichbar (Name lyrics.invalid nicht gefunden)"));
+    EXPECT_EQ(run.Stats().NotFound, 0);
+    EXPECT_EQ(run.Stats().Saved, 0);
+    EXPECT_EQ(retries, 0);
+    EXPECT_LE(m_outcomes.size(), 1);
+    EXPECT_EQ(m_server.CountTo(QStringLiteral("/api.php")), 0);
+    // Its closing text says why, and claims no lyrics found or missing.
+    EXPECT_EQ(TLyricsRun::FailureMessage(run.Failure(), run.Stats().Total, run.Stats().Processed, run.Stats().NotFound),
+              QStringLiteral("Der Liedtextdienst ist nicht erreichbar (Name lyrics.invalid nicht gefunden)\nDie Suche nach Liedtexten wurde abgebrochen."));
+}
+
 TEST_F(LyricsRun, TitlesWithLyricsAreSkippedUnlessForced)
 {
     Exec(QStringLiteral("update title set lyrics = 'Known words' where trackid <> 104"));

@@ -314,3 +314,31 @@ TEST_F(MBBatch, BadAnswersAndAnEmptyLibraryEndTheRunWithoutWriting)
     EXPECT_TRUE(errors[0].contains(QStringLiteral("500"))) << errors[0].toStdString();
     EXPECT_EQ(ArtistRow(1), QStringLiteral("|0|"));
 }
+
+// A catalogue whose name is not found: the run ends with that said, hands
+// out no further artists and writes nothing, instead of ending as if every
+// artist had simply not been found.
+TEST_F(MBBatch, ACatalogueNotReachedEndsTheRunSayingSo)
+{
+    for (int id = 1; id <= 8; ++id) {
+        Artist(id, QStringLiteral("Artist %1").arg(id));
+        Album(10 + id, id, QStringLiteral("A"), 1);
+    }
+    auto check = Check();
+    const auto make = check->MakeClient;
+    check->MakeClient = [make]() {
+        std::unique_ptr<TMusicBrainz> m = make();
+        TOnlineSettings s = m->Settings();
+        s.MusicBrainzURL = QStringLiteral("http://musicbrainz.invalid/");
+        auto offline = std::make_unique<TMusicBrainz>(s);
+        offline->RetryStepMs = 20;
+        offline->FailurePushMs = 5;
+        return offline;
+    };
+    check->StartArtists();
+    ASSERT_TRUE(RunToEnd(*check));
+    EXPECT_EQ(check->Failure(), QStringLiteral("MusicBrainz: Der Server ist nicht erreichbar (Name musicbrainz.invalid nicht gefunden)"));
+    EXPECT_EQ(check->RowsWritten(), 0);
+    EXPECT_LT(check->TasksHandedOut(), 8);
+    EXPECT_EQ(doneCalls, 1);
+}

@@ -277,3 +277,27 @@ TEST_F(OnlineDiscogs, AStalledServerIsGivenUpAndNamedAsSuch)
         over = true;
     }
 }
+
+// A catalogue whose name is not found is said to be unreachable, once: no
+// passes with pauses, no prompt, and no "not found".
+TEST_F(OnlineDiscogs, ANameNotFoundIsUnreachableAtOnceWithoutAPrompt)
+{
+    TOnlineSettings s = ServerSettings(m_server);
+    s.DiscogsURL = QStringLiteral("http://discogs.invalid/");
+    TDiscogs dg(s);
+    dg.BusyPauseMs = 20;
+    int asked = 0;
+    dg.OnError = [&asked](const QString&, bool&) { ++asked; };
+    TArtistList list;
+    EXPECT_FALSE(dg.SearchArtist(QStringLiteral("Anyone"), list, 10));
+    EXPECT_TRUE(dg.Unreachable());
+    EXPECT_EQ(int(dg.LastFailure), int(TWebFailure::HostNotFound));
+    EXPECT_EQ(dg.LastError, QStringLiteral("Discogs: Der Server ist nicht erreichbar (Name discogs.invalid nicht gefunden)"));
+    EXPECT_EQ(asked, 0);
+
+    // An answer, even an error status, is no failure to reach the server.
+    auto answering = Discogs();
+    TTrackList tracks;
+    EXPECT_FALSE(answering->GetAlbumTracks(QStringLiteral("R-404"), tracks, -1));
+    EXPECT_FALSE(answering->Unreachable());
+}

@@ -2,6 +2,7 @@
 // sends, paging, errors and retries, the request spacing across threads, the
 // answer cache, cancellation and answers that must not be read.
 #include "OnlineTestSupport.h"
+#include "../core/test_web_server.h"
 #include "core/FastMD5.h"
 #include "core/Logging.h"
 #include "online/Discogs.h"
@@ -394,4 +395,40 @@ TEST(OnlineSpacing, EightThreadsNeverStartCloserThanTheGap)
     EXPECT_FALSE(spacing.WaitForTurn(0, cancelled));
     canceller.join();
     EXPECT_LT(sinceCancel.elapsed(), 20000) << "the two minutes of the push-back were not waited for";
+}
+
+// The catalogue not reached: its name not found ends the request after one
+// attempt; a server that closes without answering gets the usual four. Both
+// say so in words, naming the service, and never ask the error prompt for a
+// name that is not found.
+TEST_F(OnlineEngine, AServiceNotReachedIsSaidAsSuch)
+{
+    TOnlineSettings s = ServerSettings(m_server);
+    s.MusicBrainzURL = QStringLiteral("http://musicbrainz.invalid/");
+    TMusicBrainz mb(s);
+    mb.RetryStepMs = 50;
+    mb.FailurePushMs = 10;
+    int asked = 0;
+    mb.OnError = [&asked](const QString&, bool&) { ++asked; };
+    TArtistList artists;
+    EXPECT_FALSE(mb.SearchArtist(QStringLiteral("Anyone"), artists, 10));
+    EXPECT_EQ(mb.LastError, QStringLiteral("MusicBrainz: Der Server ist nicht erreichbar (Name musicbrainz.invalid nicht gefunden)"));
+    EXPECT_TRUE(mb.Unreachable());
+    EXPECT_EQ(asked, 0);
+
+    std::atomic<int> arrived{0};
+    webtest::TestHttpServer closing([&arrived](const webtest::HttpRequest&, int) { ++arrived; });
+    s.MusicBrainzURL = QStringLiteral("http://127.0.0.1:%1/").arg(closing.port());
+    TMusicBrainz silent(s);
+    silent.RetryStepMs = 50;
+    silent.FailurePushMs = 10;
+    EXPECT_FALSE(silent.SearchArtist(QStringLiteral("Anyone"), artists, 10));
+    EXPECT_EQ(silent.LastError, QStringLiteral("MusicBrainz: Der Server ist nicht erreichbar (Verbindung ohne Antwort beendet)"));
+    EXPECT_EQ(arrived.load(), 4);
+
+    // A missing page is an answer: nothing was found, the server was reached.
+    auto missing = MakeClient();
+    TTrackList tracks;
+    EXPECT_FALSE(missing->GetAlbumTracks(QStringLiteral("missing-release"), tracks, -1));
+    EXPECT_FALSE(missing->Unreachable());
 }

@@ -198,6 +198,8 @@ TEST_F(LastFMTest, TransportFailuresAreErrorMinusTwoWithTheirText)
         EXPECT_FALSE(c.Scrobble(QStringLiteral("A"), QString(), QByteArray(), 0, 0, QStringLiteral("T")));
         EXPECT_EQ(c.LastError, -2);
         EXPECT_FALSE(c.LastErrorText.isEmpty());
+        // In the user's words, naming the service and the cause.
+        EXPECT_EQ(c.GetLastErrorText(), QStringLiteral("Last.fm: Der Server ist nicht erreichbar (Verbindung abgelehnt)"));
         EXPECT_TRUE(c.HasSession()) << "a failed connection keeps the account";
     }
     // A server that never answers: the time-out ends the wait, with no retry.

@@ -174,7 +174,11 @@ void CancelSearch(TMainForm& form, TSearchKind k)
     // Its end must not reach the window any more.
     t->OnTerminate = nullptr;
     try {
-        t->Terminate();
+        // A catalogue job also ends the request it waits for.
+        if (auto* job = dynamic_cast<TAlbumSearchJob*>(t))
+            job->Cancel();
+        else
+            t->Terminate();
     } catch (...) {
         // A thread that cannot be told to stop ends by itself.
         LogCaught();
@@ -215,6 +219,9 @@ void SearchDone(QPointer<TMainForm> alive, TSearchKind k, bool suspend, TMkThrea
         break;
     }
     }
+    // A service that could not be reached is what the user hears of.
+    if (auto* job = dynamic_cast<TAlbumSearchJob*>(thread); job && !job->Failure().isEmpty())
+        text = job->Failure();
     ForgetSearch(form, k);
     SetCaption(form, ActionName(k), IdleCaption(k));
     form.Frame().Hints().ShowBalloonHint(Tr("Hinweis"), text, 7000);
@@ -393,7 +400,9 @@ void CompressAlbums(TMainForm& form)
                 dlg->setWindowTitle(QStringLiteral("Melomark %1/%2").arg(i + 1).arg(artistIds.size()));
             dlg->SelectedMBID.clear();
             dlg->SearchArtist(artistIds[i]);
-            if (dlg->Cancelled || (artistIds.size() == 1 && dlg->SelectedMBID.isEmpty()))
+            // An unreachable service was said once; the other artists would
+            // only say it again.
+            if (dlg->Cancelled || dlg->Unreachable || (artistIds.size() == 1 && dlg->SelectedMBID.isEmpty()))
                 return;
             if (dlg->SelectedMBID.isEmpty())
                 artistIds[i] = -1;
@@ -440,7 +449,7 @@ void CompressAlbums(TMainForm& form)
         for (int albumId : std::as_const(albumIds)) {
             j->SetAlbum(albumId);
             j->Run();
-            if (j->Cancelled)
+            if (j->Cancelled || j->Unreachable)
                 break;
         }
     } else if (artistIds.size() == 1 && trackIds.isEmpty() && j->TrackIDs.isEmpty()) {
@@ -469,7 +478,7 @@ void CompressAlbums(TMainForm& form)
             j->SetArtistMBID(mbid);
             j->AddTracks(ids);
             j->Run();
-            if (j->Cancelled)
+            if (j->Cancelled || j->Unreachable)
                 break;
         }
     }
@@ -479,6 +488,8 @@ void CompressAlbums(TMainForm& form)
     if (!j->Moved) {
         if (j->Cancelled)
             form.ShowStatus(Tr("Suchlauf wurde abgebrochen."));
+        else if (j->Unreachable)
+            MessageBoxQuestion(j->Failure + QStringLiteral("\n\n") + Tr("Es wurden keine Änderungen vorgenommen."), TQuestionKind::Error, {qbOK});
         else
             MessageBoxQuestion(Tr("Es wurden keine Änderungen vorgenommen."), TQuestionKind::Information, {qbOK});
         return;

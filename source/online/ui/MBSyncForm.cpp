@@ -523,7 +523,7 @@ void TMBSyncForm::LoadSelection()
     m_session->Modified = !m_session->OnlineID.isEmpty() && m_session->OnlineID != m_session->StoredOnlineID;
     if (!ok) {
         SetStatusText(m_session->ErrorText);
-        if (m_session->ErrorText.startsWith(Tr("Keine Alben gefunden.")) && !closing)
+        if ((m_session->Unreachable || m_session->ErrorText.startsWith(Tr("Keine Alben gefunden."))) && !closing)
             ShowWarning(m_session->ErrorText);
     }
     FillViews();

@@ -98,9 +98,12 @@ void TSearchAmazonAlbumForm::Search(const QString& artist, const QString& album)
     if (Tree->topLevelItemCount() > 0) {
         Tree->setCurrentItem(Tree->topLevelItem(0));
     } else {
-        // Without an account the search says why instead of "not found".
-        MessageBoxQuestion(s.Services.HasAmazonAccount() ? tr("Das gesuchte Album wurde nicht gefunden.") : AmazonKeyMissingText(),
-                           TQuestionKind::Warning, {qbOK});
+        // Without an account, or when the shop gave no answer, the search
+        // says why instead of "not found".
+        const QString why = !s.Services.HasAmazonAccount() ? AmazonKeyMissingText()
+                            : !s.LastError.isEmpty()      ? s.LastError
+                                                          : tr("Das gesuchte Album wurde nicht gefunden.");
+        MessageBoxQuestion(why, TQuestionKind::Warning, {qbOK});
     }
 }
 

@@ -110,9 +110,12 @@ void TSearchBarcodeForm::Search()
         return;
     }
     QApplication::setOverrideCursor(Qt::WaitCursor);
+    QString unreachable;
     try {
         std::unique_ptr<TMusicBrainz> client = MakeClient ? MakeClient() : std::make_unique<TMusicBrainz>();
         client->SearchBarcode(code, m_found, 25);
+        if (m_found.IsEmpty() && client->Unreachable())
+            unreachable = client->LastError;
     } catch (const std::exception& e) {
         // The client has reported request errors; what else failed is logged.
         LogException("TSearchBarcodeForm", QStringLiteral("SearchBarcode %1").arg(code), &e);
@@ -121,7 +124,8 @@ void TSearchBarcodeForm::Search()
     QApplication::restoreOverrideCursor();
     if (m_found.IsEmpty()) {
         UpdateButtons();
-        ShowWarning(tr("Das gesuchte Album wurde nicht gefunden."));
+        // A catalogue that gave no answer found nothing either way.
+        ShowWarning(unreachable.isEmpty() ? tr("Das gesuchte Album wurde nicht gefunden.") : unreachable);
         return;
     }
     for (const TAlbumItem* a : m_found)

@@ -167,10 +167,17 @@ void TSelectMusicBrainzArtistForm::FillList(const QString& name)
 {
     QApplication::setOverrideCursor(Qt::WaitCursor);
     m_candidates.Clear();
+    Unreachable = false;
+    Failure.clear();
     try {
         std::unique_ptr<TMusicBrainz> client = MakeClient ? MakeClient() : std::make_unique<TMusicBrainz>();
-        if (!name.trimmed().isEmpty())
+        if (!name.trimmed().isEmpty()) {
             client->SearchArtist(name.trimmed(), m_candidates, 100);
+            if (m_candidates.IsEmpty() && client->Unreachable()) {
+                Unreachable = true;
+                Failure = client->LastError;
+            }
+        }
     } catch (const std::exception& e) {
         LogException(kSender, QStringLiteral("FillList %1").arg(name), &e);
         m_candidates.Clear();
@@ -228,7 +235,8 @@ void TSelectMusicBrainzArtistForm::SearchArtist(int artistId)
     ResultArtistName = name;
     FillList(mbName.isEmpty() ? name : mbName);
     if (m_candidates.IsEmpty()) {
-        ShowError(tr("Der gesuchte Interpret wurde nicht gefunden."));
+        // A service that gave no answer found nothing either way.
+        ShowError(Unreachable ? Failure : tr("Der gesuchte Interpret wurde nicht gefunden."));
         return;
     }
     if (m_candidates.Count() == 1) {

@@ -47,6 +47,10 @@ public:
     QString MBArtistName;
     QString ResultArtistName;
     bool Cancelled = false;
+    // The last search did not reach the service (Failure says so, naming
+    // it); the user was told that instead of "not found".
+    bool Unreachable = false;
+    QString Failure;
     int ArtistID() const { return m_artistId; }
     const TArtistList& Candidates() const { return m_candidates; }
     // The candidate of a list row (nullptr for none).

@@ -309,16 +309,20 @@ void TWizardMBSearchForm::RunDone()
     btClose->show();
     lProgress->clear();
     m_finishedRun = true;
+    const QString failure = m_check ? m_check->Failure() : QString();
     if (m_cancelled) {
         lWait->setText(Tr("Suchlauf wurde abgebrochen."));
         lWait->setStyleSheet(QString());
+    } else if (!failure.isEmpty()) {
+        lWait->setText(failure);
+        lWait->setStyleSheet(QStringLiteral("color: red"));
     } else {
         lWait->setText(Tr("Suchlauf erfolgreich beendet."));
         lWait->setStyleSheet(QStringLiteral("color: green"));
     }
     lWait->show();
     // Unattended runs end with what the user chose, only after a full run.
-    if (!m_cancelled) {
+    if (!m_cancelled && failure.isEmpty()) {
         if (cLrtShutdown->isChecked())
             TPowerSave::PowerOff();
         else if (cLrtSuspend->isChecked())
@@ -332,14 +336,18 @@ void TWizardMBSearchForm::btCancelClick(QObject* sender)
         TWizardBaseForm::CancelClick();
         return;
     }
-    if (m_cancelled)
+    // One question per cancel: none while it is open or after Yes.
+    if (m_cancelled || m_askingCancel)
         return;
     if (sender) {
         TQuestion q;
         q.Text = Tr("Möchten Sie den Suchlauf wirklich abbrechen?");
         q.Kind = TQuestionKind::Confirmation;
         q.Buttons = {qbYes, qbNo};
-        if (AskQuestion(q).Button != qbYes)
+        m_askingCancel = true;
+        const bool yes = AskQuestion(q).Button == qbYes;
+        m_askingCancel = false;
+        if (!yes || m_cancelled || m_finishedRun)
             return;
     }
     m_cancelled = true;

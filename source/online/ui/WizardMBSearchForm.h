@@ -103,6 +103,7 @@ private:
     int m_basePosition = 0;
     bool m_started = false;
     bool m_finishedRun = false;
+    bool m_askingCancel = false;
     bool m_cancelled = false;
     bool m_waitCursor = false;
 };

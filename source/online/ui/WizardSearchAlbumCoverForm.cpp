@@ -147,8 +147,10 @@ TWizardSearchAlbumCoverForm::TWizardSearchAlbumCoverForm(QWidget* parent)
     ProgressBar = Make<QProgressBar>(TabSheet4, "ProgressBar", QRect(16, 120, 390, 18));
     ProgressBar->setRange(0, 1);
     ProgressBar->setValue(0);
-    lWait = Label(TabSheet4, "lWait", QString(), QRect(16, 146, 390, 30));
+    // Tall enough for the end's verdict and a line per service not reached.
+    lWait = Label(TabSheet4, "lWait", QString(), QRect(16, 146, 390, 140));
     lWait->setWordWrap(true);
+    lWait->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     Panel5 = Make<QWidget>(TabSheet4, "Panel5", QRect(286, 16, 120, 100));
     Image3 = Make<QLabel>(Panel5, "Image3", QRect(0, 0, 120, 100));
     Image3->setAlignment(Qt::AlignCenter);
@@ -377,14 +379,30 @@ bool TWizardSearchAlbumCoverForm::FormCloseQuery()
 {
     if (!m_running)
         return TWizardBaseForm::FormCloseQuery();
+    // The user has answered already: the window may go while the run ends.
+    if (m_cancelled)
+        return true;
+    if (!AskCancel())
+        return false;
+    CancelRun(this);
+    return true;
+}
+
+bool TWizardSearchAlbumCoverForm::AskCancel()
+{
+    if (m_askingCancel || m_cancelled)
+        return false;
+    m_askingCancel = true;
     TQuestion q;
     q.Text = Tr("Möchten Sie die Verarbeitung wirklich abbrechen?");
     q.Kind = TQuestionKind::Confirmation;
     q.Buttons = {qbYes, qbNo};
-    if (AskQuestion(q).Button != qbYes)
-        return false;
-    m_cancelled = true;
-    return true;
+    const bool yes = AskQuestion(q).Button == qbYes;
+    m_askingCancel = false;
+    // The run may have ended while the question was open.
+    if (yes && m_running)
+        m_cancelled = true;
+    return yes && m_running;
 }
 
 void TWizardSearchAlbumCoverForm::reject() { btCancelClick(this); }
@@ -396,13 +414,24 @@ void TWizardSearchAlbumCoverForm::btCancelClick(QObject* sender)
         CancelClick();
         return;
     }
-    if (!FormCloseQuery())
+    // One question per cancel: once it is open or answered, a further click,
+    // Escape or the status bar's Cancel asks nothing more.
+    if (m_askingCancel)
         return;
+    if (!m_cancelled && !AskCancel())
+        return;
+    CancelRun(sender);
+}
+
+void TWizardSearchAlbumCoverForm::CancelRun(QObject* sender)
+{
+    m_cancelled = true;
     WizCancel->setText(Tr("S&chließen"));
     WizCancel->setEnabled(false);
     Panel5->hide();
-    lWait->setText(Tr("Warte auf Hintergrundprozesse..."));
-    m_cancelled = true;
+    // The run's end says the last word; it may have come already.
+    if (!m_runFinished)
+        lWait->setText(Tr("Warte auf Hintergrundprozesse..."));
     if (m_run)
         m_run->Cancel();
     if (!sender)
@@ -426,7 +455,9 @@ void TWizardSearchAlbumCoverForm::ShowPreview(const QString& file)
 
 void TWizardSearchAlbumCoverForm::UpdateElapsed()
 {
-    if (m_startMs <= 0)
+    // The window clock may start at 0 with the run itself: the run, not the
+    // start time, says whether the time is counted.
+    if (!m_running)
         return;
     lElapsed->setText(FormatDaysAndTime(double(WindowClockNowMs() - m_startMs) / 86400000.0));
 }
@@ -471,6 +502,8 @@ void TWizardSearchAlbumCoverForm::DoneClick()
             alive->btCancelClick(sender);
     });
     m_cancelled = false;
+    m_askingCancel = false;
+    m_unreachable.clear();
     m_running = true;
     m_runFinished = false;
     m_imported = 0;
@@ -529,10 +562,21 @@ void TWizardSearchAlbumCoverForm::DoneClick()
     };
     m_run->OnRetryQuery = [this](const QString& message, bool& abort) {
         abort = true;
+        // While the user is asked whether to cancel, no second dialog opens.
+        if (m_askingCancel || m_cancelled)
+            return;
         if (RetryQuery)
             RetryQuery(this, message, abort);
-        if (abort)
-            btCancelClick(nullptr);
+        // "Abort" in the retry dialog was the user's answer: not asked again.
+        if (abort && !m_cancelled)
+            CancelRun(nullptr);
+    };
+    m_run->OnSourceUnreachable = [this](const QString& message) {
+        m_unreachable << message.simplified();
+        if (!m_cancelled) {
+            lWait->setText(m_unreachable.join(QLatin1Char('\n')));
+            lWait->setStyleSheet(QStringLiteral("color: #b06000"));
+        }
     };
     m_run->OnFinished = [this] { RunEnded(); };
     m_run->Start();
@@ -577,18 +621,19 @@ void TWizardSearchAlbumCoverForm::RunEnded()
     const int albums = m_run ? m_run->AlbumsSearched() : 0;
     const int withoutAnswer = m_run ? m_run->AlbumsWithoutAnswer() : 0;
     const int withFailures = m_run ? m_run->AlbumsWithFailures() : 0;
-    const QString failure = m_run ? m_run->LastFailure() : QString();
+    // Every service that could not be reached is named, not only the last.
+    const QString failure = !m_unreachable.isEmpty() ? m_unreachable.join(QLatin1Char('\n')) : m_run ? m_run->LastFailure() : QString();
     if (m_cancelled) {
         lWait->setText(Tr("Suchlauf wurde abgebrochen."));
         lWait->setStyleSheet(QString());
     } else if (imported == 0 && withoutAnswer > 0 && withoutAnswer >= albums) {
         // Nothing found because no source answered: that is no success.
         lWait->setText(Tr("Suchlauf fehlgeschlagen: Keine Quelle hat geantwortet.") +
-                       (failure.isEmpty() ? QString() : QStringLiteral("\n") + failure.simplified()));
+                       (failure.isEmpty() ? QString() : QStringLiteral("\n") + failure));
         lWait->setStyleSheet(QStringLiteral("color: red"));
     } else if (withFailures > 0) {
         lWait->setText(Tr("Suchlauf beendet, aber nicht jede Quelle hat geantwortet (%1 Bilder übernommen).").arg(imported) +
-                       (failure.isEmpty() ? QString() : QStringLiteral("\n") + failure.simplified()));
+                       (failure.isEmpty() ? QString() : QStringLiteral("\n") + failure));
         lWait->setStyleSheet(QStringLiteral("color: #b06000"));
     } else if (imported == 0) {
         lWait->setText(Tr("Suchlauf beendet: Es wurden keine Bilder gefunden."));

@@ -114,6 +114,10 @@ private:
     bool CheckImageCount();
     void UpdateProgress(int handedOut, int total);
     void RunEnded();
+    // The one question of a cancel; true (and the run marked cancelled) on Yes.
+    bool AskCancel();
+    // Stops the run the user chose to end; without a sender the wizard closes.
+    void CancelRun(QObject* sender);
     void ShowPreview(const QString& file);
     void UpdateElapsed();
 
@@ -123,6 +127,10 @@ private:
     bool m_cancelled = false;
     bool m_runFinished = false;
     bool m_running = false;
+    // The cancel question is open: a second Cancel, the close box or the
+    // status bar's Cancel asks nothing more meanwhile.
+    bool m_askingCancel = false;
+    QStringList m_unreachable;
     int m_imported = 0;
     qint64 m_startMs = 0;
     QString m_tuneWords;

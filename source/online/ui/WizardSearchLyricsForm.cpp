@@ -113,11 +113,19 @@ bool TWizardSearchLyricsForm::FormCloseQuery()
 {
     if (!m_running)
         return TWizardBaseForm::FormCloseQuery();
+    // One question per cancel: answered Yes already, or open right now.
+    if (m_cancelled)
+        return true;
+    if (m_askingCancel)
+        return false;
     TQuestion q;
     q.Text = Tr("Möchten Sie die Verarbeitung wirklich abbrechen?");
     q.Kind = TQuestionKind::Confirmation;
     q.Buttons = {qbYes, qbNo};
-    if (AskQuestion(q).Button != qbYes)
+    m_askingCancel = true;
+    const bool yes = AskQuestion(q).Button == qbYes;
+    m_askingCancel = false;
+    if (!yes)
         return false;
     m_cancelled = true;
     if (m_run)
@@ -208,9 +216,11 @@ void TWizardSearchLyricsForm::DoneClick()
     }
     const TLyricsRunStats& s = run.Stats();
     m_cancelled = m_cancelled || run.Cancelled();
-    m_message = TLyricsRun::ClosingMessage(m_cancelled, s.Total, s.Processed, s.NotFound);
-    if (!m_cancelled && cSuspend->isChecked())
+    m_message = run.Failure().isEmpty() ? TLyricsRun::ClosingMessage(m_cancelled, s.Total, s.Processed, s.NotFound)
+                                        : TLyricsRun::FailureMessage(run.Failure(), s.Total, s.Processed, s.NotFound);
+    // A run that could not reach its service did not finish its work.
+    if (!m_cancelled && run.Failure().isEmpty() && cSuspend->isChecked())
         TPowerSave::Suspend();
-    MessageBoxQuestion(m_message, TQuestionKind::Information, {qbOK});
+    MessageBoxQuestion(m_message, run.Failure().isEmpty() ? TQuestionKind::Information : TQuestionKind::Error, {qbOK});
     TWizardBaseForm::DoneClick();
 }

@@ -58,6 +58,7 @@ protected:
 
 private:
     TLyricsRun* m_run = nullptr;
+    bool m_askingCancel = false;
     bool m_running = false;
     bool m_cancelled = false;
     bool m_saved = false;
