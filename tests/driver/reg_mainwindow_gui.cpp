@@ -213,7 +213,8 @@ MMK_GUI_STEP("throw", "TEXT", [](const QStringList& a, TGuiRun& run) {
 
 // The end of the session as logind announces it: waits in real time (the
 // bus is no window clock) up to MS for the inhibitor, then up to MS for the
-// window's close, and prints "session|inhibitor|0/1" and "session|closed|0/1".
+// window's close, and prints "session|inhibitor|0/1" (at once) and
+// "session|closed|0/1".
 MMK_GUI_STEP("session", "wait MS", [](const QStringList& a, TGuiRun& run) {
     if (CliArg(a, 0, "what") != QLatin1String("wait"))
         throw CliError(QStringLiteral("session: only wait"));
@@ -225,6 +226,9 @@ MMK_GUI_STEP("session", "wait MS", [](const QStringList& a, TGuiRun& run) {
     while (w && !w->HoldsInhibitor() && t.elapsed() < ms)
         QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
     run.Out.row({QStringLiteral("session"), QStringLiteral("inhibitor"), QString::number(w && w->HoldsInhibitor() ? 1 : 0)});
+    // A caller announces the end only once it reads that the window holds
+    // the inhibitor (or gave up waiting for it).
+    run.Out.stream().flush();
     t.restart();
     while (f && !IsApplicationTerminating() && t.elapsed() < ms)
         QCoreApplication::processEvents(QEventLoop::AllEvents, 20);

@@ -239,12 +239,17 @@ TEST_F(SessionEnd, TheMainWindowClosesInOrderAndThenReleases)
     gui.setProcessEnvironment(env);
     gui.start(mmktest::MmkcliPath(), {"gui", "session wait 20000"});
     ASSERT_TRUE(gui.waitForStarted(10000));
-    ASSERT_TRUE(spinUntil([&] { return !logind.Calls.isEmpty(); }, 60000)) << gui.readAllStandardError().toStdString();
-    // The reply with the descriptor reaches the window before the announcement.
-    spinUntil([] { return false; }, 500);
+    // The announcement comes once the window says it holds the inhibitor:
+    // before that the window may not be open yet, or not hold the descriptor.
+    QString out;
+    ASSERT_TRUE(spinUntil([&] {
+        out += QString::fromUtf8(gui.readAllStandardOutput());
+        return out.contains(QStringLiteral("session|inhibitor|")) || gui.state() == QProcess::NotRunning;
+    }, 60000)) << gui.readAllStandardError().toStdString();
+    ASSERT_FALSE(logind.Calls.isEmpty());
     logind.Announce(true);
     ASSERT_TRUE(spinUntil([&] { return gui.state() == QProcess::NotRunning; }, 60000));
-    const QString out = QString::fromUtf8(gui.readAllStandardOutput());
+    out += QString::fromUtf8(gui.readAllStandardOutput());
     EXPECT_EQ(gui.exitCode(), 0) << gui.readAllStandardError().toStdString() << out.toStdString();
     EXPECT_TRUE(out.contains(QStringLiteral("session|inhibitor|1"))) << out.toStdString();
     EXPECT_TRUE(out.contains(QStringLiteral("session|closed|1"))) << out.toStdString();
