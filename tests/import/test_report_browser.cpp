@@ -22,7 +22,7 @@ void Write(const QString& path, qint64 size)
     f.write(body);
 }
 
-QStringList Rows(const QString& out, const QString& kind)
+QStringList BrowserRows(const QString& out, const QString& kind)
 {
     QStringList r;
     for (const QString& l : out.split(QLatin1Char('\n')))
@@ -85,11 +85,11 @@ TEST_F(ReportBrowserTest, ImportRunOpensOnItsLargeReportAndCommitRunShowsOnePage
 {
     auto r = Mmkcli({"reports", "--folder", dir, "show", "1"});
     ASSERT_EQ(r.exitCode, 0) << r.err.toStdString() << r.out.toStdString();
-    const QStringList runs = Rows(r.out, QStringLiteral("run"));
+    const QStringList runs = BrowserRows(r.out, QStringLiteral("run"));
     ASSERT_EQ(runs.size(), 2);
     EXPECT_TRUE(runs.at(0).endsWith(QStringLiteral("/20261201100000")));
     EXPECT_TRUE(runs.at(1).endsWith(QStringLiteral("/20261201090000")));
-    QStringList pages = Rows(r.out, QStringLiteral("page"));
+    QStringList pages = BrowserRows(r.out, QStringLiteral("page"));
     ASSERT_EQ(pages.size(), 5) << r.out.toStdString();
     EXPECT_TRUE(pages.at(0).startsWith(QStringLiteral("page|Zusammenfassung|1|0|")));
     EXPECT_TRUE(pages.at(1).startsWith(QStringLiteral("page|Erfolgreich importiert|1|0|")));
@@ -98,7 +98,7 @@ TEST_F(ReportBrowserTest, ImportRunOpensOnItsLargeReportAndCommitRunShowsOnePage
 
     r = Mmkcli({"reports", "--folder", dir, "show", "2"});
     ASSERT_EQ(r.exitCode, 0) << r.err.toStdString();
-    pages = Rows(r.out, QStringLiteral("page"));
+    pages = BrowserRows(r.out, QStringLiteral("page"));
     ASSERT_EQ(pages.size(), 5);
     EXPECT_TRUE(pages.at(0).startsWith(QStringLiteral("page|Zusammenfassung|0|")));
     for (int i = 1; i <= 3; ++i)
@@ -113,7 +113,7 @@ TEST_F(ReportBrowserTest, ALargeReportIsShownOnlyAfterYes)
     auto r = Mmkcli({"reports", "--folder", dir, "--answer", "No", "show", "1"});
     ASSERT_EQ(r.exitCode, 0) << r.err.toStdString();
     EXPECT_TRUE(r.out.contains(QStringLiteral("Soll die Datei jetzt angezeigt werden?"))) << r.out.toStdString();
-    QStringList pages = Rows(r.out, QStringLiteral("page"));
+    QStringList pages = BrowserRows(r.out, QStringLiteral("page"));
     ASSERT_EQ(pages.size(), 5);
     // Declined: the duplicate page keeps what it held (nothing) and the
     // error page still wins.
@@ -122,7 +122,7 @@ TEST_F(ReportBrowserTest, ALargeReportIsShownOnlyAfterYes)
 
     r = Mmkcli({"reports", "--folder", dir, "--answer", "Yes", "show", "1"});
     ASSERT_EQ(r.exitCode, 0) << r.err.toStdString();
-    pages = Rows(r.out, QStringLiteral("page"));
+    pages = BrowserRows(r.out, QStringLiteral("page"));
     ASSERT_EQ(pages.size(), 5);
     EXPECT_TRUE(pages.at(2).endsWith(QStringLiteral("_duplicate.html")));
     EXPECT_TRUE(pages.at(2).contains(QStringLiteral("|1|1|"))) << "the duplicate report is large and loads after the error report";
@@ -152,7 +152,7 @@ TEST(ReportBrowserWindow, TheMainMenuOpensItOverTheReportFolder)
     Write(folder + QStringLiteral("/20261203120000_summary.html"), 100);
     r = Mmkcli({"gui", "click mnReports", "dump reports"});
     ASSERT_EQ(r.exitCode, 0) << r.err.toStdString() << r.out.toStdString();
-    const QStringList runs = Rows(r.out, QStringLiteral("run"));
+    const QStringList runs = BrowserRows(r.out, QStringLiteral("run"));
     ASSERT_EQ(runs.size(), 1) << r.out.toStdString();
     EXPECT_TRUE(runs.first().endsWith(QStringLiteral("/20261203120000")));
 }
