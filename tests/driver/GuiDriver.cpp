@@ -4,6 +4,7 @@
 #include "core/MkThread.h"
 #include "core/PowerSave.h"
 #include "core/Registry.h"
+#include "core/SystemUtils.h"
 
 #include "CliLibrary.h"
 #include "core/QuestionService.h"
@@ -305,6 +306,16 @@ private:
                 QTimer::singleShot(1, [this] { step(); });
                 return;
             }
+            // An opener the steps started tells its failure when it ends:
+            // the run waits for that (within bounds) before it closes.
+            if (PendingShellOpens() > 0 && !m_failed) {
+                if (!m_openerWait.isValid())
+                    m_openerWait.start();
+                if (m_openerWait.elapsed() < 120000) {
+                    QTimer::singleShot(5, [this] { step(); });
+                    return;
+                }
+            }
             QApplication::exit(m_failed ? 1 : 0);
             return;
         }
@@ -550,6 +561,7 @@ private:
     bool m_failed = false;
     bool m_stepsDuringWaits = false;
     int m_cancelTries = 0;
+    QElapsedTimer m_openerWait;
 };
 
 int runWith(QWidget* window, QStringList stepList, CliOut& out)
