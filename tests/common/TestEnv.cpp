@@ -33,6 +33,25 @@ void InitTestHome()
     qputenv("XDG_RUNTIME_DIR", (h + QStringLiteral("/run")).toUtf8());
     qputenv("QT_QPA_PLATFORM", "offscreen");
     qputenv("LC_NUMERIC", "C");
+    StoreGermanTexts(h + QStringLiteral("/.config"));
+}
+
+void StoreGermanTexts(const QString& configHome)
+{
+    const QString folder = configHome + QStringLiteral("/Trovane");
+    QDir().mkpath(folder);
+    QFile ini(folder + QStringLiteral("/MeloMK.ini"));
+    if (ini.exists() || !ini.open(QIODevice::WriteOnly))
+        return;
+    ini.write("[Settings]\nLanguage=DEU\n");
+    ini.close();
+    // An ordinary user the test runs the driver as stores settings there too.
+    const auto all = QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup | QFileDevice::WriteGroup
+        | QFileDevice::ReadOther | QFileDevice::WriteOther;
+    const auto exe = QFileDevice::ExeOwner | QFileDevice::ExeGroup | QFileDevice::ExeOther;
+    QFile::setPermissions(configHome, all | exe);
+    QFile::setPermissions(folder, all | exe);
+    ini.setPermissions(all);
 }
 
 void CleanupTestHome()

@@ -1,6 +1,5 @@
 #include "GuiDriver.h"
 #include "core/EventLoopWait.h"
-#include "core/Language.h"
 #include "core/MkThread.h"
 #include "core/PowerSave.h"
 #include "core/Registry.h"
@@ -567,10 +566,6 @@ private:
 int runWith(QWidget* window, QStringList stepList, CliOut& out)
 {
     SetWindowClockStepped(true);
-    // A language stored in the settings store is the windows' language, as
-    // in the program (screenshots in German and English).
-    if (RegistryValueExists(QStringLiteral("Settings"), QStringLiteral("Language")))
-        InitLanguage();
     if (!window && !defaultWindow().isEmpty()
         && (stepList.isEmpty() || SplitGuiStep(stepList.first()).value(0) != QLatin1String("open")))
         stepList.prepend(QStringLiteral("open ") + defaultWindow());
