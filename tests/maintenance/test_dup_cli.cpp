@@ -86,6 +86,25 @@ TEST_F(DupCli, SameNameFinderMovesIntoOneAlbum)
     EXPECT_TRUE(none.err.contains("Either Artist, Album oder Folder must be specified"));
 }
 
+TEST_F(DupCli, TheWindowNamesTheSearchItIsOpenedForBeforeItRuns)
+{
+    if (HasFatalFailure())
+        return;
+    ASSERT_EQ(mmktest::Mmkcli({"settings-store", "set", "Settings", "Language", "EN"}).exitCode, 0);
+    const struct {
+        const char* mode;
+        const char* title;
+    } cases[] = {{"md5", "Check duplicates by MD5 checksum"},
+                 {"puid", "Check duplicates by fingerprint"},
+                 {"names", "Check duplicates by artist, title and duration"}};
+    for (const auto& c : cases) {
+        const QStringList out = Lines(Ok({"gui", QStringLiteral("open TDuplicatesForm ") + QLatin1String(c.mode), "dump window"}));
+        ASSERT_FALSE(out.isEmpty()) << c.mode;
+        EXPECT_EQ(out.first().section(QLatin1Char('|'), 3, 3), QStringLiteral("Melomark - ") + QLatin1String(c.title)) << c.mode;
+    }
+    ASSERT_EQ(mmktest::Mmkcli({"settings-store", "set", "Settings", "Language", "DE"}).exitCode, 0);
+}
+
 TEST_F(DupCli, TheExplorerWindowShowsGroupsAndMarks)
 {
     if (HasFatalFailure())
