@@ -65,6 +65,19 @@ void CleanupTestHome()
     g_home = nullptr;
 }
 
+StoredLanguage::StoredLanguage(const char* code)
+{
+    const auto r = Mmkcli({QStringLiteral("settings-store"), QStringLiteral("set"), QStringLiteral("Settings"), QStringLiteral("Language"),
+                           QString::fromLatin1(code)});
+    EXPECT_EQ(r.exitCode, 0) << r.err.toStdString();
+}
+
+StoredLanguage::~StoredLanguage()
+{
+    Mmkcli({QStringLiteral("settings-store"), QStringLiteral("set"), QStringLiteral("Settings"), QStringLiteral("Language"),
+            QStringLiteral("DEU")});
+}
+
 QString TestHome()
 {
     return g_home ? g_home->path() : QString();

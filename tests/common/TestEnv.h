@@ -20,6 +20,15 @@ QString FreshDir(const QString& name);
 // user's choice, as a user would store it, unless it exists already. The
 // test home has it from the start; a test of the English default removes it.
 void StoreGermanTexts(const QString& configHome);
+// For one test (or scope) the test home's settings store holds this language
+// ("EN", "DE"); the German choice comes back afterwards.
+class StoredLanguage {
+public:
+    explicit StoredLanguage(const char* code);
+    ~StoredLanguage();
+    StoredLanguage(const StoredLanguage&) = delete;
+    StoredLanguage& operator=(const StoredLanguage&) = delete;
+};
 
 // The folder of the built programs (the test program's own folder), the
 // source tree it was built from, and the test driver in the former. They are

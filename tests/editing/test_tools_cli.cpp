@@ -35,10 +35,7 @@ TEST(ToolsCli, ListsMenusAndFilledCommands)
 
 TEST(ToolsCli, TheBuiltInToolsSpeakTheLanguageInUseAndStoredOnesStay)
 {
-    ASSERT_EQ(Mmkcli({QStringLiteral("settings-store"), QStringLiteral("set"), QStringLiteral("Settings"), QStringLiteral("Language"),
-                      QStringLiteral("EN")})
-                  .exitCode,
-              0);
+    const mmktest::StoredLanguage english("EN");
     auto r = Mmkcli({QStringLiteral("tools"), QStringLiteral("menu"), QStringLiteral("2"), QStringLiteral("artist=A")});
     ASSERT_EQ(r.exitCode, 0) << r.err.toStdString();
     QStringList lines = r.out.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
@@ -54,10 +51,6 @@ TEST(ToolsCli, TheBuiltInToolsSpeakTheLanguageInUseAndStoredOnesStay)
     EXPECT_TRUE(lines.value(1).startsWith(QStringLiteral("item|2: Titel bei last.fm|1|x"))) << r.out.toStdString();
     EXPECT_TRUE(lines.value(2).startsWith(QStringLiteral("item|3: Search artist/album on last.fm|2|x"))) << r.out.toStdString();
     ASSERT_EQ(Mmkcli({QStringLiteral("sql"), QStringLiteral("delete from registry where regname = 'caption1' and regkey like 'Tools%Title'")})
-                  .exitCode,
-              0);
-    ASSERT_EQ(Mmkcli({QStringLiteral("settings-store"), QStringLiteral("set"), QStringLiteral("Settings"), QStringLiteral("Language"),
-                      QStringLiteral("DEU")})
                   .exitCode,
               0);
 }

@@ -90,7 +90,7 @@ TEST_F(DupCli, TheWindowNamesTheSearchItIsOpenedForBeforeItRuns)
 {
     if (HasFatalFailure())
         return;
-    ASSERT_EQ(mmktest::Mmkcli({"settings-store", "set", "Settings", "Language", "EN"}).exitCode, 0);
+    const mmktest::StoredLanguage english("EN");
     const struct {
         const char* mode;
         const char* title;
@@ -102,13 +102,14 @@ TEST_F(DupCli, TheWindowNamesTheSearchItIsOpenedForBeforeItRuns)
         ASSERT_FALSE(out.isEmpty()) << c.mode;
         EXPECT_EQ(out.first().section(QLatin1Char('|'), 3, 3), QStringLiteral("Melomark - ") + QLatin1String(c.title)) << c.mode;
     }
-    ASSERT_EQ(mmktest::Mmkcli({"settings-store", "set", "Settings", "Language", "DE"}).exitCode, 0);
 }
 
 TEST_F(DupCli, TheExplorerWindowShowsGroupsAndMarks)
 {
     if (HasFatalFailure())
         return;
+    // The window's texts are read in English, as the program shows them by default.
+    const mmktest::StoredLanguage english("EN");
     const QStringList dump = Lines(Ok({"gui", "open TDuplicatesForm md5", "wait 150", "action acMarkDuplicates", "dump dups"}));
     EXPECT_TRUE(dump.contains("group|K0|2|"));
     EXPECT_TRUE(dump.contains("title|5|1|/m/5.mp3"));
