@@ -1463,6 +1463,38 @@ Bitte starten Sie Melomark neu und beenden Sie ggf. nicht benötigte Programme.<
         <source>Es ist kein Programm zum Öffnen von Dateien und Adressen installiert (xdg-open aus dem Paket xdg-utils).</source>
         <translation>No program for opening files and addresses is installed (xdg-open from the package xdg-utils).</translation>
     </message>
+    <message>
+        <source>%1 endete mit dem Code %2 (%3).</source>
+        <translation>%1 ended with code %2 (%3).</translation>
+    </message>
+    <message>
+        <source>%1 endete mit dem Code %2.</source>
+        <translation>%1 ended with code %2.</translation>
+    </message>
+    <message>
+        <source>%1 wurde durch das Signal %2 beendet.</source>
+        <translation>%1 was ended by signal %2.</translation>
+    </message>
+    <message>
+        <source>Das Öffnen ist fehlgeschlagen</source>
+        <translation>the action failed</translation>
+    </message>
+    <message>
+        <source>Die Datei existiert nicht</source>
+        <translation>the file does not exist</translation>
+    </message>
+    <message>
+        <source>Die Datei oder Adresse konnte nicht geöffnet werden:</source>
+        <translation>The file or address could not be opened:</translation>
+    </message>
+    <message>
+        <source>Ein benötigtes Programm wurde nicht gefunden</source>
+        <translation>a required program was not found</translation>
+    </message>
+    <message>
+        <source>Fehler in der Befehlszeile</source>
+        <translation>error in the command line</translation>
+    </message>
 </context>
 <context>
     <name>TAboutForm</name>
@@ -6255,6 +6287,73 @@ Deleting orphaned files is therefore not allowed.</translation>
     <message>
         <source>Die Playliste &quot;%1&quot; hat ein Format, das nicht exportiert werden kann (nur M3U, M3U8 und PLS).</source>
         <translation>The playlist &quot;%1&quot; is in a format that cannot be exported (only M3U, M3U8 and PLS).</translation>
+    </message>
+</context>
+<context>
+    <name>TExternalTools</name>
+    <message>
+        <source>Suche Interpret bei last.fm</source>
+        <translation>Search artist on last.fm</translation>
+    </message>
+    <message>
+        <source>Suche Interpret bei AllMusic</source>
+        <translation>Search artist on AllMusic</translation>
+    </message>
+    <message>
+        <source>Suche Interpret bei Google</source>
+        <translation>Search artist on Google</translation>
+    </message>
+    <message>
+        <source>Suche Interpret bei laut.de</source>
+        <translation>Search artist on laut.de</translation>
+    </message>
+    <message>
+        <source>Suche Interpret bei Wikipedia</source>
+        <translation>Search artist on Wikipedia</translation>
+    </message>
+    <message>
+        <source>Suche Album bei amazon</source>
+        <translation>Search album on amazon</translation>
+    </message>
+    <message>
+        <source>Suche Album bei last.fm</source>
+        <translation>Search album on last.fm</translation>
+    </message>
+    <message>
+        <source>Suche Album bei AllMusic</source>
+        <translation>Search album on AllMusic</translation>
+    </message>
+    <message>
+        <source>Suche Album bei Google</source>
+        <translation>Search album on Google</translation>
+    </message>
+    <message>
+        <source>Suche Album bei laut.de</source>
+        <translation>Search album on laut.de</translation>
+    </message>
+    <message>
+        <source>Suche Titel bei last.fm</source>
+        <translation>Search title on last.fm</translation>
+    </message>
+    <message>
+        <source>Suche Interpret/Album bei last.fm</source>
+        <translation>Search artist/album on last.fm</translation>
+    </message>
+    <message>
+        <source>Suche Titel bei AllMusic</source>
+        <translation>Search title on AllMusic</translation>
+    </message>
+    <message>
+        <source>Suche Titel bei Google</source>
+        <translation>Search title on Google</translation>
+    </message>
+    <message>
+        <source>Suche Titel bei laut.de</source>
+        <translation>Search title on laut.de</translation>
+    </message>
+    <message>
+        <source>Öffne Windows-Explorer</source>
+        <translation>Show in file manager</translation>
     </message>
 </context>
 <context>

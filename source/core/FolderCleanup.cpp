@@ -854,3 +854,25 @@ bool AdjustPathCase(const QString& currentPath, const QString& wantedPath)
     }
     return true;
 }
+
+QStringList EntriesNamedLike(const QString& folder, const QString& name)
+{
+    QStringList r;
+    if (name.isEmpty())
+        return r;
+    // Listed by the system, not by QDir: a name that is not valid in the
+    // locale's encoding must still be found as it is.
+    DIR* d = ::opendir(QFile::encodeName(folder.isEmpty() ? QStringLiteral(".") : folder).constData());
+    if (!d)
+        return r;
+    while (const dirent* e = ::readdir(d)) {
+        const QString entry = QFile::decodeName(e->d_name);
+        if (entry == QLatin1String(".") || entry == QLatin1String(".."))
+            continue;
+        if (entry.compare(name, Qt::CaseInsensitive) == 0)
+            r << entry;
+    }
+    ::closedir(d);
+    r.sort();
+    return r;
+}

@@ -115,3 +115,8 @@ QString JoinPathPartsMixed(const QStringList& a, const QStringList& b, int n);
 // differ in more than case change nothing and answer true; a rename never
 // replaces another existing entry.
 bool AdjustPathCase(const QString& currentPath, const QString& wantedPath);
+// The entries of folder whose names equal name ignoring letter case, the
+// exact spelling among them, as the folder lists them (sorted); empty when
+// the folder cannot be listed. On a case-sensitive file system several
+// spellings of one name are different entries.
+QStringList EntriesNamedLike(const QString& folder, const QString& name);

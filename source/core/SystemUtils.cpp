@@ -8,8 +8,6 @@
 #include <QCoreApplication>
 #include <QFile>
 #include <QLocale>
-#include <QProcess>
-#include <QStandardPaths>
 #include <QThread>
 
 #include <cerrno>
@@ -250,35 +248,4 @@ QString ClassNameOf(const std::type_info& type)
     if (i >= 0 && !name.contains(QLatin1Char('<')))
         name = name.mid(i + 2);
     return name;
-}
-
-bool ShellOpen(const QByteArray& fileName)
-{
-    QString target = QString::fromUtf8(fileName);
-    // A name that looks like an option must not be read as one.
-    if (target.startsWith(QLatin1Char('-')))
-        target.prepend(QStringLiteral("./"));
-    int error = 0;
-    const QString opener = QStandardPaths::findExecutable(QStringLiteral("xdg-open"));
-    if (target.isEmpty() || target.contains(QChar(0)))
-        error = EINVAL;
-    else if (opener.isEmpty())
-        error = ENOENT;
-    else {
-        errno = 0;
-        if (!QProcess::startDetached(opener, {target}))
-            error = errno ? errno : EIO;
-    }
-    if (error == 0)
-        return true;
-    // Without an opener the target itself is fine: the message names what is
-    // missing, not the file.
-    const QString reason = opener.isEmpty() && error == ENOENT
-                               ? QCoreApplication::translate("SystemUtils",
-                                                             "Es ist kein Programm zum Öffnen von Dateien und Adressen installiert "
-                                                             "(xdg-open aus dem Paket xdg-utils).")
-                               : GetOSErrorText(error);
-    WriteLog(nullptr, LOG_ERROR, QStringLiteral("ShellOpen(%1): %2").arg(target, opener.isEmpty() ? QStringLiteral("xdg-open not found") : GetOSErrorText(error)));
-    ShowError(reason + QStringLiteral("\n\n") + target);
-    return false;
 }

@@ -54,7 +54,15 @@ QString GetOSErrorText(int errorCode);
 QString ClipboardFormatToText(int format);
 // Asks the desktop to open a file or link (xdg-open, argument vector). When
 // that cannot start, shows an error with the reason (no opener installed, or
-// the system's text) and the name and answers false; never raises.
+// the system's text) and the name and answers false; never raises. Once
+// started, the opener is watched without waiting for it: when it ends with
+// an error, the error is logged and shown later (on the windows' thread)
+// with the name, the opener's exit code and what it said.
 bool ShellOpen(const QByteArray& fileName);
+// Openers still running and failures not shown yet.
+int PendingShellOpens();
+// Waits until every opener has ended and its failure was shown (handling the
+// events of the windows' thread meanwhile); false when the time ran out.
+bool WaitForShellOpens(int timeoutMs);
 // Readable class name of a dynamic type ("TMerge" rather than "5TMerge").
 QString ClassNameOf(const std::type_info& type);

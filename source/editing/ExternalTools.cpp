@@ -7,6 +7,7 @@
 #include "core/WebEncoding.h"
 #include "database/DBRegistry.h"
 
+#include <QCoreApplication>
 #include <QHash>
 
 #include <mutex>
@@ -24,31 +25,32 @@ struct TDefaultTool {
 
 // The built-in tools of each kind. The web searches name their site in the
 // caption; the file manager entry keeps its stored form, which the program
-// launcher serves with the desktop's file manager.
+// launcher serves with the desktop's file manager. The captions are shown in
+// the language in use until the user stores a list of his own.
 const TDefaultTool kArtistTools[] = {
-    {"last.fm:artist=${artist}", "Suche Interpret bei last.fm"},
-    {"https://www.allmusic.com/search/artist/${artist}", "Suche Interpret bei AllMusic"},
-    {"https://www.google.com/search?q=${artist}", "Suche Interpret bei Google"},
-    {"https://www.laut.de/Suche?q=${artist}", "Suche Interpret bei laut.de"},
-    {"https://de.wikipedia.org/w/index.php?search=${artist}", "Suche Interpret bei Wikipedia"},
+    {"last.fm:artist=${artist}", QT_TRANSLATE_NOOP("TExternalTools", "Suche Interpret bei last.fm")},
+    {"https://www.allmusic.com/search/artist/${artist}", QT_TRANSLATE_NOOP("TExternalTools", "Suche Interpret bei AllMusic")},
+    {"https://www.google.com/search?q=${artist}", QT_TRANSLATE_NOOP("TExternalTools", "Suche Interpret bei Google")},
+    {"https://www.laut.de/Suche?q=${artist}", QT_TRANSLATE_NOOP("TExternalTools", "Suche Interpret bei laut.de")},
+    {"https://de.wikipedia.org/w/index.php?search=${artist}", QT_TRANSLATE_NOOP("TExternalTools", "Suche Interpret bei Wikipedia")},
 };
 const TDefaultTool kAlbumTools[] = {
-    {"amazon:artist=${artist}&album=${album}&asin=${asin}", "Suche Album bei amazon"},
-    {"last.fm:artist=${artist}&album=${album}", "Suche Album bei last.fm"},
-    {"https://www.allmusic.com/search/album/${album}", "Suche Album bei AllMusic"},
-    {"https://www.google.com/search?q=${artist}+${album}", "Suche Album bei Google"},
-    {"https://www.laut.de/Suche?q=${artist}+${album}", "Suche Album bei laut.de"},
-    {"https://de.wikipedia.org/w/index.php?search=${artist}", "Suche Interpret bei Wikipedia"},
+    {"amazon:artist=${artist}&album=${album}&asin=${asin}", QT_TRANSLATE_NOOP("TExternalTools", "Suche Album bei amazon")},
+    {"last.fm:artist=${artist}&album=${album}", QT_TRANSLATE_NOOP("TExternalTools", "Suche Album bei last.fm")},
+    {"https://www.allmusic.com/search/album/${album}", QT_TRANSLATE_NOOP("TExternalTools", "Suche Album bei AllMusic")},
+    {"https://www.google.com/search?q=${artist}+${album}", QT_TRANSLATE_NOOP("TExternalTools", "Suche Album bei Google")},
+    {"https://www.laut.de/Suche?q=${artist}+${album}", QT_TRANSLATE_NOOP("TExternalTools", "Suche Album bei laut.de")},
+    {"https://de.wikipedia.org/w/index.php?search=${artist}", QT_TRANSLATE_NOOP("TExternalTools", "Suche Interpret bei Wikipedia")},
 };
 const TDefaultTool kTitleTools[] = {
-    {"amazon:artist=${artist}&album=${album}&title=${title}&asin=${asin}", "Suche Album bei amazon"},
-    {"last.fm:artist=${artist}&album=${album}&title=${title}", "Suche Titel bei last.fm"},
-    {"last.fm:artist=${artist}&album=${album}", "Suche Interpret/Album bei last.fm"},
-    {"https://www.allmusic.com/search/track/${title}", "Suche Titel bei AllMusic"},
-    {"https://www.google.com/search?q=${artist}+${album}+${title}", "Suche Titel bei Google"},
-    {"https://www.laut.de/Suche?q=${artist}+${album}+${title}", "Suche Titel bei laut.de"},
-    {"https://de.wikipedia.org/w/index.php?search=${artist}", "Suche Interpret bei Wikipedia"},
-    {"explorer.exe /select,\"${filename}\"", "Öffne Windows-Explorer"},
+    {"amazon:artist=${artist}&album=${album}&title=${title}&asin=${asin}", QT_TRANSLATE_NOOP("TExternalTools", "Suche Album bei amazon")},
+    {"last.fm:artist=${artist}&album=${album}&title=${title}", QT_TRANSLATE_NOOP("TExternalTools", "Suche Titel bei last.fm")},
+    {"last.fm:artist=${artist}&album=${album}", QT_TRANSLATE_NOOP("TExternalTools", "Suche Interpret/Album bei last.fm")},
+    {"https://www.allmusic.com/search/track/${title}", QT_TRANSLATE_NOOP("TExternalTools", "Suche Titel bei AllMusic")},
+    {"https://www.google.com/search?q=${artist}+${album}+${title}", QT_TRANSLATE_NOOP("TExternalTools", "Suche Titel bei Google")},
+    {"https://www.laut.de/Suche?q=${artist}+${album}+${title}", QT_TRANSLATE_NOOP("TExternalTools", "Suche Titel bei laut.de")},
+    {"https://de.wikipedia.org/w/index.php?search=${artist}", QT_TRANSLATE_NOOP("TExternalTools", "Suche Interpret bei Wikipedia")},
+    {"explorer.exe /select,\"${filename}\"", QT_TRANSLATE_NOOP("TExternalTools", "Öffne Windows-Explorer")},
 };
 
 const TDefaultTool* DefaultTool(int kind, int n)
@@ -149,7 +151,7 @@ QString TExternalTools::GetDefaultToolCommand(int kind, int n)
 QString TExternalTools::GetDefaultToolCaption(int kind, int n)
 {
     const TDefaultTool* t = DefaultTool(kind, n);
-    return t ? QString::fromUtf8(t->caption) : QString();
+    return t ? QCoreApplication::translate("TExternalTools", t->caption) : QString();
 }
 
 int TExternalTools::GetToolCount(int kind)

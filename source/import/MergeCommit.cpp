@@ -194,6 +194,8 @@ void TMergeCommitRun::commitOpenRun(TCommitRunState& st, TID3Access& tags, bool&
     // What an interrupted run left: settled and made durable first.
     SettleFailures.clear();
     SettleCommitJournal();
+    RenamedFolders.clear();
+    CaseSettledFolders.clear();
     GlobalConnection->CommitTrans();
     GlobalConnection->BeginTrans();
     // The run's rows: what waits now, in the transaction that holds the
@@ -559,7 +561,9 @@ void TMergeCommitRun::commitEmptyFolders(TCommitRunState& st)
     WriteLog(kSender, LOG_DEBUG, QStringLiteral("Cleaning up folders..."));
     if (C.OnStatus)
         C.OnStatus(QCoreApplication::translate("TMerge", "Leere Unterverzeichnisse aufräumen..."));
-    QStringList folders = CommitSourceFolders;
+    QStringList folders;
+    for (const QString& f : std::as_const(CommitSourceFolders))
+        folders << commitRenamedPath(f);
     std::sort(folders.begin(), folders.end());
     folders.erase(std::unique(folders.begin(), folders.end()), folders.end());
     QString root = C.CommitTargetFolder;

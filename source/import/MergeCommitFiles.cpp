@@ -37,6 +37,8 @@ QByteArray Enc(const QString& p) { return QFile::encodeName(p); }
 
 // First field of a journal entry for a tag write into a working copy.
 const char* const kTagWriteEntry = "tag";
+// First field of a journal entry for a folder that takes another name.
+const char* const kFolderEntry = "folder";
 
 // Journal fields may hold "|" and line breaks; these three are escaped.
 QString EscapeJournal(QString s)
@@ -348,11 +350,9 @@ bool TMergeCommitRun::commitMoveFile(const QString& source, const QString& targe
 bool TMergeCommitRun::commitRenameFile(const QString& source, const QString& target)
 {
     commitJournalSync();
-    // A case-only rename on a case-folding file system finds "itself" at the target.
-    if (SameFile(source, target))
-        C.LastFileError = ::rename(Enc(source).constData(), Enc(target).constData()) == 0 ? 0 : errno;
-    else
-        C.LastFileError = RenameNoReplace(source, target);
+    // A change of case only goes through a temporary name where the file
+    // system folds case (RenameNoReplace).
+    C.LastFileError = RenameNoReplace(source, target);
     if (C.LastFileError != 0)
         return false;
     FoldersToSync.insert(FolderOf(target));
@@ -362,25 +362,14 @@ bool TMergeCommitRun::commitRenameFile(const QString& source, const QString& tar
     return true;
 }
 
-void TMergeCommitRun::commitAdjustFolderSpelling(const QString& folder)
-{
-    const QString key = PathKey(folder);
-    if (SpellingAdjustedFolders.contains(key))
-        return;
-    SpellingAdjustedFolders.insert(key);
-    // Names differing only in letter case are different folders here: the
-    // target folder is used exactly as spelled, nothing is renamed.
-}
-
 void TMergeCommitRun::addSourceFolder(const QString& path)
 {
     const QString folder = FolderOf(path);
     if (folder.isEmpty())
         return;
-    for (const QString& f : CommitSourceFolders)
-        if (f.compare(folder, Qt::CaseInsensitive) == 0)
-            return;
-    CommitSourceFolders << folder;
+    // Spellings that differ in case are different folders.
+    if (!CommitSourceFolders.contains(folder))
+        CommitSourceFolders << folder;
 }
 
 bool TMergeCommitRun::RemoveEmptyFolderItem(const QString& key)
@@ -469,6 +458,13 @@ void TMergeCommitRun::commitJournalAppend(qint64 rowId, const QString& current, 
                            .toUtf8());
 }
 
+void TMergeCommitRun::commitJournalAppendFolder(const QString& from, const QString& to)
+{
+    commitJournalWrite((QLatin1String(kFolderEntry) + QLatin1Char('|') + EscapeJournal(from) + QLatin1Char('|')
+                        + EscapeJournal(to) + QLatin1Char('\n'))
+                           .toUtf8());
+}
+
 void TMergeCommitRun::commitJournalAppendTagWrite(const QString& target, const QString& working)
 {
     commitJournalWrite((QLatin1String(kTagWriteEntry) + QLatin1Char('|') + EscapeJournal(target) + QLatin1Char('|')
@@ -491,23 +487,44 @@ void TMergeCommitRun::SettleCommitJournal()
     const QList<QByteArray> lines = f.readAll().split('\n');
     f.close();
     WriteLog(kSender, LOG_INFO, QStringLiteral("Settling the commit journal of an interrupted run (%1 entries)").arg(lines.size() - 1));
+    QList<QStringList> entries;
     for (const QByteArray& raw : lines) {
-        const QStringList parts = QString::fromUtf8(raw).split(QLatin1Char('|'));
-        if (parts.size() != 3)
+        QStringList parts = QString::fromUtf8(raw).split(QLatin1Char('|'));
+        if (parts.size() == 3)
+            entries << parts;
+    }
+    // Folders first: the paths of the entries before a folder move that
+    // took place are found under its new name.
+    QList<std::pair<qsizetype, QPair<QString, QString>>> moved;
+    for (qsizetype i = 0; i < entries.size(); ++i)
+        if (entries.at(i).at(0) == QLatin1String(kFolderEntry)) {
+            const QString from = UnescapeJournal(entries.at(i).at(1)), to = UnescapeJournal(entries.at(i).at(2));
+            if (commitSettleFolderEntry(from, to, i == entries.size() - 1))
+                moved.append({i, qMakePair(from, to)});
+        }
+    auto now = [&moved](qsizetype entry, QString path) {
+        for (const auto& m : moved)
+            if (m.first > entry && (path == m.second.first || path.startsWith(m.second.first + QLatin1Char('/'))))
+                path = m.second.second + path.mid(m.second.first.size());
+        return path;
+    };
+    for (qsizetype i = 0; i < entries.size(); ++i) {
+        const QStringList& parts = entries.at(i);
+        if (parts.at(0) == QLatin1String(kFolderEntry))
             continue;
         if (parts.at(0) == QLatin1String(kTagWriteEntry)) {
             // The original was replaced whole or not at all: an unfinished
             // working copy goes, and the title's tags are written again.
-            const QString working = UnescapeJournal(parts.at(2));
-            if (!working.isEmpty() && FileThere(working) && !SameFile(working, UnescapeJournal(parts.at(1)))
+            const QString working = now(i, UnescapeJournal(parts.at(2)));
+            if (!working.isEmpty() && FileThere(working) && !SameFile(working, now(i, UnescapeJournal(parts.at(1))))
                 && ::unlink(Enc(working).constData()) == 0)
                 WriteLog(kSender, LOG_INFO, QStringLiteral("Journal: unfinished tag write discarded ") + working);
             continue;
         }
         bool ok = false;
         const qint64 rowId = parts.at(0).toLongLong(&ok);
-        const QString current = UnescapeJournal(parts.at(1));
-        const QString target = UnescapeJournal(parts.at(2));
+        const QString current = now(i, UnescapeJournal(parts.at(1)));
+        const QString target = now(i, UnescapeJournal(parts.at(2)));
         if (!ok || target.isEmpty())
             continue;
         ::unlink(Enc(CopyTempName(target)).constData());
@@ -516,6 +533,18 @@ void TMergeCommitRun::SettleCommitJournal()
         const QString working = TSafeTagWrite::WorkingNameOf(target);
         if (FileThere(working) && !SameFile(working, target) && ::unlink(Enc(working).constData()) == 0)
             WriteLog(kSender, LOG_INFO, QStringLiteral("Journal: unfinished copy removed ") + working);
+        if (i == entries.size() - 1 && !FileThere(target) && !FileThere(current)) {
+            // Cut short between the two renames of a change of case on a
+            // case-folding file system: the file waits under its temporary name.
+            for (int n = 0; n < 100; ++n) {
+                const QString temp = FolderOf(target) + CaseRenameTempName(n);
+                if (FileThere(temp)) {
+                    if (RenameNoReplace(temp, target) == 0)
+                        WriteLog(kSender, LOG_INFO, QStringLiteral("Journal: %1 takes its name again").arg(target));
+                    break;
+                }
+            }
+        }
         if (!FileThere(target))
             continue;
         if (Named(target))

@@ -74,6 +74,14 @@ QString BaseName(const QString& path)
 
 QString NameOf(const QString& path) { return path.mid(path.lastIndexOf(QLatin1Char('/')) + 1); }
 
+// The file is at the target already: the same path, or a spelling of it that
+// a case-folding file system takes for the same file. Paths that differ in
+// case name different files and folders here.
+bool AtTarget(const QString& source, const QString& target)
+{
+    return source == target || (source.compare(target, Qt::CaseInsensitive) == 0 && mmkcommit::SameFile(source, target));
+}
+
 // The mask of CompFilename reads "*" and "?" as wildcards: a candidate must
 // also match literally (the file's own name plus a 3-character extension).
 bool LiteralCompanion(const QString& candidate, const QString& baseWithoutExt)
@@ -137,7 +145,8 @@ void TMergeCommitRun::CommitMetadata()
     QString root = C.CommitTargetFolder;
     if (!root.isEmpty() && !root.endsWith(QLatin1Char('/')))
         root += QLatin1Char('/');
-    for (const QString& f : ms.CleanupFolders) {
+    for (const QString& noted : std::as_const(ms.CleanupFolders)) {
+        const QString f = commitRenamedPath(noted);
         if (!root.isEmpty() && IsPathInFolder(f, root))
             RemoveEmptyFolder(f, true, root);
         else
@@ -172,7 +181,7 @@ bool TMergeCommitRun::metadataPlaceFile(TMetadataCommitState& ms, qint64 rowId, 
     if (hasCommitted || C.DeleteSourceFiles) {
         if (shared) {
             ms.Queued << source;
-        } else if (source.compare(target, Qt::CaseInsensitive) != 0) {
+        } else if (source != target) {
             ok = commitMoveFile(source, target);
             if (ok)
                 ms.AddFolder(source);
@@ -259,8 +268,9 @@ void TMergeCommitRun::metadataCommitAlbumFiles(TMetadataCommitState& ms)
 }
 
 void TMergeCommitRun::metadataCommitAlbumFile(TMetadataCommitState& ms, TMP3UniDACQuery& row, qint64 rowId,
-                                     const QString& source)
+                                     const QString& sourceAsRead)
 {
+    QString source = commitRenamedPath(sourceAsRead);
     const bool duplicateRow = Int(row, "isDuplicate") != 0;
     if (!FileThere(source) && !duplicateRow) {
         Run(QStringLiteral(" update metadata  set deleted = 1 where row_id = %1").arg(rowId));
@@ -292,9 +302,11 @@ void TMergeCommitRun::metadataCommitAlbumFile(TMetadataCommitState& ms, TMP3UniD
         target = metadataAlbumFolder(ms, row, albumId, sampler, artistName, albumName, albumArtist, source) + NameOf(source);
     else
         hasCommitted = false;
+    commitAdjustFolderSpelling(FolderOf(target));
+    source = commitRenamedPath(source);
     if (const int err = MakeFolders(FolderOf(target)))
         throw EMelomark(QStringLiteral("cannot create folder ") + FolderOf(target) + FormatOSError(err));
-    bool rowDone = target.compare(source, Qt::CaseInsensitive) == 0;
+    bool rowDone = AtTarget(source, target);
     if (!rowDone && C.ConvertAlbumToDiscNumber && !duplicate) {
         auto twins = CreateQuery(TQueryMode::Editable);
         twins->SQL = QStringLiteral("select *   from metadata  where   (filename = ? collate unicode_ci)   and md5sum = ? "
@@ -318,12 +330,12 @@ void TMergeCommitRun::metadataCommitAlbumFile(TMetadataCommitState& ms, TMP3UniD
     if (!rowDone && C.MoveFiles) {
         bool identical = false;
         target = GetUniqueFilename(target, 1, source, &identical);
-        rowDone = identical || target.compare(source, Qt::CaseInsensitive) == 0;
+        rowDone = identical || AtTarget(source, target);
     }
     if (!rowDone && IsSCNFile(target)) {
         target = GetSCNTargetFileName(rowId, Int(row, "DataType"), albumId, source, target, artistName, albumName);
         MakeFolders(FolderOf(target));
-        rowDone = target.compare(source, Qt::CaseInsensitive) == 0;
+        rowDone = AtTarget(source, target);
     }
     if (metadataRewritePlaylist(ms, row, source, target, hasCommitted && !shared))
         rowDone = true;
@@ -370,8 +382,9 @@ void TMergeCommitRun::metadataCommitOtherFiles(TMetadataCommitState& ms)
 }
 
 void TMergeCommitRun::metadataCommitOtherFile(TMetadataCommitState& ms, TMP3UniDACQuery& row, qint64 rowId,
-                                     const QString& source)
+                                     const QString& sourceAsRead)
 {
+    QString source = commitRenamedPath(sourceAsRead);
     if (!FileThere(source)) {
         Run(QStringLiteral("update metadata set deleted = 1 where row_id = %1").arg(rowId));
         metadataReport(TCommitLogCode::CopyFailed, source, TextFileGone(), QString());
@@ -394,13 +407,15 @@ void TMergeCommitRun::metadataCommitOtherFile(TMetadataCommitState& ms, TMP3UniD
     } else {
         hasCommitted = false;
     }
+    commitAdjustFolderSpelling(FolderOf(target));
+    source = commitRenamedPath(source);
     if (const int err = MakeFolders(FolderOf(target)))
         throw EMelomark(QStringLiteral("cannot create folder ") + FolderOf(target) + FormatOSError(err));
     if (target.size() > C.MaxTargetPathLength) {
         metadataReport(TCommitLogCode::CopyFailed, source, TextCopyFailed() + QStringLiteral(": ") + GetOSErrorText(ENAMETOOLONG), target);
         return;
     }
-    bool rowDone = target.compare(source, Qt::CaseInsensitive) == 0;
+    bool rowDone = AtTarget(source, target);
     if (!rowDone && C.MoveFiles && dataType == 1) {
         bool identical = false;
         target = GetUniqueFilename(target, 1, source, &identical);

@@ -129,6 +129,8 @@ private:
     void commitCloseRun(TCommitRunState& st, TID3Access& tags, bool locked, bool raised);
     // Pieces of commitTitle (MergeCommitTitle.cpp).
     struct TCommitTitleFile;
+    // The title's paths after a folder move of its own target folder.
+    void commitFollowOwnFolders(TCommitTitleFile& tf);
     void commitLoadArtist(TCommitRunState& st, int artistId);
     void commitLoadAlbum(TCommitRunState& st, int albumId);
     void commitMarkTitleFailed(TMP3UniDACQuery& row);
@@ -180,7 +182,29 @@ public:
     void commitLogCopyFailure(const QString& source, const QString& target);
     bool commitMoveFile(const QString& source, const QString& target);
     bool commitRenameFile(const QString& source, const QString& target);
+    // Letter case of the target's folders (MergeCommitFolderCase.cpp): once
+    // per folder and run, the parts below the library root that exist in
+    // another spelling are renamed to the wanted one, or merged into the
+    // folder of the wanted spelling where it exists; rows and paths follow.
     void commitAdjustFolderSpelling(const QString& folder);
+    // False when the folder keeps its name (logged, last error set).
+    bool commitRenameFolder(const QString& from, const QString& to);
+    // Moves every entry of from into to; an entry whose name is taken there
+    // stays (a folder of that name is merged in turn).
+    void commitMergeFolder(const QString& from, const QString& to);
+    // The library's rows and the run's own paths take the entry's new name.
+    void commitFollowFolderMove(const QString& from, const QString& to);
+    // A path noted before folders of the run moved, as it is now.
+    QString commitRenamedPath(const QString& path) const;
+    // A folder move of an interrupted run: finished where it was cut short
+    // (last: it was the run's last step), followed by the rows when it took
+    // place; true then.
+    bool commitSettleFolderEntry(const QString& from, const QString& to, bool last);
+    void commitJournalAppendFolder(const QString& from, const QString& to);
+    // The folder moves of this run in order (without trailing "/").
+    QList<QPair<QString, QString>> RenamedFolders;
+    // Folders (case-insensitive keys) whose spelling this run has settled.
+    QSet<QString> CaseSettledFolders;
     void commitJournalAppend(qint64 rowId, const QString& current, const QString& target);
     // The tag write of target goes to working, which replaces target once
     // checked; an interrupted run's working copy is discarded.

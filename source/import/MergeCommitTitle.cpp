@@ -112,8 +112,10 @@ void TMergeCommitRun::commitTitle(TMP3UniDACQuery& row, TCommitRunState& st)
     TCommitTitleFile tf;
     tf.TrackId = Int(row, "trackid", -1);
     tf.RowId = row.FindField(QStringLiteral("row_id")) ? row.FieldByName(QStringLiteral("row_id"))->AsLargeInt() : -1;
-    tf.FileName = Str(row, "filename");
-    tf.SourceFileName = Str(row, "sourcefilename");
+    // Rows read before a folder of this run took another name are found
+    // under it (the library's rows follow at once, the batch read earlier).
+    tf.FileName = commitRenamedPath(Str(row, "filename"));
+    tf.SourceFileName = commitRenamedPath(Str(row, "sourcefilename"));
     const int trackId = tf.TrackId;
     const QString& fileName = tf.FileName;
     C.RunAlbumList.append({albumId, fileName.isEmpty() ? -1 : 0});
@@ -157,6 +159,7 @@ void TMergeCommitRun::commitTitle(TMP3UniDACQuery& row, TCommitRunState& st)
     if (C.OnFile)
         RunLogged([&] { C.OnFile(target); });
     commitAdjustFolderSpelling(FolderOf(target));
+    commitFollowOwnFolders(tf);
 
     if (C.IsTargetPathTooLong(target)) {
         WriteLog(kSender, LOG_ERROR, target + QStringLiteral(" exceeds max length"));
@@ -164,15 +167,29 @@ void TMergeCommitRun::commitTitle(TMP3UniDACQuery& row, TCommitRunState& st)
         C.AddCommitLogRow(TCommitLogCode::RenameFailed, target, TextRenameFailed() + QStringLiteral(": ") + GetOSErrorText(ENAMETOOLONG), current);
         return;
     }
-    if (target.compare(fileName, Qt::CaseInsensitive) != 0)
+    // Spellings that differ in case are different files and folders.
+    if (target != fileName)
         target = C.GetUniqueTargetFileName(st.FolderID, target, current, trackId);
 
     tf.PictureCount = Int(row, "piccount");
-    if (!fileName.isEmpty() && target.compare(fileName, Qt::CaseInsensitive) == 0 && FileThere(fileName))
+    // In place only within its own folder: a folder of another spelling is
+    // another folder, the file moves into it (7B).
+    if (!fileName.isEmpty() && target.compare(fileName, Qt::CaseInsensitive) == 0 && FolderOf(target) == FolderOf(fileName)
+        && FileThere(fileName))
         commitTitleInPlace(row, st, tf);
     else
         commitTitleToTarget(row, st, tf);
     commitPostTitleRow(row, tf, md5);
+}
+
+void TMergeCommitRun::commitFollowOwnFolders(TCommitTitleFile& tf)
+{
+    const QString file = commitRenamedPath(tf.FileName), source = commitRenamedPath(tf.SourceFileName);
+    if (file == tf.FileName && source == tf.SourceFileName)
+        return;
+    tf.FileName = file;
+    tf.SourceFileName = source;
+    tf.Current = file.isEmpty() ? source : file;
 }
 
 void TMergeCommitRun::commitLoadArtist(TCommitRunState& st, int artistId)

@@ -98,6 +98,7 @@ struct TLibrary {
         tmp = root + QStringLiteral("/tmp");
         QDir().mkpath(tmp);
         QDir().mkpath(root + QStringLiteral("/run"));
+        mmktest::StoreGermanTexts(root + QStringLiteral("/config"));
         asUser = unprivileged && ::geteuid() == 0;
         const QByteArray run = QFile::encodeName(root + QStringLiteral("/run"));
         ::chmod(run.constData(), 0700);

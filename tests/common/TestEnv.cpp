@@ -33,6 +33,25 @@ void InitTestHome()
     qputenv("XDG_RUNTIME_DIR", (h + QStringLiteral("/run")).toUtf8());
     qputenv("QT_QPA_PLATFORM", "offscreen");
     qputenv("LC_NUMERIC", "C");
+    StoreGermanTexts(h + QStringLiteral("/.config"));
+}
+
+void StoreGermanTexts(const QString& configHome)
+{
+    const QString folder = configHome + QStringLiteral("/Trovane");
+    QDir().mkpath(folder);
+    QFile ini(folder + QStringLiteral("/MeloMK.ini"));
+    if (ini.exists() || !ini.open(QIODevice::WriteOnly))
+        return;
+    ini.write("[Settings]\nLanguage=DEU\n");
+    ini.close();
+    // An ordinary user the test runs the driver as stores settings there too.
+    const auto all = QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup | QFileDevice::WriteGroup
+        | QFileDevice::ReadOther | QFileDevice::WriteOther;
+    const auto exe = QFileDevice::ExeOwner | QFileDevice::ExeGroup | QFileDevice::ExeOther;
+    QFile::setPermissions(configHome, all | exe);
+    QFile::setPermissions(folder, all | exe);
+    ini.setPermissions(all);
 }
 
 void CleanupTestHome()
@@ -44,6 +63,19 @@ void CleanupTestHome()
     }
     delete g_home;
     g_home = nullptr;
+}
+
+StoredLanguage::StoredLanguage(const char* code)
+{
+    const auto r = Mmkcli({QStringLiteral("settings-store"), QStringLiteral("set"), QStringLiteral("Settings"), QStringLiteral("Language"),
+                           QString::fromLatin1(code)});
+    EXPECT_EQ(r.exitCode, 0) << r.err.toStdString();
+}
+
+StoredLanguage::~StoredLanguage()
+{
+    Mmkcli({QStringLiteral("settings-store"), QStringLiteral("set"), QStringLiteral("Settings"), QStringLiteral("Language"),
+            QStringLiteral("DEU")});
 }
 
 QString TestHome()

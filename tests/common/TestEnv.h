@@ -15,6 +15,20 @@ QString TestHome();
 void CleanupTestHome();
 // A fresh empty folder below the test home, ending without "/".
 QString FreshDir(const QString& name);
+// The tests read the program's texts in German, their source language: a
+// settings store below configHome (an XDG_CONFIG_HOME) gets German as the
+// user's choice, as a user would store it, unless it exists already. The
+// test home has it from the start; a test of the English default removes it.
+void StoreGermanTexts(const QString& configHome);
+// For one test (or scope) the test home's settings store holds this language
+// ("EN", "DE"); the German choice comes back afterwards.
+class StoredLanguage {
+public:
+    explicit StoredLanguage(const char* code);
+    ~StoredLanguage();
+    StoredLanguage(const StoredLanguage&) = delete;
+    StoredLanguage& operator=(const StoredLanguage&) = delete;
+};
 
 // The folder of the built programs (the test program's own folder), the
 // source tree it was built from, and the test driver in the former. They are

@@ -190,6 +190,8 @@ TEST(Language, CodesChoiceHelpFileAndCatalog)
     for (const auto& c : codes)
         EXPECT_EQ(NormalizeLanguageCode(QString::fromLatin1(c.in)), QString::fromLatin1(c.out)) << c.in;
 
+    // The test home stores German for the other tests: this one starts without.
+    RegistryDeleteValue(QStringLiteral("Settings"), QStringLiteral("Language"));
     InitLanguage();
     EXPECT_EQ(CurrentLanguage(), QStringLiteral("ENU")) << "English without a stored language";
     EXPECT_EQ(GetHelpFileName(), QStringLiteral("Melomark-EN.chm"));

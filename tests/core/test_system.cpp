@@ -170,6 +170,7 @@ TEST(System, ShellOpenHandsTheNameToTheDesktop)
     while (readOut() != expected && !limit.hasExpired())
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
     EXPECT_EQ(readOut(), expected);
+    EXPECT_TRUE(WaitForShellOpens(60000));
     EXPECT_TRUE(svc->Asked().isEmpty());
 
     EXPECT_FALSE(ShellOpen(QByteArray()));
@@ -182,6 +183,50 @@ TEST(System, ShellOpenHandsTheNameToTheDesktop)
     EXPECT_FALSE(text.contains(QStringLiteral("No such file or directory"))) << text.toStdString();
     EXPECT_TRUE(text.contains(QStringLiteral("xdg-open")) && text.contains(QStringLiteral("xdg-utils"))) << text.toStdString();
     EXPECT_TRUE(text.endsWith(QStringLiteral("\n\n/music/a.mp3"))) << text.toStdString();
+}
+
+TEST(System, AnOpenerThatFailsIsToldWithTheNameItsCodeAndItsWords)
+{
+    const QString bin = FreshDir(QStringLiteral("failbin"));
+    const QString opener = bin + QStringLiteral("/xdg-open");
+    const QByteArray oldPath = qgetenv("PATH");
+    qputenv("PATH", QFile::encodeName(bin) + ':' + oldPath);
+    auto svc = std::make_shared<TScriptedQuestionService>();
+    SetQuestionService(svc);
+    const struct {
+        const char* script;
+        const char* told; // empty: nothing is told
+    } cases[] = {
+        {"exit 0", ""},
+        {"echo \"gio: $1: no application is registered\" >&2\nexit 4",
+         "xdg-open endete mit dem Code 4 (Das Öffnen ist fehlgeschlagen).\ngio: /music/a b.flac: no application is registered"},
+        {"exit 1", "xdg-open endete mit dem Code 1 (Fehler in der Befehlszeile)."},
+        {"exit 9", "xdg-open endete mit dem Code 9."},
+        {"kill -9 $$", "xdg-open wurde durch das Signal 9 beendet."},
+    };
+    for (const auto& c : cases) {
+        QFile::remove(opener);
+        QFile f(opener);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(QByteArray("#!/bin/sh\n") + c.script + '\n');
+        f.close();
+        f.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        svc->Clear();
+        // Started is all the caller learns at once; the end is told later.
+        EXPECT_TRUE(ShellOpen("/music/a b.flac")) << c.script;
+        ASSERT_TRUE(WaitForShellOpens(60000)) << c.script;
+        if (!*c.told) {
+            EXPECT_TRUE(svc->Asked().isEmpty()) << c.script;
+            continue;
+        }
+        ASSERT_EQ(svc->Asked().size(), 1) << c.script;
+        EXPECT_EQ(svc->Asked().first().Kind, TQuestionKind::Error);
+        EXPECT_EQ(svc->Asked().first().Text, QStringLiteral("Die Datei oder Adresse konnte nicht geöffnet werden:\n\n/music/a b.flac\n\n")
+                                                 + QString::fromUtf8(c.told))
+            << c.script << ": " << svc->Asked().first().Text.toStdString();
+    }
+    qputenv("PATH", oldPath);
+    SetQuestionService(nullptr);
 }
 
 // --- Power ---------------------------------------------------------------------

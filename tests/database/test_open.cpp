@@ -252,10 +252,15 @@ TEST(Driver, ANewLibraryNamesItsSystemFoldersInTheLanguageItIsMadeIn)
         const char* expected;
     };
     // English: the names of the English catalog; German: the built-in ones.
-    for (const Case& c : {Case{"ENU", "English.db3", "Albums\nCompilations\nTrash\nUntagged\n"},
+    // Without a stored choice the driver speaks English, as the program does.
+    for (const Case& c : {Case{"", "Default.db3", "Albums\nCompilations\nTrash\nUntagged\n"},
+                          Case{"ENU", "English.db3", "Albums\nCompilations\nTrash\nUntagged\n"},
                           Case{"DEU", "German.db3", "Alben\nCompilations\nPapierkorb\nNicht vertaggt\n"}}) {
         RegistryWriteString(QStringLiteral("Settings"), QStringLiteral("DBFileName"), QString::fromLatin1(c.file));
-        ASSERT_EQ(mmktest::Mmkcli({QStringLiteral("call"), QStringLiteral("SetLanguage"), QString::fromLatin1(c.language), QStringLiteral("1")}).exitCode, 0);
+        if (*c.language)
+            ASSERT_EQ(mmktest::Mmkcli({QStringLiteral("call"), QStringLiteral("SetLanguage"), QString::fromLatin1(c.language), QStringLiteral("1")}).exitCode, 0);
+        else
+            RegistryDeleteValue(QStringLiteral("Settings"), QStringLiteral("Language"));
         const mmktest::RunResult r = mmktest::Mmkcli({QStringLiteral("sql"), folders});
         ASSERT_EQ(r.exitCode, 0) << r.err.toStdString();
         EXPECT_EQ(r.out, QString::fromUtf8(c.expected)) << c.language;

@@ -1,15 +1,11 @@
 #include "CliLibrary.h"
 
-#include "core/Language.h"
-#include "core/Registry.h"
 #include "database/OpenDatabase.h"
 
 CliLibrary::CliLibrary()
 {
-    // As in the program, a stored language is in force before the library
-    // is opened: a library made now names its system folders in it.
-    if (RegistryValueExists(QStringLiteral("Settings"), QStringLiteral("Language")))
-        InitLanguage();
+    // The language is in force already (the driver's start, as the
+    // program's): a library made now names its system folders in it.
     OpenConnection();
 }
 

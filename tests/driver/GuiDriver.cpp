@@ -1,9 +1,9 @@
 #include "GuiDriver.h"
 #include "core/EventLoopWait.h"
-#include "core/Language.h"
 #include "core/MkThread.h"
 #include "core/PowerSave.h"
 #include "core/Registry.h"
+#include "core/SystemUtils.h"
 
 #include "CliLibrary.h"
 #include "core/QuestionService.h"
@@ -305,6 +305,16 @@ private:
                 QTimer::singleShot(1, [this] { step(); });
                 return;
             }
+            // An opener the steps started tells its failure when it ends:
+            // the run waits for that (within bounds) before it closes.
+            if (PendingShellOpens() > 0 && !m_failed) {
+                if (!m_openerWait.isValid())
+                    m_openerWait.start();
+                if (m_openerWait.elapsed() < 120000) {
+                    QTimer::singleShot(5, [this] { step(); });
+                    return;
+                }
+            }
             QApplication::exit(m_failed ? 1 : 0);
             return;
         }
@@ -550,15 +560,12 @@ private:
     bool m_failed = false;
     bool m_stepsDuringWaits = false;
     int m_cancelTries = 0;
+    QElapsedTimer m_openerWait;
 };
 
 int runWith(QWidget* window, QStringList stepList, CliOut& out)
 {
     SetWindowClockStepped(true);
-    // A language stored in the settings store is the windows' language, as
-    // in the program (screenshots in German and English).
-    if (RegistryValueExists(QStringLiteral("Settings"), QStringLiteral("Language")))
-        InitLanguage();
     if (!window && !defaultWindow().isEmpty()
         && (stepList.isEmpty() || SplitGuiStep(stepList.first()).value(0) != QLatin1String("open")))
         stepList.prepend(QStringLiteral("open ") + defaultWindow());

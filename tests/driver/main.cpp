@@ -1,6 +1,7 @@
 // mmkcli: the test driver. Reaches the headless functions of Melomark by name,
 // on the same data folder and settings store as MeloMK.
 #include "CliRegistry.h"
+#include "core/Language.h"
 #include "core/QuestionService.h"
 #include "core/ui/GuardedApplication.h"
 #include "mainwindow/ui/ProgramServices.h"
@@ -108,6 +109,10 @@ int main(int argc, char** argv)
     }
     // Every service the program has, so that no command runs without one.
     InstallProgramServices();
+    // The program's language rule, before anything is named: English unless
+    // the settings store says German (a library made now names its system
+    // folders in it).
+    InitLanguage();
 
     bool answersOk = true;
     const auto questions = installQuestionService(err, answersOk);

@@ -119,7 +119,11 @@ MMK_CLI_CALL("CheckAvailableRAM", "MEGABYTES [MESSAGE]", [](const QStringList& a
         throw CliError(QStringLiteral("megabytes out of range"));
     o.result(CheckAvailableRAM(int(mb), a.value(1)));
 });
-MMK_CLI_CALL("ShellOpen", "FILE-OR-LINK", [](const QStringList& a, CliOut& o) { o.result(ShellOpen(CliArg(a, 0, "file").toUtf8())); });
+MMK_CLI_CALL("ShellOpen", "FILE-OR-LINK", [](const QStringList& a, CliOut& o) {
+    o.result(ShellOpen(CliArg(a, 0, "file").toUtf8()));
+    // The opener's failure is told when it ends.
+    WaitForShellOpens(120000);
+});
 MMK_CLI_CALL("GetOSErrorText", "CODE", [](const QStringList& a, CliOut& o) { o.result(GetOSErrorText(int(CliIntArg(a, 0, "code")))); });
 MMK_CLI_CALL("ClipboardFormatToText", "FORMAT", [](const QStringList& a, CliOut& o) {
     o.result(ClipboardFormatToText(int(CliIntArg(a, 0, "format"))));

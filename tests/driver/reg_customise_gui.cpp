@@ -3,7 +3,7 @@
 //   open TConfigToolbarForm        the tool-bar and short-cut dialog over the
 //                                  main window's action catalogue
 //   open TToolsSettingsForm [title|album|artist]
-//   open TAboutForm
+//   open TAboutForm [desktop]
 //   open TExplorerColumnSelectForm the column dialog over an explorer window
 // Steps:  toolbar-add ACTION|* [POS]   a button (or separator) onto the tool bar
 //         toolbar-drop ACTION          the action's row dragged onto the tool bar
@@ -280,12 +280,16 @@ MMK_GUI_DUMP("tools", "", [](const QStringList&, TGuiRun& run) {
 
 // ---- about box ----------------------------------------------------------------------
 
-MMK_GUI_WINDOW("TAboutForm", "", [](const QStringList&, TGuiRun& run) -> QWidget* {
+// "desktop": the log file goes to the desktop's opener, as in the program.
+MMK_GUI_WINDOW("TAboutForm", "[desktop]", [](const QStringList& a, TGuiRun& run) -> QWidget* {
     CliOut* out = &run.Out;
-    TAboutForm::OpenFile = [out](const QString& file) {
-        out->row({QStringLiteral("openlog"), file});
-        return true;
-    };
+    if (a.value(0) == QLatin1String("desktop"))
+        TAboutForm::OpenFile = nullptr;
+    else
+        TAboutForm::OpenFile = [out](const QString& file) {
+            out->row({QStringLiteral("openlog"), file});
+            return true;
+        };
     auto* d = new TAboutForm(nullptr);
     d->show();
     return d;

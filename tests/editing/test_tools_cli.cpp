@@ -32,3 +32,25 @@ TEST(ToolsCli, ListsMenusAndFilledCommands)
     EXPECT_NE(r.exitCode, 0);
     EXPECT_TRUE(r.err.contains(QStringLiteral("no tool 9")));
 }
+
+TEST(ToolsCli, TheBuiltInToolsSpeakTheLanguageInUseAndStoredOnesStay)
+{
+    const mmktest::StoredLanguage english("EN");
+    auto r = Mmkcli({QStringLiteral("tools"), QStringLiteral("menu"), QStringLiteral("2"), QStringLiteral("artist=A")});
+    ASSERT_EQ(r.exitCode, 0) << r.err.toStdString();
+    QStringList lines = r.out.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    EXPECT_TRUE(lines.value(0).startsWith(QStringLiteral("item|1: Search album on amazon|0|x"))) << r.out.toStdString();
+    EXPECT_TRUE(lines.value(7).startsWith(QStringLiteral("item|8: Show in file manager|7|x"))) << r.out.toStdString();
+    // A caption the user stored is his, in whatever language.
+    ASSERT_EQ(Mmkcli({QStringLiteral("call"), QStringLiteral("TExternalTools.SetToolCaption"), QStringLiteral("title"), QStringLiteral("1"),
+                      QStringLiteral("Titel bei last.fm")})
+                  .exitCode,
+              0);
+    r = Mmkcli({QStringLiteral("tools"), QStringLiteral("menu"), QStringLiteral("2"), QStringLiteral("artist=A")});
+    lines = r.out.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    EXPECT_TRUE(lines.value(1).startsWith(QStringLiteral("item|2: Titel bei last.fm|1|x"))) << r.out.toStdString();
+    EXPECT_TRUE(lines.value(2).startsWith(QStringLiteral("item|3: Search artist/album on last.fm|2|x"))) << r.out.toStdString();
+    ASSERT_EQ(Mmkcli({QStringLiteral("sql"), QStringLiteral("delete from registry where regname = 'caption1' and regkey like 'Tools%Title'")})
+                  .exitCode,
+              0);
+}

@@ -148,6 +148,7 @@ struct UserRun {
         home = tmp.path() + QStringLiteral("/home");
         QDir().mkpath(home);
         ::chmod(QFile::encodeName(home).constData(), 0777);
+        mmktest::StoreGermanTexts(home + QStringLiteral("/config"));
         return true;
     }
     mmktest::RunResult Run(const QStringList& mmkArgs) { return mmktest::MmkcliAsOrdinaryUser(home, mmkArgs); }

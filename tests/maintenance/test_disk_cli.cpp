@@ -360,6 +360,8 @@ TEST_F(DiskCli, TheResultWindowShowsTheListsAndAppliesWhatIsChecked)
 {
     if (HasFatalFailure() || IsSkipped())
         return;
+    // The window's texts are read in English, as the program shows them by default.
+    const mmktest::StoredLanguage english("EN");
     const QString eins = FileOf("Eins");
     Mp3(QFileInfo(eins).absolutePath() + QStringLiteral("/Vier.mp3"), "Anna", "Erstes", "Vier", "4");
     ASSERT_TRUE(QFile::remove(FileOf("Zwei")));
@@ -450,6 +452,8 @@ TEST_F(DiskCli, TheOptionsDialogRunsTheComparisonAndOpensTheResult)
 {
     if (HasFatalFailure() || IsSkipped())
         return;
+    // The window's texts are read in English, as the program shows them by default.
+    const mmktest::StoredLanguage english("EN");
     ASSERT_TRUE(QFile::remove(FileOf("Zwei")));
     const QStringList out = Lines(Ok({"gui", "open TCompareArchiveOptionsForm " + lib, "set cCompareTags=0", "press btnOK",
                                       "compare-wait 60000", "dump compare"}));

@@ -86,10 +86,30 @@ TEST_F(DupCli, SameNameFinderMovesIntoOneAlbum)
     EXPECT_TRUE(none.err.contains("Either Artist, Album oder Folder must be specified"));
 }
 
+TEST_F(DupCli, TheWindowNamesTheSearchItIsOpenedForBeforeItRuns)
+{
+    if (HasFatalFailure())
+        return;
+    const mmktest::StoredLanguage english("EN");
+    const struct {
+        const char* mode;
+        const char* title;
+    } cases[] = {{"md5", "Check duplicates by MD5 checksum"},
+                 {"puid", "Check duplicates by fingerprint"},
+                 {"names", "Check duplicates by artist, title and duration"}};
+    for (const auto& c : cases) {
+        const QStringList out = Lines(Ok({"gui", QStringLiteral("open TDuplicatesForm ") + QLatin1String(c.mode), "dump window"}));
+        ASSERT_FALSE(out.isEmpty()) << c.mode;
+        EXPECT_EQ(out.first().section(QLatin1Char('|'), 3, 3), QStringLiteral("Melomark - ") + QLatin1String(c.title)) << c.mode;
+    }
+}
+
 TEST_F(DupCli, TheExplorerWindowShowsGroupsAndMarks)
 {
     if (HasFatalFailure())
         return;
+    // The window's texts are read in English, as the program shows them by default.
+    const mmktest::StoredLanguage english("EN");
     const QStringList dump = Lines(Ok({"gui", "open TDuplicatesForm md5", "wait 150", "action acMarkDuplicates", "dump dups"}));
     EXPECT_TRUE(dump.contains("group|K0|2|"));
     EXPECT_TRUE(dump.contains("title|5|1|/m/5.mp3"));

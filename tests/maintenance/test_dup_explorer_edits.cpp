@@ -203,6 +203,8 @@ TEST_F(DupExplorer, RecalculatedChecksumsFormNewGroups)
 {
     if (HasFatalFailure())
         return;
+    // The window's texts are read in English, as the program shows them by default.
+    const mmktest::StoredLanguage english("EN");
     if (!mmktest::HaveProgram("sox") || !mmktest::HaveProgram("lame"))
         GTEST_SKIP() << "sox or lame missing";
     const QString a = Mp3("a.mp3");

@@ -9,6 +9,8 @@
 #include <QFileInfo>
 #include <QRegularExpression>
 
+#include <memory>
+
 using namespace duptest;
 
 namespace {
@@ -21,6 +23,8 @@ struct SamplerForms : DupLibraryTest {
         DupLibraryTest::SetUp();
         if (HasFatalFailure())
             return;
+        // The windows' texts are read in English, as the program shows them by default.
+        english = std::make_unique<mmktest::StoredLanguage>("EN");
         const char* artists[] = {"Anna", "Bert", "Cleo", "Dora"};
         for (int i = 0; i < 4; ++i)
             Artist(i + 1, QString::fromLatin1(artists[i]));
@@ -62,6 +66,7 @@ struct SamplerForms : DupLibraryTest {
         args << "open TAutoSearchSamplerForm" << "set sMinAlbumCount=2" << "set sMaxTrackCount=5" << "set sMinLen=3" << "press btnOK";
         return Lines(Ok(args + steps));
     }
+    std::unique_ptr<mmktest::StoredLanguage> english;
 };
 
 TEST_F(SamplerForms, LimitsAreClampedAndKeptAndTheTargetIsTheCompilationFolder)

@@ -28,6 +28,7 @@ struct LibraryTest : ::testing::Test {
         root = mmktest::FreshDir(QStringLiteral("library"));
         QDir().mkpath(root + QStringLiteral("/data"));
         QDir().mkpath(root + QStringLiteral("/config"));
+        mmktest::StoreGermanTexts(root + QStringLiteral("/config"));
     }
     mmktest::RunResult Cli(const QStringList& args, const QString& answers = QString())
     {

@@ -46,6 +46,7 @@ protected:
         root = mmktest::FreshDir(QStringLiteral("repairwindow"));
         QDir().mkpath(root + QStringLiteral("/data"));
         QDir().mkpath(root + QStringLiteral("/config"));
+        mmktest::StoreGermanTexts(root + QStringLiteral("/config"));
         // No question about the panel's playlist may wait at the end of a run.
         Ok({"settings-store", "set", "Settings", "QuerySavePlaylist", "0"});
         // The library knows "Sun" under its new folder; the list still names the old one.

@@ -496,3 +496,34 @@ TEST_F(Customise, AboutNamesTheLibrariesItRunsWith)
     const auto withLog = Open(QStringLiteral("TAboutForm"), {"press btShowLogfile"});
     EXPECT_EQ(Lines(withLog.out, "openlog|"), QStringList{QStringLiteral("openlog|") + log}) << withLog.out.toStdString();
 }
+
+TEST_F(Customise, ALogFileTheOpenerFailsOnIsNamedWithWhatTheOpenerSaid)
+{
+    const QString log = home + QStringLiteral("/data/MeloMK/Logfile.txt");
+    QDir().mkpath(QFileInfo(log).path());
+    {
+        QFile f(log);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    }
+    // An opener that finds nothing to open the file with.
+    const QString bin = mmktest::FreshDir(QStringLiteral("failing-opener"));
+    {
+        QFile f(bin + QStringLiteral("/xdg-open"));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("#!/bin/sh\necho \"xdg-open: no method available for opening '$1'\" >&2\nexit 1\n");
+        f.close();
+        f.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    }
+    const QByteArray oldPath = qgetenv("PATH");
+    qputenv("PATH", QFile::encodeName(bin) + ':' + oldPath);
+    const auto r = Open(QStringLiteral("TAboutForm desktop"), {"press btShowLogfile"});
+    qputenv("PATH", oldPath);
+    ASSERT_EQ(r.exitCode, 0) << r.err.toStdString() << r.out.toStdString();
+    const QStringList errors = Lines(r.out, QStringLiteral("error|"));
+    ASSERT_EQ(errors.size(), 1) << r.out.toStdString();
+    const QString text = errors.first();
+    EXPECT_TRUE(text.contains(QStringLiteral("Die Datei oder Adresse konnte nicht geöffnet werden:"))) << text.toStdString();
+    EXPECT_TRUE(text.contains(log)) << text.toStdString();
+    EXPECT_TRUE(text.contains(QStringLiteral("endete mit dem Code 1"))) << text.toStdString();
+    EXPECT_TRUE(text.contains(QStringLiteral("xdg-open: no method available for opening '") + log + QLatin1Char('\''))) << text.toStdString();
+}

@@ -409,8 +409,18 @@ void TDuplicatesForm::StartSearch(TDupMode mode, const TDupRestriction& restrict
     m_options.Mode = mode;
     m_options.Restriction = restriction;
     m_actions->Mode = mode;
+    // The window shows before its search runs: it names the search it is for.
+    showModeHeader();
     updateStatus(false);
     m_readTimer->Start();
+}
+
+void TDuplicatesForm::showModeHeader()
+{
+    lblDialog->setText(m_options.Mode == TDupMode::Fingerprint ? tr("Dubletten per Fingerabdruck überprüfen")
+                       : m_options.Mode == TDupMode::Names     ? tr("Dubletten per Interpret, Titel und Dauer überprüfen")
+                                                               : tr("Dubletten per MD5-Checksumme überprüfen"));
+    setWindowTitle(QStringLiteral("Melomark - ") + lblDialog->text());
 }
 
 void TDuplicatesForm::ReadDuplicates()
@@ -428,9 +438,7 @@ void TDuplicatesForm::ReadDuplicates()
     acCheckByNames->setChecked(m_options.Mode == TDupMode::Names);
     acHideDurationDiff->setVisible(m_options.Mode == TDupMode::Fingerprint);
     acReplaceDuplicates->setVisible(m_options.Mode != TDupMode::Checksum);
-    lblDialog->setText(m_options.Mode == TDupMode::Fingerprint ? tr("Dubletten per Fingerabdruck überprüfen")
-                       : m_options.Mode == TDupMode::Names     ? tr("Dubletten per Interpret, Titel und Dauer überprüfen")
-                                                               : tr("Dubletten per MD5-Checksumme überprüfen"));
+    showModeHeader();
     try {
         m_groups = TDupSearch::Read(m_options);
     } catch (const std::exception& e) {

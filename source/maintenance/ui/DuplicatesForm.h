@@ -157,6 +157,8 @@ private:
     // "Es wurden bisher für N von M Titeln Prüfsummen berechnet (P%)."
     QString progressSentence(const TDupStatusCounts& c) const;
     void buildActions();
+    // The header and the window title name the search of the mode in use.
+    void showModeHeader();
     void buildFolderMenus();
     void buildSliders();
     void audioRefresh();

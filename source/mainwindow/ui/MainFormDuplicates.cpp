@@ -30,6 +30,9 @@ TMP3Explorer* ExplorerOf(TMainForm& form) { return form.ExplorerHost() ? form.Ex
 void OpenDuplicates(TMainForm& form, TDupMode mode)
 {
     if (g_duplicates) {
+        // The window that is open already searches as asked now.
+        if (g_duplicates->Mode() != mode)
+            g_duplicates->StartSearch(mode);
         g_duplicates->raise();
         g_duplicates->activateWindow();
         return;
