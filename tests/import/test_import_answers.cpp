@@ -209,6 +209,7 @@ QString AnswerRow(const QString& out, const QString& prefix)
 // skipped files, and the report pages with each refusal and skip named.
 TEST_F(ImportAnswers, TheImportWizardShowsTheSameAnswers)
 {
+    const mmktest::StoredLanguage english("EN");
     const auto r = mmktest::Mmkcli({"wizard", "import", "sSourceDirA=" + dir}, 300000);
     ASSERT_EQ(r.exitCode, 0) << r.out.toStdString() << r.err.toStdString();
     EXPECT_EQ(AnswerRow(r.out, "counters|"),
