@@ -372,8 +372,10 @@ void JoinMultiDiscAlbums(TMainForm& form, TMP3Explorer& e)
             sets = CollectMultiDiscAlbums(d->IsFolder ? d->ID : -1, d->ArtistID);
         }
     }
-    if (sets.isEmpty())
+    if (sets.isEmpty()) {
+        ShowMessage(Tr("Es wurden keine Multi-CD-Alben gefunden, deren CDs sich zu einem Album zusammenfassen lassen."));
         return;
+    }
     TJobFrame& jobs = form.Frame().Jobs();
     jobs.Abort = false;
     TMerge merge;
