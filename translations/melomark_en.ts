@@ -13470,6 +13470,10 @@ Do you want to start music recognition for the %1 selected titles now?</translat
         <source>Es wurden keine Multi-CD-Alben gefunden, deren CDs sich zu einem Album zusammenfassen lassen.</source>
         <translation>No multi-disc albums were found whose discs could be joined into one album.</translation>
     </message>
+    <message>
+        <source>Bitte wählen Sie in der Baumansicht das Album aus, dessen Daten gesucht werden sollen.</source>
+        <translation>Please choose the album in the tree whose data are to be looked up.</translation>
+    </message>
 </context>
 <context>
     <name>TMainFrame</name>

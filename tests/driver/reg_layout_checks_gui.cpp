@@ -9,10 +9,12 @@
 //                   parent that cover each other by more than the rounding of
 //                   a scaled design (bevels and size grips left out; a control
 //                   is named by its object name, else by its class and text)
+//   dump toplevels  "toplevel|CLASS|NAME|TITLE" for every window shown
 #include "CliText.h"
 #include "GuiDriver.h"
 
 #include <QAbstractButton>
+#include <QApplication>
 #include <QCheckBox>
 #include <QGroupBox>
 #include <QLabel>
@@ -128,4 +130,13 @@ MMK_GUI_DUMP("overlaps", "[pages]", [](const QStringList& a, TGuiRun& run) {
             if (both.width() >= 3 && both.height() >= 3)
                 run.Out.row({QStringLiteral("overlap"), layoutCheckName(a), layoutCheckName(b)});
         }
+});
+
+// "toplevel|CLASS|NAME|TITLE" for every window the user sees: what a command
+// opened beside the main window, modal or not.
+MMK_GUI_DUMP("toplevels", "", [](const QStringList&, TGuiRun& run) {
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (w->isVisible() && !w->windowTitle().isEmpty())
+            run.Out.row({QStringLiteral("toplevel"), QString::fromLatin1(w->metaObject()->className()), w->objectName(),
+                         w->windowTitle().simplified()});
 });

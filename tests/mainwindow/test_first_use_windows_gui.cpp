@@ -119,6 +119,31 @@ TEST_F(FirstUseWindows, JoiningTheDiscsOfAnArtistWithoutMultiDiscAlbumsSaysSo)
     EXPECT_TRUE(r.out.contains(QStringLiteral("question|information|Melomark|Es wurden keine Multi-CD-Alben gefunden"))) << r.out.toStdString();
 }
 
+// One album without discs of its name beside it has nothing to join either.
+TEST_F(FirstUseWindows, JoiningTheDiscsOfASingleAlbumWithoutDiscsSaysSo)
+{
+    const auto r = Gui({}, {"select tree " + path, "focus list", "select list 0", "action acJoinMultiDiscAlbum", "dump tree"});
+    ASSERT_EQ(r.exitCode, 0) << r.err.toStdString() << r.out.toStdString();
+    EXPECT_TRUE(r.out.contains(QStringLiteral("question|information|Melomark|Es wurden keine Multi-CD-Alben gefunden"))) << r.out.toStdString();
+    EXPECT_TRUE(r.out.contains(QStringLiteral("|Größenwahn|"))) << r.out.toStdString();
+}
+
+// The entries that act on what the user chose say so when the choice does
+// not fit, and Stop is offered only while something plays.
+TEST_F(FirstUseWindows, EntriesWithNothingToActOnAreOffOrSayWhy)
+{
+    const QString artist = path.section(QLatin1Char('/'), 0, -2);
+    const auto r = Gui({}, {"select tree " + artist, "focus tree", "action acSearchAmazon", "select tree " + path, "focus list", "select list 0",
+                            "dump actions", "enable", "action acPlayFile", "dump actions", "action acStopPlaying", "dump actions"});
+    ASSERT_EQ(r.exitCode, 0) << r.err.toStdString() << r.out.toStdString();
+    EXPECT_TRUE(r.out.contains(QStringLiteral("question|information|Melomark|Bitte wählen Sie in der Baumansicht das Album aus"))) << r.out.toStdString();
+    const QStringList stop = Lines(r.out, "action|Player|acStopPlaying|");
+    ASSERT_EQ(stop.size(), 3) << r.out.toStdString();
+    EXPECT_EQ(Field(stop[0], 5), QStringLiteral("0")) << "nothing plays";
+    EXPECT_EQ(Field(stop[1], 5), QStringLiteral("1")) << "a title plays";
+    EXPECT_EQ(Field(stop[2], 5), QStringLiteral("0")) << "stopped";
+}
+
 TEST_F(FirstUseWindows, ThePlaylistEditorEntrySaysWhetherItShowsOrClosesThePanel)
 {
     const auto r = Gui({}, {"action acPlaylistClose", "dump actions", "action acPlaylistEdit", "dump actions", "action acPlaylistEdit", "dump actions"});

@@ -127,6 +127,7 @@ TMainFormPlayer::TMainFormPlayer(TMainForm& form) : QObject(&form), m_form(form)
     m_refresh->OnTimer = [this] { Refresh(); };
     RunLogged([this] { m_recent.LoadExternal(); });
     installHandlers();
+    showPlayLook();
 
     // The close query asks about unsaved playlists.
     form.SavePlaylistsOnClose = [this] { return SavePlaylistsOnClose(); };
@@ -410,6 +411,12 @@ void TMainFormPlayer::stopped()
 void TMainFormPlayer::showPlayLook()
 {
     const bool playing = m_control->Player().IsPlaying();
+    // Stop has something to stop only while a title plays or pauses.
+    const bool busy = playing || m_control->Player().IsPaused();
+    if (m_form.Frame().Actions().Enabled(QStringLiteral("acStopPlaying")) != busy) {
+        m_form.Frame().Actions().SetEnabled(QStringLiteral("acStopPlaying"), busy);
+        m_form.SyncActions();
+    }
     if (QAction* a = m_form.Action(QStringLiteral("acPlayFile")))
         a->setText(playing ? trMain("&Pause") : trMain("Abs&pielen"));
     if (m_panel)
