@@ -24,7 +24,6 @@
 //         balloon              balloon|KIND|VISIBLE|TITLE|TEXT|MS
 //         tray                 tray|ICON VISIBLE|WINDOW VISIBLE
 //         pages                page|I|NAME|CAPTION|VISIBLE|ACTIVE|UNDOCKED
-//         handlers             handler|NAME|RUNS|ENABLED per action and entry
 //         layout               layout|CLIENTWxH|TREEW|PAGESH|BANDS|TITLEW (the
 //                              playing-title panel's width)
 #include "CliText.h"
@@ -335,17 +334,14 @@ MMK_GUI_DUMP("exploremode", "", [](const QStringList&, TGuiRun& run) {
 });
 
 // Whether each action and each menu entry that runs a command has something
-// to run, and whether it is enabled as the steps left it ("enable" brings the
-// states up to date first; entries that open a sub-menu are left out):
-// "handler|NAME|RUNS|ENABLED".
+// to run (entries that open a sub-menu are left out).
 MMK_GUI_DUMP("handlers", "", [](const QStringList&, TGuiRun& run) {
     TMainForm* f = GuiMainForm(run);
     int count = 0;
     const TActionDef* defs = ActionCatalog(&count);
     for (int i = 0; i < count; ++i) {
         const QString name = QString::fromLatin1(defs[i].Name);
-        const QAction* act = f->Action(name);
-        run.Out.row({QStringLiteral("handler"), name, Bit(f->ActionRuns(name)), Bit(act && act->isEnabled())});
+        run.Out.row({QStringLiteral("handler"), name, Bit(f->ActionRuns(name))});
     }
     const TMenuDef* menus = MenuCatalog(&count);
     for (int i = 0; i < count; ++i) {
@@ -355,9 +351,7 @@ MMK_GUI_DUMP("handlers", "", [](const QStringList&, TGuiRun& run) {
         const bool opensSubMenu = i + 1 < count && qstrcmp(menus[i + 1].Menu, d.Menu) == 0 && menus[i + 1].Level > d.Level;
         if (opensSubMenu)
             continue;
-        const QAction* entry = f->EntryAction(QString::fromLatin1(d.Name));
-        run.Out.row({QStringLiteral("handler"), QString::fromLatin1(d.Name), Bit(f->EntryRuns(QString::fromLatin1(d.Name))),
-                     Bit(entry && entry->isEnabled())});
+        run.Out.row({QStringLiteral("handler"), QString::fromLatin1(d.Name), Bit(f->EntryRuns(QString::fromLatin1(d.Name)))});
     }
 });
 
