@@ -142,6 +142,10 @@ TEST_F(FirstUseWindows, EntriesWithNothingToActOnAreOffOrSayWhy)
     EXPECT_EQ(Field(stop[0], 5), QStringLiteral("0")) << "nothing plays";
     EXPECT_EQ(Field(stop[1], 5), QStringLiteral("1")) << "a title plays";
     EXPECT_EQ(Field(stop[2], 5), QStringLiteral("0")) << "stopped";
+    // Skipping within a title needs one that plays, as Stop does.
+    const QStringList skip = Lines(r.out, "action|Player|acSkip15R|");
+    ASSERT_EQ(skip.size(), 3) << r.out.toStdString();
+    EXPECT_EQ(Field(skip[0], 5) + Field(skip[1], 5) + Field(skip[2], 5), QStringLiteral("010"));
 }
 
 TEST_F(FirstUseWindows, ThePlaylistEditorEntrySaysWhetherItShowsOrClosesThePanel)

@@ -411,10 +411,14 @@ void TMainFormPlayer::stopped()
 void TMainFormPlayer::showPlayLook()
 {
     const bool playing = m_control->Player().IsPlaying();
-    // Stop has something to stop only while a title plays or pauses.
+    // Stop and the skips have something to act on only while a title plays
+    // or pauses.
     const bool busy = playing || m_control->Player().IsPaused();
-    if (m_form.Frame().Actions().Enabled(QStringLiteral("acStopPlaying")) != busy) {
-        m_form.Frame().Actions().SetEnabled(QStringLiteral("acStopPlaying"), busy);
+    TActionSet& actions = m_form.Frame().Actions();
+    if (actions.Enabled(QStringLiteral("acStopPlaying")) != busy) {
+        actions.SetEnabled(QStringLiteral("acStopPlaying"), busy);
+        for (const auto& skip : kSkips)
+            actions.SetEnabled(QLatin1String(skip.action), busy);
         m_form.SyncActions();
     }
     if (QAction* a = m_form.Action(QStringLiteral("acPlayFile")))
