@@ -13579,6 +13579,18 @@ Do you want to continue?</translation>
         <source>Melomark News</source>
         <translation>Melomark News</translation>
     </message>
+    <message>
+        <source>Playlisteneditor schließen</source>
+        <translation>Close playlist editor</translation>
+    </message>
+    <message>
+        <source>Es wurden keine Multi-CD-Alben gefunden, deren CDs sich zu einem Album zusammenfassen lassen.</source>
+        <translation>No multi-disc albums were found whose discs could be joined into one album.</translation>
+    </message>
+    <message>
+        <source>Bitte wählen Sie in der Baumansicht das Album aus, dessen Daten gesucht werden sollen.</source>
+        <translation>Please choose the album in the tree whose data are to be looked up.</translation>
+    </message>
 </context>
 <context>
     <name>TMainFrame</name>
@@ -15163,10 +15175,6 @@ Do you want to continue?</translation>
         <translation>The log file &quot;%1&quot; is %2 MB in size. Loading and showing this file can take a while and needs a corresponding amount of memory.</translation>
     </message>
     <message>
-        <source>Importläufe</source>
-        <translation>Import runs</translation>
-    </message>
-    <message>
         <source>Klicken Sie auf das Datum des Importlaufs, um die Details anzuzeigen. Das ausführliche Prokoll zeigt, welche Dateien erfolgreich importiert werden konnten bzw. ob die Datei bereits vorhanden oder unzureichend vertaggt war.</source>
         <translation>Click the date of an import run to see its details. The detailed log shows which files were imported successfully, and which were already present or insufficiently tagged.</translation>
     </message>
@@ -15181,6 +15189,18 @@ Do you want to continue?</translation>
     <message>
         <source>Soll die Datei jetzt angezeigt werden?</source>
         <translation>Show the file now?</translation>
+    </message>
+    <message>
+        <source>Import</source>
+        <translation>Import</translation>
+    </message>
+    <message>
+        <source>Import- und Übernahmeläufe</source>
+        <translation>Import and commit runs</translation>
+    </message>
+    <message>
+        <source>Übernahme</source>
+        <translation>Commit</translation>
     </message>
 </context>
 <context>

@@ -79,7 +79,10 @@ void TTitleProperties::SetTrack(const TTitleValues& v)
 
 void TTitleProperties::AddTrack(const TTitleValues& t)
 {
-    ++m_adds;
+    // The callers hand over the whole selection, the shown title among it:
+    // the caption counts only the others.
+    if (t.TrackID == -1 || t.TrackID != Reference.TrackID)
+        ++m_adds;
     auto mark = [&](Field f, const QString& value, bool flag) {
         if (Fields[f].Text != value) {
             Fields[f].Red = true;

@@ -116,7 +116,8 @@ int TMergeContext::AppendPlaylistToMetadata(int dataType, const QVariant& artist
     set("DataType", dataType);
     set("ArtistID", !Given(artistId) || artistId.toInt() == -1 ? QVariant() : QVariant(artistId.toInt()));
     set("AlbumID", Given(albumId) ? QVariant(albumId.toInt()) : QVariant());
-    set("filename", KeepFileInPlace ? path : QString());
+    // A row registered as committed names its file as a commit would have.
+    set("filename", KeepFileInPlace || committed ? path : QString());
     set("sourcefilename", path);
     set("filesize", size);
     set("MD5Sum", md5);

@@ -40,6 +40,11 @@ void step1(Rules& r)
                           "mnTools2", "mnTools3", "mnVideo"})
         r.on(n, false);
     r.on("acShowPlaylistInListview", c.PlaylistPanelShown && c.PlaylistEntries > 0);
+    // The entry shows and hides the panel: it says which it will do.
+    const char* playlistEdit = c.PlaylistPanelShown ? QT_TRANSLATE_NOOP("TMainForm", "Playlisteneditor schließen")
+                                                    : QT_TRANSLATE_NOOP("TMainForm", "Playlisteneditor anzeigen");
+    r.cap("acPlaylistEdit", playlistEdit);
+    r.s.SetHint(QStringLiteral("acPlaylistEdit"), T(playlistEdit));
     r.cap("acCheckDupsByMD5", QT_TRANSLATE_NOOP("TMainForm", "Dubletten des markierten Ordners per MD5-Checksumme überprüfen..."));
     r.cap("acCheckDupsByPUID", QT_TRANSLATE_NOOP("TMainForm", "Dubletten des markierten Ordners per Fingerabdruck überprüfen..."));
 }
@@ -408,6 +413,8 @@ void EnableActions(TActionSet& set, const TActionContext& c, TEnableMemory& memo
         step7(r, E);
         step8(r, E);
         step9(r);
+        // The selection changes more often than the pending changes do.
+        r.on("acCommitSelectedOnly", r.enabled("acCommit") && c.ListSelectedPending > 0);
         ApplyReadOnlyState(set, c);
     } catch (const std::exception& e) {
         LogException(kSender, QStringLiteral("EnableActions"), &e);
@@ -463,7 +470,8 @@ bool UpdateCommitActions(TActionSet& set, const TActionContext& c, const TCommit
 void ApplyCommitState(TActionSet& set, const TActionContext& c, bool pending)
 {
     set.SetEnabled(QStringLiteral("acCommit"), pending);
-    set.SetEnabled(QStringLiteral("acCommitSelectedOnly"), pending && c.ListSelected > 0);
+    // Selected titles without a change of their own would commit nothing.
+    set.SetEnabled(QStringLiteral("acCommitSelectedOnly"), pending && c.ListSelectedPending > 0);
     set.SetEnabled(QStringLiteral("acRollback"), pending);
     ApplyReadOnlyState(set, c);
 }

@@ -43,6 +43,7 @@ struct TActionContext {
     std::optional<TRuleTitle> ListTitle;   // LN's title record
     TRuleNodeData ListData;                // LN's node data (its deleted flag: album or artist deleted)
     int ListSelected = 0;                  // LSel
+    int ListSelectedPending = 0;           // of LSel, the titles with changes not yet committed
     int ExploreMode = 4;
     bool PlaylistPanelShown = false;
     bool PlaylistHasFileName = false;

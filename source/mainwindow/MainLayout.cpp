@@ -70,6 +70,20 @@ int ReplayInfoWidth(int stored96, int dpi, int minimum, int pageControlWidth)
     return qMax(minimum, qMin(w, pageControlWidth / 3 * 2));
 }
 
+QRect FirstStartClientRect(const QSize& designed, const QRect& available, int titleBarHeight)
+{
+    const int roomHeight = available.height() - titleBarHeight;
+    if (!available.isValid() || available.width() < designed.width() || roomHeight < designed.height())
+        return QRect(available.topLeft() + QPoint(0, titleBarHeight), designed);
+    // Nine tenths of the room: the library's names get the width a large
+    // screen offers, and the desktop stays in sight around the window.
+    const int w = qMax(designed.width(), available.width() * 9 / 10);
+    const int h = qMax(designed.height(), roomHeight * 9 / 10);
+    const int x = available.x() + (available.width() - w) / 2;
+    const int y = available.y() + titleBarHeight + (roomHeight - h) / 2;
+    return QRect(x, y, w, h);
+}
+
 TBandWidths SearchBandWidths(int coolBarWidth, int band0Min, int band2Min, int band3Width, int wanted)
 {
     const int band3Min = 250;

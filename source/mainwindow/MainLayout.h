@@ -3,6 +3,8 @@
 // below the track list, the widths of the status panels, the heights and
 // widths restored from the settings store, the search band, the undocked
 // pages restored at start and the page a page change leaves selected.
+#include <QRect>
+#include <QSize>
 #include <QString>
 #include <QStringList>
 
@@ -32,6 +34,12 @@ int TreePanelWidth(int stored96, int dpi, int windowWidth);
 // Width of the player information panel: at least its minimum, at most two
 // thirds of the page control.
 int ReplayInfoWidth(int stored96, int dpi, int minimum, int pageControlWidth);
+
+// The client rectangle of the first start (nothing stored yet): most of the
+// available area, centred in it with room for the title bar above, never
+// smaller than designed. An area smaller than designed keeps the designed
+// size (the window is then only moved onto the screen).
+QRect FirstStartClientRect(const QSize& designed, const QRect& available, int titleBarHeight = 32);
 
 // The search band: bands 0 to 3 of the cool bar; answers the widths of band
 // 1 and band 3 for a wanted search width.

@@ -37,7 +37,7 @@ TWindowStartValues ReadWindowStartValues()
     v.ShowTreeFilter = RegistryReadBoolDefault(kSettings, QStringLiteral("ShowTreeFilter"), false);
     v.ActivePageIndex = RegistryReadIntegerDefault(kSettings, QStringLiteral("ActivePageIndex"), 0);
     v.TreeWidth = RegistryReadIntegerDefault(kSettings, QStringLiteral("pnlTreeView"), 250);
-    v.ReplayInfoWidth = RegistryReadIntegerDefault(kSettings, QStringLiteral("pnlReplayInfo"), 300);
+    v.ReplayInfoWidth = RegistryReadIntegerDefault(kSettings, QStringLiteral("pnlReplayInfo"), 0);
     v.PlayDetailsFormVisible = RegistryReadBoolDefault(kSettings, QStringLiteral("PlayDetailsFormVisible"), false);
     return v;
 }

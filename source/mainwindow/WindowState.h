@@ -25,7 +25,7 @@ struct TWindowStartValues {
     bool ShowTreeFilter = false;
     int ActivePageIndex = 0;
     int TreeWidth = 250;       // pnlTreeView at 96 dpi
-    int ReplayInfoWidth = 300; // pnlReplayInfo at 96 dpi
+    int ReplayInfoWidth = 0;   // pnlReplayInfo (the playing-title panel) at 96 dpi; 0: none stored
     bool PlayDetailsFormVisible = false;
 };
 TWindowStartValues ReadWindowStartValues();
@@ -43,7 +43,7 @@ struct TWindowEndValues {
     bool ShowPE = true;
     int PlaylistDetailHeight = 0;
     int TreeWidth = 250;
-    int ReplayInfoWidth = 300;
+    int ReplayInfoWidth = 0;
     int ActivePageIndex = 0;
     QStringList UndockedTabs;
     bool PlayDetailsFormVisible = false;

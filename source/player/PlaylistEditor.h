@@ -282,7 +282,7 @@ private:
     void scannerNextItem(TBackGroundScanner* reader);
     void scannerItemDone(TBackGroundScanner* reader);
     void scannerDone();
-    void registerPlaylist(const QString& fileName);
+    void registerPlaylist(const QString& fileName, bool committed);
     void markPreview(const QString& previousName, const QString& writtenName);
 
     std::vector<std::unique_ptr<TPENode>> m_nodes;

@@ -232,12 +232,16 @@ void TPlaylistEditor::Undo()
 
 // ---- Playlist files -------------------------------------------------------------------------
 
-void TPlaylistEditor::registerPlaylist(const QString& fileName)
+void TPlaylistEditor::registerPlaylist(const QString& fileName, bool committed)
 {
     if (!Merge || !GlobalConnection)
         return;
     try {
-        Merge->AppendPlaylistToMetadata(3, QVariant(), QVariant(), fileName, true, false, false, false);
+        // A file opened is where it is already; a file written waits for the
+        // commit like every other change.
+        const int dataId = Merge->AppendPlaylistToMetadata(3, QVariant(), QVariant(), fileName, true, false, false, committed);
+        if (dataId != -1 && !committed)
+            LibraryEvents().NotifyPending(true);
     } catch (const std::exception& e) {
         LogException(kSender, QStringLiteral("AppendPlaylistToMetadata ") + fileName, &e);
     }
@@ -262,7 +266,7 @@ bool TPlaylistEditor::OpenPlaylist(const QString& fileName, bool keepPosition)
         ShowError(tool.ReadError);
         return false;
     }
-    registerPlaylist(fileName);
+    registerPlaylist(fileName, true);
     beginResetModel();
     dropEntries();
     for (int i = 0; i < tool.Entries.size(); ++i) {
@@ -361,7 +365,7 @@ void TPlaylistEditor::markPreview(const QString& previousName, const QString& wr
         q->Params = {previousName, previousName};
         q->Open();
         if (q->Eof()) {
-            registerPlaylist(writtenName);
+            registerPlaylist(writtenName, false);
             return;
         }
         if (q->FieldByName(QStringLiteral("preview"))->AsInteger() != 0)

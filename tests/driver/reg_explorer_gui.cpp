@@ -10,7 +10,8 @@
 // (edit: as an ended list edit does) and "settle" lets the explorer's queued
 // refreshes and edit starts run; "msglog" records the private messages that
 // reach the window registered for them, the dump "msglog" lists their
-// numbers (msglog|ID,…).
+// numbers (msglog|ID,…). "dump treecut" lists the tree names cut short in
+// their cells and the column widths.
 //
 // tree lines:  LEVEL|CAPTION|IMAGE|MARKS          (shown nodes only)
 // list lines:  ROW|IMAGE|MARKS|TEXT…               (the shown columns in order)
@@ -29,6 +30,7 @@
 #include "explorer/ui/ExplorerView.h"
 
 #include <QApplication>
+#include <QHeaderView>
 #include <QCheckBox>
 #include <QDeadlineTimer>
 #include <QDropEvent>
@@ -175,6 +177,30 @@ MMK_GUI_DUMP("treecells", "", [](const QStringList&, TGuiRun& run) {
             cells << t->CellText(n, c);
         run.Out.row(cells);
     }
+});
+
+// "cut|CAPTION|NEEDED|GIVEN" for each shown tree node whose name does not fit
+// its cell (the icon's room taken off), then "columns|WIDTH,…|VIEWPORT".
+MMK_GUI_DUMP("treecut", "", [](const QStringList&, TGuiRun& run) {
+    TExplorerHostForm* h = host(run);
+    TExplorerView* v = h->TreeView();
+    TVirtualTree* t = v->Model();
+    QCoreApplication::processEvents();
+    for (TExplorerNode* n = t->GetFirst(); n; n = t->GetNext(n)) {
+        const QRect cell = v->visualRect(v->IndexOfNode(n));
+        if (!cell.isValid() || !n->Visible)
+            continue;
+        const QString text = t->CellText(n, 0);
+        const int needed = v->fontMetrics().horizontalAdvance(text);
+        // The delegate's margins and the icon beside the name.
+        const int given = cell.width() - 4 - 18;
+        if (needed > given)
+            run.Out.row({QStringLiteral("cut"), text, QString::number(needed), QString::number(given)});
+    }
+    QStringList widths;
+    for (int c = 0; c < v->header()->count(); ++c)
+        widths << (v->isColumnHidden(c) ? QStringLiteral("-") : QString::number(v->columnWidth(c)));
+    run.Out.row({QStringLiteral("columns"), widths.join(QLatin1Char(',')), QString::number(v->viewport()->width())});
 });
 
 MMK_GUI_DUMP("list", "", [](const QStringList&, TGuiRun& run) {

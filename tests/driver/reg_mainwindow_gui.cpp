@@ -24,7 +24,8 @@
 //         balloon              balloon|KIND|VISIBLE|TITLE|TEXT|MS
 //         tray                 tray|ICON VISIBLE|WINDOW VISIBLE
 //         pages                page|I|NAME|CAPTION|VISIBLE|ACTIVE|UNDOCKED
-//         layout               layout|CLIENTWxH|TREEW|PAGESH|BANDS
+//         layout               layout|CLIENTWxH|TREEW|PAGESH|BANDS|TITLEW (the
+//                              playing-title panel's width)
 #include "CliText.h"
 #include "CliEngine.h"
 #include "GuiDriver.h"
@@ -412,6 +413,7 @@ MMK_GUI_DUMP("layout", "", [](const QStringList&, TGuiRun& run) {
     for (QToolBar* b : f->findChildren<QToolBar*>(Qt::FindDirectChildrenOnly))
         bands << b->objectName() + (b->isVisible() ? QString() : QStringLiteral("(hidden)"));
     QWidget* tree = f->findChild<QWidget*>(QStringLiteral("pnlTreeView"));
+    QWidget* title = f->findChild<QWidget*>(QStringLiteral("PanelPlayingTitle"));
     run.Out.row({QStringLiteral("layout"), QStringLiteral("%1x%2").arg(f->width()).arg(f->height()), QString::number(tree ? tree->width() : 0),
-                 QString::number(f->PageControl()->height()), bands.join(QLatin1Char(','))});
+                 QString::number(f->PageControl()->height()), bands.join(QLatin1Char(',')), QString::number(title ? title->width() : 0)});
 });

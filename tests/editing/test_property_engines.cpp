@@ -196,7 +196,7 @@ TEST_F(Props, TitleValuesAcrossSeveralTitles)
     EXPECT_TRUE(p.Fields[TTitleProperties::fYear].Red);
     EXPECT_EQ(p.Fields[TTitleProperties::fGenre].Text, QStringLiteral("Rock"));
     EXPECT_TRUE(p.Fields[TTitleProperties::fGenre].Red);
-    EXPECT_EQ(p.Caption(), QStringLiteral("Eigenschaften von t1 (und 3 weitere)"));
+    EXPECT_EQ(p.Caption(), QStringLiteral("Eigenschaften von t1 (und 2 weitere)"));
     EXPECT_FALSE(p.IsModified());
     EXPECT_EQ(p.Apply(*m, {a, b, c}), 0);
     // Typing the first title's value back into a red field still writes it to all.

@@ -86,7 +86,7 @@ TEST_F(PropsCli, AlbumValuesApplyAndCommitIntoFiles)
     Sql(QStringLiteral("update title set ID3Year = 2005 where trackid = %1").arg(ids.at(1)));
     r = Cli({QStringLiteral("props"), QStringLiteral("title"), ids.at(0), ids.at(1)});
     EXPECT_TRUE(r.out.contains(QStringLiteral("year|1999|red\n"))) << r.out.toStdString();
-    EXPECT_TRUE(r.out.contains(QStringLiteral("(und 2 weitere)"))) << r.out.toStdString();
+    EXPECT_TRUE(r.out.contains(QStringLiteral("(und 1 weiterer)"))) << r.out.toStdString();
     // The title whose file vanished still shows its row; the picture editor says so.
     QFile::remove(files.at(0));
     r = Cli({QStringLiteral("pictures"), ids.at(0), ids.at(1)});

@@ -85,12 +85,26 @@ TEST_F(PropsGui, ArtistFolderAndTitleDialogs)
     EXPECT_TRUE(r.out.contains(QStringLiteral("sNameA|Meine Musik|"))) << r.out.toStdString();
     r = Cli({QStringLiteral("gui"), QStringLiteral("open TTitlePropertiesForm 1 2 3"), QStringLiteral("dump props"), QStringLiteral("set sYearA=1998"),
              QStringLiteral("press btnOK")});
-    EXPECT_TRUE(r.out.contains(QStringLiteral("caption|Eigenschaften von Lied 1 (und 3 weitere)"))) << r.out.toStdString();
+    EXPECT_TRUE(r.out.contains(QStringLiteral("caption|Eigenschaften von Lied 1 (und 2 weitere)"))) << r.out.toStdString();
     EXPECT_TRUE(r.out.contains(QStringLiteral("sYearA|1998|red"))) << r.out.toStdString();
     EXPECT_TRUE(r.out.contains(QStringLiteral("jvCBA|2,5 Sterne")) || r.out.contains(QStringLiteral("jvCBA|2.5 Sterne"))) << r.out.toStdString();
     EXPECT_TRUE(r.out.contains(QStringLiteral("written|1"))) << r.out.toStdString();
     EXPECT_EQ(Sql(QStringLiteral("select group_concat(ID3Year, ',') from (select ID3Year from title where main = 1 and deleted = 0 order by trackid)")),
               QStringLiteral("1998,1998,1998"));
+}
+
+// The title dialog's file name and folder are long: each has a row of its
+// own, and no text or field covers another, in either language.
+TEST_F(PropsGui, TitleDialogFieldsNeitherCoverNorCutEachOther)
+{
+    for (const char* language : {"EN", "de"}) {
+        SCOPED_TRACE(language);
+        Cli({QStringLiteral("settings-store"), QStringLiteral("set"), QStringLiteral("Settings"), QStringLiteral("Language"), QLatin1String(language)});
+        const auto r = Cli({QStringLiteral("gui"), QStringLiteral("open TTitlePropertiesForm 1 2"), QStringLiteral("dump clipped"),
+                            QStringLiteral("dump overlaps"), QStringLiteral("press btnCancel")});
+        EXPECT_FALSE(r.out.contains(QStringLiteral("overlap|"))) << r.out.toStdString();
+        EXPECT_FALSE(r.out.contains(QStringLiteral("clipped|"))) << r.out.toStdString();
+    }
 }
 
 TEST_F(PropsGui, PathMaskSamplerAndFillDialogs)

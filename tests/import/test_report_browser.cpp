@@ -103,8 +103,25 @@ TEST_F(ReportBrowserTest, ImportRunOpensOnItsLargeReportAndCommitRunShowsOnePage
     EXPECT_TRUE(pages.at(0).startsWith(QStringLiteral("page|Zusammenfassung|0|")));
     for (int i = 1; i <= 3; ++i)
         EXPECT_TRUE(pages.at(i).contains(QStringLiteral("|0|0|"))) << pages.at(i).toStdString();
-    EXPECT_TRUE(pages.at(4).startsWith(QStringLiteral("page|Fehler beim Import|1|1|")));
+    EXPECT_TRUE(pages.at(4).startsWith(QStringLiteral("page|Übernahme|1|1|"))) << pages.at(4).toStdString();
     EXPECT_TRUE(pages.at(4).endsWith(QStringLiteral("_commit.html")));
+}
+
+// Commits write their reports beside the imports': the list says which run
+// was which, and its heading names both.
+TEST_F(ReportBrowserTest, EachRunSaysWhetherItWasAnImportOrACommit)
+{
+    auto r = Mmkcli({"gui", "open TReportBrowserForm \"" + dir + "\"", "dump widgets", "dump reports", "show-run 2", "show-run 1", "dump reports"});
+    ASSERT_EQ(r.exitCode, 0) << r.err.toStdString() << r.out.toStdString();
+    EXPECT_TRUE(r.out.contains(QStringLiteral("|lblRuns|1|1|Import- und Übernahmeläufe\n"))) << r.out.toStdString();
+    const QStringList runs = Rows(r.out, QStringLiteral("run"));
+    ASSERT_EQ(runs.size(), 4) << r.out.toStdString();
+    EXPECT_TRUE(runs.at(0).section(QLatin1Char('|'), 1, 1).endsWith(QStringLiteral("  Import"))) << runs.at(0).toStdString();
+    EXPECT_TRUE(runs.at(1).section(QLatin1Char('|'), 1, 1).endsWith(QStringLiteral("  Übernahme"))) << runs.at(1).toStdString();
+    // Back from the commit run, the import run's error page has its own caption again.
+    const QStringList pages = Rows(r.out, QStringLiteral("page"));
+    ASSERT_EQ(pages.size(), 5) << r.out.toStdString();
+    EXPECT_TRUE(pages.at(4).startsWith(QStringLiteral("page|Fehler beim Import|1|1|"))) << pages.at(4).toStdString();
 }
 
 TEST_F(ReportBrowserTest, ALargeReportIsShownOnlyAfterYes)

@@ -347,3 +347,19 @@ TEST_F(WizardGuiTest, ReportFolderThatIsAFileLosesOnlyTheReports)
 }
 
 } // namespace
+
+// Every choice of both wizards reads whole, on every page, in both languages:
+// no text is cut by the width its control got, and no control covers another.
+TEST_F(WizardGuiTest, EveryTextOfBothWizardsFitsItsControl)
+{
+    for (const char* language : {"DEU", "EN"}) {
+        ASSERT_EQ(Mmkcli({"settings-store", "set", "Settings", "Language", language}).exitCode, 0);
+        for (const char* wizard : {"TWizardImportForm", "TWizardCommitForm"}) {
+            SCOPED_TRACE(std::string(language) + " " + wizard);
+            const auto r = Mmkcli({"gui", QStringLiteral("open %1").arg(QLatin1String(wizard)), "dump clipped pages", "dump overlaps pages"});
+            ASSERT_EQ(r.exitCode, 0) << r.err.toStdString() << r.out.toStdString();
+            EXPECT_EQ(Line(r.out, QStringLiteral("clipped|")), QString()) << r.out.toStdString();
+            EXPECT_EQ(Line(r.out, QStringLiteral("overlap|")), QString()) << r.out.toStdString();
+        }
+    }
+}

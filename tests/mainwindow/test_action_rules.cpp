@@ -289,6 +289,7 @@ TEST(UpdateCommitActions, StopsAtTheFirstPendingCount)
         TActionSet set;
         TActionContext c;
         c.ListSelected = 2;
+        c.ListSelectedPending = 1;
         int asked = 0;
         EXPECT_EQ(UpdateCommitActions(set, c, counts, &asked), r.pending);
         EXPECT_EQ(asked, r.asked);
@@ -296,5 +297,36 @@ TEST(UpdateCommitActions, StopsAtTheFirstPendingCount)
         EXPECT_EQ(set.Enabled(QStringLiteral("acCommit")), r.pending);
         EXPECT_EQ(set.Enabled(QStringLiteral("acRollback")), r.pending);
         EXPECT_EQ(set.Enabled(QStringLiteral("acCommitSelectedOnly")), r.pending);
+    }
+}
+
+// "Nur markierte übernehmen..." commits the selected titles' own changes:
+// a selection without one has nothing to commit, whatever else is pending.
+TEST(UpdateCommitActions, CommitOfTheSelectionNeedsASelectedTitleWithChanges)
+{
+    const struct {
+        bool pending;
+        int selected, selectedPending;
+        bool readOnly, expected;
+    } rows[] = {
+        {true, 2, 1, false, true},
+        {true, 2, 0, false, false},
+        {true, 0, 0, false, false},
+        {false, 2, 2, false, false},
+        {true, 2, 2, true, false},
+    };
+    for (const auto& r : rows) {
+        SCOPED_TRACE(testing::Message() << r.pending << r.selected << r.selectedPending << r.readOnly);
+        TActionContext c;
+        c.ListSelected = r.selected;
+        c.ListSelectedPending = r.selectedPending;
+        c.ReadOnly = r.readOnly;
+        TActionSet set;
+        ApplyCommitState(set, c, r.pending);
+        EXPECT_EQ(set.Enabled(QStringLiteral("acCommitSelectedOnly")), r.expected);
+        // The menus ask again when they open: the selection may have changed since.
+        TEnableMemory memory;
+        EnableActions(set, c, memory);
+        EXPECT_EQ(set.Enabled(QStringLiteral("acCommitSelectedOnly")), r.expected);
     }
 }

@@ -177,8 +177,9 @@ TEST_F(LibraryTest, AnEditorSavesItsListAsPlsOrM3u)
                          "NumberOfEntries=2\r\nVersion=2\r\n"));
     EXPECT_EQ(Read(dir + QStringLiteral("/out.m3u")),
               QByteArray("#EXTM3U\r\n#EXTINF:61,First\r\na.mp3\r\n#EXTINF:62,Second\r\n\xC3\x96 b.mp3\r\n"));
-    // Opening and saving registered both lists in preview.
-    EXPECT_EQ(Sql(QStringLiteral("select count(*) from metadata where isplaylist = 1 and preview = 1")), QStringList{"3"});
+    // Opening registered the list as the library's; the lists written wait for the commit.
+    EXPECT_EQ(Sql(QStringLiteral("select count(*) from metadata where isplaylist = 1 and preview = 0 and filename like '%in.m3u'")), QStringList{"1"});
+    EXPECT_EQ(Sql(QStringLiteral("select count(*) from metadata where isplaylist = 1 and preview = 1")), QStringList{"2"});
     // Without extended M3U only the names are written.
     Ok({"settings", "set", "ExtendedM3U", "0"});
     Ok({"playlist", "editor", "load", dir + QStringLiteral("/in.m3u"), "save", dir + QStringLiteral("/plain.m3u8")});

@@ -19,6 +19,7 @@
 #include <QLocale>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QStyle>
 #include <QToolButton>
 #include <QUrl>
 
@@ -35,7 +36,7 @@ void Red(QWidget* w, bool red, const QPalette& normal)
 
 TTitlePropertiesForm::TTitlePropertiesForm(QWidget* parent, const QString& name) : TDialogBaseForm(parent, name)
 {
-    ResizeDesignedDialog(this, 520, 560);
+    ResizeDesignedDialog(this, 520, 586);
     setSizeGripEnabled(true);
     lblDialog->setText(Tr("Titel Eigenschaften"));
     lblDialogDescription->setText(Tr("Hier werden Ihnen zusätzliche Informationen zu den gewählten Titeln angezeigt.  Zum Editieren von Interpret und "
@@ -55,20 +56,22 @@ TTitlePropertiesForm::TTitlePropertiesForm(QWidget* parent, const QString& name)
         e->setReadOnly(readOnly);
         return e;
     };
-    QGroupBox* info = group(Tr("Dateiinformationen"), 74, 130);
+    QGroupBox* info = group(Tr("Dateiinformationen"), 74, 156);
     sDuration = field(info, "sDuration", Tr("Dauer"), 8, 20, 140, true);
     sBitrate = field(info, "sBitrate", Tr("Bitrate"), 250, 20, 150, true);
     sStereomode = field(info, "sStereomode", Tr("Stereomode"), 8, 46, 140, true);
     sSamplerate = field(info, "sSamplerate", Tr("Samplerate"), 250, 46, 150, true);
     sFileSize = field(info, "sFileSize", Tr("Größe"), 8, 72, 140, true);
     sChangedTS = field(info, "sChangedTS", Tr("Geändert am"), 250, 72, 150, true);
-    sFileNameA = field(info, "sFileNameA", Tr("Dateiname"), 8, 98, 160, true);
-    sFolderNameA = field(info, "sFolderNameA", Tr("Verzeichnis"), 250, 98, 120, true);
+    // Names and folders are long: each has a row of its own.
+    sFileNameA = field(info, "sFileNameA", Tr("Dateiname"), 8, 98, 388, true);
+    sFolderNameA = field(info, "sFolderNameA", Tr("Verzeichnis"), 8, 124, 360, true);
     SpeedButton1 = new QToolButton(info);
     SpeedButton1->setObjectName(QStringLiteral("SpeedButton1"));
     SpeedButton1->setToolTip(Tr("Verzeichnis im Explorer öffnen"));
-    SpeedButton1->setGeometry(466, 97, 23, 22);
-    QGroupBox* tags = group(Tr("Standard Tags"), 208, 132);
+    SpeedButton1->setGeometry(465, 123, 23, 22);
+    SpeedButton1->setIcon(style()->standardIcon(QStyle::SP_DirOpenIcon));
+    QGroupBox* tags = group(Tr("Standard Tags"), 234, 132);
     sArtistA = field(tags, "sArtistA", Tr("Interpret"), 8, 20, 150, true);
     sAlbumA = field(tags, "sAlbumA", Tr("Album"), 250, 20, 150, true);
     sTitleA = field(tags, "sTitleA", Tr("Titel"), 8, 46, 150, false);
@@ -85,11 +88,11 @@ TTitlePropertiesForm::TTitlePropertiesForm(QWidget* parent, const QString& name)
     jvCBA->setGeometry(100, 98, 150, 22);
     for (int i = 0; i <= 10; ++i)
         jvCBA->addItem(TTitleProperties::RatingEntryText(i));
-    QGroupBox* ext = group(Tr("Erweiterte Tags"), 344, 74);
+    QGroupBox* ext = group(Tr("Erweiterte Tags"), 370, 74);
     sComposerA = field(ext, "sComposerA", Tr("Komponist"), 8, 20, 150, false);
     sConductorA = field(ext, "sConductorA", Tr("Dirigent"), 250, 20, 150, false);
     sOrchestraA = field(ext, "sOrchestraA", Tr("Orchester"), 8, 46, 150, false);
-    QGroupBox* comment = group(Tr("Kommentar"), 422, 80);
+    QGroupBox* comment = group(Tr("Kommentar"), 448, 80);
     mCommentA = new QPlainTextEdit(comment);
     mCommentA->setObjectName(QStringLiteral("mCommentA"));
     mCommentA->setGeometry(8, 18, 488, 54);
@@ -204,7 +207,7 @@ void TTitlePropertiesForm::FormShow()
 {
     TDialogBaseForm::FormShow();
     const QRect ok = btnOK->geometry();
-    Button1->setGeometry(100, ok.top(), 140, ok.height());
+    Button1->setGeometry(100, ok.top(), 170, ok.height());
     btHelp->setGeometry(16, ok.top(), 75, ok.height());
     setWindowTitle(m_values.Caption());
 }

@@ -532,8 +532,12 @@ TExplorerView::TExplorerView(TMP3Explorer* explorer, TVirtualTree* model, bool i
         connect(header(), &QHeaderView::sectionClicked, this, [this](int logical) { HeaderClicked(logical); });
     } else {
         header()->setStretchLastSection(false);
-        header()->setSectionResizeMode(0, QHeaderView::Stretch);
         setHeaderHidden(true);
+        fitTreeColumns();
+        connect(model, &QAbstractItemModel::columnsInserted, this, [this] { fitTreeColumns(); });
+        connect(model, &QAbstractItemModel::headerDataChanged, this, [this] { fitTreeColumns(); });
+        // Rows shown by an opened node may hold longer counts.
+        connect(this, &QTreeView::expanded, this, [this] { fitTreeColumns(); });
     }
     connect(model, &TVirtualTree::NodeStateChanged, this, [this](quint64 id) { syncNode(id); });
     // A double click on a title hands it to the double-click action; the
@@ -696,7 +700,22 @@ void TExplorerView::SyncFromModel()
         selectionModel()->setCurrentIndex(IndexOfNode(f, qMax(0, m_model->FocusedColumn())), QItemSelectionModel::NoUpdate);
     for (int c = 0; c < m_model->ColumnCount(); ++c)
         setColumnHidden(c, !m_model->ColumnVisible(c));
+    if (!m_isList)
+        fitTreeColumns();
     m_syncing = false;
+}
+
+void TExplorerView::fitTreeColumns()
+{
+    QHeaderView* h = header();
+    // A count or a year needs less than the style's minimum of a header
+    // section, and the hidden header's captions need no room at all.
+    h->setMinimumSectionSize(16);
+    for (int c = 0; c < h->count(); ++c) {
+        h->setSectionResizeMode(c, c == 0 ? QHeaderView::Stretch : QHeaderView::Fixed);
+        if (c > 0 && !isColumnHidden(c))
+            resizeColumnToContents(c);
+    }
 }
 
 void TExplorerView::syncNode(quint64 id)

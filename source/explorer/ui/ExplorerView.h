@@ -127,6 +127,9 @@ protected:
 
 private:
     void syncNode(quint64 id);
+    // The tree's names take the width its few short columns (counts, years)
+    // leave; a rebuild of the rows makes the header forget its sizing.
+    void fitTreeColumns();
     void onExpanded(const QModelIndex& index);
     void onCollapsed(const QModelIndex& index);
     bool dropTarget(const QPoint& pos, int& artistId, int& albumId, int& folderId) const;

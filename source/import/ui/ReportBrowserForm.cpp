@@ -27,6 +27,11 @@ namespace {
 
 const TTranslator Tr("TReportBrowserForm");
 
+const char* const kPageCaptions[rpPageCount] = {QT_TRANSLATE_NOOP("TReportBrowserForm", "Erfolgreich importiert"),
+                                                QT_TRANSLATE_NOOP("TReportBrowserForm", "Duplikate"),
+                                                QT_TRANSLATE_NOOP("TReportBrowserForm", "Ersetzt"),
+                                                QT_TRANSLATE_NOOP("TReportBrowserForm", "Fehler beim Import")};
+
 } // namespace
 
 TReportView::TReportView(QWidget* parent) : QTextBrowser(parent)
@@ -62,7 +67,8 @@ TReportBrowserForm::TReportBrowserForm(QWidget* parent) : TDialogBaseForm(parent
     auto* runs = new QWidget(Splitter2);
     auto* runsLayout = new QVBoxLayout(runs);
     runsLayout->setContentsMargins(0, 0, 0, 0);
-    lblRuns = new QLabel(Tr("Importläufe"), runs);
+    // Commits write their reports beside the imports' and are listed with them.
+    lblRuns = new QLabel(Tr("Import- und Übernahmeläufe"), runs);
     lblRuns->setObjectName(QStringLiteral("lblRuns"));
     lbRuns = new QListWidget(runs);
     lbRuns->setObjectName(QStringLiteral("lbRuns"));
@@ -73,15 +79,11 @@ TReportBrowserForm::TReportBrowserForm(QWidget* parent) : TDialogBaseForm(parent
     leftLayout->addWidget(Splitter2);
     PageControl1 = new QTabWidget(Splitter1);
     PageControl1->setObjectName(QStringLiteral("PageControl1"));
-    const char* captions[rpPageCount] = {QT_TRANSLATE_NOOP("TReportBrowserForm", "Erfolgreich importiert"),
-                                         QT_TRANSLATE_NOOP("TReportBrowserForm", "Duplikate"),
-                                         QT_TRANSLATE_NOOP("TReportBrowserForm", "Ersetzt"),
-                                         QT_TRANSLATE_NOOP("TReportBrowserForm", "Fehler beim Import")};
     const char* names[rpPageCount] = {"wbSuccess", "wbDuplicate", "wbReplaced", "wbError"};
     for (int p = 0; p < rpPageCount; ++p) {
         m_views[p] = new TReportView(PageControl1);
         m_views[p]->setObjectName(QLatin1String(names[p]));
-        PageControl1->addTab(m_views[p], Tr(captions[p]));
+        PageControl1->addTab(m_views[p], Tr(kPageCaptions[p]));
     }
     Splitter1->setStretchFactor(1, 1);
     Splitter2->setStretchFactor(0, 1);
@@ -150,7 +152,8 @@ void TReportBrowserForm::ListRuns(const QString& folder)
     m_runs = ListReportRuns(folder.isEmpty() ? GetReportFolder() : folder);
     lbRuns->clear();
     for (int i = 0; i < m_runs.size(); ++i) {
-        auto* item = new QListWidgetItem(m_runs.at(i).Display, lbRuns);
+        const QString kind = IsCommitReportRun(m_runs.at(i).Base) ? Tr("Übernahme") : Tr("Import");
+        auto* item = new QListWidgetItem(QStringLiteral("%1  %2").arg(m_runs.at(i).Display, kind), lbRuns);
         item->setData(Qt::UserRole, i);
     }
 }
@@ -199,12 +202,15 @@ void TReportBrowserForm::ShowRun(int row)
         for (TReportPage p : {rpSuccess, rpDuplicate, rpReplaced})
             PageControl1->setTabVisible(p, false);
         PageControl1->setTabVisible(rpError, true);
+        // A commit's report lists what the commit did and what failed.
+        PageControl1->setTabText(rpError, Tr("Übernahme"));
         wbSummary->hide();
         loadReport(m_views[rpError], base + QStringLiteral("_commit.html"));
         PageControl1->setCurrentIndex(rpError);
         return;
     }
     wbSummary->show();
+    PageControl1->setTabText(rpError, Tr(kPageCaptions[rpError]));
     for (int p = 0; p < rpPageCount; ++p)
         PageControl1->setTabVisible(p, true);
     loadReport(wbSummary, base + QStringLiteral("_summary.html"));

@@ -112,7 +112,7 @@ void TWizardCommitForm::buildPages()
     cIntegratePicsForCommitted = Make<QCheckBox>(g4, "cIntegratePicsForCommitted",
                                                  Tr("Alle Titel der Datenbank erneut bearbeiten (langsam)"), QRect(28, 72, 350, 17));
     cIAll = Make<QRadioButton>(g4, "cIAll", Tr("Alle Bilder"), QRect(28, 90, 110, 17));
-    ciMain = Make<QRadioButton>(g4, "ciMain", Tr("Nur das erste Bild"), QRect(140, 90, 130, 17));
+    ciMain = Make<QRadioButton>(g4, "ciMain", Tr("Nur das erste Bild"), QRect(140, 90, 160, 17));
     cIMax = Make<QRadioButton>(g4, "cIMax", Tr("Nur die ersten "), QRect(28, 110, 110, 17));
     sPicCount = Make<QLineEdit>(g4, "sPicCount", QStringLiteral("2"), QRect(140, 108, 36, 21));
     sPicCount->setReadOnly(true);
@@ -122,8 +122,8 @@ void TWizardCommitForm::buildPages()
     cDeleteSuccessfullyIntegratedPics = Make<QCheckBox>(g4, "cDeleteSuccessfullyIntegratedPics",
                                                         Tr("Erfolgreich eingebettete Bilddateien löschen"), QRect(28, 132, 350, 17));
     cRemoveMaxPics = Make<QCheckBox>(g4, "cRemoveMaxPics", Tr("Alle weiteren Bilder aus der Musikdatei entfernen"), QRect(28, 150, 350, 17));
-    cForceJpeg = Make<QCheckBox>(g4, "cForceJpeg", Tr("In JPG-Format konvertieren wenn erforderlich, Qualität:"), QRect(28, 170, 300, 17));
-    sJPGQuality = Make<QLineEdit>(g4, "sJPGQuality", QString(), QRect(330, 168, 48, 21));
+    cForceJpeg = Make<QCheckBox>(g4, "cForceJpeg", Tr("In JPG-Format konvertieren wenn erforderlich, Qualität:"), QRect(28, 170, 318, 17));
+    sJPGQuality = Make<QLineEdit>(g4, "sJPGQuality", QString(), QRect(346, 168, 34, 21));
     cResize = Make<QCheckBox>(g4, "cResize", Tr("Große Bilder skalieren auf maximal..."), QRect(28, 190, 230, 17));
     sMaxX = Make<QLineEdit>(g4, "sMaxX", QString(), QRect(262, 188, 48, 21));
     sMaxX->setToolTip(Tr("Breite in Pixeln"));
@@ -131,8 +131,8 @@ void TWizardCommitForm::buildPages()
     sMaxY = Make<QLineEdit>(g4, "sMaxY", QString(), QRect(326, 188, 48, 21));
     sMaxY->setToolTip(Tr("Höhe in Pixeln"));
     Label(g4, Tr("Pixel (Seitenverhältnis wird beibehalten)"), QRect(46, 210, 330, 15));
-    cValidTypesOnly = Make<QCheckBox>(g4, "cValidTypesOnly", Tr("Nur folgende Bildtypen erlauben"), QRect(28, 230, 190, 17));
-    sValidTypes = Make<QLineEdit>(g4, "sValidTypes", QString(), QRect(220, 228, 132, 21));
+    cValidTypesOnly = Make<QCheckBox>(g4, "cValidTypesOnly", Tr("Nur folgende Bildtypen erlauben"), QRect(28, 230, 198, 17));
+    sValidTypes = Make<QLineEdit>(g4, "sValidTypes", QString(), QRect(228, 228, 124, 21));
     sValidTypes->setReadOnly(true);
     sbSelectTypes = Make<QToolButton>(g4, "sbSelectTypes", QStringLiteral("..."), QRect(354, 228, 24, 21));
     // Two choices share the group box: what happens to pictures, and how many.

@@ -96,16 +96,17 @@ void TWizardImportForm::buildPages()
     cbSamplerFolderA = Make<QComboBox>(TabSheet2, "cbSamplerFolderA", QString(), QRect(16, 146, 300, 22));
     Button2 = Make<QPushButton>(TabSheet2, "Button2", Tr("Neuer Ordner"), QRect(322, 145, 84, 24));
     cAutoDetectFolder = Make<QCheckBox>(TabSheet2, "cAutoDetectFolder", Tr("Zielordner automatisch ermitteln"), QRect(16, 172, 390, 19));
+    // The groups with the longest choices take the page's whole width.
     auto* g1 = new QGroupBox(Tr(" Behandlung von Compilations"), TabSheet2);
-    g1->setGeometry(16, 196, 390, 84);
-    cSamplerDetection = Make<QRadioButton>(g1, "cSamplerDetection", Tr("Automatische Erkennung  (standard)"), QRect(10, 18, 370, 19));
-    cUseCPIL = Make<QRadioButton>(g1, "cUseCPIL", Tr("Nur das ID-Tag \"COMPILATION\" auswerten"), QRect(10, 38, 370, 19));
+    g1->setGeometry(8, 196, 407, 84);
+    cSamplerDetection = Make<QRadioButton>(g1, "cSamplerDetection", Tr("Automatische Erkennung  (standard)"), QRect(10, 18, 390, 19));
+    cUseCPIL = Make<QRadioButton>(g1, "cUseCPIL", Tr("Nur das ID-Tag \"COMPILATION\" auswerten"), QRect(10, 38, 390, 19));
     cSamplerDetectionDeactivated = Make<QRadioButton>(
-        g1, "cSamplerDetectionDeactivated", Tr("Deaktiviert (alle Titel werden den jeweiligen Interpreten zugeordnet)"), QRect(10, 58, 370, 19));
+        g1, "cSamplerDetectionDeactivated", Tr("Deaktiviert (alle Titel werden den jeweiligen Interpreten zugeordnet)"), QRect(10, 58, 390, 19));
 
     TabSheet3 = Sheet(this, "TabSheet3", Tr("Import-Einstellungen"));
     auto* g2 = new QGroupBox(Tr(" Schreibweise der Interpreten/Alben/Titel... "), TabSheet3);
-    g2->setGeometry(16, 20, 390, 150);
+    g2->setGeometry(8, 20, 407, 154);
     const char* caseNames[] = {"rCCnothing", "rCCLowercase", "rCCUppercase", "rCCFirstCase", "rCCCamelCase", "rCCMusicBrainz"};
     const QString caseTexts[] = {Tr("...nicht verändern"),
                                  Tr("...alles in Kleinbuchstaben wandeln"),
@@ -115,34 +116,36 @@ void TWizardImportForm::buildPages()
                                  Tr("...in MusicBrainz-Schreibweise wandeln (Title Case mit Ausnahmen)")};
     QRadioButton** caseButtons[] = {&rCCnothing, &rCCLowercase, &rCCUppercase, &rCCFirstCase, &rCCCamelCase, &rCCMusicBrainz};
     for (int i = 0; i < 6; ++i)
-        *caseButtons[i] = Make<QRadioButton>(g2, caseNames[i], caseTexts[i], QRect(10, 16 + 18 * i, 370, 18));
-    Label(g2, Tr("Einschränkung:"), QRect(10, 126, 90, 15));
-    cbCCExecModeA = Make<QComboBox>(g2, "cbCCExecModeA", QString(), QRect(100, 122, 280, 22));
+        *caseButtons[i] = Make<QRadioButton>(g2, caseNames[i], caseTexts[i], QRect(10, 16 + 18 * i, 390, 18));
+    Label(g2, Tr("Einschränkung:"), QRect(10, 130, 90, 15));
+    cbCCExecModeA = Make<QComboBox>(g2, "cbCCExecModeA", QString(), QRect(100, 126, 297, 22));
     cbCCExecModeA->addItems({Tr("Immer (Alle Texte anpassen)"), Tr("Nur, wenn alles in Kleinbuchstaben ist"),
                              Tr("Nur, wenn alles in Großbuchstaben ist"), Tr("Nur, wenn alles in Klein- oder Großbuchstaben ist")});
     auto* g3 = new QGroupBox(Tr(" Nicht vertaggte Dateien... "), TabSheet3);
-    g3->setGeometry(16, 174, 390, 70);
-    rNTIgnore = Make<QRadioButton>(g3, "rNTIgnore", Tr("...nicht importieren"), QRect(10, 16, 370, 19));
-    rNTCopyTrash = Make<QRadioButton>(g3, "rNTCopyTrash", Tr("...in folgenden Ordner kopieren:"), QRect(10, 40, 190, 19));
-    cbTrashFolderA = Make<QComboBox>(g3, "cbTrashFolderA", QString(), QRect(200, 38, 100, 22));
-    btSelectTrash = Make<QPushButton>(g3, "btSelectTrash", Tr("Neuer Ordner"), QRect(304, 37, 80, 24));
+    g3->setGeometry(8, 178, 407, 70);
+    rNTIgnore = Make<QRadioButton>(g3, "rNTIgnore", Tr("...nicht importieren"), QRect(10, 16, 390, 19));
+    rNTCopyTrash = Make<QRadioButton>(g3, "rNTCopyTrash", Tr("...in folgenden Ordner kopieren:"), QRect(10, 40, 206, 19));
+    cbTrashFolderA = Make<QComboBox>(g3, "cbTrashFolderA", QString(), QRect(218, 38, 100, 22));
+    btSelectTrash = Make<QPushButton>(g3, "btSelectTrash", Tr("Neuer Ordner"), QRect(321, 37, 80, 24));
     auto* g4 = new QGroupBox(Tr(" Albuminterpret "), TabSheet3);
-    g4->setGeometry(16, 248, 390, 44);
-    cImportAlbumArtist = Make<QCheckBox>(g4, "cImportAlbumArtist", Tr("Albuminterpret importieren"), QRect(10, 18, 370, 19));
+    g4->setGeometry(8, 252, 407, 44);
+    cImportAlbumArtist = Make<QCheckBox>(g4, "cImportAlbumArtist", Tr("Albuminterpret importieren"), QRect(10, 18, 390, 19));
 
     TabSheet6 = Sheet(this, "TabSheet6", Tr("Behandlung von Dubletten"));
     cUseMD5 = Make<QCheckBox>(TabSheet6, "cUseMD5", Tr("MD5-Summe zur Dublettenerkennung verwenden (langsam)"), QRect(16, 20, 390, 19));
+    // One condition a row: two of them side by side do not fit the page's
+    // width in every language.
     auto* g5 = new QGroupBox(Tr(" Dubletten ZULASSEN "), TabSheet6);
-    g5->setGeometry(16, 42, 390, 100);
-    cDupDurationDiff = Make<QCheckBox>(g5, "cDupDurationDiff", Tr("...bei unterschiedlicher Spieldauer"), QRect(10, 16, 180, 19));
-    cDupYearDiff = Make<QCheckBox>(g5, "cDupYearDiff", Tr("...bei unterschiedlichem Jahr"), QRect(200, 16, 180, 19));
-    cDupMD5Diff = Make<QCheckBox>(g5, "cDupMD5Diff", Tr("...bei unterschiedlicher MD5-Summe"), QRect(10, 40, 180, 19));
-    cDupPUIDDiff = Make<QCheckBox>(g5, "cDupPUIDDiff", Tr("...bei unterschiedlicher PUID"), QRect(200, 40, 180, 19));
-    cDupTracknumber = Make<QCheckBox>(g5, "cDupTracknumber", Tr("...bei unterschiedlicher Tracknummer"), QRect(10, 64, 180, 19));
+    g5->setGeometry(16, 42, 390, 134);
+    cDupDurationDiff = Make<QCheckBox>(g5, "cDupDurationDiff", Tr("...bei unterschiedlicher Spieldauer"), QRect(10, 16, 370, 19));
+    cDupYearDiff = Make<QCheckBox>(g5, "cDupYearDiff", Tr("...bei unterschiedlichem Jahr"), QRect(10, 35, 370, 19));
+    cDupMD5Diff = Make<QCheckBox>(g5, "cDupMD5Diff", Tr("...bei unterschiedlicher MD5-Summe"), QRect(10, 54, 370, 19));
+    cDupPUIDDiff = Make<QCheckBox>(g5, "cDupPUIDDiff", Tr("...bei unterschiedlicher PUID"), QRect(10, 73, 370, 19));
+    cDupTracknumber = Make<QCheckBox>(g5, "cDupTracknumber", Tr("...bei unterschiedlicher Tracknummer"), QRect(10, 92, 370, 19));
     cAllowDuplicatesInDifferentFolders =
-        Make<QCheckBox>(g5, "cAllowDuplicatesInDifferentFolders", Tr("...in unterschiedlichen Ordnern"), QRect(200, 64, 180, 19));
+        Make<QCheckBox>(g5, "cAllowDuplicatesInDifferentFolders", Tr("...in unterschiedlichen Ordnern"), QRect(10, 111, 370, 19));
     auto* g6 = new QGroupBox(Tr(" Bestehende Titel "), TabSheet6);
-    g6->setGeometry(16, 146, 390, 150);
+    g6->setGeometry(16, 180, 390, 150);
     cOverwriteNever = Make<QRadioButton>(g6, "cOverwriteNever", Tr("...nie überschreiben"), QRect(10, 16, 370, 19));
     cOverwriteAlways = Make<QRadioButton>(g6, "cOverwriteAlways", Tr("...immer überschreiben"), QRect(10, 36, 370, 19));
     rAutoDecide = Make<QRadioButton>(g6, "rAutoDecide", Tr("...die bessere Version übernehmen:"), QRect(10, 56, 340, 19));

@@ -697,11 +697,15 @@ TActionContext TMainForm::actionContext() const
         c.FolderNodesOnPath = folders;
     }
     TVirtualTree* list = e->List();
-    int selected = 0;
+    int selected = 0, pending = 0;
     for (TExplorerNode* n : list->Root()->Children)
-        if (n->Selected)
+        if (n->Selected) {
             ++selected;
+            if (n->Track && n->Track->Preview)
+                ++pending;
+        }
     c.ListSelected = selected;
+    c.ListSelectedPending = pending;
     if (TExplorerNode* ln = list->Focused()) {
         c.ListFocused = true;
         if (ln->Track) {
@@ -738,8 +742,22 @@ void TMainForm::Initialize(TSplashForm* splash)
     RunLogged([this] {
         TFormStorage placement(this);
         placement.ShrinkToScreen = false;
-        placement.RestorePlacement();
+        if (!placement.RestorePlacement())
+            applyFirstStartPlacement();
     });
+}
+
+void TMainForm::applyFirstStartPlacement()
+{
+    const QScreen* screen = this->screen() ? this->screen() : QGuiApplication::primaryScreen();
+    if (!screen)
+        return;
+    const int titleBar = 32;
+    const QRect client = FirstStartClientRect(size(), screen->availableGeometry(), titleBar);
+    resize(client.size());
+    // A window's position is that of its frame.
+    move(client.left(), client.top() - titleBar);
+    WriteLog(kSender, LOG_DEBUG, QStringLiteral("First start: w/h %1/%2").arg(client.width()).arg(client.height()));
 }
 
 void TMainForm::PrepareShow()
@@ -808,6 +826,14 @@ void TMainForm::applyLayoutFromStore()
     const int total = m_listSplitter->height() > 0 ? m_listSplitter->height() : height() - 120;
     const int pages = EditPanelHeight(m_start.EditHeight, dpi, total, 60, 5);
     m_listSplitter->setSizes({qMax(60, total - pages), pages});
+    // The playing-title panel as wide as the user left it (at most a third
+    // of the window); without a stored width it keeps the width it needs.
+    if (m_start.ReplayInfoWidth > 0)
+        if (TMainFormPlayer* player = TMainFormPlayer::Of(*this); player && player->TitleDock()) {
+            QDockWidget* dock = player->TitleDock();
+            const int w = ReplayInfoWidth(m_start.ReplayInfoWidth, dpi, dock->minimumSizeHint().width(), width() / 2);
+            resizeDocks({dock}, {w}, Qt::Horizontal);
+        }
 }
 
 void TMainForm::restoreUndockedTabs()
@@ -982,6 +1008,8 @@ void TMainForm::saveWindowState()
     v.PlaylistDetailHeight = 0;
     v.TreeWidth = ScaleTo96(m_treePanel->width(), dpi);
     v.ReplayInfoWidth = m_start.ReplayInfoWidth;
+    if (TMainFormPlayer* player = TMainFormPlayer::Of(*this); player && player->TitleDock() && !player->TitleDock()->isHidden())
+        v.ReplayInfoWidth = ScaleTo96(player->TitleDock()->width(), dpi);
     v.ActivePageIndex = m_pages->currentIndex();
     v.UndockedTabs = UndockedPages();
     v.PlayDetailsFormVisible = false;

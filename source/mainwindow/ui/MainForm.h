@@ -144,6 +144,8 @@ private:
     void pageChanged(int index);
     void undockPage(QWidget* sheet);
     void restoreUndockedTabs();
+    // Nothing stored yet: a size that fits the screen, not the designed one.
+    void applyFirstStartPlacement();
     void applyLayoutFromStore();
     QString translatedEntryCaption(const TActionSet& set, const QString& name) const;
     TActionContext actionContext() const;

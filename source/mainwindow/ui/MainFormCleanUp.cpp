@@ -348,6 +348,15 @@ QList<TDiscSet> CollectMultiDiscAlbums(int folderId, int artistId)
     return sets;
 }
 
+bool HasDiscsToJoin(const TDiscSet& set)
+{
+    const QString base = GetAlbumNameWithoutDisc(set.Name.section(QLatin1Char('\t'), 0, 0));
+    for (const TDiscSet& d : CollectMultiDiscAlbums(set.FolderID, -1))
+        if (GetAlbumNameWithoutDisc(d.Name).compare(base, Qt::CaseInsensitive) == 0)
+            return true;
+    return false;
+}
+
 void JoinMultiDiscAlbums(TMainForm& form, TMP3Explorer& e)
 {
     e.EndEditNodes();
@@ -372,8 +381,14 @@ void JoinMultiDiscAlbums(TMainForm& form, TMP3Explorer& e)
             sets = CollectMultiDiscAlbums(d->IsFolder ? d->ID : -1, d->ArtistID);
         }
     }
-    if (sets.isEmpty())
+    // One album asked for: it has discs to join only when its folder holds
+    // albums of its name with a disc part.
+    if (sets.size() == 1 && !HasDiscsToJoin(sets.first()))
+        sets.clear();
+    if (sets.isEmpty()) {
+        ShowMessage(Tr("Es wurden keine Multi-CD-Alben gefunden, deren CDs sich zu einem Album zusammenfassen lassen."));
         return;
+    }
     TJobFrame& jobs = form.Frame().Jobs();
     jobs.Abort = false;
     TMerge merge;

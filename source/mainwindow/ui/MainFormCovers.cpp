@@ -190,8 +190,11 @@ QString SelectASIN(TMainForm& form, int albumId, bool compilation)
 void SearchAmazon(TMainForm& form)
 {
     TFocusedAlbum album;
-    if (!FocusedTreeAlbum(form, album))
+    // The shop's data belong to one album: another node has none to look up.
+    if (!FocusedTreeAlbum(form, album)) {
+        ShowMessage(Tr("Bitte wählen Sie in der Baumansicht das Album aus, dessen Daten gesucht werden sollen."));
         return;
+    }
     auto q = CreateQuery(TQueryMode::ReadOnly);
     q->SQL = QStringLiteral("select asin from album where albumid = ? and main=1 and deleted=0");
     q->Params = {album.AlbumId};

@@ -79,9 +79,11 @@ QString playlistFilter()
            QCoreApplication::translate("TMainForm", "Alle Dateien") + QStringLiteral(" (*)");
 }
 
-// The file dialogs of a playlist editor go through the question service.
-void bindDialogs(TPlaylistEditor& e)
+// The file dialogs of a playlist editor go through the question service;
+// the playlists it opens and saves become the library's.
+void bindDialogs(TPlaylistEditor& e, TMerge* merge)
 {
+    e.SetMerge(merge);
     e.AskOpenFileName = [] {
         TFileQuery q;
         q.Kind = TFileDialogKind::Open;
@@ -107,13 +109,6 @@ const struct {
     int seconds;
 } kSkips[] = {{"acSkip15L", -5},  {"acSkip15R", 5},    {"Action1", 5},     {"acSkip60L", -20},
               {"acSkip60R", 20}, {"acSkip300L", -120}, {"acSkip300R", 120}};
-
-QWidget* named(QWidget* parent, QWidget* w, const char* name)
-{
-    w->setParent(parent);
-    w->setObjectName(QLatin1String(name));
-    return w;
-}
 } // namespace
 
 TMainFormPlayer::TMainFormPlayer(TMainForm& form) : QObject(&form), m_form(form)
@@ -122,7 +117,8 @@ TMainFormPlayer::TMainFormPlayer(TMainForm& form) : QObject(&form), m_form(form)
     m_control = std::make_unique<TPlayerControl>(form.Road().Player());
     m_editor = std::make_unique<TPlaylistEditor>(QString(), true);
     m_editor->SetClipboardText = [](const QString& t) { QApplication::clipboard()->setText(t); };
-    bindDialogs(*m_editor);
+    m_playlistMerge = std::make_unique<TMerge>();
+    bindDialogs(*m_editor, m_playlistMerge.get());
     buildTitlePanel();
     buildPlaylistPanel();
     bindControl();
@@ -131,6 +127,7 @@ TMainFormPlayer::TMainFormPlayer(TMainForm& form) : QObject(&form), m_form(form)
     m_refresh->OnTimer = [this] { Refresh(); };
     RunLogged([this] { m_recent.LoadExternal(); });
     installHandlers();
+    showPlayLook();
 
     // The close query asks about unsaved playlists.
     form.SavePlaylistsOnClose = [this] { return SavePlaylistsOnClose(); };
@@ -146,6 +143,10 @@ TMainFormPlayer::~TMainFormPlayer()
     // The views go before the editor they show.
     delete m_panelDock.data();
     delete m_details.data();
+    if (m_playingRead)
+        m_playingRead->store(true);
+    // The merge goes before the editor that names it.
+    m_editor->SetMerge(nullptr);
 }
 
 TMainFormPlayer* TMainFormPlayer::Of(const TMainForm& form) { return form.findChild<TMainFormPlayer*>(QStringLiteral("MainFormPlayer")); }
@@ -165,132 +166,6 @@ QList<TPlaylistEditorForm*> TMainFormPlayer::EditorForms() const
 }
 
 // ---- building ---------------------------------------------------------------------------
-
-void TMainFormPlayer::buildTitlePanel()
-{
-    m_titleDock = new QDockWidget(trMain("Aktueller Titel"), &m_form);
-    m_titleDock->setObjectName(QStringLiteral("PanelPlayingTitle"));
-    auto* w = new QWidget(m_titleDock);
-    auto* g = new QGridLayout(w);
-    g->setContentsMargins(4, 4, 4, 4);
-    m_playingPicture = static_cast<QLabel*>(named(w, new QLabel, "ImagePlaying"));
-    m_playingPicture->setFixedSize(158, 158);
-    m_playingPicture->setAlignment(Qt::AlignCenter);
-    m_playingPicture->hide();
-    g->addWidget(m_playingPicture, 0, 0, 1, 4, Qt::AlignHCenter);
-    for (const char* n : {"lPlayingTitle", "lPlayingArtist", "lPlayingAlbum"}) {
-        auto* l = static_cast<QLabel*>(named(w, new QLabel, n));
-        g->addWidget(l, g->rowCount(), 0, 1, 4);
-    }
-    m_stars = static_cast<TStarBox*>(named(w, new TStarBox, "pbStars"));
-    m_stars->setToolTip(trMain("Aktuelles Lied bewerten"));
-    m_stars->OnRate = [this](int rating) { RunLogged([this, rating] { SetPlayingRating(rating); }); };
-    g->addWidget(m_stars, g->rowCount(), 0, 1, 4);
-    const int timeRow = g->rowCount();
-    int col = 0;
-    for (const char* n : {"lPlayingTime", "lRemainingTime", "lRemainingTime2", "lTrackLength2"})
-        g->addWidget(named(w, new QLabel, n), timeRow, col++);
-    m_position = static_cast<QSlider*>(named(w, new QSlider(Qt::Horizontal), "AudioPosition"));
-    m_position->setRange(0, 100);
-    m_position->setToolTip(trMain("Position"));
-    m_positionExt = static_cast<QSlider*>(named(w, new QSlider(Qt::Horizontal), "AudioPositionExt"));
-    m_positionExt->setRange(0, 2000);
-    m_positionExt->setPageStep(100);
-    m_positionExt->setToolTip(trMain("Position"));
-    g->addWidget(m_position, g->rowCount(), 0, 1, 4);
-    g->addWidget(m_positionExt, g->rowCount(), 0, 1, 4);
-    // The navigation as icons: their texts (the actions' captions) would
-    // make the panel wider than the window gives it.
-    const int buttonRow = g->rowCount();
-    auto* buttons = new QHBoxLayout;
-    for (const auto& [name, action, icon] :
-         {std::tuple{"tbPrev2", "acPlayPreviousTrack", QStyle::SP_MediaSkipBackward}, std::tuple{"tbPlay2", "acPlayFile", QStyle::SP_MediaPlay},
-          std::tuple{"tbStop2", "acStopPlaying", QStyle::SP_MediaStop}, std::tuple{"tbNext2", "acPlayNextTrack", QStyle::SP_MediaSkipForward}}) {
-        auto* b = static_cast<QToolButton*>(named(w, new QToolButton, name));
-        if (QAction* a = m_form.Action(QLatin1String(action))) {
-            b->setToolTip(a->text().remove(QLatin1Char('&')));
-            connect(b, &QToolButton::clicked, a, &QAction::trigger);
-            connect(a, &QAction::changed, b, [a, b] {
-                b->setEnabled(a->isEnabled());
-                b->setToolTip(a->text().remove(QLatin1Char('&')));
-            });
-            b->setEnabled(a->isEnabled());
-        }
-        b->setIcon(w->style()->standardIcon(icon));
-        b->setIconSize(QSize(22, 22));
-        b->setAutoRaise(true);
-        buttons->addWidget(b);
-    }
-    buttons->addStretch(1);
-    g->addLayout(buttons, buttonRow, 0, 1, 4);
-    // Tempo and sample rate, in percent; they reach the player at once.
-    const int tempoRow = g->rowCount();
-    g->addWidget(named(w, new QLabel(trMain("Tempo")), "labelTempo"), tempoRow, 0);
-    m_tempo = static_cast<QSlider*>(named(w, new QSlider(Qt::Horizontal), "TrackBarTempo"));
-    m_tempo->setRange(-50, 50);
-    g->addWidget(m_tempo, tempoRow, 1, 1, 2);
-    g->addWidget(named(w, new QLabel(QStringLiteral("0")), "LabelZeroPitch"), tempoRow, 3);
-    const int rateRow = g->rowCount();
-    g->addWidget(named(w, new QLabel(trMain("Tonhöhe")), "labelPitch"), rateRow, 0);
-    m_sampleRate = static_cast<QSlider*>(named(w, new QSlider(Qt::Horizontal), "TrackBarSamplerate"));
-    m_sampleRate->setRange(-50, 50);
-    g->addWidget(m_sampleRate, rateRow, 1, 1, 2);
-    connect(m_tempo, &QSlider::valueChanged, this, [this](int v) {
-        if (TBassAccess* b = m_control->Player().Bass())
-            RunLogged([b, v] { b->SetTempo(float(v)); });
-    });
-    connect(m_sampleRate, &QSlider::valueChanged, this, [this](int v) {
-        if (TBassAccess* b = m_control->Player().Bass())
-            RunLogged([b, v] { b->SetSampleRate(float(v)); });
-    });
-    // Texts of any length must not widen the window: the labels take the
-    // width they are given.
-    for (QLabel* l : w->findChildren<QLabel*>())
-        if (l != m_playingPicture)
-            l->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
-    if (QLabel* title = w->findChild<QLabel*>(QStringLiteral("lPlayingTitle"))) {
-        QFont f = title->font();
-        f.setBold(true);
-        f.setPointSizeF(f.pointSizeF() * 1.2);
-        title->setFont(f);
-    }
-    // The rows keep their heights at the top; the space left stays below.
-    g->setRowStretch(g->rowCount(), 1);
-    auto* scroll = new QScrollArea(m_titleDock);
-    scroll->setFrameShape(QFrame::NoFrame);
-    scroll->setWidgetResizable(true);
-    scroll->setWidget(w);
-    m_titleDock->setWidget(scroll);
-    m_form.addDockWidget(Qt::LeftDockWidgetArea, m_titleDock);
-
-    auto seek = [this](QSlider* s, int range) {
-        connect(s, &QSlider::valueChanged, this, [this, range](int v) {
-            if (!m_updatingSliders)
-                RunLogged([this, v, range] { m_control->SeekSlider(v, range); });
-        });
-        // Dragging does not start a crossfade.
-        connect(s, &QSlider::sliderPressed, this, [this] {
-            if (TBassAccess* b = m_control->Player().Bass())
-                b->SetFading(false);
-        });
-        connect(s, &QSlider::sliderReleased, this, [this] {
-            if (TBassAccess* b = m_control->Player().Bass())
-                b->SetFading(GlobalSettings() ? GlobalSettings()->UseFading : true);
-        });
-    };
-    seek(m_position, 100);
-    seek(m_positionExt, 2000);
-    ShowTempoControls(GlobalSettings() && GlobalSettings()->UseFX);
-}
-
-void TMainFormPlayer::ShowTempoControls(bool on)
-{
-    if (!m_titleDock)
-        return;
-    for (const char* n : {"labelTempo", "labelPitch", "LabelZeroPitch", "TrackBarTempo", "TrackBarSamplerate"})
-        if (QWidget* c = m_titleDock->findChild<QWidget*>(QLatin1String(n)))
-            c->setVisible(on);
-}
 
 void TMainFormPlayer::buildPlaylistPanel()
 {
@@ -514,107 +389,6 @@ void TMainFormPlayer::TrackDoubleClick(const QString& fileName, const TMP3Item* 
         p.TogglePause(true, false);
 }
 
-void TMainFormPlayer::started(const QString& fileName, const TMP3Item* item)
-{
-    // The playing title's panel: from the record, else from the file's tags.
-    QString title, artist, album;
-    m_playingRating = -1;
-    if (item) {
-        title = item->TrackName;
-        artist = item->ArtistName;
-        album = item->AlbumName;
-        if (item->TrackID != -1)
-            m_playingRating = item->Rating;
-    }
-    if (title.isEmpty())
-        title = QFileInfo(fileName).completeBaseName();
-    if (item && item->TrackID == -1) {
-        // A playlist entry: the library may still know the file.
-        RunLogged([&] {
-            auto q = CreateQuery(TQueryMode::ReadOnly);
-            q->SQL = QStringLiteral("select rating from title where (filename = ? collate unicode_ci or sourcefilename = ? collate unicode_ci) "
-                                    "and main=1 and deleted=0 order by main desc, deleted asc");
-            q->Params = {fileName, fileName};
-            q->Open();
-            if (!q->Eof())
-                m_playingRating = q->FieldByName(QStringLiteral("rating"))->AsInteger() * 20;
-        });
-    }
-    RunLogged([&] { showPlayingPicture(fileName, item); });
-    if (QLabel* l = Label(QStringLiteral("lPlayingTitle")))
-        l->setText(title);
-    if (QLabel* l = Label(QStringLiteral("lPlayingArtist")))
-        l->setText(artist);
-    if (QLabel* l = Label(QStringLiteral("lPlayingAlbum")))
-        l->setText(album);
-    m_stars->SetBlank(false);
-    m_stars->SetRating(m_playingRating);
-    QString status = trMain("Aktueller Titel: ") + (title.isEmpty() ? fileName : title);
-    if (!artist.isEmpty() && !album.isEmpty())
-        status += QStringLiteral(" (%1: %2)").arg(artist, album);
-    else if (!artist.isEmpty())
-        status += QStringLiteral(" (%1)").arg(artist);
-    m_form.ShowStatus(status);
-    // The current-title mark stays only in the playback source.
-    for (TPlaylistEditorForm* f : EditorForms())
-        if (f->Editor() != m_control->ActiveEditor())
-            f->Editor()->ClearPlaying();
-    if (m_control->ActiveEditor() != m_editor.get())
-        m_editor->ClearPlaying();
-    if (m_details)
-        m_details->SetCurrentFile(fileName);
-    m_refresh->Start();
-    showPlayLook();
-    Refresh();
-}
-
-void TMainFormPlayer::showPlayingPicture(const QString& fileName, const TMP3Item* item)
-{
-    if (!m_playingPicture)
-        return;
-    int artistId = item ? item->ArtistID : -1, albumId = item ? item->AlbumID : -1;
-    if (artistId == -1 || albumId == -1) {
-        // A playlist entry or a file the record does not place: the library may know it.
-        auto q = CreateQuery(TQueryMode::ReadOnly);
-        q->SQL = QStringLiteral("select artistid, albumid from title where (sourcefilename = ? collate unicode_ci or filename = ? collate unicode_ci) "
-                                "and main=1 and deleted=0");
-        q->Params = {fileName, fileName};
-        q->Open();
-        if (!q->Eof()) {
-            artistId = q->FieldByName(QStringLiteral("artistid"))->AsInteger();
-            albumId = q->FieldByName(QStringLiteral("albumid"))->AsInteger();
-        }
-    }
-    // The album's picture the details page shows first, else its first picture.
-    QString picture;
-    if (artistId != -1 && albumId != -1) {
-        const TMetaEntryList entries = LoadMetaDataEntries(artistId, albumId);
-        const auto isPicture = [](const QString& f) { return IsMetaPictureExtension(QFileInfo(f).suffix()); };
-        if (entries.DefaultIndex >= 0 && entries.DefaultIndex < entries.Files.size() && isPicture(entries.Files.at(entries.DefaultIndex)))
-            picture = entries.Files.at(entries.DefaultIndex);
-        for (int i = 0; picture.isEmpty() && i < entries.Files.size(); ++i)
-            if (isPicture(entries.Files.at(i)))
-                picture = entries.Files.at(i);
-    }
-    QImage image;
-    if (!picture.isEmpty()) {
-        QImageReader reader(picture);
-        reader.setAutoTransform(true);
-        image = reader.read();
-        if (image.isNull())
-            WriteLog(kSender, LOG_INFO, QStringLiteral("The picture %1 of the playing title cannot be read: %2").arg(picture, reader.errorString()));
-    }
-    m_playingPictureFile = image.isNull() ? QString() : picture;
-    if (image.isNull()) {
-        m_playingPicture->clear();
-        m_playingPicture->hide();
-        return;
-    }
-    m_playingPicture->setPixmap(QPixmap::fromImage(image.scaled(m_playingPicture->size(), Qt::KeepAspectRatio, Qt::SmoothTransformation)));
-    m_playingPicture->setToolTip(QDir::toNativeSeparators(picture));
-    m_playingPicture->show();
-}
-
 void TMainFormPlayer::stopped()
 {
     m_editor->ClearPlaying();
@@ -637,6 +411,16 @@ void TMainFormPlayer::stopped()
 void TMainFormPlayer::showPlayLook()
 {
     const bool playing = m_control->Player().IsPlaying();
+    // Stop and the skips have something to act on only while a title plays
+    // or pauses.
+    const bool busy = playing || m_control->Player().IsPaused();
+    TActionSet& actions = m_form.Frame().Actions();
+    if (actions.Enabled(QStringLiteral("acStopPlaying")) != busy) {
+        actions.SetEnabled(QStringLiteral("acStopPlaying"), busy);
+        for (const auto& skip : kSkips)
+            actions.SetEnabled(QLatin1String(skip.action), busy);
+        m_form.SyncActions();
+    }
     if (QAction* a = m_form.Action(QStringLiteral("acPlayFile")))
         a->setText(playing ? trMain("&Pause") : trMain("Abs&pielen"));
     if (m_panel)
@@ -802,7 +586,7 @@ TPlaylistEditorForm* TMainFormPlayer::NewPlaylistWindow()
 {
     auto* f = new TPlaylistEditorForm(m_nextFormNumber++, &m_form);
     m_forms << f;
-    bindDialogs(*f->Editor());
+    bindDialogs(*f->Editor(), m_playlistMerge.get());
     bindPanel(f->Panel(), f->Editor());
     f->Panel()->OnPlay = [this, f] {
         m_control->BindEditor(f->Editor());

@@ -13,13 +13,17 @@
 #include <QDockWidget>
 #include <QObject>
 #include <QPointer>
+#include <atomic>
 #include <memory>
 
 class QDockWidget;
+class QImage;
 class QLabel;
 class QMimeData;
 class QSlider;
+class TLoadMetadataThread;
 class TMainForm;
+class TMerge;
 class TMmkAction;
 class TPlayDetailsForm;
 class TPlaylistEditor;
@@ -144,10 +148,20 @@ private:
     QPointer<TPlayDetailsForm> m_details;
     QList<QPointer<TPlaylistEditorForm>> m_forms;
     TStarBox* m_stars = nullptr;
-    // The playing title's album (or artist) picture; hidden without one.
+    // The playing title's album (or artist) picture, else the front cover
+    // embedded in its file; hidden without either.
     QLabel* m_playingPicture = nullptr;
     QString m_playingPictureFile;
+    QString m_playingFile;
+    bool m_playingTitleFromName = false;
+    std::shared_ptr<std::atomic<bool>> m_playingRead;
     void showPlayingPicture(const QString& fileName, const TMP3Item* item);
+    void showPlayingImage(const QImage& image, const QString& file);
+    // The playing file's tags and embedded pictures, read by a worker.
+    void readPlayingFile(const QString& fileName);
+    void playingFileRead(TLoadMetadataThread* t, const QString& fileName);
+    // Registers the playlists the editors open and save in the library.
+    std::unique_ptr<TMerge> m_playlistMerge;
     QSlider* m_position = nullptr;
     QSlider* m_positionExt = nullptr;
     QSlider* m_tempo = nullptr;
