@@ -186,6 +186,7 @@ QByteArray TAcoustID::CalcFingerprint(const QString& fileName, int lengthSec)
         options.EndOnTimeout = true;
         options.StdoutFile = outFile;
         options.ShouldStop = [this] { return StopRequested(); };
+        options.Group = m_settings.Programs;
         // The file goes in as one argument after "--": no name can become an option.
         const QStringList argv{m_fpcalc, QStringLiteral("-length"), QString::number(lengthSec), QStringLiteral("--"), fileName};
         const TExecuteResult r = ExecuteProgram(argv, options);

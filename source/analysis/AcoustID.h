@@ -17,6 +17,8 @@
 #include <memory>
 #include <vector>
 
+class TProgramGroup;
+
 // What a client reads of the settings. Taken on the main thread (the library's
 // registry table lives on the main connection) and handed to the threads.
 struct TAcoustIDSettings {
@@ -37,6 +39,9 @@ struct TAcoustIDSettings {
     // Pauses of the request loop; tests make them short.
     int BusyPauseMs = 5000;
     int SpacingMs = 1000;
+    // The run the client works for: its fpcalc is one of the run's programs,
+    // which end with the run (none: the fpcalc is the client's alone).
+    std::shared_ptr<TProgramGroup> Programs;
 
     // The stored values (main thread: the library's registry table).
     static TAcoustIDSettings Current();

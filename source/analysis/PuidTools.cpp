@@ -2,6 +2,7 @@
 
 #include "analysis/JobTransaction.h"
 #include "core/Errors.h"
+#include "core/ExecuteProgram.h"
 #include "core/Logging.h"
 #include "core/PathUtils.h"
 #include "core/SystemUtils.h"
@@ -532,11 +533,14 @@ int TPUIDHelper::Run()
     const int processors = ProcessorCount();
     const int count = LookupThreadCount(processors, FreeMemoryMB(), int(m_files.size()));
     const QList<quint64> masks = LookupThreadMasks(processors, count);
+    m_programs = std::make_shared<TProgramGroup>();
+    TAcoustIDSettings settings = Settings;
+    settings.Programs = m_programs;
     m_started = true;
     for (int i = 0; i < count; ++i) {
         ++m_running;
         auto* t = new TAcoustIDLookupThread(
-            Settings, [this](int& id, QString& name, QByteArray& md5, QByteArray& known) { return OnGetNextFile(id, name, md5, known); },
+            settings, [this](int& id, QString& name, QByteArray& md5, QByteArray& known) { return OnGetNextFile(id, name, md5, known); },
             [this](TAcoustIDLookupThread* th, int n) { OnStepDone(th, n); }, OnError,
             [this](TAcoustIDLookupThread* th) { OnThreadDone(th); }, Affinity ? masks.value(i) : 0);
         m_threads << t;
@@ -560,6 +564,10 @@ void TPUIDHelper::Stop(bool detach)
             RunLogged([t] { t->Detach(); });
         RunLogged([t] { t->Terminate(); });
     }
+    // A thread that looked at its stop flag just before may be starting its
+    // fpcalc now: the group refuses that start or ends it here.
+    if (m_programs)
+        m_programs->EndAll();
     if (detach) {
         m_threads.clear();
         m_running = 0;

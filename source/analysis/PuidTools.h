@@ -139,8 +139,10 @@ public:
 
     // Number of threads started; raises EMelomark when memory is short.
     int Run();
-    // Asks the threads to end. Without detach they finish their file and the
-    // done callback then reports the end once (a cancelled run's window
+    // Asks the threads to end and ends the programs they started (fpcalc):
+    // when it returns, each has ended and been reaped, and no thread starts
+    // another for this run. Without detach the threads finish their file and
+    // the done callback then reports the end once (a cancelled run's window
     // closes by it); with detach every callback is forgotten at once and the
     // end is reported now when it was not yet.
     void Stop(bool detach);
@@ -183,6 +185,8 @@ private:
     int m_lookupFailures = 0;
     QString m_lookupFailureText;
     QList<TAcoustIDLookupThread*> m_threads;
+    // The programs of this run's threads (ExecuteProgram.h).
+    std::shared_ptr<TProgramGroup> m_programs;
     TDone m_done;
     TProgress m_progress;
     std::unique_ptr<TMerge> m_merge; // for audio checksums

@@ -45,6 +45,13 @@ void Unregister(pid_t pid)
     g_procs.erase(pid);
 }
 
+void ReapChild(pid_t pid)
+{
+    int status = 0;
+    while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+    }
+}
+
 int ExitCodeOf(const siginfo_t& info)
 {
     switch (info.si_code) {
@@ -255,6 +262,87 @@ pid_t StartProcess(const QByteArray& program, std::vector<char*>& argv, const QB
 }
 
 } // namespace
+
+struct TProgramGroupAccess {
+    // Held from the look at the group to the program's place in it: a start
+    // either comes before EndAll and is ended by it, or is refused.
+    static std::unique_lock<std::mutex> Lock(TProgramGroup& group) { return std::unique_lock<std::mutex>(group.m_lock); }
+    static bool Ended(const TProgramGroup& group) { return group.m_ended; }
+    static void Add(TProgramGroup& group, pid_t pid, bool ownGroup) { group.m_programs[qint64(pid)] = ownGroup; }
+    // An ended program leaves the group and is reaped under its lock, so
+    // EndAll never signals an id that was reaped (and may be reused).
+    static void Reap(TProgramGroup& group, pid_t pid)
+    {
+        {
+            std::lock_guard<std::mutex> g(group.m_lock);
+            Unregister(pid);
+            group.m_programs.erase(qint64(pid));
+            ReapChild(pid);
+        }
+        group.m_reaped.notify_all();
+    }
+};
+
+namespace {
+
+// Forgets an ended program (in its group too) and reaps it.
+void ForgetAndReap(pid_t pid, const std::shared_ptr<TProgramGroup>& group)
+{
+    if (group) {
+        TProgramGroupAccess::Reap(*group, pid);
+        return;
+    }
+    Unregister(pid);
+    ReapChild(pid);
+}
+
+} // namespace
+
+bool TProgramGroup::EndAll(int graceMs)
+{
+    try {
+        std::unique_lock<std::mutex> lk(m_lock);
+        m_ended = true;
+        if (m_programs.empty())
+            return true;
+        // Under the lock every id here is still unreaped: it names our child.
+        auto signalAll = [this](int signalNumber) {
+            for (const auto& [pid, ownGroup] : m_programs) {
+                if (ownGroup)
+                    ::kill(pid_t(-pid), signalNumber);
+                ::kill(pid_t(pid), signalNumber);
+            }
+        };
+        WriteLog(nullptr, LOG_INFO, QStringLiteral("Ending %1 program(s) of a finished piece of work").arg(m_programs.size()));
+        signalAll(SIGTERM);
+        const auto empty = [this] { return m_programs.empty(); };
+        if (m_reaped.wait_for(lk, std::chrono::milliseconds(std::max(graceMs, 0)), empty))
+            return true;
+        signalAll(SIGKILL);
+        // The threads that started them reap them as soon as they end; the
+        // bound only keeps a thread that never comes back from hanging its
+        // caller for good.
+        if (m_reaped.wait_for(lk, std::chrono::seconds(60), empty))
+            return true;
+        WriteLog(nullptr, LOG_ERROR, QStringLiteral("%1 program(s) of a finished piece of work were not reaped").arg(m_programs.size()));
+        return false;
+    } catch (const std::exception& e) {
+        LogException("ExecuteAndWait", QStringLiteral("Ending the programs of a piece of work"), &e);
+        return false;
+    }
+}
+
+bool TProgramGroup::Ended() const
+{
+    std::lock_guard<std::mutex> g(m_lock);
+    return m_ended;
+}
+
+int TProgramGroup::Count() const
+{
+    std::lock_guard<std::mutex> g(m_lock);
+    return int(m_programs.size());
+}
 
 int NiceLevelForPriorityClass(int creationFlags)
 {
@@ -481,18 +569,34 @@ TExecuteResult RunProgram(const QStringList& argv, const TExecuteOptions& option
     if (rc == 0 && options.Input && ::pipe2(inputFds, O_CLOEXEC) != 0)
         rc = errno;
     setup.stdinFd = inputFds[0];
-    if (rc == 0) {
+    std::unique_lock<std::mutex> groupLock;
+    bool refused = false;
+    if (rc == 0 && options.Group) {
+        groupLock = TProgramGroupAccess::Lock(*options.Group);
+        refused = TProgramGroupAccess::Ended(*options.Group);
+    }
+    if (rc == 0 && !refused) {
         // The child lowers its own priority before exec; raising never happens.
         pid = StartProcess(program, cargv, QFile::encodeName(options.WorkingFolder), options.ShowMode == SW_HIDE,
                            NiceLevelForPriorityClass(flags), affinityMask ? &set : nullptr, setup);
         if (pid < 0)
             rc = -pid;
+        else if (options.Group)
+            TProgramGroupAccess::Add(*options.Group, pid, setup.ownGroup);
     }
+    if (groupLock.owns_lock())
+        groupLock.unlock();
     closeOutputs();
     if (inputFds[0] >= 0)
         ::close(inputFds[0]);
-    if (rc != 0 && inputFds[1] >= 0)
+    if ((rc != 0 || refused) && inputFds[1] >= 0)
         ::close(inputFds[1]);
+    if (refused) {
+        WriteLog(nullptr, LOG_INFO, QStringLiteral("ExecuteAndWait: \"%1\" not started: its work has ended").arg(argv.first()));
+        r.Stopped = true;
+        r.ExitCode = ECANCELED;
+        return r;
+    }
     if (rc != 0) {
         WriteLog(nullptr, LOG_ERROR,
                  QStringLiteral("ExecuteAndWait: could not start \"%1\": %2 (%3)")
@@ -532,10 +636,7 @@ TExecuteResult RunProgram(const QStringList& argv, const TExecuteOptions& option
         siginfo_t info{};
         const bool readable = ::waitid(P_PID, id_t(pid), &info, WEXITED | WNOHANG | WNOWAIT) == 0 && info.si_pid == pid;
         r.ExitCode = readable ? ExitCodeOf(info) : WAIT_TIMEOUT_RESULT;
-        Unregister(pid);
-        int status = 0;
-        while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {
-        }
+        ForgetAndReap(pid, options.Group);
     } else {
         r.ExitCode = STILL_ACTIVE_RESULT;
         r.TimedOut = end == TWaitEnd::TimedOut;
@@ -543,14 +644,11 @@ TExecuteResult RunProgram(const QStringList& argv, const TExecuteOptions& option
         WriteLog(nullptr, LOG_WARN,
                  QStringLiteral("ExecuteAndWait: \"%1\" still runs after %2 ms; left running").arg(argv.first(), QString::number(options.TimeoutMs)));
         // Someone must reap it when it ends, or it stays a zombie.
-        std::thread([pid]() {
-            int status = 0;
+        std::thread([pid, group = options.Group]() {
             siginfo_t info{};
             while (::waitid(P_PID, id_t(pid), &info, WEXITED | WNOWAIT) != 0 && errno == EINTR) {
             }
-            Unregister(pid);
-            while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {
-            }
+            ForgetAndReap(pid, group);
         }).detach();
     }
 

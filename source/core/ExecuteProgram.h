@@ -7,7 +7,11 @@
 #include <QStringList>
 #include <QtGlobal>
 
+#include <condition_variable>
 #include <functional>
+#include <map>
+#include <memory>
+#include <mutex>
 
 // Message to the main window: wParam the process id, lParam 1 when the
 // process starts and -1 when the wait for it has ended.
@@ -72,6 +76,32 @@ int ExecuteAndWaitWithInput(const QStringList& argv, const QString& workingFolde
                             int showMode = SW_HIDE, int creationFlags = EXECUTE_DEFAULT_PRIORITY,
                             quint64 affinityMask = 0, quint32 timeoutMs = INFINITE_TIMEOUT);
 
+// The programs of one piece of work (the fpcalc of a recognition run), shared
+// by the threads that start them. Once EndAll has begun no program starts in
+// the group any more, and EndAll returns only when every program started in
+// it has ended and been reaped by the thread that started it: nothing of the
+// work outlives its end, whatever the threads were doing when it came. A
+// start that checked a stop flag just before the end cannot slip through:
+// the check and the start are one step under the group's lock.
+class TProgramGroup {
+public:
+    // Refuses later starts, ends each program of the group (SIGTERM to its
+    // process group, SIGKILL to what is left after graceMs) and waits until
+    // each has been reaped. Never raises; true when none was left.
+    bool EndAll(int graceMs = 3000);
+    bool Ended() const;
+    // Programs started in the group and not yet reaped.
+    int Count() const;
+
+private:
+    friend struct TProgramGroupAccess;
+    mutable std::mutex m_lock;
+    std::condition_variable m_reaped;
+    bool m_ended = false;
+    // pid: started in a process group of its own.
+    std::map<qint64, bool> m_programs;
+};
+
 // A start with more control than ExecuteAndWait gives: where the program's
 // output goes, what it finds in its environment, and whether a program that
 // outlives its time is ended.
@@ -99,6 +129,9 @@ struct TExecuteOptions {
     // Fed to the program's standard input through a pipe (see TProcessInput);
     // the time-out covers feeding and waiting together.
     TProcessInput Input;
+    // The program is one of the group's: a start after the group has ended
+    // is refused (not Started, Stopped, ExitCode ECANCELED).
+    std::shared_ptr<TProgramGroup> Group;
 };
 
 struct TExecuteResult {

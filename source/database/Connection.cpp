@@ -221,6 +221,34 @@ struct TBeginningWrite {
     bool marked = false;
 };
 
+// The programs this process has been told hold a library while they wait
+// for their user, one per library. Until that user acts nothing changes, so
+// a later wait for the same holder, on any connection of this process, ends
+// at once while the holder is still marked as waiting: an operation whose
+// steps each catch their failure (an import's folder passes, its look-ups)
+// then waits once, not once per statement, however long it is.
+std::mutex g_waitingHoldersLock;
+QHash<QString, qint64>& WaitingHolders()
+{
+    static QHash<QString, qint64> holders;
+    return holders;
+}
+
+qint64 KnownWaitingHolder(const QString& database)
+{
+    std::lock_guard<std::mutex> guard(g_waitingHoldersLock);
+    return WaitingHolders().value(database);
+}
+
+void NoteWaitingHolder(const QString& database, qint64 pid)
+{
+    std::lock_guard<std::mutex> guard(g_waitingHoldersLock);
+    if (pid > 0)
+        WaitingHolders().insert(database, pid);
+    else
+        WaitingHolders().remove(database);
+}
+
 std::mutex g_changedElsewhereLock;
 std::vector<std::function<void()>>& ChangedElsewhereListeners()
 {
@@ -772,6 +800,17 @@ int TMP3UNIDacConnection::busyHandler(void* self, int count)
         c->m_busySince = now;
         c->m_nextHolderCheck = now + std::max(0, UnsavedChangesWaitMs);
         c->m_busyHolderKnown = false;
+        if (const qint64 known = KnownWaitingHolder(c->Database)) {
+            const TLibraryHolder holder = FindLibraryHolder(c->Database);
+            if (holder.UnsavedChanges && holder.Pid == known) {
+                c->m_busyText = LibraryBusyText(holder);
+                c->m_busyHolderKnown = true;
+                return 0;
+            }
+            // Its user has acted since (or another program holds it now):
+            // this wait is a wait of its own.
+            NoteWaitingHolder(c->Database, 0);
+        }
     }
     if (t_beginningWrite && t_beginningWrite->connection == c) {
         if (!t_beginningWrite->marked) {
@@ -792,6 +831,7 @@ int TMP3UNIDacConnection::busyHandler(void* self, int count)
         // acts: waiting out the whole time-out would change nothing.
         const TLibraryHolder holder = FindLibraryHolder(c->Database);
         if (holder.UnsavedChanges) {
+            NoteWaitingHolder(c->Database, holder.Pid);
             c->m_busyText = LibraryBusyText(holder);
             c->m_busyHolderKnown = true;
             return 0;

@@ -12,10 +12,13 @@
 #include "database/Query.h"
 
 #include <QElapsedTimer>
+#include <QFileInfo>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QThread>
+#include <atomic>
 #include <gtest/gtest.h>
+#include <thread>
 
 namespace {
 
@@ -30,17 +33,21 @@ QString Sql(const QString& statement)
 
 // A program holding one uncommitted edit of the library: mmkcli's main
 // connection keeps it in a level, as the main window keeps an edit for its
-// undo, while its event loop waits.
+// undo, while its event loop waits; in the window, the main window itself
+// keeps it ("mmkcli gui").
 class Holder {
 public:
-    explicit Holder(const QString& edit)
+    enum TWhere { Program, Window };
+    explicit Holder(const QString& edit, TWhere where = Program)
     {
-        m_p.start(mmktest::MmkcliPath(), {"hold", edit});
+        m_p.start(mmktest::MmkcliPath(), where == Window ? QStringList{"gui", "hold " + edit} : QStringList{"hold", edit});
         m_started = m_p.waitForStarted(10000);
         QByteArray out;
-        while (m_started && !out.contains("holding\n") && m_p.waitForReadyRead(30000))
+        while (m_started && !out.contains("holding\n") && m_p.waitForReadyRead(120000))
             out += m_p.readAllStandardOutput();
         m_holding = out.contains("holding\n");
+        if (!m_holding)
+            ADD_FAILURE() << "no holder: " << out.toStdString() << m_p.readAllStandardError().toStdString();
     }
     ~Holder()
     {
@@ -51,12 +58,13 @@ public:
     }
     bool Holding() const { return m_holding; }
     qint64 Pid() const { return m_p.processId(); }
-    // "commit" or "rollback"; what it printed after "holding".
+    // "commit" or "rollback"; what it printed after "holding" (the window
+    // adds the line of its close).
     QString End(const char* how)
     {
         m_p.write(QByteArray(how) + '\n');
         m_p.closeWriteChannel();
-        EXPECT_TRUE(m_p.waitForFinished(30000));
+        EXPECT_TRUE(m_p.waitForFinished(120000));
         EXPECT_EQ(m_p.exitCode(), 0) << m_p.readAllStandardError().toStdString();
         return QString::fromUtf8(m_p.readAllStandardOutput()).trimmed();
     }
@@ -363,4 +371,172 @@ TEST(HeldLibrary, OpeningEndsAtTheFirstAnswerThatTheLibraryIsHeld)
         EXPECT_EQ(q->Fields(0)->AsString(), QLatin1String(value)) << pragma;
     }
     CloseConnection();
+}
+
+namespace {
+
+// Sets how long a connection waits for a holder that waits for its user,
+// for the scope of a test.
+struct UnsavedChangesWait {
+    explicit UnsavedChangesWait(int ms) : m_before(TMP3UNIDacConnection::UnsavedChangesWaitMs)
+    {
+        TMP3UNIDacConnection::UnsavedChangesWaitMs = ms;
+    }
+    ~UnsavedChangesWait() { TMP3UNIDacConnection::UnsavedChangesWaitMs = m_before; }
+    UnsavedChangesWait(const UnsavedChangesWait&) = delete;
+    UnsavedChangesWait& operator=(const UnsavedChangesWait&) = delete;
+
+private:
+    int m_before;
+};
+
+// The text a statement of that connection was refused with; empty when it ran.
+QString RefusalOf(TMP3UNIDacConnection& c, const QString& statement)
+{
+    try {
+        c.Execute(statement);
+    } catch (const EDatabaseError& e) {
+        return QString::fromUtf8(e.what());
+    }
+    return QString();
+}
+
+} // namespace
+
+// An operation of many statements that each catch their failure (an
+// import's steps) waits for a holder that waits for its user once, not once
+// per statement: once that holder has been named, every later wait of this
+// program for it, on any of its connections, ends at once with the same
+// answer. A holder at work is still waited for, and a library that is free
+// again is written as before.
+TEST_F(LibrarySharing, OnceTheHolderIsNamedLaterStatementsOfTheProgramAnswerAtOnce)
+{
+    if (!mmktest::HaveProgram(QStringLiteral("python3")))
+        GTEST_SKIP() << "python3 missing";
+    const QString db = Lines(mmktest::Mmkcli({"db", "open"}).out).value(0);
+    ASSERT_FALSE(db.isEmpty());
+    {
+        Holder holder(QStringLiteral("update probe set v = 'held'"));
+        ASSERT_TRUE(holder.Holding());
+        const QString expected = HeldText(holder.Pid());
+        TMP3UNIDacConnection first;
+        first.Database = db;
+        first.Open();
+        EXPECT_EQ(RefusalOf(first, QStringLiteral("update probe set v = 'one'")), expected);
+        // Another wait of the whole grace would take 100 s: the answers come
+        // at once instead.
+        UnsavedChangesWait longWait(100000);
+        TMP3UNIDacConnection second;
+        second.Database = db;
+        second.Open();
+        for (int i = 0; i < 3; ++i) {
+            QElapsedTimer t;
+            t.start();
+            EXPECT_EQ(RefusalOf(i == 1 ? second : first, QStringLiteral("insert into probe values ('more')")), expected) << "statement " << i;
+            EXPECT_LT(t.elapsed(), 30000) << "statement " << i << " waited for the holder again";
+        }
+        first.Close();
+        second.Close();
+        EXPECT_EQ(holder.End("commit"), QStringLiteral("committed"));
+    }
+    EXPECT_EQ(Sql(QStringLiteral("select group_concat(v) from probe")), QStringLiteral("held"));
+
+    // The holder's user has acted: a holder at work now is waited for, and
+    // this program's statement goes on once it has committed.
+    QProcess worker;
+    worker.start(QStringLiteral("python3"), {"-c", "import sqlite3, sys\n"
+                                                   "c = sqlite3.connect(sys.argv[1], isolation_level=None)\n"
+                                                   "c.execute('begin immediate')\n"
+                                                   "c.execute(\"update probe set v = 'worker'\")\n"
+                                                   "print('held', flush=True)\n"
+                                                   "sys.stdin.readline()\n"
+                                                   "c.execute('commit')\n",
+                                             db});
+    ASSERT_TRUE(worker.waitForReadyRead(20000));
+    ASSERT_TRUE(worker.readAll().startsWith("held"));
+    TMP3UNIDacConnection writer;
+    writer.Database = db;
+    writer.Open();
+    std::atomic<bool> done{false};
+    QString refusal;
+    std::thread write([&] {
+        refusal = RefusalOf(writer, QStringLiteral("update probe set v = v || '+writer'"));
+        done = true;
+    });
+    // Still waiting while the worker holds the library.
+    EXPECT_FALSE(mmktest::WaitUntil([&] { return done.load(); }, 3000));
+    worker.write("go\n");
+    EXPECT_TRUE(worker.waitForFinished(20000));
+    write.join();
+    EXPECT_EQ(refusal, QString());
+    writer.Close();
+    EXPECT_EQ(Sql(QStringLiteral("select v from probe")), QStringLiteral("worker+writer"));
+}
+
+// The main window holding an edit larger than its cache: its changed pages
+// go into the file before the commit, under the exclusive lock, so readers
+// too wait for it. Every second program beside it (a reader, a writer, an
+// import, a look-up, a connection of this process) is told which program
+// holds the library instead of waiting, and changes nothing; the edit is
+// there whole to be committed afterwards.
+TEST_F(LibrarySharing, BesideTheWindowHoldingAnEditLargerThanItsCacheEveryProgramIsToldWhoHoldsIt)
+{
+    const QString db = Lines(mmktest::Mmkcli({"db", "open"}).out).value(0);
+    ASSERT_FALSE(db.isEmpty());
+    // The smallest cache the settings allow (50 MB), an edit of 80 MB.
+    ASSERT_EQ(mmktest::Mmkcli({"settings-store", "set", "Settings", "DBCacheSize", "50"}).exitCode, 0);
+    struct CacheBack {
+        ~CacheBack() { mmktest::Mmkcli({"settings-store", "delete", "Settings", "DBCacheSize"}); }
+    } cacheBack;
+    Sql(QStringLiteral("create table if not exists bulk (v blob); delete from bulk"));
+    const QString music = mmktest::FreshDir(QStringLiteral("sharedmusic"));
+    if (mmktest::HaveProgram(QStringLiteral("sox")))
+        for (int i = 1; i <= 2; ++i)
+            mmktest::Run(QStringLiteral("sox"), {"-n", "-r", "8000", "-c", "1", music + QStringLiteral("/%1.flac").arg(i), "synth", "0.5", "sine",
+                                                 QString::number(300 * i)});
+    const QString titlesBefore = Sql(QStringLiteral("select count(*) from title"));
+    const qint64 sizeBefore = QFileInfo(db).size();
+    Holder window(QStringLiteral("insert into bulk select randomblob(1000) from "
+                                 "(with recursive n(i) as (select 1 union all select i + 1 from n where i < 80000) select i from n)"),
+                  Holder::Window);
+    ASSERT_TRUE(window.Holding());
+    // What the cache could not keep of the edit went into the file.
+    EXPECT_GT(QFileInfo(db).size() - sizeBefore, qint64(10) << 20);
+    const QString expected = HeldText(window.Pid());
+
+    const qint64 kAnswered = 60000;
+    const QList<QStringList> programs{{"sql", "select v from probe"},
+                                      {"sql", "update probe set v = 'other'"},
+                                      {"import", music},
+                                      {"call", "LocateByName", "Artist", "nobody", "1"}};
+    for (const QStringList& program : programs) {
+        QElapsedTimer t;
+        t.start();
+        const auto r = mmktest::Mmkcli(program, 100000);
+        EXPECT_LT(t.elapsed(), kAnswered) << program.join(' ').toStdString();
+        EXPECT_NE(r.exitCode, 0) << program.join(' ').toStdString() << ": " << r.out.toStdString();
+        EXPECT_TRUE(r.err.contains(expected)) << program.join(' ').toStdString() << ": " << r.err.toStdString();
+    }
+    // Without a program's start: ten seconds, as the user is promised.
+    for (int i = 0; i < 3; ++i) {
+        TMP3UNIDacConnection reader;
+        reader.Database = db;
+        QElapsedTimer t;
+        t.start();
+        try {
+            reader.Open();
+            auto q = CreateQuery(TQueryMode::ReadOnly, &reader);
+            q->SQL = QStringLiteral("select v from probe");
+            q->Open();
+            ADD_FAILURE() << "reader " << i << " read beside the exclusive lock";
+        } catch (const EDatabaseError& e) {
+            EXPECT_EQ(QString::fromUtf8(e.what()), expected) << "reader " << i;
+        }
+        EXPECT_LT(t.elapsed(), 10000) << "reader " << i;
+    }
+    EXPECT_TRUE(window.End("commit").startsWith(QStringLiteral("committed"))) << "the window's edit";
+    EXPECT_EQ(Sql(QStringLiteral("select count(*) from bulk")), QStringLiteral("80000"));
+    EXPECT_EQ(Sql(QStringLiteral("select v from probe")), QStringLiteral("before"));
+    EXPECT_EQ(Sql(QStringLiteral("select count(*) from title")), titlesBefore);
+    Sql(QStringLiteral("drop table bulk"));
 }

@@ -15,6 +15,13 @@
 //         tray install         the notification-area entries as on a
 //                              desktop that has a notification area
 //         readonly 0|1 [PASSWORD]
+//         hold STATEMENTS      runs them on the window's library in a level
+//                              kept open, as the window keeps an edit for its
+//                              undo; prints "holding" and keeps it while the
+//                              window waits for its user, until a line on
+//                              standard input says "commit" or "rollback"
+//                              (the end of the input rolls back); prints
+//                              "committed" or "rolled back"
 // Dumps:  actions              action|CATEGORY|NAME|CAPTION|KEYS|ENABLED|VISIBLE|CHECKED,
 //                              then category|NAME|COUNT
 //         menu NAME            LEVEL|NAME|CAPTION|KEY|ENABLED|VISIBLE|CHECKED
@@ -37,6 +44,7 @@
 #include "core/SingleInstance.h"
 #include "core/WebRequest.h"
 #include "core/StartUp.h"
+#include "database/Connection.h"
 #include "explorer/MP3Explorer.h"
 #include "explorer/ui/ExplorerHostForm.h"
 #include "settingsui/ActionCatalog.h"
@@ -52,6 +60,7 @@
 #include <QMenu>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QSocketNotifier>
 #include <QSplitter>
 #include <QTabWidget>
 #include <QThread>
@@ -59,6 +68,7 @@
 #include <atomic>
 #include <stdexcept>
 #include <thread>
+#include <unistd.h>
 
 using CliEngine::Bit;
 
@@ -298,6 +308,38 @@ MMK_GUI_STEP("readonly", "0|1 [PASSWORD]", [](const QStringList& a, TGuiRun& run
     SetLibraryReadOnlyMode(CliBoolArg(a, 0, "on"));
     SetReadOnlyPassword(a.value(1));
     f->Frame().EnableActions();
+});
+
+MMK_GUI_STEP("hold", "STATEMENTS", [](const QStringList& a, TGuiRun& run) {
+    GuiMainForm(run);
+    if (!GlobalConnection)
+        throw CliError(QStringLiteral("the library is not open"));
+    GlobalConnection->BeginTrans();
+    GlobalConnection->Execute(a.join(QLatin1Char(' ')));
+    run.Out.item(QStringLiteral("holding"));
+    run.Out.stream().flush();
+    // The window's events run while it waits for its user, as in its own
+    // loop (a nested loop would run the script's later steps inside).
+    QString answer;
+    bool ended = false;
+    QSocketNotifier input(STDIN_FILENO, QSocketNotifier::Read);
+    QObject::connect(&input, &QSocketNotifier::activated, [&] {
+        char buffer[256];
+        const ssize_t n = ::read(STDIN_FILENO, buffer, sizeof buffer);
+        if (n > 0)
+            answer += QString::fromLatin1(buffer, int(n));
+        if (n <= 0 || answer.contains(QLatin1Char('\n')))
+            ended = true;
+    });
+    while (!ended)
+        QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
+    if (answer.trimmed() == QLatin1String("commit")) {
+        GlobalConnection->CommitTrans();
+        run.Out.item(QStringLiteral("committed"));
+    } else {
+        GlobalConnection->Rollback();
+        run.Out.item(QStringLiteral("rolled back"));
+    }
 });
 
 MMK_GUI_DUMP("actions", "", [](const QStringList&, TGuiRun& run) {

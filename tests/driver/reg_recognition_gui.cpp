@@ -5,6 +5,8 @@
 //                          fprun|RUNNING|ERRORBOXES|LOOKUPFAILURES|STOPPED|NOTE
 //   dump fprun             the same line at any time
 //   dump programs          programs|COUNT of the external programs it knows
+//   dump children          children|COUNT of this process's child processes
+//                          not yet reaped (ended ones included)
 //   dump fpresult-note     fpnote|VISIBLE|TEXT of the open result window
 //   fingerprint-power sleep|off  the power action at the run's end prints
 //                          "power|suspend" or "power|poweroff" instead
@@ -27,7 +29,9 @@
 #include "mainwindow/ui/MainForm.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QFileInfo>
 #include <QLabel>
 
@@ -96,6 +100,18 @@ MMK_GUI_STEP("programs-end-wait", "[MS]", [](const QStringList& a, TGuiRun& run)
 
 MMK_GUI_DUMP("programs", "", [](const QStringList&, TGuiRun& run) {
     run.Out.row({QStringLiteral("programs"), QString::number(GuiMainForm(run)->Frame().Jobs().Processes().Count())});
+});
+
+MMK_GUI_DUMP("children", "", [](const QStringList&, TGuiRun& run) {
+    // Each thread lists the children it started; a child stays listed until
+    // it is reaped.
+    int count = 0;
+    for (const QString& task : QDir(QStringLiteral("/proc/self/task")).entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+        QFile f(QStringLiteral("/proc/self/task/%1/children").arg(task));
+        if (f.open(QIODevice::ReadOnly))
+            count += int(QString::fromLatin1(f.readAll()).split(QLatin1Char(' '), Qt::SkipEmptyParts).size());
+    }
+    run.Out.row({QStringLiteral("children"), QString::number(count)});
 });
 
 MMK_GUI_DUMP("fprun", "", [](const QStringList&, TGuiRun& run) { printRun(run); });

@@ -129,8 +129,11 @@ TEST_F(Recognition, CancelEndsTheRunAndItsProgramsAndOnlyAFinishedRunPowersDown)
     // The steps run inside the progress window; Cancel once an fpcalc runs.
     auto r = Gui({}, {"fingerprint-power off", "select tree " + path, "focus list", "select list 0,1", "action acFingerprintSearch",
                       "await TProgressForm 60000", "set cSuspend=1", "programs-wait 60000 " + pids, "press btCancel", "fingerprint-wait 60000",
-                      "programs-end-wait 60000"});
+                      "dump children", "programs-end-wait 60000"});
     ASSERT_EQ(r.exitCode, 0) << r.err.toStdString() << r.out.toStdString();
+    // When the run reports its end, every program it started has ended and
+    // has been reaped: none is left to outlive it.
+    EXPECT_EQ(Line(r.out, "children|"), QStringLiteral("children|0")) << r.out.toStdString();
     const QStringList programs = Lines(r.out, "programs|");
     ASSERT_EQ(programs.size(), 2) << r.out.toStdString();
     EXPECT_NE(programs.first(), QStringLiteral("programs|0")) << r.out.toStdString();

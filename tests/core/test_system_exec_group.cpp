@@ -1,0 +1,117 @@
+// The programs of one piece of work (a recognition run's fpcalc) as a group:
+// its end ends every program started in it and returns only when each has
+// been reaped, and a start that comes after the end is refused, however the
+// threads that start them are timed against it.
+#include "common/TestEnv.h"
+#include "core/ExecuteProgram.h"
+
+#include <QDir>
+#include <QFile>
+#include <QSet>
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <cerrno>
+#include <memory>
+#include <thread>
+#include <vector>
+
+namespace {
+
+// This process's children not yet reaped (ended ones included): each thread
+// lists those it started.
+QSet<int> UnreapedChildren()
+{
+    QSet<int> pids;
+    for (const QString& task : QDir(QStringLiteral("/proc/self/task")).entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+        QFile f(QStringLiteral("/proc/self/task/%1/children").arg(task));
+        if (!f.open(QIODevice::ReadOnly))
+            continue;
+        for (const QByteArray& pid : f.readAll().split(' '))
+            if (pid.trimmed().toInt() > 0)
+                pids.insert(pid.trimmed().toInt());
+    }
+    return pids;
+}
+
+} // namespace
+
+TEST(ProgramGroup, ItsEndEndsAndReapsEveryProgramAndRefusesLaterStarts)
+{
+    const QString dir = mmktest::FreshDir(QStringLiteral("exec-group"));
+    const QSet<int> before = UnreapedChildren();
+    auto group = std::make_shared<TProgramGroup>();
+    // Programs that never end by themselves, one of them deaf to SIGTERM.
+    const QStringList scripts{"exec sleep 600", "exec sleep 600", "trap '' TERM; while :; do sleep 1; done"};
+    std::vector<TExecuteResult> results(size_t(scripts.size()));
+    std::vector<std::thread> threads;
+    for (int i = 0; i < int(scripts.size()); ++i)
+        threads.emplace_back([&, i] {
+            TExecuteOptions o;
+            o.Group = group;
+            o.EndOnTimeout = true;
+            results[size_t(i)] = ExecuteProgram({QStringLiteral("/bin/sh"), "-c", scripts[i]}, o);
+        });
+    ASSERT_TRUE(mmktest::WaitUntil([&] { return group->Count() == int(scripts.size()); }, 60000));
+    EXPECT_FALSE(group->Ended());
+
+    EXPECT_TRUE(group->EndAll(300));
+    // Ended and reaped by the time the end returns, not later.
+    EXPECT_EQ(group->Count(), 0);
+    EXPECT_TRUE(UnreapedChildren().subtract(before).isEmpty());
+    EXPECT_TRUE(group->Ended());
+    for (std::thread& t : threads)
+        t.join();
+    for (const TExecuteResult& r : results) {
+        EXPECT_TRUE(r.Started);
+        EXPECT_FALSE(r.Succeeded());
+    }
+
+    // A start after the end runs nothing.
+    TExecuteOptions late;
+    late.Group = group;
+    const TExecuteResult r = ExecuteProgram({QStringLiteral("/bin/sh"), "-c", "touch '" + dir + "/ran'"}, late);
+    EXPECT_FALSE(r.Started);
+    EXPECT_TRUE(r.Stopped);
+    EXPECT_EQ(r.ExitCode, ECANCELED);
+    EXPECT_FALSE(QFile::exists(dir + QStringLiteral("/ran")));
+    // Without members the end has nothing to wait for.
+    EXPECT_TRUE(std::make_shared<TProgramGroup>()->EndAll());
+}
+
+// Threads that start programs one after the other, as lookup threads do,
+// while the end comes at any moment: each start is either ended by it or
+// refused, so no program is left once it has returned.
+TEST(ProgramGroup, StartsRacingItsEndAreEndedOrRefusedNeverLeftBehind)
+{
+    const QSet<int> before = UnreapedChildren();
+    for (int round = 0; round < 20; ++round) {
+        auto group = std::make_shared<TProgramGroup>();
+        std::atomic<int> started{0};
+        std::atomic<int> refused{0};
+        std::vector<std::thread> threads;
+        for (int i = 0; i < 6; ++i)
+            threads.emplace_back([&, i] {
+                TExecuteOptions o;
+                o.Group = group;
+                o.EndOnTimeout = (i % 2) == 0;
+                for (;;) {
+                    // Short programs and long ones: the end meets starts, runs and ends.
+                    const TExecuteResult r = ExecuteProgram({QStringLiteral("/bin/sh"), "-c", (i % 3) == 0 ? "exec sleep 600" : "exit 0"}, o);
+                    if (!r.Started) {
+                        if (r.Stopped)
+                            ++refused;
+                        return;
+                    }
+                    ++started;
+                }
+            });
+        ASSERT_TRUE(mmktest::WaitUntil([&] { return started.load() >= 4 + round; }, 60000)) << "round " << round;
+        EXPECT_TRUE(group->EndAll(300)) << "round " << round;
+        EXPECT_TRUE(UnreapedChildren().subtract(before).isEmpty()) << "round " << round;
+        for (std::thread& t : threads)
+            t.join();
+        EXPECT_EQ(refused.load(), 6) << "round " << round;
+        EXPECT_TRUE(UnreapedChildren().subtract(before).isEmpty()) << "round " << round;
+    }
+}
