@@ -7,6 +7,7 @@
 #include "import/MergeMaintenance.h"
 
 #include "core/Logging.h"
+#include "core/NameRepairs.h"
 #include "core/NativeFileNames.h"
 #include "core/Registry.h"
 #include "database/DBRegistry.h"
@@ -237,7 +238,7 @@ QStringList TMergeImportRun::ListScanFolder(const QString& folder, QStringList* 
             // that does not gets a valid one in its folder first, or its
             // file is refused under the name with its bytes escaped.
             QString error;
-            const QString renamed = C.PortableDeviceMode ? QString() : RenameToValidName(fullNative, &error);
+            const QString renamed = C.PortableDeviceMode ? QString() : RenameToValidNameRecorded(fullNative, &error);
             if (C.PortableDeviceMode)
                 error = QStringLiteral("a device's file is not renamed");
             const QString shown = EscapedNativeName(rawName);
