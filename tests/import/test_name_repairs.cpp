@@ -2,8 +2,9 @@
 // name is a preview like the import itself. Through "mmkcli": a rollback
 // gives the file its own bytes back (also from a second process after the
 // importing one died), a commit makes the new name final for the titles it
-// commits, and an old name taken meanwhile keeps the file as it is and says
-// so. Qt reaches none of these names: fixtures are made and removed by
+// commits, an old name taken meanwhile keeps the file as it is and says so,
+// and the files below a folder whose name is no UTF-8 are answered one by
+// one. Qt reaches none of these names: fixtures are made and removed by
 // their bytes.
 #include "ImportTestUtil.h"
 #include "common/NativeNames.h"
@@ -224,6 +225,37 @@ TEST_F(NameRepairRollback, AFolderOutOfReachKeepsTheRecordForALaterRollback)
         << again.out.toStdString();
     EXPECT_TRUE(nativenames::Exists(original));
     EXPECT_TRUE(Records().isEmpty());
+}
+
+// A folder is not renamed for an import: each file below it is refused
+// under its path with the bytes escaped, counted among the files given,
+// and the folder keeps its name.
+TEST_F(NameRepairRollback, EveryFileBelowAFolderWhoseNameIsNoUtf8IsAnswered)
+{
+    Tone("plain.mp3", QStringLiteral("Plain"), 330);
+    const QByteArray folder = Native("ordner-\xe9");
+    ASSERT_EQ(::mkdir(folder.constData(), 0755), 0);
+    ASSERT_EQ(::mkdir((folder + "/tiefer").constData(), 0755), 0);
+    ASSERT_EQ(std::rename(Tone(".a.mp3", QStringLiteral("Unten"), 660).constData(), (folder + "/unten.mp3").constData()), 0);
+    ASSERT_EQ(std::rename(Tone(".b.mp3", QStringLiteral("Tiefer"), 770).constData(), (folder + "/tiefer/ganz-\xfc.mp3").constData()), 0);
+
+    const auto r = Ok({QStringLiteral("import"), dir});
+    const QString shownFolder = dir + QStringLiteral("/ordner-\\xe9");
+    const QStringList refusals = r.out.split(QLatin1Char('\n')).filter(QRegularExpression(QStringLiteral("^error\\|")));
+    ASSERT_EQ(refusals.size(), 2) << r.out.toStdString();
+    EXPECT_TRUE(refusals[0].startsWith(QStringLiteral("error|%1/tiefer/ganz-\\xfc.mp3|").arg(shownFolder))) << refusals[0].toStdString();
+    EXPECT_TRUE(refusals[1].startsWith(QStringLiteral("error|%1/unten.mp3|").arg(shownFolder))) << refusals[1].toStdString();
+    for (const QString& l : refusals)
+        EXPECT_TRUE(l.contains(QStringLiteral("UTF-8")) && l.endsWith(shownFolder)) << l.toStdString();
+    EXPECT_TRUE(r.out.contains(QStringLiteral("\nsummary|total=3|imported=1|expected=3|refused=2"))) << r.out.toStdString();
+    EXPECT_TRUE(nativenames::Exists(folder + "/unten.mp3"));
+    EXPECT_TRUE(nativenames::Exists(folder + "/tiefer/ganz-\xfc.mp3"));
+    EXPECT_TRUE(Records().isEmpty());
+
+    // Without subfolders the folder is neither entered nor counted.
+    Ok({QStringLiteral("call"), QStringLiteral("TMerge.ClearLibrary")});
+    const auto flat = Ok({QStringLiteral("import"), QStringLiteral("Recurse=0"), dir});
+    EXPECT_TRUE(flat.out.contains(QStringLiteral("\nsummary|total=1|imported=1|expected=1"))) << flat.out.toStdString();
 }
 
 } // namespace
