@@ -14087,6 +14087,34 @@ Do you want to continue?</translation>
         <source>Der Dateiname ist kein gültiges UTF-8 und kann nicht berichtigt werden: %1</source>
         <translation>The file name is not valid UTF-8 and cannot be mended: %1</translation>
     </message>
+    <message>
+        <source>Der Ordnername ist kein gültiges UTF-8, seine Dateien werden nicht importiert: %1</source>
+        <translation>The folder&apos;s name is not valid UTF-8; its files are not imported: %1</translation>
+    </message>
+    <message>
+        <source>der ursprüngliche Name ist inzwischen vergeben</source>
+        <translation>the original name has been taken meanwhile</translation>
+    </message>
+    <message>
+        <source>die Datei unter dem neuen Namen ist inzwischen eine andere oder wurde geändert</source>
+        <translation>the file under the new name is another one now or was changed</translation>
+    </message>
+    <message>
+        <source>der Ordner ist nicht erreichbar</source>
+        <translation>the folder cannot be reached</translation>
+    </message>
+    <message>
+        <source>Umbenennen fehlgeschlagen: %1</source>
+        <translation>Renaming failed: %1</translation>
+    </message>
+    <message>
+        <source>%1 (ursprünglich &quot;%2&quot;): %3</source>
+        <translation>%1 (originally &quot;%2&quot;): %3</translation>
+    </message>
+    <message>
+        <source>Diese Dateien behalten den gültigen Namen, den sie beim Import bekommen haben, weil ihr ursprünglicher Name nicht zurückgegeben werden konnte:</source>
+        <translation>These files keep the valid name they were given at their import, because their original name could not be given back:</translation>
+    </message>
 </context>
 <context>
     <name>TMetaRenameForm</name>

@@ -32,6 +32,7 @@
 #include "core/Errors.h"
 #include "core/WideStringHashMap.h"
 #include "import/CommitRows.h"
+#include "import/NameRepairRollback.h"
 
 class TID3Access;
 class TFastMD5;
@@ -430,7 +431,10 @@ public:
     QList<int>& GetAlbumsWithNewFiles();
     static QString GetFullySelectedAlbums(const QString& trackIds);
     bool MasksUseTags() const;
+    // Also gives the files that the import renamed to valid names their old
+    // names back (NameGiveBacks: what came of each).
     void RollbackPreview();
+    QList<TNameGiveBackAnswer> NameGiveBacks;
     // Album id -> 0 (had a file name) or -1 (only a source file) per title of
     // the last commit run, in order.
     QList<QPair<int, int>> RunAlbumList;

@@ -7,6 +7,7 @@
 #include "import/MergeMaintenance.h"
 
 #include "core/Logging.h"
+#include "core/NameRepairs.h"
 #include "core/NativeFileNames.h"
 #include "core/Registry.h"
 #include "database/DBRegistry.h"
@@ -40,8 +41,10 @@
 #include <cerrno>
 #include <cstring>
 #include <dirent.h>
+#include <fcntl.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <sqlite3.h>
 
@@ -190,12 +193,24 @@ bool TMergeImportRun::ScanFileExists(const QString& path)
 
 bool TMergeImportRun::FolderIniSkips(const QString& folder)
 {
-    const QString ini = WithDelimiter(folder) + QStringLiteral("folder.ini");
-    QFile f(ini);
+    return FolderIniSkipsNative(QFile::encodeName(WithDelimiter(folder)));
+}
+
+bool TMergeImportRun::FolderIniSkipsNative(const QByteArray& folder)
+{
+    const QByteArray ini = folder + "folder.ini";
+    struct stat st {};
     // Regular files only: a FIFO of that name would hold the scan.
-    if (!SafeFileExists(ini) || !f.open(QIODevice::ReadOnly))
+    if (::stat(ini.constData(), &st) != 0 || !S_ISREG(st.st_mode))
         return false;
-    const QString v = IniValue(DecodeIniText(f.read(65536)), QStringLiteral("Melomark"), QStringLiteral("SkipFolder"),
+    const int fd = ::open(ini.constData(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        return false;
+    QByteArray raw(65536, Qt::Uninitialized);
+    const ssize_t got = ::read(fd, raw.data(), size_t(raw.size()));
+    ::close(fd);
+    raw.resize(got > 0 ? qsizetype(got) : 0);
+    const QString v = IniValue(DecodeIniText(raw), QStringLiteral("Melomark"), QStringLiteral("SkipFolder"),
                                QStringLiteral("false"));
     bool ok = false;
     const long long n = v.toLongLong(&ok);
@@ -203,7 +218,7 @@ bool TMergeImportRun::FolderIniSkips(const QString& folder)
 }
 
 QStringList TMergeImportRun::ListScanFolder(const QString& folder, QStringList* subfolders, bool reportErrors,
-                                            QHash<QString, QString>* unnamed)
+                                            QHash<QString, QString>* unnamed, QList<QByteArray>* unnamedFolders)
 {
     QStringList files;
     const QString local = ScanLocalPath(folder);
@@ -228,8 +243,12 @@ QStringList TMergeImportRun::ListScanFolder(const QString& folder, QStringList* 
         if (::stat(fullNative.constData(), &st) != 0)
             continue;
         if (S_ISDIR(st.st_mode)) {
-            if (subfolders)
+            if (!valid) {
+                if (unnamedFolders)
+                    unnamedFolders->append(fullNative);
+            } else if (subfolders) {
                 subfolders->append(name);
+            }
             continue;
         }
         if (!valid && unnamed) {
@@ -237,7 +256,7 @@ QStringList TMergeImportRun::ListScanFolder(const QString& folder, QStringList* 
             // that does not gets a valid one in its folder first, or its
             // file is refused under the name with its bytes escaped.
             QString error;
-            const QString renamed = C.PortableDeviceMode ? QString() : RenameToValidName(fullNative, &error);
+            const QString renamed = C.PortableDeviceMode ? QString() : RenameToValidNameRecorded(fullNative, &error);
             if (C.PortableDeviceMode)
                 error = QStringLiteral("a device's file is not renamed");
             const QString shown = EscapedNativeName(rawName);
@@ -288,7 +307,8 @@ int TMergeImportRun::CountFolderFiles(const QString& folder, bool recurse)
     if (!EnterScanFolderOnce(folder))
         return 0;
     QStringList subs;
-    const QStringList files = ListScanFolder(folder, &subs, false);
+    QList<QByteArray> unnamedSubs;
+    const QStringList files = ListScanFolder(folder, &subs, false, nullptr, &unnamedSubs);
     int n = 0;
     for (const QString& f : files) {
         if (C.AbortFlag)
@@ -302,6 +322,9 @@ int TMergeImportRun::CountFolderFiles(const QString& folder, bool recurse)
                 return n;
             n += CountFolderFiles(WithDelimiter(folder) + s, true);
         }
+    if (recurse)
+        for (const QByteArray& s : std::as_const(unnamedSubs))
+            n += int(FilesBelowUnnamedFolder(s).size());
     return n;
 }
 
@@ -492,6 +515,8 @@ struct TMergeImportRun::TScanFolderState {
     // Files whose names could not be made valid UTF-8 (the names with the
     // bytes escaped) and why.
     QHash<QString, QString> Unnamed;
+    // Subfolders whose names are no valid UTF-8, by their bytes.
+    QList<QByteArray> UnnamedFolders;
 };
 
 void TMergeImportRun::InternalScanFolder(QList<QPair<QString, int>>* parentResults, const QString& folderIn,
@@ -567,6 +592,7 @@ void TMergeImportRun::scanBeginPass(TScanFolderState& sc)
     sc.SideFiles.clear();
     sc.Subfolders.clear();
     sc.Unnamed.clear();
+    sc.UnnamedFolders.clear();
     // A pass that is rolled back leaves no titles behind: its ids go too.
     C.ScanResultTitleIDs.clear();
     sc.AnotherPass = false;
@@ -586,7 +612,7 @@ QList<QPair<QString, int>> TMergeImportRun::scanPassEntries(TScanFolderState& sc
     }
     const QString& folder = sc.Folder;
     QHash<QString, QString> unnamed;
-    for (const QString& name : ListScanFolder(folder, &sc.Subfolders, pass == 1, &unnamed))
+    for (const QString& name : ListScanFolder(folder, &sc.Subfolders, pass == 1, &unnamed, &sc.UnnamedFolders))
         entries.append({folder + name, 0});
     for (auto it = unnamed.cbegin(); it != unnamed.cend(); ++it)
         sc.Unnamed.insert(folder + it.key(), it.value());
@@ -640,6 +666,9 @@ void TMergeImportRun::scanImportEntry(TScanFolderState& sc, int pass, int index,
                 C.LastImportRefused = true;
                 C.LastImportError = unnamed.value();
                 C.AppendInvalidFile(path, unnamed.value());
+                // Counted as handled like every file the import refuses.
+                if (C.OnFile)
+                    C.OnFile(path);
                 if (C.OnImportError)
                     C.OnImportError(path, unnamed.value());
             } else {
@@ -848,12 +877,23 @@ void TMergeImportRun::scanAttachFolderResults(TScanFolderState& sc, QList<QPair<
                 break;
             InternalScanFolder(&sc.ChildResults, sc.Folder + s, nullptr, nullptr, true);
         }
+        if (!C.AbortFlag)
+            scanAnswerUnnamedFolders(sc);
         if (parentResults)
             parentResults->append(sc.ChildResults);
     }
     if (!sc.SideFiles.isEmpty() && !C.AbortFlag)
         scanAttachSideFilesBelow(sc, albumList);
     OuterCommit();
+}
+
+void TMergeImportRun::scanAnswerUnnamedFolders(TScanFolderState& sc)
+{
+    for (const QByteArray& folder : std::as_const(sc.UnnamedFolders)) {
+        if (C.AbortFlag)
+            break;
+        AnswerUnnamedFolder(folder, [&] { scanCountHandledFile(sc, true); });
+    }
 }
 
 void TMergeImportRun::scanAttachSideFilesBelow(TScanFolderState& sc, const QList<QPair<QString, int>>& albumList)

@@ -17,11 +17,17 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <csignal>
+#include <cstdio>
+
 namespace {
 
 struct ScanRun {
     bool recurse = true;
     int minFiles = -1;
+    // The process dies (SIGKILL) right after the first file is renamed to a
+    // valid name: a crash between an import and its rollback.
+    bool killAfterRename = false;
     QString list;
     QStringList folders;
 };
@@ -33,6 +39,8 @@ bool ApplyRunOption(ScanRun& r, const QString& name, const QString& v)
         r.recurse = CliEngine::ToBool(name, v);
     else if (name == QLatin1String("MinFilesPerSampler"))
         r.minFiles = CliEngine::ToInt(name, v);
+    else if (name == QLatin1String("KillAfterRename"))
+        r.killAfterRename = CliEngine::ToBool(name, v);
     else
         return false;
     return true;
@@ -81,6 +89,13 @@ void RunFolderScan(const QStringList& args, CliOut& o)
         throw CliError(QStringLiteral("usage: mmkcli import [NAME=VALUE…] FOLDER… | --list FILE"));
 
     PrintImportEvents(m, o);
+    if (r.killAfterRename)
+        m.OnFileRenamed = [&o, printed = m.OnFileRenamed](const QString& oldName, const QString& newPath) {
+            printed(oldName, newPath);
+            o.stream().flush();
+            std::fflush(stdout);
+            ::raise(SIGKILL);
+        };
     m.OnBeginTrans = [&o](TMerge*) { o.row({QStringLiteral("pass"), QStringLiteral("begin")}); };
     m.OnCommitTrans = [&o](TMerge*) { o.row({QStringLiteral("pass"), QStringLiteral("commit")}); };
     m.OnRollbackTrans = [&o](TMerge*) { o.row({QStringLiteral("pass"), QStringLiteral("rollback")}); };

@@ -599,6 +599,15 @@ void TMainRoad::Rollback()
         updateCommitActions();
         ShowTrackCount();
         m_form.SyncActions();
+        // Files renamed at their import whose old names could not be given back.
+        const QString notice = NameGiveBackNotice(merge().NameGiveBacks);
+        if (!notice.isEmpty()) {
+            TQuestion q;
+            q.Caption = caption;
+            q.Text = notice;
+            q.Kind = TQuestionKind::Warning;
+            AskQuestion(q);
+        }
     }
 }
 
