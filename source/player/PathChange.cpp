@@ -229,18 +229,17 @@ QString TPathChange::changeLine(const QString& line, bool& changed) const
 {
     changed = false;
     if (RegexMode) {
-        // Path lines only: comments and blank lines keep their text.
-        const QString trimmed = line.trimmed();
-        if (trimmed.isEmpty() || trimmed.startsWith(QLatin1Char('#')))
-            return line;
+        // Every line, comments too: an expression may as well mend the
+        // paths an "#EXTINF" or "#EXTURL" line names.
         const QRegularExpression re(Source);
         if (!re.isValid())
             return line;
         const QRegularExpressionMatch m = re.match(line);
         if (!m.hasMatch())
             return line;
-        changed = true;
-        return line.left(m.capturedStart()) + ExpandReplacement(Target, m) + line.mid(m.capturedEnd());
+        const QString result = line.left(m.capturedStart()) + ExpandReplacement(Target, m) + line.mid(m.capturedEnd());
+        changed = result != line;
+        return result;
     }
     // Blanks in front of a path stay in front of the new one.
     qsizetype lead = 0;
@@ -303,6 +302,18 @@ QStringList TPathChange::RegisteredPlaylists()
             files << f;
     }
     return files;
+}
+
+QString TPathChange::PlaylistStartText(const QString& playlist)
+{
+    qsizetype end = playlist.size();
+    while (end > 0 && !IsDelimiter(playlist.at(end - 1)))
+        --end;
+    const QString folder = playlist.left(end);
+    for (qsizetype i = 2; i < folder.size(); ++i)
+        if (IsDelimiter(folder.at(i)))
+            return folder.left(i + 1);
+    return folder;
 }
 
 QList<TPathChange::TPlaylistEntry> TPathChange::LoadPlaylistEntries(const QStringList& playlists, int max)

@@ -48,6 +48,10 @@ public:
     void ChangePlaylistFile(const QString& fileName);
     // The registered playlists (undeleted metadata rows of playlist files).
     static QStringList RegisteredPlaylists();
+    // What the playlist dialog proposes to replace: the folder of the
+    // playlist cut after its first delimiter from the third character on
+    // ("/home/" for a list in /home/anna/lists, "D:\" for one in D:\Music).
+    static QString PlaylistStartText(const QString& playlist);
 
     // The path with its leading Source replaced; unchanged when it does not
     // start with Source (as whole path parts).

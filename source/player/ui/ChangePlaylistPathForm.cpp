@@ -48,7 +48,17 @@ TChangePlaylistPathForm::~TChangePlaylistPathForm()
     }
 }
 
-void TChangePlaylistPathForm::SetPlaylists(const QStringList& playlists) { m_playlists = playlists; }
+void TChangePlaylistPathForm::SetPlaylists(const QStringList& playlists)
+{
+    m_playlists = playlists;
+    if (playlists.isEmpty())
+        return;
+    // The lists' own drive or top folder, not the library's folder that the
+    // base dialog proposes.
+    const QString start = TPathChange::PlaylistStartText(playlists.first());
+    sSource->setText(start);
+    sTarget->setText(start);
+}
 
 bool TChangePlaylistPathForm::RegexMode() const { return cRegex && cRegex->isChecked(); }
 
