@@ -319,6 +319,7 @@ QString TPathChange::PlaylistStartText(const QString& playlist)
 QList<TPathChange::TPlaylistEntry> TPathChange::LoadPlaylistEntries(const QStringList& playlists, int max)
 {
     QList<TPlaylistEntry> rows;
+    int paths = 0;
     for (const QString& file : playlists) {
         QStringList lines;
         try {
@@ -329,16 +330,19 @@ QList<TPathChange::TPlaylistEntry> TPathChange::LoadPlaylistEntries(const QStrin
         }
         const bool pls = QFileInfo(file).suffix().compare(QLatin1String("pls"), Qt::CaseInsensitive) == 0;
         for (const QString& line : std::as_const(lines)) {
-            if (rows.size() >= max)
+            if (paths >= max)
                 return rows;
             const int value = pls ? PlsValueStart(line) : 0;
             if (value < 0)
                 continue;
             const QString entry = line.mid(value);
             const QString trimmed = entry.trimmed();
-            if (trimmed.isEmpty() || trimmed.startsWith(QLatin1Char('#')))
+            if (trimmed.isEmpty())
                 continue;
-            rows.append({file, entry});
+            const bool comment = trimmed.startsWith(QLatin1Char('#'));
+            if (!comment)
+                ++paths;
+            rows.append({file, entry, comment});
         }
     }
     return rows;

@@ -66,11 +66,14 @@ public:
     QStringList UpdatePreview(const QStringList& oldPaths) const;
 
     // The preview of the playlist dialog: the path entries of the files
-    // given, as written (a PLS file's File values), in file order, at most
-    // max; a file that cannot be read adds none (it raises in the run).
+    // given, as written (a PLS file's File values), and the comment lines of
+    // an M3U file (which a regular expression changes too), in file order,
+    // at most max paths; a file that cannot be read adds none (it raises in
+    // the run).
     struct TPlaylistEntry {
         QString Playlist;
         QString Entry;
+        bool Comment = false;
     };
     static QList<TPlaylistEntry> LoadPlaylistEntries(const QStringList& playlists, int max = 100);
     // An entry with the change of the current mode (prefix or regular

@@ -428,3 +428,18 @@ TEST_F(PlaylistManagerTest, ThePathDialogProposesTheTopFolderOfTheFirstList)
     for (const QString& row : preview)
         EXPECT_EQ(Field(row, 0), Field(row, 1)) << row.toStdString();
 }
+
+// A regular expression changes comment lines too: the preview shows those it
+// changes (no file icon: they name no file) and the run writes them.
+TEST_F(PlaylistManagerTest, ThePathDialogShowsTheCommentLinesARegularExpressionChanges)
+{
+    const QString a = root + QStringLiteral("/lists/a.m3u");
+    List(a, {QStringLiteral("#EXTM3U"), QStringLiteral("#EXTINF:1,Old Song"), QStringLiteral("/old/x.mp3"), QStringLiteral("#EXTINF:2,Other")});
+    const QString out = Gui({"--answer", "Yes", "--answer", "OK", "open TChangePlaylistPathForm " + a, "set cRegex=1",
+                             "set sSource=Old sTarget=New", "wait 200", "dump path-preview", "press OK"});
+    EXPECT_EQ(RowsWithoutKind(out, QStringLiteral("preview")),
+              (QStringList{QStringLiteral("#EXTINF:1,Old Song|#EXTINF:1,New Song|0"), QStringLiteral("/old/x.mp3|/old/x.mp3|0")}))
+        << out.toStdString();
+    EXPECT_TRUE(out.contains(QStringLiteral("Verarbeitung durchgeführt. Es wurde ein Eintrag geändert"))) << out.toStdString();
+    EXPECT_TRUE(QString::fromUtf8(Read(a)).contains(QStringLiteral("#EXTINF:1,New Song\n/old/x.mp3\n#EXTINF:2,Other"))) << Read(a).toStdString();
+}

@@ -83,6 +83,13 @@ QString TChangePlaylistPathForm::PreviewNewPath(int, const QString& old) const
     return m_change.ChangeEntry(old, changed);
 }
 
+bool TChangePlaylistPathForm::PreviewRowShown(int row, const QString& old, const QString& now) const
+{
+    return PreviewRowIsPath(row) || old != now;
+}
+
+bool TChangePlaylistPathForm::PreviewRowIsPath(int row) const { return !m_entries.value(row).Comment; }
+
 bool TChangePlaylistPathForm::PreviewFileExists(int row, const QString& newPath) const
 {
     // An entry names a file relative to its playlist's folder; a stream
