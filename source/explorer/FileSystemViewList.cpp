@@ -312,6 +312,7 @@ void TFileSystemView::ShowStatus(const QString& text, bool force)
         OnStatus(text);
     } catch (...) {
         // A status line that cannot show a text is no reason to stop the work.
+        LogCaught();
     }
 }
 
