@@ -437,7 +437,7 @@ void TMainRoad::beginViewUpdate()
         view->BeginUpdate();
 }
 
-void TMainRoad::endViewUpdate(bool reload)
+void TMainRoad::endViewUpdate(bool reload, bool readAll)
 {
     TFileSystemView* view = fileSystemViewOf(m_form);
     if (!view || view->UpdateCount() == 0) {
@@ -446,7 +446,7 @@ void TMainRoad::endViewUpdate(bool reload)
         return;
     }
     m_currentItem.reset();
-    view->EndUpdate();
+    view->EndUpdate(readAll);
 }
 
 void TMainRoad::updateCommitActions() { m_form.Frame().UpdateCommitActions(LibraryCommitCounts()); }
@@ -520,7 +520,8 @@ void TMainRoad::Commit(const QList<int>* selection)
         if (GlobalConnection)
             GlobalConnection->CommitTrans();
         rebuildNameIndex();
-        endViewUpdate(true);
+        // The commit names the titles it wrote: only their rows are read again.
+        endViewUpdate(true, false);
         updateCommitActions();
         RunLogged([this] { ShowTrackCount(); });
         WriteLog(kSender, LOG_DEBUG, QStringLiteral("Restore last played track..."));
