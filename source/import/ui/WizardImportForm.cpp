@@ -211,7 +211,7 @@ void TWizardImportForm::buildPages()
     Label(TabSheetProgress, Tr("Neue Musikdateien:"), QRect(16, 42, 150, 15));
     lNew = Label(TabSheetProgress, QStringLiteral("0"), QRect(170, 42, 100, 15), "lNew");
     Label(TabSheetProgress, Tr("Bereits vorhanden:"), QRect(16, 60, 150, 15));
-    lExist = Label(TabSheetProgress, QStringLiteral("0"), QRect(170, 60, 100, 15), "lExist");
+    lExist = Label(TabSheetProgress, QStringLiteral("0"), QRect(170, 60, 76, 15), "lExist");
     Label(TabSheetProgress, Tr("nicht vertaggt:"), QRect(16, 78, 150, 15));
     lNoTag = Label(TabSheetProgress, QStringLiteral("0"), QRect(170, 78, 100, 15), "lNoTag");
     Label(TabSheetProgress, Tr("Übersprungen:"), QRect(250, 60, 100, 15));
