@@ -144,6 +144,23 @@ TEST(SourceRules, PreviewsAreAnnouncedAsNoticesNotAsACommitStateMessage)
     EXPECT_TRUE(places.isEmpty()) << "A preview made or dropped is announced through LibraryEvents():\n" << Report(places).toStdString();
 }
 
+TEST(SourceRules, TheExplorerChangesTheLibraryThroughTheWriteService)
+{
+    // Every edit of the explorer goes through TMerge, which announces it to
+    // every window; SQL that writes, in the explorer, would tell none of them.
+    // The file-system view's own path updates are the one exception left.
+    static const QRegularExpression write(QStringLiteral("\\b(update\\s+\\S+\\s+set|insert\\s+(or\\s+\\w+\\s+)?into|delete\\s+from|replace\\s+into)\\b"),
+                                          QRegularExpression::CaseInsensitiveOption);
+    QStringList places;
+    for (const TSourceFile& f : LibrarySources()) {
+        if (!f.Path.startsWith(QLatin1String("source/explorer/")) || f.Path.startsWith(QLatin1String("source/explorer/FileSystemView")))
+            continue;
+        for (auto it = write.globalMatch(f.Text); it.hasNext();)
+            places << QStringLiteral("%1:%2").arg(f.Path).arg(f.Text.left(it.next().capturedStart(0)).count(QLatin1Char('\n')) + 1);
+    }
+    EXPECT_TRUE(places.isEmpty()) << "The explorer writes library rows through TMerge:\n" << Report(places).toStdString();
+}
+
 namespace {
 
 // The floors of the tree, lowest first: a subsystem's files include only its
