@@ -144,6 +144,29 @@ TEST(SourceRules, PreviewsAreAnnouncedAsNoticesNotAsACommitStateMessage)
     EXPECT_TRUE(places.isEmpty()) << "A preview made or dropped is announced through LibraryEvents():\n" << Report(places).toStdString();
 }
 
+TEST(SourceRules, EveryMainWindowMessageIsPostedSomewhere)
+{
+    // A message that is handled but never posted is a second, dead way
+    // beside the one that carries the change now.
+    static const QRegularExpression named(QStringLiteral("constexpr\\s+int\\s+(WM_[A-Z_]+)\\s*="));
+    QStringList names;
+    QString all;
+    for (const TSourceFile& f : LibrarySources()) {
+        if (f.Path == QLatin1String("source/core/MainMessages.h"))
+            for (auto it = named.globalMatch(f.Text); it.hasNext();)
+                names << it.next().captured(1);
+        all += Blank(f.Text) + QLatin1Char('\n');
+    }
+    ASSERT_FALSE(names.isEmpty());
+    QStringList unposted;
+    for (const QString& name : names) {
+        const QRegularExpression post(QStringLiteral("\\b(PostMainMessage|postMessage|TMainMessageEvent)\\s*\\(\\s*%1\\b").arg(name));
+        if (!post.match(all).hasMatch())
+            unposted << name;
+    }
+    EXPECT_TRUE(unposted.isEmpty()) << "Handled, but posted by nothing: " << unposted.join(QStringLiteral(", ")).toStdString();
+}
+
 TEST(SourceRules, TheExplorerChangesTheLibraryThroughTheWriteService)
 {
     // Every edit of the explorer goes through TMerge, which announces it to
