@@ -513,6 +513,16 @@ public:
     static void SetArtistComment(int artistId, const QString& comment);
     static void SetAlbumComment(int albumId, const QString& comment);
     static void SetFolderName(int folderId, const QString& name);
+    // What the file-system view changed on disk, followed in the rows of
+    // titles and side files: the files below oldPrefix lie below newPrefix
+    // now; the titles or side files below prefix are gone; one title's file
+    // was renamed; files of the view that the library took in name
+    // themselves.
+    static void MoveFilePaths(const QString& oldPrefix, const QString& newPrefix);
+    static void DeleteTitleRowsBelow(const QString& prefix);
+    static void DeleteSideFileRowsBelow(const QString& prefix);
+    static void SetTitleFileName(int trackId, const QString& oldName, const QString& newName);
+    static void TakeFileNameFromSource(const QString& file);
     void UndeleteTitle(int trackId, bool updateAlbumCount);
     void UndeleteAlbum();
     void UndeleteArtist();

@@ -171,12 +171,11 @@ TEST(SourceRules, TheExplorerChangesTheLibraryThroughTheWriteService)
 {
     // Every edit of the explorer goes through TMerge, which announces it to
     // every window; SQL that writes, in the explorer, would tell none of them.
-    // The file-system view's own path updates are the one exception left.
     static const QRegularExpression write(QStringLiteral("\\b(update\\s+\\S+\\s+set|insert\\s+(or\\s+\\w+\\s+)?into|delete\\s+from|replace\\s+into)\\b"),
                                           QRegularExpression::CaseInsensitiveOption);
     QStringList places;
     for (const TSourceFile& f : LibrarySources()) {
-        if (!f.Path.startsWith(QLatin1String("source/explorer/")) || f.Path.startsWith(QLatin1String("source/explorer/FileSystemView")))
+        if (!f.Path.startsWith(QLatin1String("source/explorer/")))
             continue;
         for (auto it = write.globalMatch(f.Text); it.hasNext();)
             places << QStringLiteral("%1:%2").arg(f.Path).arg(f.Text.left(it.next().capturedStart(0)).count(QLatin1Char('\n')) + 1);
