@@ -18,8 +18,9 @@
 //   album ids (-1 none); nodes travel in posted messages as node ids of the
 //   two models (TVirtualTree), which stay valid for a node's life.
 // - Messages. The explorer posts (never sends) WM_STARTEDITING_TREE,
-//   WM_REFRESHLIST, WM_TAGSEARCHSYNTAX and WM_FOLDERPROPERTIES to the main
-//   window (core/MainMessages.h).
+//   WM_SETFOCUSTREE, WM_TAGSEARCHSYNTAX and WM_FOLDERPROPERTIES to the main
+//   window (core/MainMessages.h); what an edit changed reaches the windows
+//   as the write service's notice, never as a message.
 // - Library changes announced through LibraryEvents() mark the tree for a
 //   rebuild, which runs once after the explorer's change delay. The
 //   explorer's own edits write through the write service (TMerge), whose
