@@ -88,23 +88,13 @@ QList<int> TitlesNaming(const QString& file)
     return r;
 }
 
-// A prefix update of one column: rows below oldPrefix move below newPrefix.
-void MovePrefix(const char* table, const char* column, const QString& oldPrefix, const QString& newPrefix)
-{
-    auto q = CreateQuery(TQueryMode::ReadOnly);
-    q->SQL = QStringLiteral("update %1 set %2 = ? || substr(%2, length(?) + 1) where substr(%2, 1, length(?)) = ?")
-                 .arg(QLatin1String(table), QLatin1String(column));
-    q->Params = {newPrefix, oldPrefix, oldPrefix, oldPrefix};
-    q->ExecSQL();
-}
-
+// The rows of table ("title" or "metadata") whose files lay below prefix.
 void DeletePrefix(const char* table, const QString& prefix)
 {
-    auto q = CreateQuery(TQueryMode::ReadOnly);
-    q->SQL = QStringLiteral("delete from %1 where substr(filename, 1, length(?)) = ? or substr(sourcefilename, 1, length(?)) = ?")
-                 .arg(QLatin1String(table));
-    q->Params = {prefix, prefix, prefix, prefix};
-    q->ExecSQL();
+    if (qstrcmp(table, "metadata") == 0)
+        TMerge::DeleteSideFileRowsBelow(prefix);
+    else
+        TMerge::DeleteTitleRowsBelow(prefix);
 }
 
 // Clears the status line when an operation that showed texts in it ends.
@@ -631,9 +621,7 @@ bool TFileSystemView::removeDirectory(TFsNode* node, const QString& path)
 
 void TFileSystemView::movePaths(const QString& oldPrefix, const QString& newPrefix)
 {
-    for (const char* table : {"title", "metadata"})
-        for (const char* column : {"filename", "sourcefilename"})
-            MovePrefix(table, column, oldPrefix, newPrefix);
+    TMerge::MoveFilePaths(oldPrefix, newPrefix);
 }
 
 bool TFileSystemView::renameDirectory(TFsNode* node, const QString& oldPath, const QString& newName)
@@ -671,12 +659,7 @@ bool TFileSystemView::renameDirectory(TFsNode* node, const QString& oldPath, con
 
 void TFileSystemView::updateFilename(int trackId, const QString& oldName, const QString& newName)
 {
-    for (const char* column : {"filename", "sourcefilename"}) {
-        auto q = CreateQuery(TQueryMode::ReadOnly);
-        q->SQL = QStringLiteral("update title set %1 = ? where trackid = ? and %1 = ?").arg(QLatin1String(column));
-        q->Params = {newName, trackId, oldName};
-        q->ExecSQL();
-    }
+    TMerge::SetTitleFileName(trackId, oldName, newName);
 }
 
 bool TFileSystemView::renameFile(int trackId, const QString& oldName, const QString& newName)
@@ -887,10 +870,7 @@ void TFileSystemView::MakeInternal(const QStringList& files)
 {
     for (const QString& f : files) {
         try {
-            auto q = CreateQuery(TQueryMode::ReadOnly);
-            q->SQL = QStringLiteral(" update title  set filename = sourcefilename  where sourcefilename = ? ");
-            q->Params = {f};
-            q->ExecSQL();
+            TMerge::TakeFileNameFromSource(f);
         } catch (const std::exception& e) {
             LogException(kSender, QStringLiteral("MakeInternal (\"%1\")").arg(f), &e);
         }

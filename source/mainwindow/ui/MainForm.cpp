@@ -1088,9 +1088,6 @@ bool TMainForm::event(QEvent* e)
                 else if (m->LParam == -1)
                     m_frame->Jobs().Processes().Unregister(m->WParam);
                 break;
-            case WM_COMMITSTATE:
-                m_frame->UpdateCommitActions(LibraryCommitCounts());
-                break;
             case WM_STATUSTEXT:
                 ShowStatus(m->Text);
                 break;

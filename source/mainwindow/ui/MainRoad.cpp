@@ -234,9 +234,6 @@ bool TMainRoad::HandleMessage(const TMainMessageEvent& m)
             }
         }
         return true;
-    case WM_TRASHINDICATOR:
-        ShowTrashIndicator();
-        return true;
     case WM_EXPANDCOLLAPSEALL:
         if (m.LParam != 0) {
             const QString name = m.LParam > 0 ? QStringLiteral("acExpandAllItems") : QStringLiteral("acCollapseAllItems");
@@ -245,14 +242,6 @@ bool TMainRoad::HandleMessage(const TMainMessageEvent& m)
             else
                 return false; // the explorer expands or collapses itself
         }
-        return true;
-    case WM_CLEARSECONDLIST:
-        // The second title list belongs to the flex panels; their owner
-        // clears it (hook left to that area).
-        WriteLog(kSender, LOG_DEBUG, QStringLiteral("Message 1810: no second title list in this window"));
-        return true;
-    case WM_PLAYERRORPOSITION:
-        WriteLog(kSender, LOG_DEBUG, QStringLiteral("Message 1812: the error-list player is not part of this window"));
         return true;
     case WM_TAGSEARCHSYNTAX:
         hints.ShowBalloonHint(trMain("Hinweis"), trMain("Ungültige Syntax für die Tagsuche!") + QLatin1Char('\n') +
@@ -283,9 +272,6 @@ bool TMainRoad::HandleMessage(const TMainMessageEvent& m)
     case WM_FOLDERPROPERTIES:
         if (QAction* a = m_form.Action(QStringLiteral("acFolderProperties")); a && m_form.HasActionHandler(QStringLiteral("acFolderProperties")))
             a->trigger();
-        return true;
-    case WM_RELOADLYRICS:
-        // The lyrics page reloads itself when it exists (its own area).
         return true;
     default:
         return false;
