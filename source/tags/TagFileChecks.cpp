@@ -365,13 +365,11 @@ TTagFileCheck CheckTagFile(TagLib::File* file)
         } else if (auto* ogg = dynamic_cast<TagLib::Ogg::File*>(file)) {
             // The headers of an Ogg stream say nothing of its length; only
             // pages of audio give it one.
-            if (file->audioProperties() && OggStreamLengthMs(file) <= 0) {
+            tagfilelength::CheckOggLength(ogg, check);
+            if (check.LengthMs == 0)
+                check.NoAudio = QStringLiteral("The file holds no whole audio page: it is cut after its headers");
+            else if (check.LengthMs < 0 && file->audioProperties() && OggStreamLengthMs(file) <= 0)
                 check.NoAudio = QStringLiteral("The file holds no audio pages, only the stream's headers");
-            } else {
-                tagfilelength::CheckOggLength(ogg, check);
-                if (check.LengthMs == 0)
-                    check.NoAudio = QStringLiteral("The file holds no whole audio page: it is cut after its headers");
-            }
         }
     } catch (...) {
         // A file too broken to look into is judged by its reading, not here.
