@@ -499,6 +499,10 @@ void CheckOggLength(TagLib::Ogg::File* file, TTagFileCheck& check)
                 if (at >= 0 && at + 12 <= head.size())
                     start += qint64(U8(head, at + 10) | (U8(head, at + 11) << 8));
             }
+            // A stream of header pages alone, whole, is no cut file: it is
+            // left to the reading, which finds no audio in it.
+            if (page.Granule <= start && pos + page.Size == span)
+                return;
             check.LengthMs = page.Granule > start ? Rounded(double(page.Granule - start) * 1000.0 / granuleRate) : 0;
             return;
         }
