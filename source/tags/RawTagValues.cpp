@@ -562,6 +562,7 @@ TNulValueCheck::~TNulValueCheck()
     try {
         LogNulValues(m_path);
     } catch (...) {
+        LogCaught();
     }
 }
 
