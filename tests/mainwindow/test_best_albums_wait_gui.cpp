@@ -81,3 +81,38 @@ TEST_F(MainWindowSession, TheBestAlbumsJobSaysTheCatalogueCannotBeReached)
     EXPECT_TRUE(ends[0].endsWith(QStringLiteral("Es wurden keine Änderungen vorgenommen."))) << ends[0].toStdString();
     EXPECT_FALSE(again.out.contains(QStringLiteral("question|"))) << again.out.toStdString();
 }
+
+// An artist without a catalogue id: the artist search before the job waits
+// off the window's thread too (a refused or silent catalogue is retried for
+// seconds), with the window's Cancel at hand, which ends it without a
+// question and without "the artist was not found".
+TEST_F(MainWindowSession, TheArtistSearchBeforeTheBestAlbumsJobKeepsTheWindowRunningAndCancelEndsIt)
+{
+    std::atomic<int> asked{0};
+    webtest::TestHttpServer* self = nullptr;
+    webtest::TestHttpServer silent([&](const webtest::HttpRequest&, int) {
+        ++asked;
+        while (!self->stopping())
+            self->Pause(20);
+    });
+    self = &silent;
+    ASSERT_EQ(mmktest::Mmkcli({"settings-store", "set", "Settings", "MusicBrainzURL", QStringLiteral("http://127.0.0.1:%1/").arg(silent.port())})
+                  .exitCode,
+              0);
+    ASSERT_EQ(mmktest::Mmkcli({"settings-store", "set", "Settings", "MusicBrainzDelay", "5"}).exitCode, 0);
+    ImportedAlbum(QStringLiteral("a"), QStringLiteral("Anna Berg"), QStringLiteral("Erstes Album"), 2);
+    const QString artist = AlbumPath(QStringLiteral("Erstes Album")).section(QLatin1Char('/'), 0, -2);
+    const auto r = Gui({}, {"steps-during-waits", "select tree " + artist, "focus tree", "enable", "action acCompressAlbums", "dump status",
+                            "press btCancel", "job-idle", "dump status"});
+    ASSERT_EQ(r.exitCode, 0) << r.out.toStdString() << r.err.toStdString();
+    const QStringList cancel = Lines(r.out, "cancel|");
+    ASSERT_EQ(cancel.size(), 2) << r.out.toStdString();
+    EXPECT_EQ(cancel[0], QStringLiteral("cancel|1|1")) << r.out.toStdString();
+    EXPECT_EQ(cancel[1], QStringLiteral("cancel|0|0")) << r.out.toStdString();
+    EXPECT_LE(asked.load(), 1);
+    EXPECT_TRUE(r.out.contains(QStringLiteral("|Suchlauf wurde abgebrochen.\n"))) << r.out.toStdString();
+    EXPECT_FALSE(r.out.contains(QStringLiteral("question|"))) << r.out.toStdString();
+    EXPECT_FALSE(r.out.contains(QStringLiteral("Der gesuchte Interpret wurde nicht gefunden."))) << r.out.toStdString();
+    EXPECT_EQ(Sql(QStringLiteral("select count(*) from artist where ArtistName = 'Anna Berg' and coalesce(mbid, '') = ''")),
+              QStringList{QStringLiteral("1")});
+}
