@@ -218,7 +218,8 @@ QByteArray TCddbClient::Command(const QByteArray& command, qint64 maxBytes)
         // A server that was not reached is said as such, with the cause in
         // the user's words; one that answered wrongly names what it sent.
         const QString reason = r.TimedOut() ? Tr("keine Antwort in der erwarteten Zeit") : r.UserErrorText();
-        m_error = r.ConnectionFailed() ? r.UnreachableText(QStringLiteral("CDDB (%1)").arg(m_server))
+        const QString server = QString::fromUtf8(host) + (port > 0 ? QLatin1Char(':') + QString::number(port) : QString());
+        m_error = r.ConnectionFailed() ? r.UnreachableText(QStringLiteral("CDDB (%1)").arg(server))
                                        : Tr("Der CDDB-Server %1 hat nicht geantwortet: %2").arg(m_server, reason);
         WriteLog(kSender, LOG_WARN, QStringLiteral("CDDB server %1 did not answer: %2 %3")
                                         .arg(m_server, WebErrorName(r.ErrorCode()), QString::fromUtf8(r.ErrorMessage())));

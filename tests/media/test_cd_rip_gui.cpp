@@ -185,7 +185,8 @@ TEST(CDRipForm, ServicesThatCannotBeReachedAreNamedWithTheirCause)
     const QByteArray oldData = qgetenv("XDG_DATA_HOME");
     qputenv("XDG_DATA_HOME", mmktest::FreshDir(QStringLiteral("cdripoffline-data")).toUtf8());
     const QString cue = WriteCDImage(mmktest::FreshDir(QStringLiteral("cdripoffline")), QStringLiteral("disc"), ThreeTrackImage());
-    const QString url = QStringLiteral("http://127.0.0.1:%1/~cddb/cddb.cgi").arg(webtest::ClosedPort());
+    const int port = webtest::ClosedPort();
+    const QString url = QStringLiteral("http://127.0.0.1:%1/~cddb/cddb.cgi").arg(port);
     qputenv("MMK_LOOPBACK_ONLY", "1");
     const auto r = mmktest::Mmkcli({"gui", QStringLiteral("open TCDRipForm image:%1 server=%2 mb=http://musicbrainz.invalid/").arg(cue, url),
                                     "dump cdfields", "dump cdchoices"},
@@ -194,8 +195,8 @@ TEST(CDRipForm, ServicesThatCannotBeReachedAreNamedWithTheirCause)
     qputenv("XDG_DATA_HOME", oldData);
     ASSERT_EQ(r.exitCode, 0) << r.err.toStdString() << r.out.toStdString();
     EXPECT_TRUE(r.out.contains(QStringLiteral("\nstatus|MusicBrainz: Der Server ist nicht erreichbar (Name musicbrainz.invalid nicht gefunden); "
-                                              "CDDB (%1): Der Server ist nicht erreichbar (Verbindung abgelehnt)\n")
-                                   .arg(url)))
+                                              "CDDB (127.0.0.1:%1): Der Server ist nicht erreichbar (Verbindung abgelehnt)\n")
+                                   .arg(port)))
         << r.out.toStdString();
     EXPECT_FALSE(r.out.contains(QStringLiteral("Couldn't"))) << r.out.toStdString();
     EXPECT_FALSE(r.out.contains(QStringLiteral("question|"))) << r.out.toStdString();

@@ -475,6 +475,8 @@ void TCDRipForm::SelectFolder(int folderId)
 void TCDRipForm::SetStatus(const QString& text)
 {
     StatusBar1->showMessage(text);
+    // A message longer than the window is read whole from the tool tip.
+    StatusBar1->setToolTip(text);
     QApplication::processEvents();
 }
 
@@ -563,11 +565,17 @@ void TCDRipForm::RefreshDisc()
     Tree->clear();
     m_filling = false;
     SetBusy(true);
-    m_encoder->CDDBEnabled = IsOnlineLookupAllowed();
+    const bool lookUp = IsOnlineLookupAllowed();
     m_encoder->CDDBServer = sFreeDBServer->text().trimmed();
+    // The tracks show while the services are asked (the window paints
+    // meanwhile): the disc is read first, then looked up.
+    m_encoder->CDDBEnabled = false;
     m_encoder->FillTrackList(drive, m_tracks);
+    m_encoder->CDDBEnabled = lookUp;
     FillSpeeds();
     FillTree();
+    if (lookUp && m_tracks.Count() > 0)
+        m_encoder->QueryCDDB(drive);
     TAlbumChoice cdtext;
     const bool hasCdText = BuildCDTextChoice(m_tracks, cdtext);
     if (hasCdText)
