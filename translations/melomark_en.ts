@@ -3385,6 +3385,14 @@ A full erase takes much longer, but first deletes all existing data from the CD.
         <source>OK</source>
         <translation>OK</translation>
     </message>
+    <message>
+        <source>Möchten Sie die Verarbeitung wirklich abbrechen?</source>
+        <translation>Do you really want to cancel the processing?</translation>
+    </message>
+    <message>
+        <source>Suchlauf wurde abgebrochen.</source>
+        <translation>The search was cancelled.</translation>
+    </message>
 </context>
 <context>
     <name>TCddbClient</name>
