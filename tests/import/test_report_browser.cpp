@@ -114,12 +114,12 @@ TEST_F(ReportBrowserTest, EachRunSaysWhetherItWasAnImportOrACommit)
     auto r = Mmkcli({"gui", "open TReportBrowserForm \"" + dir + "\"", "dump widgets", "dump reports", "show-run 2", "show-run 1", "dump reports"});
     ASSERT_EQ(r.exitCode, 0) << r.err.toStdString() << r.out.toStdString();
     EXPECT_TRUE(r.out.contains(QStringLiteral("|lblRuns|1|1|Import- und Übernahmeläufe\n"))) << r.out.toStdString();
-    const QStringList runs = Rows(r.out, QStringLiteral("run"));
+    const QStringList runs = ReportRows(r.out, QStringLiteral("run"));
     ASSERT_EQ(runs.size(), 4) << r.out.toStdString();
     EXPECT_TRUE(runs.at(0).section(QLatin1Char('|'), 1, 1).endsWith(QStringLiteral("  Import"))) << runs.at(0).toStdString();
     EXPECT_TRUE(runs.at(1).section(QLatin1Char('|'), 1, 1).endsWith(QStringLiteral("  Übernahme"))) << runs.at(1).toStdString();
     // Back from the commit run, the import run's error page has its own caption again.
-    const QStringList pages = Rows(r.out, QStringLiteral("page"));
+    const QStringList pages = ReportRows(r.out, QStringLiteral("page"));
     ASSERT_EQ(pages.size(), 5) << r.out.toStdString();
     EXPECT_TRUE(pages.at(4).startsWith(QStringLiteral("page|Fehler beim Import|1|1|"))) << pages.at(4).toStdString();
 }
