@@ -5823,6 +5823,34 @@ Deleting orphaned files is therefore not allowed.</translation>
         <source>Klicken Sie hier, um die fehlenden Prüfsummen zu berechnen.</source>
         <translation>Click here to compute the missing checksums.</translation>
     </message>
+    <message>
+        <source>Klicken Sie hier, um die fehlenden Fingerabdrücke zu berechnen.</source>
+        <translation>Click here to compute the missing fingerprints.</translation>
+    </message>
+    <message>
+        <source>Fingerabdrücke berechnen...</source>
+        <translation>Calculate fingerprints...</translation>
+    </message>
+    <message>
+        <source>Fingerabdrücke berechnen (ohne Cache)...</source>
+        <translation>Calculate fingerprints (without cache)...</translation>
+    </message>
+    <message>
+        <source>%1 von %2 Titeln haben keinen Namen und werden nicht verglichen.</source>
+        <translation>%1 of %2 titles have no name and are not compared.</translation>
+    </message>
+    <message>
+        <source>Es wurden bisher für %1 von %2 Titeln Fingerabdrücke berechnet (%3%).</source>
+        <translation>Fingerprints have been computed for %1 of %2 titles so far (%3%).</translation>
+    </message>
+    <message>
+        <source>%1 Titel (%2%) konnte(n) nicht vom Musikerkennungsserver identifiziert werden.</source>
+        <translation>%1 title(s) (%2%) could not be identified by the music recognition server.</translation>
+    </message>
+    <message>
+        <source>Es wurden für alle Titel erfolgreich die Fingerabdrücke berechnet.</source>
+        <translation>Fingerprints were computed successfully for all titles.</translation>
+    </message>
 </context>
 <context>
     <name>TEditAdditionalArtistForm</name>
