@@ -18857,6 +18857,10 @@ excerpt that is loaded when a file is first opened.</translation>
         <source>Verzeichnis</source>
         <translation>Folder</translation>
     </message>
+    <message>
+        <source>(vbr)</source>
+        <translation>(vbr)</translation>
+    </message>
 </context>
 <context>
     <name>TToolSettingsEditForm</name>
