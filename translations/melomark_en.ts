@@ -14115,6 +14115,10 @@ Do you want to continue?</translation>
         <source>Der Dateiname ist kein gültiges UTF-8 und kann nicht berichtigt werden: %1</source>
         <translation>The file name is not valid UTF-8 and cannot be mended: %1</translation>
     </message>
+    <message>
+        <source>(keine)</source>
+        <translation>(none)</translation>
+    </message>
 </context>
 <context>
     <name>TMetaRenameForm</name>
@@ -20954,10 +20958,6 @@ If you scan folders that may also hold program files, for example, this option i
         <translation>except:</translation>
     </message>
     <message>
-        <source>nicht vertaggt:</source>
-        <translation>untagged:</translation>
-    </message>
-    <message>
         <source>Über das Menü &quot;Extras &gt; MD5-Summe neu berechnen&quot; können sie die Prüfsumme nachberechnen lassen, um eine Dublettenerkennung auch für diese Titel zu ermöglichen.</source>
         <translation>With the menu &quot;Extras &gt; Recalculate MD5 sum&quot; you can calculate the checksum later, so that duplicates are detected for these titles too.</translation>
     </message>
@@ -20980,6 +20980,10 @@ If you scan folders that may also hold program files, for example, this option i
     <message>
         <source>Übersprungen:</source>
         <translation>Skipped:</translation>
+    </message>
+    <message>
+        <source>Nicht vertaggt:</source>
+        <translation>Untagged:</translation>
     </message>
 </context>
 <context>
