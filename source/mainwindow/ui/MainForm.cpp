@@ -756,7 +756,7 @@ void TMainForm::applyFirstStartPlacement()
     const QScreen* screen = this->screen() ? this->screen() : QGuiApplication::primaryScreen();
     if (!screen)
         return;
-    const int titleBar = 32;
+    const int titleBar = kAssumedTitleBarHeight;
     const QRect client = FirstStartClientRect(size(), screen->availableGeometry(), titleBar);
     resize(client.size());
     // A window's position is that of its frame.
