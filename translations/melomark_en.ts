@@ -5478,7 +5478,7 @@ Deleting orphaned files is therefore not allowed.</translation>
     </message>
     <message>
         <source>Doppelte Titel werden anhand ihrer MD5-Checksumme oder ihres musikalischen Fingerabdrucks erkannt. Fehlende Prüfsummen können über das Menü &quot;Datei | Prüfsummen berechnen...&quot; berechnet werden.</source>
-        <translation>Duplicate titles are found by their MD5 checksum or their musical fingerprint. Missing checksums can be computed through the menu &quot;File | Compute checksums...&quot;.</translation>
+        <translation>Duplicate titles are found by their MD5 checksum or their musical fingerprint. Missing checksums can be computed through the menu &quot;File | Calculate checksums...&quot;.</translation>
     </message>
     <message>
         <source>Schließen</source>
@@ -5850,6 +5850,14 @@ Deleting orphaned files is therefore not allowed.</translation>
     <message>
         <source>Es wurden für alle Titel erfolgreich die Fingerabdrücke berechnet.</source>
         <translation>Fingerprints were computed successfully for all titles.</translation>
+    </message>
+    <message>
+        <source>Doppelte Titel werden anhand ihrer MD5-Checksumme oder ihres musikalischen Fingerabdrucks erkannt. Fehlende Fingerabdrücke können über das Menü &quot;Datei | Fingerabdrücke berechnen...&quot; berechnet werden.</source>
+        <translation>Duplicate titles are found by their MD5 checksum or their musical fingerprint. Missing fingerprints can be computed through the menu &quot;File | Calculate fingerprints...&quot;.</translation>
+    </message>
+    <message>
+        <source>Doppelte Titel werden anhand von Interpret, Titel und Dauer erkannt.</source>
+        <translation>Duplicate titles are found by their artist, title and duration.</translation>
     </message>
 </context>
 <context>

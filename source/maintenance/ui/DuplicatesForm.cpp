@@ -420,6 +420,15 @@ void TDuplicatesForm::showModeHeader()
                        : m_options.Mode == TDupMode::Names     ? tr("Dubletten per Interpret, Titel und Dauer überprüfen")
                                                                : tr("Dubletten per MD5-Checksumme überprüfen"));
     setWindowTitle(QStringLiteral("Melomark - ") + lblDialog->text());
+    // The description names what the search compares and where what is
+    // missing of it is computed.
+    lblDialogDescription->setText(
+        m_options.Mode == TDupMode::Fingerprint
+            ? tr("Doppelte Titel werden anhand ihrer MD5-Checksumme oder ihres musikalischen Fingerabdrucks erkannt. "
+                 "Fehlende Fingerabdrücke können über das Menü \"Datei | Fingerabdrücke berechnen...\" berechnet werden.")
+        : m_options.Mode == TDupMode::Names ? tr("Doppelte Titel werden anhand von Interpret, Titel und Dauer erkannt.")
+                                            : tr("Doppelte Titel werden anhand ihrer MD5-Checksumme oder ihres musikalischen Fingerabdrucks erkannt. "
+                                                 "Fehlende Prüfsummen können über das Menü \"Datei | Prüfsummen berechnen...\" berechnet werden."));
     // The recalculation computes what the search compares.
     const bool fp = m_options.Mode == TDupMode::Fingerprint;
     acRecalc->setText(fp ? tr("Fingerabdrücke berechnen...") : tr("Prüfsummen berechnen..."));
