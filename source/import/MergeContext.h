@@ -1,9 +1,12 @@
 #pragma once
 // TMergeContext, what the rooms of the merge engine (TMerge, Merge.h) share:
 // the options, folder ids and events a caller sets, the results of the last
-// operation (LastTitleID, ReplacedTitle, ...), the values of the file being
-// worked on (TMergeFileValues), the bulk caches, and the helpers over the
-// connection that every room uses.
+// operation for the engine's callers (LastTitleID, ReplacedTitle, ...), the
+// values of the file being worked on (TMergeFileValues), the bulk caches,
+// and the helpers over the connection that every room uses. One room hands
+// another its work as arguments and takes back results, not through these
+// fields; a room that changes an option for its run gives it back when the
+// run ends.
 //
 // Its implementation: Merge.cpp (object, options, setters, value treatment,
 // bulk caches), MergeTables.cpp (table helpers), MergeNames.cpp (name keys,
@@ -208,8 +211,6 @@ public:
     QString ForcedArtist, ForcedAlbum, ForcedTitle;
     QString ForcedMoreArtists, ForcedArtistSeparators;
     QString FolderArtistFallback, FolderAlbumFallback;
-    int ForcedArtistID = -1;
-    int ForcedAlbumID = -1;
     bool ReuseKnownFileAssignment = false;
     bool KeepFileInPlace = false;
     bool UpdateAlbumTrackCounts = true;
@@ -260,16 +261,15 @@ public:
     // ---- run state ---------------------------------------------------------------
     int AbortFlag = 0;
     bool Modified = false;
-    int CurrentArtistID = -1;
-    int CurrentAlbumID = -1;
-    bool IsCompilationFile = false;
     bool ReplacedTitle = false;
     int LastTitleID = -1;
     qint64 LastTitleRowID = -1;
     int ExistingCutoffFrequency = -1;
     int NewCutoffFrequency = -1;
     QString LastImportError;
-    // The last ImportFile refused its file (the reason is in LastImportError).
+    // The last ImportFile refused its file (the reason is in LastImportError):
+    // the handlers of OnUnknownFormat, raised for side files and refused
+    // music files alike, tell the two apart by it.
     bool LastImportRefused = false;
     // The title (track id) that OnFileImported found the file to be a twin
     // of, set before the event; -1 when the last file was none.

@@ -284,9 +284,9 @@ MMK_ENGINE_OP("FindOrCreateAlbum", "ARTISTID NAME", {
 });
 MMK_ENGINE_OP("TakeAssignmentByFileName", "FILE", {
     m.ReuseKnownFileAssignment = true;
-    m.TakeAssignmentByFileName(CliArg(a, 0, "FILE"));
-    o.out(QStringLiteral("ForcedArtistID"), QString::number(m.ForcedArtistID));
-    o.out(QStringLiteral("ForcedAlbumID"), QString::number(m.ForcedAlbumID));
+    const TFileAssignment known = m.TakeAssignmentByFileName(CliArg(a, 0, "FILE"));
+    o.out(QStringLiteral("ForcedArtistID"), QString::number(known.ArtistId));
+    o.out(QStringLiteral("ForcedAlbumID"), QString::number(known.AlbumId));
 });
 MMK_ENGINE_OP("IsBetterFile", "FILE TRACKID", {
     m.ReadFileTags(CliArg(a, 0, "FILE"));
