@@ -222,7 +222,10 @@ public:
     // commit): a caller that imports inside a level of its own can take
     // exactly that import back.
     bool KeepTransactionOpen = false;
-    bool NotifyEnabled = true;
+    // The engine's first unsaved change is announced (the notice
+    // FirstUnsavedChange, which shows the main window's recycle-bin
+    // indicator); the other notices of its changes go out either way.
+    bool AnnounceFirstUnsavedChange = true;
     bool UseImportCaches = false;
     bool UseNamingCache = false;
     bool UseSamplerFolderCache = false;
@@ -319,7 +322,7 @@ public:
     void SetExtractPictures(bool v) { ExtractPictures = v; }
     void SetDNDMode(bool v) { DNDMode = v; }
     void SetUseFolderInfoFiles(bool v) { UseFolderInfoFiles = v; }
-    void SetNotifyEnabled(bool v) { NotifyEnabled = v; }
+    void SetAnnounceFirstUnsavedChange(bool v) { AnnounceFirstUnsavedChange = v; }
     void SetGuessTagsFromPath(bool v) { GuessTagsFromPath = v; }
     void SetForcedArtist(const QString& v) { ForcedArtist = v; }
     void SetForcedAlbum(const QString& v) { ForcedAlbum = v; }
@@ -339,8 +342,8 @@ public:
     void SetNamingCacheEnabled(bool on);
     void SetUseSamplerFolderCache(bool on);
     void SetFolderCacheMode(bool on) { SetUseSamplerFolderCache(on); }
-    // Marks unsaved changes; the first time (while NotifyEnabled) the main
-    // window shows its recycle-bin indicator.
+    // Marks unsaved changes; the first time (while AnnounceFirstUnsavedChange)
+    // the main window shows its recycle-bin indicator.
     void SetModified(bool v);
     void Abort() { AbortFlag = -1; }
     // Sets filename of the committed main rows of a track.
