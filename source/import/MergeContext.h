@@ -169,6 +169,9 @@ public:
     std::function<void(int count)> OnFileCount;
     std::function<void(int count)> OnUnknownCountCorrection;
     std::function<void(TMerge* engine)> OnBeginTrans, OnCommitTrans, OnRollbackTrans;
+    // The folder passes released (OnCommitTrans) since the last report are
+    // now in the library's file: a crash from here on keeps them.
+    std::function<void(int folders)> OnFoldersStored;
     std::function<void(const QString& file, const QString& existing)> OnDuplicateReplaced;
     std::function<void(const QString& album, const QString& artist, const QString& title, const QString& target,
                        const QString& error)> OnCommitFileError;

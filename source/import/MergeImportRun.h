@@ -119,7 +119,23 @@ private:
     TMergeImportStep& m_importStep;
     // The artist splits and the disc numbering after a run.
     TMergeMaintenance& m_maintenance;
+    // Commits the outer transaction, or with whenDue only once the folders
+    // released since the last commit are due to be stored (a folder scan
+    // stores a few at a time); OnFoldersStored reports the stored ones.
+    void StoreFolders(bool whenDue);
+    void noteFolderReleased();
+
     // The folders (device and inode) the walk entered.
     QSet<QPair<quint64, quint64>> m_scanVisited;
     bool m_recalcStats = false;
+    // While a folder scan walks its folders: finished folders are stored
+    // together, up to bounds (MergeScan.cpp).
+    bool m_batchFolderCommits = false;
+    // The level that holds the finished folders not yet stored is open.
+    bool m_batchLevelOpen = false;
+    int m_unstoredFolders = 0;
+    qint64 m_unstoredSinceMs = 0;
+    // The bounds of such a batch: folders, and time since its first folder.
+    int m_commitFolders = 64;
+    int m_commitDelayMs = 1000;
 };

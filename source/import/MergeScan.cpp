@@ -19,6 +19,7 @@
 #include "database/Connection.h"
 #include "database/DBRegistry.h"
 #include "database/DatabaseFile.h"
+#include "database/LibraryHolder.h"
 #include "database/Query.h"
 #include "database/Reorg.h"
 #include "database/RowQueries.h"
@@ -36,6 +37,7 @@
 #include <QStringDecoder>
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 
 #include <cerrno>
@@ -44,6 +46,7 @@
 #include <fcntl.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/statvfs.h>
 #include <unistd.h>
 
 #include <sqlite3.h>
@@ -150,31 +153,100 @@ struct TScanPriority {
 sqlite3* g_outerHandle = nullptr;
 long long g_outerChanges = -1;
 
-void OuterCommit()
+// True when the outer transaction holds nothing unwritten now: committed, or
+// nothing written since the last commit. A failed commit is logged, and with
+// raise it is raised too.
+bool OuterCommit(bool raise = false)
 {
     if (!GlobalConnection)
-        return;
+        return false;
     sqlite3* h = GlobalConnection->Handle();
     if (h && h == g_outerHandle && GlobalConnection->InTransaction && GlobalConnection->SavepointDepth == 0 &&
         sqlite3_total_changes64(h) == g_outerChanges)
-        return;
+        return true;
     try {
         GlobalConnection->MmkCommitTrans();
         GlobalConnection->EnsureTransaction();
         g_outerHandle = GlobalConnection->Handle();
         g_outerChanges = g_outerHandle ? sqlite3_total_changes64(g_outerHandle) : -1;
+        return true;
     } catch (const std::exception& e) {
         g_outerHandle = nullptr;
         WriteLog("TMerge", LOG_WARN, QStringLiteral("Commit between folders failed: ") + QString::fromUtf8(e.what()));
+        if (raise)
+            throw;
+        return false;
     }
 }
 
+// A folder scan stores its finished folders a few at a time: each commit
+// waits for the disk several times, which for album folders of ten files
+// was a third of the scan. The bounds keep what a crash can take back small
+// (at most this many folders, or this much time of work, and never a folder
+// reported as stored), and a program waiting to write gets its turn at the
+// next folder, as it did when every folder was committed.
+// (The settings "ScanCommitFolders" and "ScanCommitMilliseconds" of
+// Settings\Import change the bounds.)
+constexpr int kMaxFoldersPerCommit = 64;
+constexpr int kMaxCommitDelayMs = 1000;
+// Below this much free space in the library's folder every folder is
+// committed on its own, so that a disk that fills up keeps the folders
+// finished before it did.
+constexpr qint64 kMinFreeBytesForBatches = 100LL << 20;
+
+qint64 MonotonicMs()
+{
+    return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now().time_since_epoch())
+        .count();
+}
+
+bool LibraryFolderHasRoom()
+{
+    if (!GlobalConnection || GlobalConnection->Database.isEmpty())
+        return false;
+    struct statvfs st {};
+    const QByteArray folder = QFile::encodeName(QFileInfo(GlobalConnection->Database).absolutePath());
+    if (::statvfs(folder.constData(), &st) != 0)
+        return false;
+    return qint64(st.f_bavail) * qint64(st.f_frsize) >= kMinFreeBytesForBatches;
+}
 
 } // namespace
 
 TMergeImportRun::TMergeImportRun(TMergeContext& context, TMergeImportStep& importStep, TMergeMaintenance& maintenance)
     : C(context), m_importStep(importStep), m_maintenance(maintenance)
 {
+}
+
+void TMergeImportRun::StoreFolders(bool whenDue)
+{
+    if (whenDue && m_batchFolderCommits && m_unstoredFolders > 0 && m_unstoredFolders < m_commitFolders &&
+        MonotonicMs() - m_unstoredSinceMs < m_commitDelayMs && LibraryFolderHasRoom() &&
+        !(GlobalConnection && AnotherProgramWaitsToWrite(GlobalConnection->Database)))
+        return;
+    // Commits every level, the folders' shared one included. Folders that
+    // waited in it are lost when that fails: the scan ends with the error,
+    // as it did when each folder's own commit failed.
+    const bool holdsFolders = m_batchLevelOpen && m_unstoredFolders > 0;
+    m_batchLevelOpen = false;
+    bool stored = false;
+    try {
+        stored = OuterCommit(holdsFolders);
+    } catch (...) {
+        m_unstoredFolders = 0;
+        throw;
+    }
+    if (!stored || m_unstoredFolders == 0)
+        return;
+    const int folders = std::exchange(m_unstoredFolders, 0);
+    if (C.OnFoldersStored)
+        RunLogged([&] { C.OnFoldersStored(folders); });
+}
+
+void TMergeImportRun::noteFolderReleased()
+{
+    if (m_unstoredFolders++ == 0)
+        m_unstoredSinceMs = MonotonicMs();
 }
 
 bool TMergeImportRun::IsScanSkippedName(const QString& name)
@@ -372,7 +444,7 @@ void TMergeImportRun::BeginImport(int totalFiles)
     ReadScanLimits(2);
     C.SetUseSamplerFolderCache(true);
     C.SetUseImportCaches(true);
-    OuterCommit();
+    StoreFolders(false);
     C.ImportedFileCount = 0;
     C.RefusedFileCount = 0;
     C.HandledFileCount = 0;
@@ -394,6 +466,7 @@ void TMergeImportRun::ScanFolder(const QString& folders, bool recurse, int untag
         RunLogged([&] { C.SetUseImportCaches(false); });
         C.CheckCompleteAlbums = oldCheckComplete;
         C.InFileLoop = false;
+        m_batchFolderCommits = false;
         m_scanVisited.clear();
     };
     QString scanFolders = folders;
@@ -419,13 +492,17 @@ void TMergeImportRun::ScanFolder(const QString& folders, bool recurse, int untag
             C.SetSamplerFolder(C.TargetFolder);
         ReadScanLimits(3);
         const int priorityClass = RegistryReadIntegerDefault(kImportSection, QStringLiteral("ScanPriorityClass"), 16384);
+        m_commitFolders = std::max(1, RegistryReadIntegerDefault(kImportSection, QStringLiteral("ScanCommitFolders"),
+                                                                 kMaxFoldersPerCommit));
+        m_commitDelayMs = std::max(0, RegistryReadIntegerDefault(kImportSection, QStringLiteral("ScanCommitMilliseconds"),
+                                                                 kMaxCommitDelayMs));
         if (C.CommitTargetFolder.isEmpty())
             throw EMelomark(QStringLiteral("Target folder not defined"));
         C.LogImportRun(scanFolders);
         C.SetUseSamplerFolderCache(true);
         C.SetUseImportCaches(true);
         priority.lower(priorityClass);
-        OuterCommit();
+        StoreFolders(false);
         C.ImportedFileCount = 0;
         C.RefusedFileCount = 0;
         C.HandledFileCount = 0;
@@ -442,6 +519,7 @@ void TMergeImportRun::ScanFolder(const QString& folders, bool recurse, int untag
         C.CountingTime = NowDays() - countStart;
         C.ResetTimers(false);
         C.InFileLoop = true;
+        m_batchFolderCommits = true;
         m_scanVisited.clear();
         for (QString f : QString(scanFolders).replace(QLatin1Char(';'), QLatin1Char('\n')).split(QLatin1Char('\n'))) {
             f = f.trimmed();
@@ -452,7 +530,8 @@ void TMergeImportRun::ScanFolder(const QString& folders, bool recurse, int untag
             InternalScanFolder(nullptr, f, nullptr, nullptr, recurse);
         }
         C.InFileLoop = false;
-        OuterCommit();
+        m_batchFolderCommits = false;
+        StoreFolders(false);
         if (C.OnFolder)
             RunLogged([&] { C.OnFolder(QString()); });
         if (C.OnFile)
@@ -475,7 +554,7 @@ void TMergeImportRun::ScanFolder(const QString& folders, bool recurse, int untag
         } catch (const std::exception& e) {
             WriteLog("TMerge", LOG_WARN, QStringLiteral("Album recount after the scan failed: ") + QString::fromUtf8(e.what()));
         }
-        OuterCommit();
+        StoreFolders(false);
         if (C.OnStatus)
             C.OnStatus(QString());
         C.SetUseSamplerFolderCache(false);
@@ -535,7 +614,7 @@ void TMergeImportRun::InternalScanFolder(QList<QPair<QString, int>>* parentResul
     }
     WriteLog("TMerge", LOG_DEBUG, QStringLiteral("InternalScanFolder(") + folder + QStringLiteral("...)"));
     C.ScanResultTitleIDs.clear();
-    OuterCommit();
+    StoreFolders(true);
     if (C.OnFolder)
         RunLogged([&] { C.OnFolder(folder); });
     C.FolderArtistFallback.clear();
@@ -543,6 +622,13 @@ void TMergeImportRun::InternalScanFolder(QList<QPair<QString, int>>* parentResul
 
     TScanFolderState sc(folder, iTunesIds, fileList, !C.NoSamplerDetection && !C.SamplerDetectionByTagOnly);
 
+    // Several folders share one transaction (StoreFolders): their passes
+    // are levels inside it, so that releasing one stores nothing yet and
+    // rolling one back leaves the folders before it.
+    if (m_batchFolderCommits && !m_batchLevelOpen && GlobalConnection->SavepointDepth == 0 && LibraryFolderHasRoom()) {
+        GlobalConnection->BeginTrans();
+        m_batchLevelOpen = true;
+    }
     if (C.OnBeginTrans)
         RunLogged([&] { C.OnBeginTrans(&C.Engine()); });
     GlobalConnection->BeginTrans();
@@ -565,6 +651,8 @@ void TMergeImportRun::InternalScanFolder(QList<QPair<QString, int>>* parentResul
         if (C.OnRollbackTrans)
             RunLogged([&] { C.OnRollbackTrans(&C.Engine()); });
         RunLogged([] { GlobalConnection->Rollback(); });
+        // The folders finished before keep their rows.
+        RunLogged([&] { StoreFolders(false); });
         if (C.OnImportError)
             RunLogged([&] {
                 C.OnImportError(sc.LastFile, QCoreApplication::translate("TMerge", "Unbekannter Fehler") + QStringLiteral(": ") +
@@ -577,7 +665,7 @@ void TMergeImportRun::InternalScanFolder(QList<QPair<QString, int>>* parentResul
     scanRecalcStatsIfDue();
     if (!C.AbortFlag)
         scanAttachFolderResults(sc, parentResults, recurse);
-    OuterCommit();
+    StoreFolders(true);
     C.FolderArtistFallback.clear();
     C.FolderAlbumFallback.clear();
 }
@@ -792,6 +880,7 @@ bool TMergeImportRun::scanEndPass(TScanFolderState& sc, int pass)
     if (C.OnCommitTrans)
         RunLogged([&] { C.OnCommitTrans(&C.Engine()); });
     GlobalConnection->CommitTrans();
+    noteFolderReleased();
     return false;
 }
 
@@ -844,7 +933,7 @@ void TMergeImportRun::scanRecalcStatsIfDue()
     WriteLog("TMerge", LOG_INFO, QStringLiteral("Reorg required because RecalcStats = true"));
     if (C.OnStatus)
         C.OnStatus(QCoreApplication::translate("TMerge", "Datenbankstatistiken werden aktualisiert..."));
-    OuterCommit();
+    StoreFolders(false);
     RunLogged([] { AnalyzeDatabaseAndCount(); });
     if (C.OnStatus)
         C.OnStatus(QCoreApplication::translate("TMerge", "Dateien werden importiert..."));
@@ -862,7 +951,7 @@ void TMergeImportRun::scanAttachFolderResults(TScanFolderState& sc, QList<QPair<
     if (parentResults)
         for (auto it = sc.NewArtists.cbegin(); it != sc.NewArtists.cend(); ++it)
             parentResults->append({it.key(), it.value()});
-    OuterCommit();
+    StoreFolders(true);
     if (recurse && !sc.FileList) {
         for (const QString& s : sc.Subfolders) {
             if (C.AbortFlag)
@@ -876,7 +965,7 @@ void TMergeImportRun::scanAttachFolderResults(TScanFolderState& sc, QList<QPair<
     }
     if (!sc.SideFiles.isEmpty() && !C.AbortFlag)
         scanAttachSideFilesBelow(sc, albumList);
-    OuterCommit();
+    StoreFolders(true);
 }
 
 void TMergeImportRun::scanAnswerUnnamedFolders(TScanFolderState& sc)

@@ -2,7 +2,8 @@
 //   mmkcli import [NAME=VALUE…] FOLDER…   (folders may also be joined by ";")
 //   mmkcli import [NAME=VALUE…] --list FILE   (lines "PATH" or "PATH|FOLDERID")
 // and the older name "mmkcli scan". Prints the lines of the per-file import
-// plus folder|, count|, pass| lines and a closing
+// plus folder|, count|, pass|, stored| lines (stored|N: N more folders are
+// in the library's file) and a closing
 // summary|total=N|imported=N|expected=N (imported: the titles made), with
 // the count of each other answer where there is one (PrintImportSummary).
 #include "CliEngine.h"
@@ -99,6 +100,7 @@ void RunFolderScan(const QStringList& args, CliOut& o)
     m.OnBeginTrans = [&o](TMerge*) { o.row({QStringLiteral("pass"), QStringLiteral("begin")}); };
     m.OnCommitTrans = [&o](TMerge*) { o.row({QStringLiteral("pass"), QStringLiteral("commit")}); };
     m.OnRollbackTrans = [&o](TMerge*) { o.row({QStringLiteral("pass"), QStringLiteral("rollback")}); };
+    m.OnFoldersStored = [&o](int folders) { o.row({QStringLiteral("stored"), QString::number(folders)}); };
     m.OnFileCount = [&o](int n) { o.row({QStringLiteral("count"), QString::number(n)}); };
     // Folders reported while the files are counted are not scanned yet.
     m.OnFolder = [&o, &m](const QString& folder) {
