@@ -34,6 +34,7 @@
 #include <QHash>
 #include <QMap>
 #include <QRegularExpression>
+#include <QScopedValueRollback>
 #include <QStringDecoder>
 
 #include <algorithm>
@@ -460,6 +461,10 @@ void TMergeImportRun::ScanFolder(const QString& folders, bool recurse, int untag
 {
     WriteLog("TMerge", LOG_DEBUG, QStringLiteral("Now scanning ") + folders + QStringLiteral("..."));
     const bool oldCheckComplete = C.CheckCompleteAlbums;
+    // The scan keeps no duplicate in the trash and stamps its rows with its
+    // own start; the engine's next operation goes by the caller's options.
+    QScopedValueRollback<bool> duplicatesToTrash(C.DuplicatesToTrash);
+    QScopedValueRollback<double> importTime(C.ImportTime);
     TScanPriority priority;
     auto closing = [&] {
         C.PortableDeviceMode = false;

@@ -2,13 +2,14 @@
 // or move, an undelete or an import that ends early leaves the next import
 // of the same engine as it would find a fresh engine with the caller's
 // options (the trash rule, the import time, forced names, a file's known
-// artist and album).
+// artist and album); so does a folder scan.
 #include "ImportTestUtil.h"
 #include "common/TestEnv.h"
 #include "database/Connection.h"
 #include "database/Query.h"
 #include "import/Merge.h"
 
+#include <QDir>
 #include <QFileInfo>
 #include <gtest/gtest.h>
 
@@ -213,6 +214,46 @@ TEST_F(RunStateTest, AnUndeletedTitleLeavesTheNextImportItsOwnNamesAndTime)
                                     "where t.TrackName = 'Fresh'")
                          .arg(RunStateTimes(QStringLiteral("t.imported")))),
               QStringList{"Carl Dorn|Live|caller"});
+}
+
+TEST_F(RunStateTest, AScanFollowedByAnImportInTheSameEngineBehavesAsTheImportAlone)
+{
+    if (!Ready())
+        return;
+    const QString scanned = dir + QStringLiteral("/scan");
+    ASSERT_TRUE(QDir().mkpath(scanned));
+    Tone("scan/scanned.mp3", "Gert Horn", "Folder", "Scanned", 1, 64, 990);
+    // The caller keeps a replaced title's file in the trash folder.
+    auto callersEngine = [] {
+        auto m = CallersEngine();
+        m->SetDuplicatesToTrash(true);
+        m->CommitTargetFolder = mmktest::FreshDir(QStringLiteral("library"));
+        return m;
+    };
+    const struct {
+        const char* what;
+        QString file;
+    } imports[] = {{"a better file of a title", betterTune}, {"a new title", fresh}};
+    for (const auto& i : imports) {
+        SCOPED_TRACE(std::string("a folder scanned, then ") + i.what);
+        CommittedLibrary();
+        {
+            auto scanner = callersEngine();
+            scanner->ScanFolder(scanned, true, 4, 2, 1);
+            auto importer = callersEngine();
+            ASSERT_TRUE(importer->ImportFile(i.file, nullptr, false));
+        }
+        const QStringList alone = RunStateRows();
+        ASSERT_TRUE(alone.filter(QStringLiteral("Scanned|")).size() == 1) << alone.join(QLatin1Char('\n')).toStdString();
+
+        CommittedLibrary();
+        auto m = callersEngine();
+        m->ScanFolder(scanned, true, 4, 2, 1);
+        ASSERT_TRUE(m->ImportFile(i.file, nullptr, false));
+        EXPECT_EQ(RunStateRows(), alone);
+        EXPECT_TRUE(m->DuplicatesToTrash);
+        EXPECT_EQ(m->ImportTime, kRunStateCallerTime);
+    }
 }
 
 } // namespace
