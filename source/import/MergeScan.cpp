@@ -742,6 +742,17 @@ void TMergeImportRun::scanImportEntry(TScanFolderState& sc, int pass, int index,
         C.TargetFolder = entry.second;
     if (!IsScanSkippedName(name)) {
         sc.LastFile = path;
+        // The entry's iTunes id is for its own file: an import that ends
+        // before the file is read (skipped by its type or mask) must not
+        // leave it to the engine's next file.
+        struct TEntryITunesId {
+            TMergeContext& c;
+            ~TEntryITunesId()
+            {
+                c.FITunesID.clear();
+                c.FITunesRef.clear();
+            }
+        } entryITunesId{C};
         C.FITunesID.clear();
         C.FITunesRef.clear();
         if (sc.ITunesIds && index < sc.ITunesIds->size())

@@ -2,11 +2,13 @@
 // or move, an undelete or an import that ends early leaves the next import
 // of the same engine as it would find a fresh engine with the caller's
 // options (the trash rule, the import time, forced names, a file's known
-// artist and album); so does a folder scan.
+// artist and album); so does a folder scan, and the iTunes id of a list
+// entry stays with that entry's file.
 #include "ImportTestUtil.h"
 #include "common/TestEnv.h"
 #include "database/Connection.h"
 #include "database/Query.h"
+#include "database/Settings.h"
 #include "import/Merge.h"
 
 #include <QDir>
@@ -254,6 +256,29 @@ TEST_F(RunStateTest, AScanFollowedByAnImportInTheSameEngineBehavesAsTheImportAlo
         EXPECT_TRUE(m->DuplicatesToTrash);
         EXPECT_EQ(m->ImportTime, kRunStateCallerTime);
     }
+}
+
+TEST_F(RunStateTest, TheITunesIdOfAListEntryStaysWithThatEntrysFile)
+{
+    if (!Ready())
+        return;
+    for (const char* t : {"title", "album", "artist"})
+        Exec(QStringLiteral("delete from %1").arg(QLatin1String(t)));
+    // The list's last file is skipped by the import masks before it is read.
+    auto m = CallersEngine();
+    m->FileImportMode = 2;
+    TSettings* s = GlobalSettings();
+    ASSERT_NE(s, nullptr);
+    const QString mask = s->ImportFileMask, except = s->ExceptImportFileMask;
+    s->ImportFileMask = QStringLiteral("*.mp3");
+    s->ExceptImportFileMask = QStringLiteral("other*");
+    const QStringList ids{QStringLiteral("1111"), QStringLiteral("2222")};
+    m->ImportFileList({{song, 0}, {other, 0}}, 1, 2, 4, &ids);
+    ASSERT_TRUE(m->ImportFile(fresh, nullptr, false));
+    s->ImportFileMask = mask;
+    s->ExceptImportFileMask = except;
+    EXPECT_EQ(Column(QStringLiteral("select TrackName, coalesce(iTunesID, '') from title order by row_id")),
+              (QStringList{QStringLiteral("Song|1111"), QStringLiteral("Fresh|")}));
 }
 
 } // namespace
