@@ -5,6 +5,7 @@
 #include "core/Registry.h"
 
 #include <QFileInfo>
+#include <QLocale>
 #include <QMutex>
 #include <QTranslator>
 #include <memory>
@@ -28,6 +29,13 @@ QString abbreviationOf(int localeId)
 QString twoLetter(const QString& abbreviation)
 {
     return abbreviation.left(2).toLower();
+}
+
+// Numbers, sizes and dates that windows format through QLocale follow the
+// interface language, not the system's locale.
+void applyLanguageLocale(const QString& language)
+{
+    QLocale::setDefault(QLocale(language == QLatin1String("ENU") ? QStringLiteral("en") : QStringLiteral("de")));
 }
 
 } // namespace
@@ -103,6 +111,7 @@ void SetLanguage(const QString& code, bool store)
         QMutexLocker guard(&g_lock);
         g_language = language;
     }
+    applyLanguageLocale(language);
     if (store)
         RegistryWriteString(QStringLiteral("Settings"), QStringLiteral("Language"), language);
 }
@@ -117,6 +126,7 @@ void InitLanguage()
                 QMutexLocker guard(&g_lock);
                 g_language = user;
             }
+            applyLanguageLocale(user);
             // The catalog is installed now, before any window exists, so
             // that every window starts in the chosen language.
             if (user == QLatin1String("ENU"))

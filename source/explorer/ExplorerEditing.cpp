@@ -261,10 +261,13 @@ void TMP3Explorer::applyListEdit(TExplorerNode* node, int column, TListEditRun& 
     run.EditedArtist = node->Track->ArtistID;
     run.EditedAlbum = node->Track->AlbumID;
     BeginTrans();
-    run.FullRefresh = FList->SelectedCount() > 1;
+    // The selected rows share the edit only when the edited row is one of
+    // them: an editor on a row outside the selection writes that row alone,
+    // never the selected titles it was not opened on.
     QList<TExplorerNode*> rows = FList->SelectedNodes();
-    if (rows.isEmpty())
-        rows << node;
+    if (!rows.contains(node))
+        rows = {node};
+    run.FullRefresh = rows.size() > 1;
     int count = 0;
     for (TExplorerNode* row : rows) {
         ++count;

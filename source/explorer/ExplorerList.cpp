@@ -208,6 +208,9 @@ void TMP3Explorer::RunListQuery(const QString& albumIDs, const QString& folderID
             OnListFilled(this, false);
         return;
     }
+    // A pending edit of one title stays on that title across the rebuild.
+    const int editTitle = m_pendingListEditTitle;
+    const int editColumn = m_pendingListEditColumn;
     const bool editPending = DropPendingListEdit();
     EndEditNodes();
     SaveListStatus();
@@ -215,7 +218,9 @@ void TMP3Explorer::RunListQuery(const QString& albumIDs, const QString& folderID
     auto onExit = [&] {
         if (FList->NodeCount() == 0)
             ShowFocusedTrack(nullptr, nullptr);
-        if (editPending)
+        if (editPending && editTitle != -1)
+            RequestTitleEdit(editTitle, editColumn);
+        else if (editPending)
             RequestListEdit(0, FList->FocusedColumn());
     };
     std::function<void(TExplorerNode*)> handler;

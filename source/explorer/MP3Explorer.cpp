@@ -262,9 +262,20 @@ void TMP3Explorer::queueTreeRefresh(quint64 reselectNode, bool editFocused, bool
 
 void TMP3Explorer::RequestListEdit(quint64 node, int column)
 {
+    queueListEdit(node, -1, column);
+}
+
+void TMP3Explorer::RequestTitleEdit(int trackID, int column)
+{
+    queueListEdit(0, trackID, column);
+}
+
+void TMP3Explorer::queueListEdit(quint64 node, int trackID, int column)
+{
     const quint64 serial = ++m_listEditSerial;
     m_pendingListEditSerial = serial;
     m_pendingListEditNode = node;
+    m_pendingListEditTitle = trackID;
     m_pendingListEditColumn = column;
     QMetaObject::invokeMethod(
         this,
@@ -274,7 +285,15 @@ void TMP3Explorer::RequestListEdit(quint64 node, int column)
             m_pendingListEditSerial = 0;
             if (IsApplicationTerminating())
                 return;
-            TExplorerNode* row = m_pendingListEditNode ? FList->NodeById(m_pendingListEditNode) : FList->Focused();
+            TExplorerNode* row = nullptr;
+            if (m_pendingListEditTitle != -1) {
+                row = FindListNodeByTrackID(m_pendingListEditTitle);
+                if (!row)
+                    WriteLog(kSender, LOG_INFO,
+                             QStringLiteral("Title %1 is not in the list; no editor is opened").arg(m_pendingListEditTitle));
+            } else {
+                row = m_pendingListEditNode ? FList->NodeById(m_pendingListEditNode) : FList->Focused();
+            }
             if (row)
                 emit ListEditDue(row, m_pendingListEditColumn);
         },

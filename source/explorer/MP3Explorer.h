@@ -130,6 +130,10 @@ public:
     // run: node, a node id of the list (0: the focused row at that time), and
     // column. A newer request replaces a pending one (ListEditDue follows).
     void RequestListEdit(quint64 node, int column);
+    // The same for the row of one title, looked up when the request runs:
+    // rows rebuilt in between keep the edit on that title, and a title the
+    // list no longer shows gets no editor (never another row's).
+    void RequestTitleEdit(int trackID, int column);
     // Drops a pending list edit request; true when there was one.
     bool DropPendingListEdit();
     bool ListEditPending() const { return m_pendingListEditSerial != 0; }
@@ -541,6 +545,7 @@ private:
     // The same at once; false when no notice asked for a rebuild.
     bool rebuildAfterEditNow();
     void queueTreeRefresh(quint64 reselectNode, bool editFocused, bool noticeRebuild);
+    void queueListEdit(quint64 node, int trackID, int column);
     void setFilterSwitch(bool& field, bool value);
     void rebuildTreeColumns();
     void refreshAll() { RefreshTree(-1, -1, -1, QString(), QString(), true); }
@@ -707,6 +712,7 @@ private:
     quint64 m_listEditSerial = 0;
     quint64 m_pendingListEditSerial = 0;
     quint64 m_pendingListEditNode = 0;
+    int m_pendingListEditTitle = -1;
     int m_pendingListEditColumn = 0;
 };
 

@@ -292,8 +292,8 @@ TEST_F(DupRecognition, TheBalloonHintPointsAtManyMissingChecksumsOnceAWindow)
     const QStringList balloon = Starting(out, "balloon|");
     ASSERT_EQ(balloon.size(), 4) << out.join('\n').toStdString();
     EXPECT_TRUE(balloon[0].startsWith("balloon|1|")) << balloon[0].toStdString();
-    // Its sentence is the status line's first: 1 of 4 titles (25.0 %).
-    EXPECT_TRUE(balloon[0].contains(" 1 ") && balloon[0].contains(" 4 ") && balloon[0].contains("25.0")) << balloon[0].toStdString();
+    // Its sentence is the status line's first: 1 of 4 titles (25,0 % in German).
+    EXPECT_TRUE(balloon[0].contains(" 1 ") && balloon[0].contains(" 4 ") && balloon[0].contains("25,0")) << balloon[0].toStdString();
     EXPECT_TRUE(balloon[1].startsWith("balloon|1|")) << "still there after 11 s";
     EXPECT_TRUE(balloon[2].startsWith("balloon|0|")) << "gone after 12 s";
     EXPECT_TRUE(balloon[3].startsWith("balloon|0|")) << "shown once per window";

@@ -119,7 +119,7 @@ TEST_F(CDPage, TheCompilationIsFilledMovedThinnedAndCleared)
     EXPECT_TRUE(r.out.contains(QStringLiteral("action|CDBurn|acCopyCDContent|In Zwischenablage kopieren||0|"))) << r.out.toStdString();
     // The data disc's gauge: a blank medium of 703 MB.
     EXPECT_TRUE(Line(r.out, "gauge|").startsWith(QStringLiteral("gauge|0|"))) << r.out.toStdString();
-    EXPECT_TRUE(Line(r.out, "gauge|").contains(QStringLiteral("Datenträgergröße: 703 MB. Bereits belegt: 0.0 KB."))) << r.out.toStdString();
+    EXPECT_TRUE(Line(r.out, "gauge|").contains(QStringLiteral("Datenträgergröße: 703 MB. Bereits belegt: 0,0 KB."))) << r.out.toStdString();
 }
 
 TEST_F(CDPage, AnAudioCDIsBurnedWithItsOptionsAndTheChoicesAreKept)

@@ -239,7 +239,9 @@ TEST_F(MainRoadGui, InPlaceListEditsShowWithoutAnyMessage)
     };
     const Case cases[] = {
         {"edit list 0 0 \"Song Eins\"", "|Song Eins|", false, QStringLiteral("1")},
-        {"edit list 1 2 \"Album Zwei\"", "|Album Zwei|", true, QStringLiteral("0")},
+        // The second row is edited while the first is selected: the album
+        // is the second title's, and its row keeps the editor.
+        {"edit list 1 2 \"Album Zwei\"", "|Album Zwei|", true, QStringLiteral("1")},
     };
     for (const Case& c : cases) {
         auto r = Gui({}, {"gototrack " + id, "msglog", c.edit, "settle", "dump list", "dump tree", "dump msglog", "dump road"});
@@ -265,6 +267,11 @@ TEST_F(MainRoadGui, InPlaceListEditsShowWithoutAnyMessage)
         EXPECT_EQ(Line(r.out, "msglog|"), QStringLiteral("msglog|")) << c.edit;
         EXPECT_TRUE(Line(r.out, "road|").startsWith(QStringLiteral("road|0|1|"))) << c.edit << ": one queued edit start";
     }
+    const QString second = Sql("select trackid from title order by trackid").value(1);
+    EXPECT_EQ(Sql("select t.trackid from title t, album a where a.albumid = t.albumid and a.albumname = 'Album Zwei' "
+                  "and t.deleted = 0"),
+              QStringList{second});
+    EXPECT_EQ(Sql("select trackname from title where trackid = " + id), QStringList{"Song Eins"});
 }
 
 TEST_F(MainRoadGui, CommitWhilePlayingStopsAndPlaysOnFromTheSamePlace)

@@ -91,8 +91,8 @@ TEST_F(Recognition, WithoutTitlesItSaysSoAndAboveAThousandItAsksFirst)
     const QString path = MissingTitles(1001);
     r = Gui({"--answer", "No"}, {"select tree " + path, "focus tree", "action acFingerprintSearch", "dump fprun"});
     ASSERT_EQ(r.exitCode, 0) << r.err.toStdString() << r.out.toStdString();
-    // Counts carry the locale's thousands separator.
-    EXPECT_TRUE(r.out.contains(QStringLiteral("Möchten Sie die Musikerkennung für die gewählten %1 Titel jetzt starten?|No").arg(QLocale().toString(1001))))
+    // Counts carry the interface language's thousands separator (German here).
+    EXPECT_TRUE(r.out.contains(QStringLiteral("Möchten Sie die Musikerkennung für die gewählten %1 Titel jetzt starten?|No").arg(QLocale(QLocale::German).toString(1001))))
         << r.out.toStdString();
     EXPECT_FALSE(r.out.contains(QStringLiteral("Dateien konnten nicht im Dateisystem gefunden werden"))) << r.out.toStdString();
     EXPECT_EQ(Line(r.out, "fprun|"), QStringLiteral("fprun|0|0|0|0|"));
@@ -105,7 +105,7 @@ TEST_F(Recognition, WithoutTitlesItSaysSoAndAboveAThousandItAsksFirst)
     EXPECT_FALSE(r.out.contains(QStringLiteral("jetzt starten?"))) << r.out.toStdString();
     EXPECT_TRUE(r.out.contains(QStringLiteral(
         "question|information|Melomark|Es konnten nicht alle Titel analyisert werden, %1 Dateien konnten nicht im Dateisystem gefunden werden.")
-                                   .arg(QLocale().toString(1000))))
+                                   .arg(QLocale(QLocale::German).toString(1000))))
         << r.out.toStdString();
     EXPECT_EQ(Line(r.out, "fprun|"), QStringLiteral("fprun|0|0|0|0|"));
 }

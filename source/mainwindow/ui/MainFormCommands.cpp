@@ -7,6 +7,7 @@
 #include "mainwindow/ui/MainCommands.h"
 
 #include "analysis/AnalyzeTools.h"
+#include "core/Language.h"
 #include "core/Logging.h"
 #include "core/MmkActions.h"
 #include "core/QuestionService.h"
@@ -635,8 +636,15 @@ void TMainCommands::newTrack()
     e->BeginTrans();
     const int t = TMerge::InsertTitleRow(n->Data->ArtistID, n->Data->AlbumID, Tr("Neuer Titel"));
     refreshFocusedNode();
-    e->FocusListTrack(t);
-    e->RequestListEdit(0, 0);
+    // The editor opens on the new title's row, whatever row had the focus
+    // before; a filter may keep the new title out of the list, and then no
+    // editor opens at all.
+    if (!e->FocusListTrack(t)) {
+        if (e->IsFilterActive())
+            ShowMessage(MmkTr("Aufgrund des aktuell eingestellten Filters kann der Titel derzeit nicht angezeigt werden."));
+        return;
+    }
+    e->RequestTitleEdit(t, 0);
 }
 
 void TMainCommands::deleteTree()
