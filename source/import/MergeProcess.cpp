@@ -795,7 +795,11 @@ void TMergeImportStep::processAppendTitleRow(TProcessFileState& ps, const QStrin
         C.OnFileImported(file, ps.ExistingFile);
     }
     WriteAdditionalArtists(trackId);
-    C.SetModified(true);
+    // The modified flag says that the recycle bin got a title (the main
+    // window's hint says so, the tree rebuilds the bin): only a title placed
+    // in the trash folder itself sets it.
+    if (ps.Target == kTrashFolder)
+        C.SetModified(true);
     if (!C.UseImportCaches && C.UpdateAlbumTrackCounts)
         trackcounts::UpdateAfterTitle(ps.AlbumId);
 }

@@ -155,33 +155,50 @@ TEST_F(LibraryEventsTest, EveryWayToAPreviewOfACommittedRowAnnouncesIt)
     }
 }
 
-TEST_F(LibraryEventsTest, AnEnginesFirstUnsavedChangeIsAnnouncedOnceForTheStatusBar)
+TEST_F(LibraryEventsTest, AnEnginesFirstTitleInTheTrashIsAnnouncedOnceForTheStatusBar)
 {
     if (!Ready())
         return;
     int announced = 0;
     QObject context;
     QObject::connect(&LibraryEvents(), &TLibraryEvents::FirstUnsavedChange, &context, [&announced] { ++announced; });
+    // A better file of a title already there: the other file's title goes
+    // to the trash folder. Its own tone, so it is no twin by its audio.
+    const QString betterWav = mmktest::TestHome() + QStringLiteral("/better.wav");
+    ASSERT_EQ(mmktest::Run(QStringLiteral("sox"), {"-n", "-r", "44100", "-c", "2", betterWav, "synth", "1", "sine", "523"}).exitCode, 0);
+    int n = 0;
+    auto betterOf = [&](const QString& title) {
+        const QString out = dir + QStringLiteral("/better%1.mp3").arg(n++);
+        EXPECT_EQ(mmktest::Run(QStringLiteral("lame"), {"--quiet", "-b", "192", "--ta", "Eva Falk", "--tl", "Events", "--tt", title,
+                                                        "--tn", "1", betterWav, out}).exitCode, 0);
+        return out;
+    };
     const struct {
         const char* what;
         bool notify;
+        bool twinOfBetterQuality;
         int announced;
     } cases[] = {
-        {"an engine that tells", true, 1},
-        {"an engine told to keep quiet (the import wizard's own)", false, 0},
+        {"new titles: nothing in the trash", true, false, 0},
+        {"a better file: its title's other file in the trash", true, true, 1},
+        {"an engine told to keep quiet (the import wizard's own)", false, true, 0},
     };
-    int n = 0;
     for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
         announced = 0;
         auto m = Engine();
+        m->SetDuplicatesToTrash(true);
         m->SetAnnounceFirstUnsavedChange(c.notify);
-        for (int t = 1; t <= 2; ++t, ++n)
-            ASSERT_TRUE(m->ImportFile(Mp3(QStringLiteral("u%1.mp3").arg(n), QStringLiteral("Eva Falk"),
-                                          QStringLiteral("Song %1").arg(n), t),
+        const QString title = QStringLiteral("Song %1").arg(n);
+        ASSERT_TRUE(m->ImportFile(Mp3(QStringLiteral("u%1.mp3").arg(n++), QStringLiteral("Eva Falk"), title, 1), nullptr, false));
+        if (c.twinOfBetterQuality)
+            m->ImportFile(betterOf(title), nullptr, false);
+        else
+            ASSERT_TRUE(m->ImportFile(Mp3(QStringLiteral("u%1.mp3").arg(n++), QStringLiteral("Eva Falk"), title + QStringLiteral("b"), 2),
                                       nullptr, false));
         GlobalConnection->CommitTrans();
         QCoreApplication::processEvents();
-        EXPECT_EQ(announced, c.announced) << c.what;
+        EXPECT_EQ(announced, c.announced);
     }
 }
 

@@ -136,3 +136,12 @@ TEST_F(NewTitleGui, NumbersFollowTheInterfaceLanguageNotTheSystemLocale)
         EXPECT_FALSE(row.contains(QLatin1Char('|') + other + QLatin1Char('|'))) << c.language << " " << row.toStdString();
     }
 }
+
+TEST_F(NewTitleGui, ANewTitleShowsNoHintOfFilesMovedToTheTrash)
+{
+    // Made and named, as a user does.
+    auto r = Gui({}, NewTitleSteps() + QStringList{"type Lied", "key Return", "settle", "dump balloon"});
+    ASSERT_EQ(r.exitCode, 0) << r.err.toStdString();
+    EXPECT_EQ(Sql("select count(*) from title where trackname = 'Lied' and deleted = 0"), QStringList{"1"});
+    EXPECT_FALSE(r.out.contains(QStringLiteral("Papierkorb verschoben"))) << "nothing went to the trash\n" << r.out.toStdString();
+}
