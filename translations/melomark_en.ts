@@ -20949,6 +20949,10 @@ If you scan folders that may also hold program files, for example, this option i
         <source>Übersprungen:</source>
         <translation>Skipped:</translation>
     </message>
+    <message>
+        <source>Weder einem Album noch einem Interpreten zuzuordnen; nicht aufgenommen</source>
+        <translation>Belongs to no album and no artist; not taken</translation>
+    </message>
 </context>
 <context>
     <name>TWizardImportiTunesForm</name>

@@ -37,4 +37,9 @@ void TImportAnswerCounts::Attach(TMerge& m)
     Chain(m.OnUnknownFormat, [c, &m](const QString&) { ++(m.LastImportRefused ? c->Refused : c->Other); });
     Chain(m.OnNoTagInfo, [c](const QString&) { ++c->Untagged; });
     Chain(m.OnSkippedFile, [c](const QString&, const QString&) { ++c->Skipped; });
+    // Counted as a side file when it was found, it is one that was not taken.
+    Chain(m.OnSideFileDropped, [c](const QString&) {
+        --c->Other;
+        ++c->Skipped;
+    });
 }

@@ -2,7 +2,8 @@
 // What an import answered for the files it was given, counted by kind: every
 // file gets one answer (a title made, a title replaced, skipped as the twin
 // of a title, refused with its reason, no artist found, taken as a side
-// file, or skipped by its type), so the counts add up to the files handled.
+// file, or skipped: by its type, or a side file the scan did not take after
+// all), so the counts add up to the files handled.
 // The driver's summary and the import wizard count alike through this.
 class TMerge;
 

@@ -159,6 +159,10 @@ public:
     std::function<void(const QString& oldName, const QString& newPath)> OnFileRenamed;
     std::function<void(int count)> OnFileCount;
     std::function<void(int count)> OnUnknownCountCorrection;
+    // A side file answered through OnUnknownFormat that the scan does not
+    // take after all: its folder's titles went to no album and no artist.
+    // OnUnknownCountCorrection takes it out of the side files' count too.
+    std::function<void(const QString& file)> OnSideFileDropped;
     std::function<void(TMerge* engine)> OnBeginTrans, OnCommitTrans, OnRollbackTrans;
     std::function<void(const QString& file, const QString& existing)> OnDuplicateReplaced;
     std::function<void(const QString& album, const QString& artist, const QString& title, const QString& target,
