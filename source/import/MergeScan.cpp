@@ -886,7 +886,8 @@ void TMergeImportRun::scanAttachSideFilesBelow(TScanFolderState& sc, const QList
             }
         } else {
             WriteLog("TMerge", LOG_INFO, QStringLiteral("Side file of no album or artist, not taken: ") + f);
-            if (C.OnSideFileDropped)
+            // A music file among them was refused already, and stays so.
+            if (C.OnSideFileDropped && !IsAudioFile(f))
                 C.OnSideFileDropped(f);
             if (C.OnUnknownCountCorrection)
                 C.OnUnknownCountCorrection(1);
