@@ -566,6 +566,36 @@ bool TID3AccessAG3::ReSave()
             v1->setGenre(T(Genre.section(QLatin1Char('/'), 0, 0).trimmed()));
         }
 
+        // The APE tag kept beside the ID3v2 tag says what this write changed
+        // too: a player that reads it first finds the new title, not the old.
+        if (TagLib::APE::Tag* ape = file->hasAPETag() ? file->APETag() : nullptr) {
+            const auto item = [ape](const char* key, bool changed, const QString& value) {
+                if (!changed)
+                    return;
+                const auto& items = ape->itemListMap();
+                const auto it = items.find(TagLib::String(key).upper());
+                // The item keeps the spelling of its key that the file has.
+                const TagLib::String name = it != items.end() ? it->second.key() : TagLib::String(key);
+                if (value.isEmpty())
+                    ape->removeItem(name);
+                else
+                    ape->addValue(name, T(value), true);
+            };
+            item("Title", TitleChanged(), Title);
+            item("Artist", ArtistsChanged(), artistText);
+            item("Album", AlbumChanged(), Album);
+            item("Album Artist", AlbumArtistChanged(), AlbumArtist);
+            item("Year", YearChanged(), dropYear ? QString() : QString::number(Year));
+            item("Track", TrackChanged(), track);
+            item("Disc", DiscChanged(), DiscNumber > 0 ? disc : QString());
+            item("Genre", GenreChanged(), Genre);
+            item("Comment", CommentChanged() || CommentsRemoved, Comment);
+            item("Composer", ComposerChanged(), Composer);
+            item("Conductor", ConductorChanged(), Conductor);
+            item("MixArtist", RemixArtistChanged(), RemixArtist);
+            item("Lyrics", LyricsChanged(), Lyrics);
+        }
+
         WriteLog(kSender, LOG_DEBUG, QStringLiteral("Saving changes to file..."));
         int tags = TagLib::MPEG::File::ID3v2;
         if (file->hasAPETag())
