@@ -11,6 +11,10 @@
 #                       $work (no writing, copying or moving of the files);
 #                       says so and returns 1 when beets is not installed
 # ratios THEIRS LABEL…  prints "beets/LABEL|N.Nx" for every LABEL measured
+# bench_pin=(taskset -c 0,1)
+#                       runs every later measured command on those cores
+
+bench_pin=()
 
 bench_start() {
     [ -x /usr/bin/time ] || { echo "$1: /usr/bin/time is missing" >&2; exit 1; }
@@ -21,7 +25,7 @@ bench_start() {
 measure() {
     local label=$1
     shift
-    if ! /usr/bin/time -f '%e %U %S %M' -o "$work/time.txt" "$@" >"$work/$label.out" 2>"$work/$label.err"; then
+    if ! /usr/bin/time -f '%e %U %S %M' -o "$work/time.txt" "${bench_pin[@]}" "$@" >"$work/$label.out" 2>"$work/$label.err"; then
         echo "$label failed:" >&2
         tail -5 "$work/$label.err" >&2
         return 1

@@ -4,8 +4,9 @@
 //   size, beside the Part's estimate of 1.5 MB per 1,000 titles and the
 //   size of the names in the library file);
 //   500 names (100 artists, 100 albums, 300 titles) typed letter by letter,
-//   one lookup per keystroke from the second letter on: the match alone and
-//   the whole lookup with its result items (median, 99th percentile, worst),
+//   one lookup per keystroke from the second letter on, in two passes over
+//   all names: the match alone, then the whole lookup with its result items
+//   (median, 99th percentile, worst),
 //   beside a plain SQLite prefix search of the same texts over the three
 //   name columns, each with an index (LIKE 'x%', at most 7 artists, 15
 //   albums and 20 titles, as the lookup shows).
@@ -162,6 +163,10 @@ int main(int argc, char** argv)
     std::vector<double> match, matchCpu, whole;
     std::vector<std::pair<double, QString>> slowest, slowestCpu;
     int invalid = 0;
+    // Two passes, each typing every name as a user would: the handler keeps
+    // what the last keystrokes used (the match of the same words, the title
+    // sets of the last words), and a pass over all names leaves none of it
+    // to the other pass's keystrokes.
     for (const QString& name : typed)
         for (int n = 2; n <= name.size(); ++n) {
             const QString text = name.left(n);
@@ -173,6 +178,10 @@ int main(int argc, char** argv)
             slowestCpu.emplace_back(matchCpu.back(), text);
             if (!m.Valid)
                 ++invalid;
+        }
+    for (const QString& name : typed)
+        for (int n = 2; n <= name.size(); ++n) {
+            const QString text = name.left(n);
             t.restart();
             handler->Lookup(text);
             whole.push_back(double(t.nsecsElapsed()) / 1e6);

@@ -79,3 +79,33 @@ fi
 if beets_import beets-import-A-C-q "$corpus"; then
     ratios beets-import-A-C-q mmkcli-md5-off mmkcli-md5-off-without-syncs mmkcli-md5-on
 fi
+
+# The scan's commits: a few folders share one (stored|N lines), and the
+# disk syncs they wait for (strace, where installed).
+fresh_home
+"$mmkcli" import CalcMD5=0 "$corpus" >"$work/commits.out" 2>&1 || true
+echo "scan-commits|$(grep -c '^stored|' "$work/commits.out" || true) commits for $(grep -c '^pass|commit' "$work/commits.out" || true) folders"
+if command -v strace >/dev/null 2>&1; then
+    fresh_home
+    strace -f -c -e trace=fsync,fdatasync -o "$work/syncs.txt" "$mmkcli" import CalcMD5=0 "$corpus" >/dev/null 2>&1 || true
+    echo "scan-syncs|$(awk '$NF == "fdatasync" || $NF == "fsync" { n += $4 } END { print n + 0 }' "$work/syncs.txt") fsync and fdatasync calls"
+fi
+
+# The scan beside beets in one interleaved run, pinned to two cores where
+# taskset exists: REPEATS (default 3) rounds of both, the medians' ratio.
+if command -v beet >/dev/null 2>&1; then
+    command -v taskset >/dev/null 2>&1 && bench_pin=(taskset -c 0,1)
+    echo "interleaved (${bench_pin[*]:-not pinned}), load $(cut -d' ' -f1 /proc/loadavg)"
+    rounds=${REPEATS:-3}
+    for r in $(seq 1 "$rounds"); do
+        fresh_home
+        measure "scan-$r" "$mmkcli" import CalcMD5=0 "$corpus"
+        beets_import "beets-$r" "$corpus"
+    done
+    median() { sort -g | awk '{ v[NR] = $1 } END { print (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2 }'; }
+    ours=$(for r in $(seq 1 "$rounds"); do cat "$work/scan-$r.secs"; done | median)
+    theirs=$(for r in $(seq 1 "$rounds"); do cat "$work/beets-$r.secs"; done | median)
+    awk -v a="$ours" -v b="$theirs" 'BEGIN { if (b > 0) printf "scan/beets-import-A-C-q|%.2fs / %.2fs = %.3f\n", a, b, a / b }'
+    bench_pin=()
+    echo "load after: $(cut -d' ' -f1 /proc/loadavg)"
+fi

@@ -3385,6 +3385,14 @@ A full erase takes much longer, but first deletes all existing data from the CD.
         <source>OK</source>
         <translation>OK</translation>
     </message>
+    <message>
+        <source>Möchten Sie die Verarbeitung wirklich abbrechen?</source>
+        <translation>Do you really want to cancel the processing?</translation>
+    </message>
+    <message>
+        <source>Suchlauf wurde abgebrochen.</source>
+        <translation>The search was cancelled.</translation>
+    </message>
 </context>
 <context>
     <name>TCddbClient</name>
@@ -5478,7 +5486,7 @@ Deleting orphaned files is therefore not allowed.</translation>
     </message>
     <message>
         <source>Doppelte Titel werden anhand ihrer MD5-Checksumme oder ihres musikalischen Fingerabdrucks erkannt. Fehlende Prüfsummen können über das Menü &quot;Datei | Prüfsummen berechnen...&quot; berechnet werden.</source>
-        <translation>Duplicate titles are found by their MD5 checksum or their musical fingerprint. Missing checksums can be computed through the menu &quot;File | Compute checksums...&quot;.</translation>
+        <translation>Duplicate titles are found by their MD5 checksum or their musical fingerprint. Missing checksums can be computed through the menu &quot;File | Calculate checksums...&quot;.</translation>
     </message>
     <message>
         <source>Schließen</source>
@@ -5822,6 +5830,42 @@ Deleting orphaned files is therefore not allowed.</translation>
     <message>
         <source>Klicken Sie hier, um die fehlenden Prüfsummen zu berechnen.</source>
         <translation>Click here to compute the missing checksums.</translation>
+    </message>
+    <message>
+        <source>Klicken Sie hier, um die fehlenden Fingerabdrücke zu berechnen.</source>
+        <translation>Click here to compute the missing fingerprints.</translation>
+    </message>
+    <message>
+        <source>Fingerabdrücke berechnen...</source>
+        <translation>Calculate fingerprints...</translation>
+    </message>
+    <message>
+        <source>Fingerabdrücke berechnen (ohne Cache)...</source>
+        <translation>Calculate fingerprints (without cache)...</translation>
+    </message>
+    <message>
+        <source>%1 von %2 Titeln haben keinen Namen und werden nicht verglichen.</source>
+        <translation>%1 of %2 titles have no name and are not compared.</translation>
+    </message>
+    <message>
+        <source>Es wurden bisher für %1 von %2 Titeln Fingerabdrücke berechnet (%3%).</source>
+        <translation>Fingerprints have been computed for %1 of %2 titles so far (%3%).</translation>
+    </message>
+    <message>
+        <source>%1 Titel (%2%) konnte(n) nicht vom Musikerkennungsserver identifiziert werden.</source>
+        <translation>%1 title(s) (%2%) could not be identified by the music recognition server.</translation>
+    </message>
+    <message>
+        <source>Es wurden für alle Titel erfolgreich die Fingerabdrücke berechnet.</source>
+        <translation>Fingerprints were computed successfully for all titles.</translation>
+    </message>
+    <message>
+        <source>Doppelte Titel werden anhand ihrer MD5-Checksumme oder ihres musikalischen Fingerabdrucks erkannt. Fehlende Fingerabdrücke können über das Menü &quot;Datei | Fingerabdrücke berechnen...&quot; berechnet werden.</source>
+        <translation>Duplicate titles are found by their MD5 checksum or their musical fingerprint. Missing fingerprints can be computed through the menu &quot;File | Calculate fingerprints...&quot;.</translation>
+    </message>
+    <message>
+        <source>Doppelte Titel werden anhand von Interpret, Titel und Dauer erkannt.</source>
+        <translation>Duplicate titles are found by their artist, title and duration.</translation>
     </message>
 </context>
 <context>
@@ -14138,6 +14182,38 @@ Do you want to continue?</translation>
         <source>Der Dateiname ist kein gültiges UTF-8 und kann nicht berichtigt werden: %1</source>
         <translation>The file name is not valid UTF-8 and cannot be mended: %1</translation>
     </message>
+    <message>
+        <source>Der Ordnername ist kein gültiges UTF-8, seine Dateien werden nicht importiert: %1</source>
+        <translation>The folder&apos;s name is not valid UTF-8; its files are not imported: %1</translation>
+    </message>
+    <message>
+        <source>der ursprüngliche Name ist inzwischen vergeben</source>
+        <translation>the original name has been taken meanwhile</translation>
+    </message>
+    <message>
+        <source>die Datei unter dem neuen Namen ist inzwischen eine andere oder wurde geändert</source>
+        <translation>the file under the new name is another one now or was changed</translation>
+    </message>
+    <message>
+        <source>der Ordner ist nicht erreichbar</source>
+        <translation>the folder cannot be reached</translation>
+    </message>
+    <message>
+        <source>Umbenennen fehlgeschlagen: %1</source>
+        <translation>Renaming failed: %1</translation>
+    </message>
+    <message>
+        <source>%1 (ursprünglich &quot;%2&quot;): %3</source>
+        <translation>%1 (originally &quot;%2&quot;): %3</translation>
+    </message>
+    <message>
+        <source>Diese Dateien behalten den gültigen Namen, den sie beim Import bekommen haben, weil ihr ursprünglicher Name nicht zurückgegeben werden konnte:</source>
+        <translation>These files keep the valid name they were given at their import, because their original name could not be given back:</translation>
+    </message>
+    <message>
+        <source>(keine)</source>
+        <translation>(none)</translation>
+    </message>
 </context>
 <context>
     <name>TMetaRenameForm</name>
@@ -18880,6 +18956,10 @@ excerpt that is loaded when a file is first opened.</translation>
         <source>Verzeichnis</source>
         <translation>Folder</translation>
     </message>
+    <message>
+        <source>(vbr)</source>
+        <translation>(vbr)</translation>
+    </message>
 </context>
 <context>
     <name>TToolSettingsEditForm</name>
@@ -20973,10 +21053,6 @@ If you scan folders that may also hold program files, for example, this option i
         <translation>except:</translation>
     </message>
     <message>
-        <source>nicht vertaggt:</source>
-        <translation>untagged:</translation>
-    </message>
-    <message>
         <source>Über das Menü &quot;Extras &gt; MD5-Summe neu berechnen&quot; können sie die Prüfsumme nachberechnen lassen, um eine Dublettenerkennung auch für diese Titel zu ermöglichen.</source>
         <translation>With the menu &quot;Extras &gt; Recalculate MD5 sum&quot; you can calculate the checksum later, so that duplicates are detected for these titles too.</translation>
     </message>
@@ -21003,6 +21079,10 @@ If you scan folders that may also hold program files, for example, this option i
     <message>
         <source>Weder einem Album noch einem Interpreten zuzuordnen; nicht aufgenommen</source>
         <translation>Belongs to no album and no artist; not taken</translation>
+    </message>
+    <message>
+        <source>Nicht vertaggt:</source>
+        <translation>Untagged:</translation>
     </message>
 </context>
 <context>

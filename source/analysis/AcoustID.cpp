@@ -320,6 +320,9 @@ bool TAcoustID::Identify(const QString& fingerprint, int durationSec)
                     r.SetUserAgent(m_settings.UserAgent);
                     r.SetUseProxyPreconfig(false);
                     r.SetProxyServerAndPort(proxy);
+                    // A stop (the job's Cancel, the program's end) ends a
+                    // request that waits for a silent server at once.
+                    r.CancelCheck = [this] { return StopRequested(); };
                     r.Execute();
                     // The next request counts from this answer.
                     g_lastRequest = std::chrono::steady_clock::now();
@@ -329,11 +332,16 @@ bool TAcoustID::Identify(const QString& fingerprint, int durationSec)
                     Log(LOG_DEBUG, QStringLiteral(": Query returned, %1, l=%2").arg(WebErrorName(error)).arg(m_answer.size()));
                     if (error == OKAY && !m_answer.isEmpty())
                         break;
+                    if (r.Cancelled()) {
+                        m_cancelled = true;
+                        return false;
+                    }
                     // Nothing answered at all: pausing for a busy server would
                     // only make each title wait; the error handler hears of it
                     // at once and decides whether to try again.
                     if ((error == SEND_REQUEST_FAILED || error == ERROR_NO_DNS) && status.isEmpty())
-                        throw EMelomark(NoConnectionText(server, QString::fromUtf8(r.ErrorMessage())));
+                        throw EMelomark(NoConnectionText(server, r.ConnectionFailed() ? r.UnreachableText(QStringLiteral("AcoustID"))
+                                                                                      : r.UserErrorText()));
                     const QString header = QString::fromLatin1(r.FullResponseHeader());
                     m_failure = ServiceMessage(m_answer);
                     if (m_failure.isEmpty())

@@ -124,7 +124,7 @@ public:
     // What a lookup without client key says.
     static QString MissingKeyText();
     // What a lookup says when no connection to the service came about
-    // (server as host:port, detail the transport's error text).
+    // (server as host:port, detail what failed in the user's words).
     static QString NoConnectionText(const QString& server, const QString& detail);
 
     // Process-wide: forgets the time of the last request (tests).

@@ -11,28 +11,19 @@ constexpr int MMK_MESSAGE_FIRST = 1801;
 constexpr int MMK_MESSAGE_LAST = 1821;
 
 // The message table. Parameters are (wParam, lParam); "node" is a node id of
-// the explorer's tree or list model.
+// the explorer's tree or list model. A number without a name here is posted
+// by nothing: what it once carried goes by a library notice now (commit
+// state, the recycle-bin indicator) or belongs to no window of this program.
 // Starts the in-place editor on a tree node (node, column).
 constexpr int WM_STARTEDITING_TREE = 1801;
 // Lists the titles of a tree node (node, -1 for the focused tree node; 0).
 constexpr int WM_REFRESHLIST = 1804;
-// The main window counts the pending changes anew and sets its commit
-// actions by them (parameters unused). Library code never posts it: a
-// preview made or dropped is announced through TLibraryEvents, which the
-// main window follows.
-constexpr int WM_COMMITSTATE = 1806;
 // A status text: posted with PostMainStatusText, which carries a copy.
 constexpr int WM_STATUSTEXT = 1807;
-// Files went to the trash (1; 0).
-constexpr int WM_TRASHINDICATOR = 1808;
 // Expands (lParam above 0) or collapses (below 0) the whole tree.
 constexpr int WM_EXPANDCOLLAPSEALL = 1809;
-// Empties the explorer's second title list.
-constexpr int WM_CLEARSECONDLIST = 1810;
 // Brings the main window to the front and activates it (both parameters 0).
 constexpr int WM_ACTIVATEMAINFORM = 1811;
-// Plays the selected position of the error list.
-constexpr int WM_PLAYERRORPOSITION = 1812;
 // Balloon hint: the tag search syntax is invalid.
 constexpr int WM_TAGSEARCHSYNTAX = 1813;
 // Selects a tree node (album id, or folder id when lParam is -1; artist id or -1).
@@ -44,8 +35,6 @@ constexpr int WM_READONLYVIEWHINT = 1815;
 constexpr int WM_SUGGESTHINT = 1818;
 // Opens the folder properties of a tree node (node; -1).
 constexpr int WM_FOLDERPROPERTIES = 1819;
-// Reloads the lyrics page.
-constexpr int WM_RELOADLYRICS = 1820;
 // Cancels the in-place editing of the tree (the tree object; 0).
 constexpr int WM_CANCELTREEEDIT = 1821;
 

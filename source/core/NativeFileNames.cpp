@@ -7,6 +7,7 @@
 
 #include <cerrno>
 #include <cstring>
+#include <sys/stat.h>
 
 namespace {
 
@@ -105,7 +106,7 @@ QString RepairedNativeName(const QByteArray& native)
     return out;
 }
 
-QString RenameToValidName(const QByteArray& nativePath, QString* error)
+QString RenameToValidName(const QByteArray& nativePath, QString* error, const TBeforeValidRename& beforeRename)
 {
     const qsizetype slash = nativePath.lastIndexOf('/');
     const QByteArray folder = nativePath.left(slash + 1);
@@ -131,6 +132,14 @@ QString RenameToValidName(const QByteArray& nativePath, QString* error)
         const QByteArray target = QFile::encodeName(candidate);
         if (target.size() - folder.size() > 255)
             return fail(QStringLiteral("the valid name would be longer than 255 bytes"));
+        struct stat st {};
+        if (::lstat(target.constData(), &st) == 0) {
+            err = EEXIST;
+            continue;
+        }
+        QString why;
+        if (beforeRename && !beforeRename(target, &why))
+            return fail(why);
         err = RenameNoReplaceNative(nativePath, target);
         if (err == 0)
             return candidate;

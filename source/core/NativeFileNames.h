@@ -7,6 +7,8 @@
 #include <QByteArray>
 #include <QString>
 
+#include <functional>
+
 // True when the bytes come back unchanged through QFile::decodeName and
 // QFile::encodeName.
 bool NativeNameRoundTrips(const QByteArray& native);
@@ -26,5 +28,8 @@ QString RepairedNativeName(const QByteArray& native);
 // Gives the file at nativePath the repaired name of its last part in the
 // same folder, never replacing an entry; a taken name gets " (2)", " (3)",
 // … before its extension. Answers the new path, or an empty text with the
-// reason in *error (the old name then stays).
-QString RenameToValidName(const QByteArray& nativePath, QString* error);
+// reason in *error (the old name then stays). beforeRename, when given, is
+// called with each free name just before the file gets it; when it answers
+// false (with its reason in *why) the file keeps its name.
+using TBeforeValidRename = std::function<bool(const QByteArray& target, QString* why)>;
+QString RenameToValidName(const QByteArray& nativePath, QString* error, const TBeforeValidRename& beforeRename = {});

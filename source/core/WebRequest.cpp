@@ -69,10 +69,10 @@ bool IsUsableHostName(const QByteArray& host)
     return true;
 }
 
-int OnTransferProgress(void* flag, curl_off_t, curl_off_t, curl_off_t, curl_off_t)
+// Non-zero ends the transfer with CURLE_ABORTED_BY_CALLBACK.
+int OnTransferProgress(void* request, curl_off_t, curl_off_t, curl_off_t, curl_off_t)
 {
-    // Non-zero ends the transfer with CURLE_ABORTED_BY_CALLBACK.
-    return static_cast<const std::atomic<bool>*>(flag)->load() ? 1 : 0;
+    return static_cast<const TWebRequest*>(request)->CancelRequested() ? 1 : 0;
 }
 
 bool IsDnsError(CURLcode rc)
@@ -148,6 +148,18 @@ QString WebUnreachableText(const QString& service, TWebFailure failure, const QB
     if (!cause.isEmpty())
         text += QStringLiteral(" (") + cause + QLatin1Char(')');
     return text;
+}
+
+bool TWebRequest::CancelRequested() const
+{
+    if (CancelFlag && CancelFlag->load())
+        return true;
+    try {
+        return CancelCheck && CancelCheck();
+    } catch (...) {
+        // A check that fails cannot keep the request from ending.
+        return true;
+    }
 }
 
 QString TWebRequest::UnreachableText(const QString& service) const { return WebUnreachableText(service, m_failure, m_failedHost); }
@@ -308,7 +320,7 @@ bool TWebRequest::Perform(Transfer& t, bool withProxyCredentials)
         SetError(ERROR_OUT_OF_MEMORY, "ERROR_OUT_OF_MEMORY");
         return false;
     }
-    if (rc == CURLE_ABORTED_BY_CALLBACK && CancelFlag && CancelFlag->load()) {
+    if (rc == CURLE_ABORTED_BY_CALLBACK && CancelRequested()) {
         SetError(SEND_REQUEST_FAILED, prefix + "Cancelled");
         m_cancelled = true;
         return false;
@@ -364,6 +376,11 @@ bool TWebRequest::Execute()
     m_errorCode = OKAY;
     m_errorMessage.clear();
 
+    if (CancelRequested()) {
+        SetError(SEND_REQUEST_FAILED, "SEND_REQUEST_FAILED.2: Cancelled");
+        m_cancelled = true;
+        return false;
+    }
     if (m_serverName.isEmpty()) {
         SetError(SERVERNAME_NOT_SPECIFIED, "SERVERNAME_NOT_SPECIFIED");
         return false;
@@ -438,9 +455,9 @@ bool TWebRequest::Execute()
         opt(curl_easy_setopt(c, CURLOPT_LOW_SPEED_LIMIT, 1L));
         opt(curl_easy_setopt(c, CURLOPT_LOW_SPEED_TIME, long(qMax(1, (ReceiveTimeoutMs + 999) / 1000))));
     }
-    if (CancelFlag) {
+    if (CancelFlag || CancelCheck) {
         opt(curl_easy_setopt(c, CURLOPT_XFERINFOFUNCTION, &OnTransferProgress));
-        opt(curl_easy_setopt(c, CURLOPT_XFERINFODATA, const_cast<std::atomic<bool>*>(CancelFlag)));
+        opt(curl_easy_setopt(c, CURLOPT_XFERINFODATA, this));
         opt(curl_easy_setopt(c, CURLOPT_NOPROGRESS, 0L));
     }
     opt(curl_easy_setopt(c, CURLOPT_SSL_VERIFYPEER, 1L));

@@ -118,6 +118,14 @@ public:
     // When set, the transfer ends as soon as the flag turns true (another
     // thread's cancel): SEND_REQUEST_FAILED, UserErrorText "Abgebrochen".
     const std::atomic<bool>* CancelFlag = nullptr;
+    // The same for an owner whose cancel is no flag (a thread's terminate
+    // request): asked on the requesting thread while the request waits,
+    // at least about once a second, also while nothing arrives.
+    std::function<bool()> CancelCheck;
+    // The last Execute ended through CancelFlag or CancelCheck.
+    bool Cancelled() const { return m_cancelled; }
+    // CancelFlag or CancelCheck asks the request to end now.
+    bool CancelRequested() const;
 
     // Name resolution override for tests and diagnostics: when set, every
     // host the request contacts is looked up here first; false means the name

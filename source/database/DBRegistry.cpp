@@ -256,3 +256,22 @@ void TDBRegistry::WriteDBString(const QString& section, const QString& name, con
         LogException("TDBRegistry", QStringLiteral("WriteDBString(%1, %2) failed").arg(section, name), &e);
     }
 }
+
+void TDBRegistry::DeleteDBValue(const QString& section, const QString& name)
+{
+    g_snapshot.reset();
+    auto q = CreateQuery(TQueryMode::ReadOnly);
+    q->SQL = QStringLiteral("delete from registry where regkey = ? and regname = ?");
+    q->Params = {NormalizeSection(section), name.toUpper()};
+    q->ExecSQL();
+}
+
+void TDBRegistry::DeleteDBValuesStartingWith(const QString& section, const QString& prefix)
+{
+    g_snapshot.reset();
+    const QString start = prefix.toUpper();
+    auto q = CreateQuery(TQueryMode::ReadOnly);
+    q->SQL = QStringLiteral("delete from registry where regkey = ? and substr(regname, 1, ?) = ?");
+    q->Params = {NormalizeSection(section), int(start.size()), start};
+    q->ExecSQL();
+}

@@ -23,6 +23,11 @@ public:
     static void WriteDBInteger(const QString& section, const QString& name, int value);
     // A failed text write is cancelled silently.
     static void WriteDBString(const QString& section, const QString& name, const QString& value);
+    // Removals from the database alone, by exact names bound as values ("%"
+    // or "_" in a name touch no other row): one value, and every value whose
+    // name starts with prefix.
+    static void DeleteDBValue(const QString& section, const QString& name);
+    static void DeleteDBValuesStartingWith(const QString& section, const QString& prefix);
     static bool LocateValue(TDebugAdoQuery& query, const QString& section, const QString& name, bool forWriting);
     // "Settings\LastFM" -> "SETTINGS/LASTFM".
     static QString NormalizeSection(const QString& section);

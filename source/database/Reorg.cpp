@@ -42,6 +42,30 @@ void ExecIgnoring(const QString& sql)
     }
 }
 
+// VACUUM builds the new file in a database of its own, with a page cache as
+// large as the library's: a library that fills its cache would hold it
+// twice. Both stay small while it runs; the library's cache fills again
+// from the file as it is read.
+void VacuumWithSmallCache()
+{
+    constexpr int kVacuumCachePages = 2000;
+    int pages = 0;
+    try {
+        auto q = CreateQuery(TQueryMode::ReadOnly);
+        q->SQL = QStringLiteral("pragma cache_size");
+        q->Open();
+        pages = q->IsEmpty() ? 0 : q->Fields(0)->AsInteger();
+    } catch (...) {
+        LogCaught();
+    }
+    const bool smaller = pages > kVacuumCachePages;
+    if (smaller)
+        ExecIgnoring(QStringLiteral("PRAGMA cache_size = %1").arg(kVacuumCachePages));
+    ExecIgnoring(QStringLiteral("Vacuum"));
+    if (smaller)
+        ExecIgnoring(QStringLiteral("PRAGMA cache_size = %1").arg(pages));
+}
+
 QByteArray FileMd5(const QString& path, bool& ok)
 {
     ok = false;
@@ -186,7 +210,7 @@ void ReorgDatabase(int position, int maximum, const ReorgProgress& progress)
         progress(position + 1, maximum);
     Pump();
     WriteLog(kSender, LOG_DEBUG, QStringLiteral("Vacuum..."));
-    ExecIgnoring(QStringLiteral("Vacuum"));
+    VacuumWithSmallCache();
     WriteLog(kSender, LOG_DEBUG, QStringLiteral("Analyze..."));
     ExecIgnoring(QStringLiteral("Analyze"));
     if (progress)

@@ -1,6 +1,7 @@
 #include "editing/TitleProperties.h"
 
 #include "core/Logging.h"
+#include "core/TextUtils.h"
 #include "core/Translator.h"
 #include "database/Query.h"
 #include "import/Merge.h"
@@ -40,7 +41,23 @@ bool ReadTitleValues(int trackId, TTitleValues& v)
     v.OrgYear = i("ID3OrigYear");
     v.Rating = i("rating");
     v.FileName = s("filename");
+    v.Duration = q->FieldByName(QStringLiteral("duration"))->AsFloat();
+    v.Bitrate = i("bitrate");
+    v.Vbr = i("isvbr") != 0;
+    v.SampleRate = i("samplerate");
+    v.ChannelMode = q->FieldByName(QStringLiteral("channelmode"))->IsNull() ? -1 : i("channelmode");
     return true;
+}
+
+QString TTitleProperties::InfoText(Info i, const TTitleValues& v)
+{
+    switch (i) {
+    case iDuration: return FormatDaysAndTime(v.Duration);
+    case iBitrate: return v.Vbr ? QString::number(v.Bitrate) + QLatin1Char(' ') + Tr("(vbr)") : QString::number(v.Bitrate);
+    case iStereomode: return ChannelModeToText(v.ChannelMode);
+    case iSamplerate: return QLocale().toString(v.SampleRate);
+    default: return QString();
+    }
 }
 
 int TTitleProperties::RatingToEntry(int rating)
@@ -73,6 +90,8 @@ void TTitleProperties::SetTrack(const TTitleValues& v)
                                        QString(), v.Orchestra, v.Composer, v.Conductor, v.Comment, v.Artist, v.Album};
     for (int f = 0; f < FieldCount; ++f)
         Fields[f] = {texts[f], false, false};
+    for (int i = 0; i < InfoCount; ++i)
+        Infos[i] = {InfoText(Info(i), v), false, false};
     RatingEntry = RatingToEntry(v.Rating);
     RatingRed = false;
 }
@@ -94,6 +113,9 @@ void TTitleProperties::AddTrack(const TTitleValues& t)
     mark(fAlbum, t.Album, false);
     mark(fTitle, t.Title, true);
     mark(fTrack, QString::number(t.TrackNumber), true);
+    for (int i = 0; i < InfoCount; ++i)
+        if (Infos[i].Text != InfoText(Info(i), t))
+            Infos[i].Red = true;
     mark(fGenre, t.Genre, true);
     mark(fYear, YearText(t.Year), true);
     mark(fOrgYear, YearText(t.OrgYear), true);

@@ -14,6 +14,10 @@ struct TTitleValues {
     QString Artist, Album, Title, Genre, Composer, Conductor, Orchestra, Comment;
     int TrackNumber = 0, Year = 0, OrgYear = 0, Rating = 0;
     QString FileName;
+    // The file's information, shown and never written.
+    double Duration = 0; // days
+    int Bitrate = 0, SampleRate = 0, ChannelMode = -1;
+    bool Vbr = false;
 };
 
 // The title row's values; false when the title is not a main, undeleted row.
@@ -47,7 +51,13 @@ public:
     // The caption "Eigenschaften von … (und n weitere)".
     QString Caption() const;
 
+    // The file information fields: the shown title's texts, red where
+    // another title's differ.
+    enum Info { iDuration, iBitrate, iStereomode, iSamplerate, InfoCount };
+    static QString InfoText(Info i, const TTitleValues& v);
+
     TState Fields[FieldCount];
+    TState Infos[InfoCount];
     int RatingEntry = 10;
     bool RatingRed = false;
     TTitleValues Reference;

@@ -74,12 +74,17 @@ bool TBitList::FindFirst(quint32& bit)
 
 void TBitList::GetList(QList<quint32>& list)
 {
-    list.clear();
-    list.reserve(Count());
+    // Written in place: an append per bit is a call that the compiler may
+    // keep out of line, and lists of 10,000 bits are common.
+    qsizetype n = 0;
+    for (quint32 w : m_bits)
+        n += std::popcount(w);
+    list.resize(n);
+    quint32* out = list.data();
     for (quint32 w = 0; w < m_wordCount; ++w) {
         quint32 v = m_bits[w];
         while (v) {
-            list << w * 32 + quint32(std::countr_zero(v));
+            *out++ = w * 32 + quint32(std::countr_zero(v));
             v &= v - 1;
         }
     }
@@ -148,7 +153,7 @@ bool TBitList::AndNotBits(TBitList& other)
 
 // ---- indexed lists -------------------------------------------------------------
 
-quint32 TIndexedBitList::TFamily::Add(quint32 id)
+quint32 TIndexedBitList::TFamily::AddSlow(quint32 id)
 {
     const quint32 index = quint32(IdOfIndex.size());
     if (index >= MaxIds)
@@ -198,8 +203,6 @@ TIndexedBitList::TIndexedBitList(quint32 capacity, TIndexedBitList* master)
     m_master = master;
     m_family = master->m_family;
 }
-
-quint32 TIndexedBitList::MappedCount() const { return quint32(m_family->IdOfIndex.size()); }
 
 quint32 TIndexedBitList::IncludeValue(quint32 id)
 {

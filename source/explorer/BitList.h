@@ -11,6 +11,7 @@
 #include <QStringList>
 #include <QtGlobal>
 
+#include <bit>
 #include <memory>
 #include <vector>
 
@@ -39,6 +40,66 @@ public:
 
     quint32 Size() const { return m_size; }
     quint32 WordCount() const { return m_wordCount; }
+
+    // SetBit of the base list, inline for the lookup's hot loops.
+    void SetRaw(quint32 bit)
+    {
+        const quint32 word = bit / 32;
+        const quint32 mask = 1u << (bit % 32);
+        if (word < m_wordCount && !(m_bits[word] & mask)) {
+            m_bits[word] |= mask;
+            ++m_setCount;
+        }
+    }
+    // ClearBit of the base list, inline.
+    void ClearRaw(quint32 bit)
+    {
+        const quint32 word = bit / 32;
+        const quint32 mask = 1u << (bit % 32);
+        if (word < m_wordCount && (m_bits[word] & mask)) {
+            m_bits[word] &= ~mask;
+            --m_setCount;
+        }
+    }
+    // Calls f(bit) for every set bit, ascending; then descending. Each word
+    // is read once, so f may change the bit it is given.
+    template <typename F>
+    void ForEachBit(F f) const
+    {
+        for (quint32 w = 0; w < m_wordCount; ++w)
+            for (quint32 v = m_bits[w]; v; v &= v - 1)
+                f(w * 32 + quint32(std::countr_zero(v)));
+    }
+    template <typename F>
+    void ForEachBitDown(F f) const
+    {
+        for (quint32 w = m_wordCount; w-- > 0;)
+            for (quint32 v = m_bits[w]; v;) {
+                const quint32 b = 31 - quint32(std::countl_zero(v));
+                v &= ~(1u << b);
+                f(w * 32 + b);
+            }
+    }
+    // Clears every set bit for which keep(bit) answers false, in ascending order.
+    template <typename Keep>
+    void KeepBits(Keep keep)
+    {
+        int cleared = 0;
+        for (quint32 w = 0; w < m_wordCount; ++w) {
+            quint32 v = m_bits[w];
+            while (v) {
+                const quint32 low = v & (0u - v);
+                v ^= low;
+                if (!keep(w * 32 + quint32(std::countr_zero(low)))) {
+                    m_bits[w] &= ~low;
+                    ++cleared;
+                }
+            }
+        }
+        if (m_countStale)
+            return;
+        m_setCount -= cleared;
+    }
 
 protected:
     std::vector<quint32> m_bits;
@@ -79,6 +140,8 @@ public:
     }
     // The bit index the family gave id, -1 while it has none (numbers nothing).
     qint64 MappedIndex(quint32 id) const { return m_family->Find(id); }
+    // The id a bit index stands for (no range check).
+    quint32 IdAt(quint32 index) const { return m_family->IdOfIndex[index]; }
     // The data slot of a bit index (no range check).
     void* DataSlot(quint32 index) const { return m_family->DataOfIndex[index]; }
     void SetDataSlot(quint32 index, void* data)
@@ -107,7 +170,7 @@ public:
     void ReleaseIndex();
     bool IsOwner() const { return m_master == nullptr; }
     // Ids mapped by the family so far.
-    quint32 MappedCount() const;
+    quint32 MappedCount() const { return quint32(m_family->IdOfIndex.size()); }
 
     void ClearBit(quint32 id) override;
     void ClearAll() override;
@@ -138,7 +201,19 @@ private:
             return id < DenseIds ? -1 : FindSparse(id);
         }
         qint64 FindSparse(quint32 id) const;
-        quint32 Add(quint32 id);
+        // Inline for the common case of a small id with room in the arrays.
+        quint32 Add(quint32 id)
+        {
+            const quint32 index = quint32(IdOfIndex.size());
+            if (index >= MaxIds || id >= Dense.size())
+                return AddSlow(id);
+            Dense[id] = qint32(index);
+            IdOfIndex.push_back(id);
+            DataOfIndex.push_back(nullptr);
+            ++Version;
+            return index;
+        }
+        quint32 AddSlow(quint32 id);
         void Clear();
     };
     std::shared_ptr<TFamily> m_family;

@@ -1,8 +1,8 @@
 // In-place editing of the explorer's tree and list: which nodes and cells may
-// be edited, and how an ended edit becomes a change of the library (through
-// the merge engine, or a direct update of one artist or album column), the
-// rating of the selection, and the keyboard flow from one edited cell to
-// the next.
+// be edited, and how an ended edit becomes a change of the library (every
+// one through the write service, TMerge, whose notices tell every window and
+// rebuild the tree), the rating of the selection, and the keyboard flow from
+// one edited cell to the next.
 #include "explorer/MP3Explorer.h"
 
 #include "core/Language.h"
@@ -13,7 +13,6 @@
 #include "database/AlbumNames.h"
 #include "database/Connection.h"
 #include "database/NameForms.h"
-#include "database/Query.h"
 #include "database/RowLookup.h"
 #include "database/RowQueries.h"
 #include "database/Settings.h"
@@ -59,15 +58,6 @@ QString trimmed(const QString& text)
 QString autoCorrect(const QString& text, int scope) { return TMerge::GetSearchManager().Apply(trimmed(text), scope); }
 
 QChar firstCharOrSpace(const QString& text) { return text.isEmpty() ? QLatin1Char(' ') : text.at(0).toUpper(); }
-
-// An update of one artist or album column, value and id bound.
-void updateRow(const char* sql, const QVariant& value, int id)
-{
-    auto q = CreateQuery(TQueryMode::Editable);
-    q->SQL = QString::fromLatin1(sql);
-    q->Params = {value, id};
-    q->ExecSQL();
-}
 
 int toInt(const QString& text)
 {
@@ -355,7 +345,7 @@ int TMP3Explorer::applyListEditToRow(TMP3Item* t, int column, TListEditRun& run)
     }
     case TListColumn::ArtistMBID:
         t->ArtistMBID = value.toUtf8();
-        updateRow("update artist set mbid = ? where artistid = ? and main = 1 and deleted = 0", value, t->ArtistID);
+        TMerge::SetArtistCatalogueId(t->ArtistID, TCatalogueKey::MusicBrainz, value);
         UpdateTreeNodeTexts(t->ArtistID, -1, value.toUtf8(), column);
         run.FullRefresh = true;
         break;
@@ -367,7 +357,7 @@ int TMP3Explorer::applyListEditToRow(TMP3Item* t, int column, TListEditRun& run)
         break;
     case TListColumn::ArtistDiscogsID:
         t->ArtistDGID = value.toUtf8();
-        updateRow("update artist set dgid = ? where artistid = ? and main = 1 and deleted = 0", value, t->ArtistID);
+        TMerge::SetArtistCatalogueId(t->ArtistID, TCatalogueKey::Discogs, value);
         run.FullRefresh = true;
         break;
     case TListColumn::Orchestra:
@@ -477,13 +467,10 @@ void TMP3Explorer::editRowAlbumKey(TMP3Item* t, int column, const QString& value
         t->ASIN = v;
     else
         t->AlbumDGID = v.toUtf8();
-    TMerge::CopyAlbumToPreview(t->AlbumID);
-    const char* sql = c == TListColumn::AlbumMBID
-                          ? "update album set mbid = ? where albumid = ? and main = 1 and deleted = 0"
-                      : c == TListColumn::ASIN
-                          ? "update album set asin = ? where albumid = ? and main = 1 and deleted = 0"
-                          : "update album set dgid = ? where albumid = ? and main = 1 and deleted = 0";
-    updateRow(sql, v, t->AlbumID);
+    const TCatalogueKey key = c == TListColumn::AlbumMBID ? TCatalogueKey::MusicBrainz
+                              : c == TListColumn::ASIN    ? TCatalogueKey::ASIN
+                                                          : TCatalogueKey::Discogs;
+    TMerge::SetAlbumCatalogueId(t->AlbumID, key, v);
     if (c == TListColumn::AlbumMBID)
         UpdateTreeNodeTexts(-1, t->AlbumID, v.toUtf8(), column);
 }
@@ -510,13 +497,11 @@ void TMP3Explorer::editRowComment(TMP3Item* t, int column, const TListEditRun& r
     const QString v = autoCorrect(run.Value, 128);
     if (Col(column) == TListColumn::ArtistComment) {
         t->ArtistComment = v;
-        updateRow("update artist set artistcomment = ? where artistid = ? and main = 1 and deleted = 0", v,
-                  run.EditedArtist);
+        TMerge::SetArtistComment(run.EditedArtist, v);
         UpdateTreeNodeTexts(run.EditedArtist, -1, v.toUtf8(), column);
     } else {
         t->AlbumComment = v;
-        updateRow("update album set albumcomment = ? where albumid = ? and main = 1 and deleted = 0", v,
-                  run.EditedAlbum);
+        TMerge::SetAlbumComment(run.EditedAlbum, v);
         UpdateTreeNodeTexts(-1, run.EditedAlbum, v.toUtf8(), column);
     }
 }
@@ -551,18 +536,18 @@ TExplorerNode* TMP3Explorer::refocusListAfterEdit(TExplorerNode* target, int tar
     return target;
 }
 
-// After an applied edit: the tree is rebuilt when it changed or the explorer
-// shows anything but the coming version of the library, else the list is
-// reloaded when the edit reached beyond the edited cells.
+// After an applied edit the views follow its notices, whose rebuild runs
+// as soon as the edit has ended when the tree changed or the explorer shows
+// anything but the coming version of the library (editing goes on in the
+// focused cell afterwards), or when the edit reached beyond the edited cells
+// and the list follows the tree; otherwise it runs after the change delay,
+// once the user has stopped editing.
 void TMP3Explorer::postListEditRefresh(const TListEditRun& run)
 {
     if (run.TreeChanged || FExploreMode != 4)
-        RequestTreeRefresh(0, true);
-    else if (run.FullRefresh && ExplorerSettings().AutoFillTree) {
-        TExplorerNode* n = FListNode;
-        CheckNodeValid(FTree, n);
-        postMessage(WM_REFRESHLIST, qintptr((n ? n : FTree->Focused()) ? (n ? n : FTree->Focused())->Id : 0), 0);
-    }
+        rebuildAfterEdit(0, true);
+    else if (run.FullRefresh && ExplorerSettings().AutoFillTree)
+        rebuildAfterEdit(0, false);
 }
 
 // ---- a tree edit ends ------------------------------------------------------------------------------
@@ -596,8 +581,7 @@ void TMP3Explorer::TreeEdited(TExplorerNode* node)
         node->Edited = false;
         if (existing == -1 || existing == folderId) {
             BeginTrans();
-            updateRow("update folders set foldername = ? where folderid = ?", text, folderId);
-            RefreshTree(-1, -1, -1, QString(), QString(), true);
+            TMerge::SetFolderName(folderId, text);
         } else {
             TQuestion q;
             q.Text = MmkTr("Ein Ordner mit diesem Namen existiert bereits.");
@@ -606,10 +590,13 @@ void TMP3Explorer::TreeEdited(TExplorerNode* node)
             node->Text = GetFolderName(folderId);
             postMessage(WM_STARTEDITING_TREE, qintptr(node->Id), -1);
         }
-        if (ExplorerSettings().AutoSortFolders) {
+        const bool sort = ExplorerSettings().AutoSortFolders;
+        if (sort)
             TMerge::UpdateFolderSortOrder();
+        // One rebuild for the name and the order: the rename's notice's; the
+        // order alone (after a refused rename) has no notice.
+        if (!rebuildAfterEditNow() && sort)
             RefreshTree(-1, -1, -1, QString(), QString(), true);
-        }
         finish();
         return;
     }
@@ -667,7 +654,13 @@ void TMP3Explorer::TreeEdited(TExplorerNode* node)
         FTree->EndUpdate();
         FTree->OnChange = handler;
     }
-    RequestTreeRefresh(reselect ? reselect->Id : 0);
+    // The rename's notices rebuild the tree around the node's new place. A
+    // refused rename has none: the nodes taken out of their letter group
+    // come back by a refresh of the explorer's own.
+    if (groupChange && followsNotices() && !m_treeRebuildPending)
+        RequestTreeRefresh(reselect ? reselect->Id : 0);
+    else
+        rebuildAfterEdit(reselect ? reselect->Id : 0, false);
     if (!FSelectNextAlbum) {
         if (album)
             postMessage(WM_SETFOCUSTREE, albumId, -1);

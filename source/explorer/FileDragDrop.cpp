@@ -5,6 +5,7 @@
 #include "core/FolderCleanup.h"
 #include "core/LibraryEvents.h"
 #include "core/Logging.h"
+#include "core/ProgramState.h"
 #include "core/TextUtils.h"
 #include "core/Translator.h"
 #include "core/WebRequest.h"
@@ -262,11 +263,20 @@ bool TFileDragDrop::DownloadURL(const QUrl& url, QStringList& list)
     r.SetAcceptTypes("image/*");
     r.SetUseProxyPreconfig(true);
     r.MaxResponseSize = MaxDownloadSize;
+    // A drop is answered while the user waits: a silent server is given
+    // seconds, not minutes, and the program's end does not wait for it.
+    r.ConnectTimeoutMs = 15000;
+    r.ReceiveTimeoutMs = 15000;
+    r.TotalTimeoutMs = 120000;
+    r.CancelCheck = [] { return IsApplicationTerminating(); };
     r.Execute();
     if (r.ErrorCode() != OKAY) {
+        // What failed in the user's words: a server not reached is named with
+        // the cause, any other failure by what happened.
+        const QString why = r.ConnectionFailed() ? r.UnreachableText(url.host()) : r.UserErrorText();
         d->LastError = r.ErrorCode() == ERROR_OUT_OF_MEMORY
                            ? Tr("Die Antwort von %1 ist größer als %2 MiB.").arg(url.host(), QString::number(MaxDownloadSize / (1024 * 1024)))
-                           : Tr("Der Link %1 konnte nicht geladen werden: %2").arg(url.toDisplayString(), QString::fromLatin1(r.ErrorMessage()));
+                           : Tr("Der Link %1 konnte nicht geladen werden: %2").arg(url.toDisplayString(), why);
         WriteLog(kSender, LOG_WARN, QStringLiteral("Download of %1 failed: %2").arg(url.host(), QString::fromLatin1(r.ErrorMessage())));
         return false;
     }

@@ -10,6 +10,7 @@
 #include "core/Logging.h"
 #include "core/QuestionService.h"
 #include "core/Translator.h"
+#include "core/UnicodeCompare.h"
 #include "core/WatchSuspension.h"
 #include "database/DatabaseFile.h"
 #include "database/Query.h"
@@ -87,24 +88,20 @@ QList<int> TitlesNaming(const QString& file)
     return r;
 }
 
-// A prefix update of one column: rows below oldPrefix move below newPrefix.
-void MovePrefix(const char* table, const char* column, const QString& oldPrefix, const QString& newPrefix)
-{
-    auto q = CreateQuery(TQueryMode::ReadOnly);
-    q->SQL = QStringLiteral("update %1 set %2 = ? || substr(%2, length(?) + 1) where substr(%2, 1, length(?)) = ?")
-                 .arg(QLatin1String(table), QLatin1String(column));
-    q->Params = {newPrefix, oldPrefix, oldPrefix, oldPrefix};
-    q->ExecSQL();
-}
-
+// The rows of table ("title" or "metadata") whose files lay below prefix.
 void DeletePrefix(const char* table, const QString& prefix)
 {
-    auto q = CreateQuery(TQueryMode::ReadOnly);
-    q->SQL = QStringLiteral("delete from %1 where substr(filename, 1, length(?)) = ? or substr(sourcefilename, 1, length(?)) = ?")
-                 .arg(QLatin1String(table));
-    q->Params = {prefix, prefix, prefix, prefix};
-    q->ExecSQL();
+    if (qstrcmp(table, "metadata") == 0)
+        TMerge::DeleteSideFileRowsBelow(prefix);
+    else
+        TMerge::DeleteTitleRowsBelow(prefix);
 }
+
+// Clears the status line when an operation that showed texts in it ends.
+struct TStatusClear {
+    TFileSystemView& View;
+    ~TStatusClear() { View.ShowStatus(QString(), true); }
+};
 
 // Command ids of the two task dialogs: the overwrite question and the error questions.
 enum { btSkip = 101, btSkipAll, btOverwrite, btOverwriteAll, btCancel };
@@ -524,10 +521,20 @@ int TFileSystemView::FolderNumber(const QString& folder)
     return m_folderCounter;
 }
 
+bool TFileSystemView::namesFile(const QString& recordName, const QString& fileName)
+{
+    if (recordName == fileName)
+        return true;
+    if (!SameTextWide(recordName, fileName))
+        return false;
+    std::error_code ec;
+    return std::filesystem::equivalent(QFile::encodeName(recordName).toStdString(), QFile::encodeName(fileName).toStdString(), ec) && !ec;
+}
+
 bool TFileSystemView::FileIsInView(const QString& fileName) const
 {
     const QList<TFsRecord>* files = FilesOf(QFileInfo(fileName).path());
-    return files && std::any_of(files->begin(), files->end(), [&](const TFsRecord& f) { return f->FileName == fileName; });
+    return files && std::any_of(files->begin(), files->end(), [&](const TFsRecord& f) { return namesFile(f->FileName, fileName); });
 }
 
 void TFileSystemView::error(const QString& text)
@@ -586,8 +593,8 @@ bool TFileSystemView::removeDirectory(TFsNode* node, const QString& path)
                            TQuestionKind::Confirmation, {qbYes, qbNo}) != qbYes)
         return false;
     TWatchSuspension watch;
-    if (OnStatus)
-        OnStatus(Tr("Verzeichnis wird gelöscht..."));
+    ShowStatus(Tr("Verzeichnis wird gelöscht..."), true);
+    const TStatusClear clear{*this};
     if (HasSubfolders(p) &&
         MessageBoxQuestion(Tr("Das Verzeichnis \"%1\" enthält mindestens ein weiteres Unterverzeichnis!").arg(last) + QStringLiteral("\n\n") +
                                Tr("Möchten Sie WIRKLICH alle Dateien und Unterverzeichnisse löschen?") + QStringLiteral("\n\n") +
@@ -598,8 +605,7 @@ bool TFileSystemView::removeDirectory(TFsNode* node, const QString& path)
         error(Tr("Das Verzeichnnis \"%1\" konnte nicht gelöscht werden.").arg(last));
         return false;
     }
-    if (OnStatus)
-        OnStatus(Tr("Titel werden aktualisiert..."));
+    ShowStatus(Tr("Titel werden aktualisiert..."), true);
     DeletePrefix("title", WithSlash(p));
     DeletePrefix("metadata", WithSlash(p));
     const TListPosition position = listPosition();
@@ -615,9 +621,7 @@ bool TFileSystemView::removeDirectory(TFsNode* node, const QString& path)
 
 void TFileSystemView::movePaths(const QString& oldPrefix, const QString& newPrefix)
 {
-    for (const char* table : {"title", "metadata"})
-        for (const char* column : {"filename", "sourcefilename"})
-            MovePrefix(table, column, oldPrefix, newPrefix);
+    TMerge::MoveFilePaths(oldPrefix, newPrefix);
 }
 
 bool TFileSystemView::renameDirectory(TFsNode* node, const QString& oldPath, const QString& newName)
@@ -643,25 +647,19 @@ bool TFileSystemView::renameDirectory(TFsNode* node, const QString& oldPath, con
               QString::fromLocal8Bit(strerror(errno)));
         return false;
     }
-    if (OnStatus)
-        OnStatus(Tr("Titel werden aktualisiert..."));
+    ShowStatus(Tr("Titel werden aktualisiert..."), true);
     movePaths(WithSlash(oldP), WithSlash(newP));
-    if (OnStatus)
-        OnStatus(Tr("Aktualisiere..."));
+    ShowStatus(Tr("Aktualisiere..."), true);
     removeFolderEntries(oldP);
     RefreshFolder(newP);
+    ShowStatus(QString(), true);
     Q_UNUSED(node);
     return true;
 }
 
 void TFileSystemView::updateFilename(int trackId, const QString& oldName, const QString& newName)
 {
-    for (const char* column : {"filename", "sourcefilename"}) {
-        auto q = CreateQuery(TQueryMode::ReadOnly);
-        q->SQL = QStringLiteral("update title set %1 = ? where trackid = ? and %1 = ?").arg(QLatin1String(column));
-        q->Params = {newName, trackId, oldName};
-        q->ExecSQL();
-    }
+    TMerge::SetTitleFileName(trackId, oldName, newName);
 }
 
 bool TFileSystemView::renameFile(int trackId, const QString& oldName, const QString& newName)
@@ -743,8 +741,7 @@ bool TFileSystemView::CopyOrMoveFile(const QString& source, const QString& targe
         }
     }
     for (;;) {
-        if (OnStatus)
-            OnStatus(Tr("Verarbeite") + QLatin1Char(' ') + source);
+        ShowStatus(Tr("Verarbeite") + QLatin1Char(' ') + source);
         std::error_code ec;
         const std::filesystem::path from = QFile::encodeName(source).toStdString(), to = QFile::encodeName(target).toStdString();
         bool done = false;
@@ -849,6 +846,7 @@ bool TFileSystemView::PasteFiles(const QStringList& entries, const QString& targ
     m_skipAll = m_overwriteAll = false;
     LastError.clear();
     TWatchSuspension watch;
+    const TStatusClear clear{*this};
     QStringList imported;
     for (const QString& entry : entries) {
         const QFileInfo fi(entry);
@@ -872,10 +870,7 @@ void TFileSystemView::MakeInternal(const QStringList& files)
 {
     for (const QString& f : files) {
         try {
-            auto q = CreateQuery(TQueryMode::ReadOnly);
-            q->SQL = QStringLiteral(" update title  set filename = sourcefilename  where sourcefilename = ? ");
-            q->Params = {f};
-            q->ExecSQL();
+            TMerge::TakeFileNameFromSource(f);
         } catch (const std::exception& e) {
             LogException(kSender, QStringLiteral("MakeInternal (\"%1\")").arg(f), &e);
         }

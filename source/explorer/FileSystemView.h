@@ -47,9 +47,18 @@ struct TFolderStatistics {
 
 // The view follows the library's change notices (LibraryEvents) once it has
 // read the files: titles, albums and artists named in a notice are read
-// again row by row after the burst of notices; any other change reads
-// everything again. Inside an update bracket the notices are left aside and
-// the outermost end reads everything once.
+// again row by row after the burst of notices, as are the titles a commit
+// wrote; any other change reads everything again. Inside an update bracket
+// the notices wait: the outermost end reads everything once, or (a commit's
+// end) only the rows the notices named.
+//
+// File names of the library are matched ignoring letter case where the
+// library does so (a play counts for every record of the file's name in its
+// folder, as it does for the library's rows). Removing a record by a file
+// name, and the test whether the view holds a file, take a name that differs
+// only in case for the same file only when both spellings are one file on
+// the disk (a case-insensitive mount): on a case-sensitive disk "a.mp3" and
+// "A.mp3" are two titles.
 class TFileSystemView {
 public:
     TFileSystemView();
@@ -120,12 +129,20 @@ public:
     // Focuses and selects the title's row, opening its folder when the list
     // does not show it. False when the view does not hold the title.
     bool SelectTrackById(int trackId);
-    // Brackets nest; an end without a begin is ignored.
+    // Brackets nest; an end without a begin is ignored. The outermost end
+    // reads everything again; with readAll false (the commit's end) only the
+    // rows that the notices inside the bracket named, unless an inner end
+    // asked for everything or a notice named no rows.
     void BeginUpdate() { ++m_updateCount; }
-    void EndUpdate();
+    void EndUpdate(bool readAll = true);
     int UpdateCount() const { return m_updateCount; }
-    // A played file: its record (and its row) count one play more.
+    // A played file: its records (and their rows) count one play more.
     void IncrementPlayCount(const QString& fileName, double playedAt);
+    // No preview is left in the library: every record (and row) says so.
+    void ForEachItem();
+    // A status text of the view's long loops: passed to OnStatus at most
+    // every 150 ms on the window clock, unless forced.
+    void ShowStatus(const QString& text, bool force = false);
 
     // The folder tree was built again or its counts changed.
     std::function<void()> OnFolderTreeChanged;
@@ -151,6 +168,9 @@ public:
     std::function<void(const QString&)> OnStatus;
 
 private:
+    // Whether a record's file name names the file: the same text, or the
+    // same but for letter case and one file on the disk.
+    static bool namesFile(const QString& recordName, const QString& fileName);
     TMP3Item* processRow(class TDebugAdoQuery& q, const struct TFsColumns& c);
     void updateFilename(int trackId, const QString& oldName, const QString& newName);
     void movePaths(const QString& oldPrefix, const QString& newPrefix);
@@ -181,6 +201,8 @@ private:
     void removeFile(const QString& fileName);
     // The record is gone: so is the list row that shows it.
     void forgetRow(const TMP3Item* record);
+    // The list shows the row's record anew.
+    void rowChanged(TExplorerNode* row);
     void folderTreeChanged();
     void followLibrary(bool on);
     void applyNotices();
@@ -206,4 +228,22 @@ private:
     QTimer* m_noticeTimer = nullptr;
     QSet<qint64> m_pendingTracks, m_pendingAlbums, m_pendingArtists;
     bool m_pendingFull = false;
+    bool m_readAllAtEnd = false; // an inner bracket's end asked for a full read
+    qint64 m_lastStatusMs = -1;  // window clock; -1: no text passed yet
+};
+
+// An update bracket of the file-system view an explorer shows, for the
+// length of a job that changes many titles (nothing without a view).
+class TFileSystemViewUpdate {
+public:
+    explicit TFileSystemViewUpdate(TMP3Explorer* explorer);
+    ~TFileSystemViewUpdate();
+    TFileSystemViewUpdate(const TFileSystemViewUpdate&) = delete;
+    TFileSystemViewUpdate& operator=(const TFileSystemViewUpdate&) = delete;
+    // Whether a view was bracketed (the end reads it again).
+    bool Active() const { return m_view != nullptr; }
+
+private:
+    TMP3Explorer* m_explorer;
+    TFileSystemView* m_view = nullptr;
 };

@@ -8,6 +8,8 @@
 
 #include "core/LibraryEvents.h"
 #include "core/Logging.h"
+#include "core/UnicodeCompare.h"
+#include "core/WindowTimer.h"
 #include "database/Query.h"
 #include "explorer/ListColumns.h"
 #include "explorer/ListSortOrder.h"
@@ -261,30 +263,76 @@ void TFileSystemView::IncrementPlayCount(const QString& fileName, double playedA
     const QList<TFsRecord>* files = FilesOf(QFileInfo(fileName).path());
     if (!files)
         return;
+    // The library counted the play for every row of the name in any letter
+    // case; so do the records.
     for (const TFsRecord& r : *files) {
-        if (r->FileName != fileName)
+        if (!SameTextWide(r->FileName, fileName))
             continue;
         ++r->PlayCount;
         r->LastPlayed = playedAt;
         if (TExplorerNode* row = RowOf(r.get()); row && row->Track) {
             row->Track->PlayCount = r->PlayCount;
             row->Track->LastPlayed = playedAt;
-            emit m_list->dataChanged(m_list->IndexOf(row, 0), m_list->IndexOf(row, std::max(0, m_list->ColumnCount() - 1)));
+            rowChanged(row);
         }
+    }
+}
+
+void TFileSystemView::ForEachItem()
+{
+    for (const QList<TFsRecord>& files : std::as_const(m_folders))
+        for (const TFsRecord& r : files) {
+            if (!r->Preview)
+                continue;
+            r->Preview = false;
+            if (TExplorerNode* row = RowOf(r.get())) {
+                if (row->Track)
+                    row->Track->Preview = false;
+                if (row->Data)
+                    row->Data->Preview = false;
+                rowChanged(row);
+            }
+        }
+}
+
+void TFileSystemView::rowChanged(TExplorerNode* row)
+{
+    emit m_list->dataChanged(m_list->IndexOf(row, 0), m_list->IndexOf(row, std::max(0, m_list->ColumnCount() - 1)));
+}
+
+void TFileSystemView::ShowStatus(const QString& text, bool force)
+{
+    if (!OnStatus)
         return;
+    try {
+        const qint64 now = WindowClockNowMs();
+        if (!force && m_lastStatusMs >= 0 && now - m_lastStatusMs <= 150)
+            return;
+        m_lastStatusMs = now;
+        OnStatus(text);
+    } catch (...) {
+        // A status line that cannot show a text is no reason to stop the work.
+        LogCaught();
     }
 }
 
 // ---- refreshes --------------------------------------------------------------------------------
 
-void TFileSystemView::EndUpdate()
+void TFileSystemView::EndUpdate(bool readAll)
 {
     if (m_updateCount <= 0) {
         m_updateCount = 0;
         return;
     }
-    if (--m_updateCount == 0)
+    if (--m_updateCount > 0) {
+        m_readAllAtEnd = m_readAllAtEnd || readAll;
+        return;
+    }
+    const bool all = readAll || std::exchange(m_readAllAtEnd, false);
+    if (all)
         FillTreeView(m_filterText, m_exploreMode);
+    else
+        applyNotices();
 }
 
 void TFileSystemView::RefreshTrack(int trackId) { RefreshTracks({trackId}); }
@@ -397,7 +445,7 @@ bool TFileSystemView::removeTrack(int trackId, const QString& fileName)
         removeFile(own);
         removed = true;
     }
-    if (!fileName.isEmpty() && fileName != own) {
+    if (!fileName.isEmpty() && !namesFile(own, fileName)) {
         removeFile(fileName);
         removed = true;
     }
@@ -413,7 +461,7 @@ void TFileSystemView::removeFile(const QString& fileName)
     QList<TFsRecord>& files = *it;
     for (qsizetype i = files.size() - 1; i >= 0; --i) {
         const TFsRecord& r = files.at(i);
-        if (r->FileName != fileName)
+        if (!namesFile(r->FileName, fileName))
             continue;
         forgetRow(r.get());
         if (!r->Deleted && m_trackFolder.value(r->TrackID) == folder)
@@ -481,17 +529,31 @@ void TFileSystemView::followLibrary(bool on)
     QObject::connect(&events, &TLibraryEvents::TitlesChanged, context, [this, note](const TLibraryIds& ids) { note(m_pendingTracks, ids); });
     QObject::connect(&events, &TLibraryEvents::AlbumsChanged, context, [this, note](const TLibraryIds& ids) { note(m_pendingAlbums, ids); });
     QObject::connect(&events, &TLibraryEvents::ArtistsChanged, context, [this, note](const TLibraryIds& ids) { note(m_pendingArtists, ids); });
-    // Library folders, commits (which move and rename files) and rollbacks
-    // may change any row.
+    // A commit moved, renamed and tagged the files of the titles it names;
+    // in the future version no other row of the view changed. Any other
+    // version shows rows the commit removed or made current.
+    QObject::connect(&events, &TLibraryEvents::PreviewsCommitted, context, [this, note, full](const TLibraryIds& ids) {
+        if (m_exploreMode == 4 && !ids.isEmpty())
+            note(m_pendingTracks, ids);
+        else
+            full();
+    });
+    QObject::connect(&events, &TLibraryEvents::PendingChanges, context, [this](bool pending) {
+        if (!pending)
+            ForEachItem();
+    });
+    // Library folders and rollbacks may change any row.
     QObject::connect(&events, &TLibraryEvents::FoldersChanged, context, full);
-    QObject::connect(&events, &TLibraryEvents::PreviewsCommitted, context, full);
     QObject::connect(&events, &TLibraryEvents::PreviewsRolledBack, context, full);
 }
 
 void TFileSystemView::applyNotices()
 {
-    if (!m_filled || m_updateCount > 0) {
-        // Nothing read yet, or the end of the bracket reads everything.
+    // The end of the bracket decides what is read.
+    if (m_updateCount > 0)
+        return;
+    if (!m_filled) {
+        // Nothing read yet: the first read reads everything.
         m_pendingTracks.clear();
         m_pendingAlbums.clear();
         m_pendingArtists.clear();
@@ -531,4 +593,26 @@ void TFileSystemView::applyNotices()
         m_touchedFolders.unite(touched);
     }
     finishRefresh(position);
+}
+
+// ---- the bracket of a job ------------------------------------------------------------------------
+
+TFileSystemViewUpdate::TFileSystemViewUpdate(TMP3Explorer* explorer) : m_explorer(explorer)
+{
+    m_view = explorer ? explorer->FileSystemView() : nullptr;
+    if (m_view)
+        m_view->BeginUpdate();
+}
+
+TFileSystemViewUpdate::~TFileSystemViewUpdate()
+{
+    // A view that went away meanwhile (the library view is shown again) has
+    // nothing left to read.
+    if (!m_view || m_explorer->FileSystemView() != m_view)
+        return;
+    try {
+        m_view->EndUpdate();
+    } catch (const std::exception& e) {
+        LogException(kSender, QStringLiteral("EndUpdate"), &e);
+    }
 }

@@ -70,13 +70,7 @@ QString RowName(const QString& n, int k = -1, const char* suffix = nullptr, int 
     return r;
 }
 
-void DeleteRow(const QString& section, const QString& name)
-{
-    auto q = CreateQuery(TQueryMode::ReadOnly);
-    q->SQL = QStringLiteral("delete from registry where regkey = ? and regname = ?");
-    q->Params = {TDBRegistry::NormalizeSection(section), name.toUpper()};
-    q->ExecSQL();
-}
+void DeleteRow(const QString& section, const QString& name) { TDBRegistry::DeleteDBValue(section, name); }
 
 } // namespace
 
@@ -699,11 +693,6 @@ QList<TFilterEntry> LoadFilterEntriesByMRU(const QString& keyPrefix, const QStri
 
 void DeleteFilterEntry(const QString& keyPrefix, const QString& name)
 {
-    // Every row "NAME-…" of exactly this entry: a bound prefix compared with
-    // substr, so "%" and "_" in a name touch no other entry.
-    const QString prefix = name.toUpper() + QLatin1Char('-');
-    auto q = CreateQuery(TQueryMode::ReadOnly);
-    q->SQL = QStringLiteral("delete from registry where regkey = ? and substr(regname, 1, ?) = ?");
-    q->Params = {TDBRegistry::NormalizeSection(keyPrefix), int(prefix.size()), prefix};
-    q->ExecSQL();
+    // Every row "NAME-…" of exactly this entry.
+    TDBRegistry::DeleteDBValuesStartingWith(keyPrefix, name + QLatin1Char('-'));
 }

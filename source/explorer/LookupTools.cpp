@@ -261,6 +261,7 @@ bool TLookupHandler::TitleUniversesNumbered()
 
 void TLookupHandler::AddName(const QString& name, int id, int artistId, int albumId, int kind, int extraArtistId)
 {
+    ++m_indexVersion;
     if (kind == LookupTitle) {
         NoteTitleOwner(id, artistId, albumId);
         if (extraArtistId != -1)
@@ -290,6 +291,7 @@ void TLookupHandler::AddName(const QString& name, int id, int artistId, int albu
 
 void TLookupHandler::RemoveName(const QString& name, int id, int kind)
 {
+    ++m_indexVersion;
     for (const QString& word : SplitWords(name)) {
         if (Aborted)
             return;
@@ -320,8 +322,10 @@ void TLookupHandler::AddExtra(TIndexEntry& r, int artistId)
     if (r.Extra < 0)
         r.Extra = NewExtraSlot();
     QList<int>& list = m_extras[size_t(r.Extra)];
-    if (!list.contains(artistId))
+    if (!list.contains(artistId)) {
         list << artistId;
+        ++m_extrasVersion;
+    }
 }
 
 qint32 TLookupHandler::NewExtraSlot()
@@ -364,6 +368,7 @@ void TLookupHandler::FreeIndexItems()
     AlbumsComplete = TitlesComplete = ArtistsComplete = true;
     StopLookupThread();
     std::lock_guard<std::recursive_mutex> g(LookupLock());
+    ++m_indexVersion;
     m_prefixIndex.clear();
     m_titleOwners = {};
     m_mixedTitles = 0;
@@ -520,6 +525,7 @@ void TLookupHandler::RemoveRow(int kind, int id)
     Rename([=, this] {
         // The names of the deleted rows are not at hand: every list is
         // searched by id (a delete is rare beside a lookup).
+        ++m_indexVersion;
         auto goes = [kind, id](int list, const TIndexEntry& e) {
             if (list == kind)
                 return e.Id == id;
@@ -686,11 +692,15 @@ void TLookupHandler::EvaluateAssignment(const std::vector<int>& assignment, cons
                 if (exclArtist(r->ArtistId) || exclAlbum(r->AlbumId))
                     continue;
                 addExtra(*r, e.ArtistId);
-                S.TBitList::SetBit(idx);
+                S.SetRaw(idx);
                 S.SetDataSlot(idx, r);
             }
             keep(S);
         } else if (sets[kind]->Count() > 0) {
+            if (kind == LookupTitle && m_mixedTitles == 0) {
+                NarrowTitles(*sets[kind], *items[size_t(i)], walk);
+                continue;
+            }
             if (known) {
                 sets[kind]->AndBits(*walk.Bits);
                 continue;
@@ -718,13 +728,92 @@ void TLookupHandler::EvaluateAssignment(const std::vector<int>& assignment, cons
                     if (exclArtist(r->ArtistId) || exclAlbum(r->AlbumId))
                         continue;
                 }
-                next.TBitList::SetBit(idx);
+                next.SetRaw(idx);
             }
             keep(next);
             sets[kind]->AndBits(next);
         }
     }
     SpreadAssignment(sets, used);
+}
+
+// A later title word narrows the set to the ids under it. While every
+// title id is of one artist and album, the walk over its list that the
+// other kinds take adds no further artist, excludes nothing that the
+// representatives did not (a representative is stored only when it is not
+// excluded) and numbers new ids in list order while there is room: its
+// bits are the numbered ids within the bit lists that the list holds,
+// wherever in the list they stand. So the room is filled as the walk would
+// fill it, and the set keeps the ids that the word's set of title ids
+// holds, without the walk over a list of perhaps all titles.
+void TLookupHandler::NarrowTitles(TIndexedBitList& set, const TLookUpItem& item, TWalk& walk)
+{
+    const TIDList& list = item.Lists[LookupTitle];
+    const quint32 room = set.WordCount() * 32;
+    for (size_t k = 0; k < list.size() && set.MappedCount() < room; ++k)
+        set.IndexOfWhileRoom(quint32(list[k].Id));
+    // The word's bits depend on nothing but the numbering within the bit
+    // lists, which stays once they are full: kept for the other spreadings.
+    const quint32 mapped = set.MappedCount();
+    if (walk.Bits && (walk.Version >= room || walk.Version == mapped)) {
+        set.AndBits(*walk.Bits);
+        return;
+    }
+    const std::vector<quint64>& ids = TitleIdBits(item);
+    const size_t idCount = ids.size() * 64;
+    auto holds = [&](quint32 index) {
+        const quint32 id = set.IdAt(index);
+        return id < idCount && ((ids[id / 64] >> (id % 64)) & 1u);
+    };
+    const quint32 low = std::min(mapped, room);
+    // A few ids are tested on their own.
+    if (quint32(set.Count()) * 16 < low) {
+        set.KeepBits(holds);
+        return;
+    }
+    if (!walk.Bits)
+        walk.Bits = std::make_unique<TIndexedBitList>(10000, &m_foundTitles);
+    TIndexedBitList& bits = *walk.Bits;
+    bits.TBitList::ClearAll();
+    for (quint32 index = 0; index < low; ++index)
+        if (holds(index))
+            bits.SetRaw(index);
+    walk.Version = mapped;
+    set.AndBits(bits);
+}
+
+const std::vector<quint64>& TLookupHandler::TitleIdBits(const TLookUpItem& item)
+{
+    constexpr size_t kept = 16;
+    if (m_titleIdsVersion != m_indexVersion) {
+        m_titleIds.clear();
+        m_titleIdsVersion = m_indexVersion;
+    }
+    ++m_titleIdsUse;
+    TTitleIds* slot = nullptr;
+    for (TTitleIds& t : m_titleIds)
+        if (t.Item == &item) {
+            t.LastUse = m_titleIdsUse;
+            return t.Bits;
+        }
+    if (m_titleIds.size() < kept) {
+        slot = &m_titleIds.emplace_back();
+    } else {
+        slot = &*std::min_element(m_titleIds.begin(), m_titleIds.end(),
+                                  [](const TTitleIds& a, const TTitleIds& b) { return a.LastUse < b.LastUse; });
+    }
+    slot->Item = &item;
+    slot->LastUse = m_titleIdsUse;
+    // The owner table covers every title id while no title is mixed.
+    std::vector<quint64>& bits = slot->Bits;
+    bits.assign(m_titleOwners.size() / 64 + 1, 0);
+    for (const TIndexEntry& e : item.Lists[LookupTitle]) {
+        const size_t word = quint32(e.Id) / 64;
+        if (word >= bits.size())
+            bits.resize(word + 1, 0);
+        bits[word] |= quint64(1) << (quint32(e.Id) % 64);
+    }
+    return bits;
 }
 
 // The sets of one assignment spread over each other: an artist stays when
@@ -740,10 +829,10 @@ void TLookupHandler::SpreadAssignment(std::unique_ptr<TIndexedBitList> (&sets)[3
     // GetBit, IncludeValue and IncludeValueWithData as the lists do them, without
     // the calls: these run for every found bit of every spreading.
     auto has = [](TIndexedBitList* s, int id) { return s && id != -1 && s->TestIndex(s->IndexOf(quint32(id))); };
-    auto include = [](TIndexedBitList& s, quint32 id) { s.TBitList::SetBit(s.IndexOf(id)); };
+    auto include = [](TIndexedBitList& s, quint32 id) { s.SetRaw(s.IndexOf(id)); };
     auto includeWithData = [](TIndexedBitList& s, quint32 id, void* data) {
         const quint32 idx = s.IndexOf(id);
-        s.TBitList::SetBit(idx);
+        s.SetRaw(idx);
         s.SetDataSlot(idx, data);
     };
     static const QList<int> noExtras;
@@ -760,25 +849,23 @@ void TLookupHandler::SpreadAssignment(std::unique_ptr<TIndexedBitList> (&sets)[3
         B2 = std::make_unique<TIndexedBitList>(10000, &m_foundAlbums);
         B2->AssignBits(B);
         AA = std::make_unique<TIndexedBitList>(10000, &m_foundArtists);
-        QList<quint32> indexes;
-        B.GetIndexList(indexes);
-        for (int i = int(indexes.size()) - 1; i >= 0; --i) {
-            auto* r = static_cast<TIndexEntry*>(B.GetDataByIndex(indexes.at(i)));
+        B.ForEachBitDown([&](quint32 index) {
+            auto* r = static_cast<TIndexEntry*>(B.GetDataByIndex(index));
             bool put = false;
             if (r) {
                 if (r->ArtistId != -1 && (!usedA || has(A, r->ArtistId))) {
-                    AA->IncludeValueWithData(quint32(r->ArtistId), r);
+                    includeWithData(*AA, quint32(r->ArtistId), r);
                     put = true;
                 }
-                for (int x : ExtrasOf(*r))
+                for (int x : extrasOf(*r))
                     if (x != -1 && (!usedA || has(A, x))) {
-                        AA->IncludeValueWithData(quint32(x), r);
+                        includeWithData(*AA, quint32(x), r);
                         put = true;
                     }
             }
             if (!put)
-                B2->ClearIndex(indexes.at(i));
-        }
+                B2->ClearIndex(index);
+        });
         if (usedA) {
             A->AndBits(*AA);
             if (A->Count() == 0)
@@ -808,17 +895,47 @@ void TLookupHandler::SpreadAssignment(std::unique_ptr<TIndexedBitList> (&sets)[3
         // The title family numbers nothing in these loops: its size holds.
         const quint32 titlesMapped = T.MappedCount();
         auto titleAt = [&](quint32 idx) { return static_cast<TIndexEntry*>(idx < titlesMapped ? T.DataSlot(idx) : nullptr); };
-        QList<quint32> indexes;
-        T.GetIndexList(indexes);
-        for (quint32 idx : indexes) {
+        // A title without further artists (the common case) takes the same
+        // steps with its artist's and album's indexes looked up once each.
+        TIndexedBitList& artists = m_foundArtists;
+        TIndexedBitList& albums = m_foundAlbums;
+        T.ForEachBit([&](quint32 idx) {
             auto* r = titleAt(idx);
-            if (!r || exclArtist(r->ArtistId))
-                continue;
+            if (!r)
+                return;
+            if (r->Extra < 0) {
+                const int ar = r->ArtistId, al = r->AlbumId;
+                const quint32 a = ar != -1 ? artists.IndexOf(quint32(ar)) : 0;
+                if (ar != -1 && m_excludedArtists.TestIndex(a))
+                    return;
+                if (usedB && !(ar != -1 && AA->TestIndex(a)))
+                    return;
+                if (usedA && !(ar != -1 && A->TestIndex(a)))
+                    return;
+                quint32 b = 0;
+                if (usedB) {
+                    if (al == -1 || !B2->TestIndex(b = albums.IndexOf(quint32(al))))
+                        return;
+                } else if (al != -1) {
+                    b = albums.IndexOf(quint32(al));
+                }
+                if (ar != -1) {
+                    TA->SetRaw(a);
+                    TA->SetDataSlot(a, r);
+                }
+                if (al != -1) {
+                    TB.SetRaw(b);
+                    TB.SetDataSlot(b, r);
+                }
+                return;
+            }
+            if (exclArtist(r->ArtistId))
+                return;
             bool excluded = false;
             for (int x : extrasOf(*r))
                 excluded = excluded || exclArtist(x);
             if (excluded || !fits(r))
-                continue;
+                return;
             if (r->ArtistId != -1)
                 includeWithData(*TA, quint32(r->ArtistId), r);
             for (int x : extrasOf(*r))
@@ -826,7 +943,7 @@ void TLookupHandler::SpreadAssignment(std::unique_ptr<TIndexedBitList> (&sets)[3
                     includeWithData(*TA, quint32(x), r);
             if (r->AlbumId != -1)
                 includeWithData(TB, quint32(r->AlbumId), r);
-        }
+        });
         if (usedA) {
             A->AndBits(*TA);
             if (A->Count() == 0)
@@ -839,12 +956,30 @@ void TLookupHandler::SpreadAssignment(std::unique_ptr<TIndexedBitList> (&sets)[3
         }
         // Final filter over the copy: what is left after the narrowing above.
         TIndexedBitList FA(10000, &m_foundArtists), FB(10000, &m_foundAlbums);
-        T2->GetIndexList(indexes);
-        for (int i = int(indexes.size()) - 1; i >= 0; --i) {
-            auto* r = titleAt(indexes.at(i));
+        T2->ForEachBitDown([&](quint32 idx) {
+            auto* r = titleAt(idx);
+            if (r && r->Extra < 0) {
+                const int ar = r->ArtistId, al = r->AlbumId;
+                const quint32 a = ar != -1 ? artists.IndexOf(quint32(ar)) : 0;
+                bool fit = !(usedB && !(ar != -1 && AA->TestIndex(a))) && !(usedA && !(ar != -1 && A->TestIndex(a)));
+                quint32 b = 0;
+                if (fit && usedB)
+                    fit = al != -1 && B2->TestIndex(b = albums.IndexOf(quint32(al)));
+                else if (fit && al != -1)
+                    b = albums.IndexOf(quint32(al));
+                if (!fit) {
+                    T2->ClearRaw(idx);
+                    return;
+                }
+                if (ar != -1)
+                    FA.SetRaw(a);
+                if (al != -1)
+                    FB.SetRaw(b);
+                return;
+            }
             if (!r || !fits(r)) {
-                T2->ClearIndex(indexes.at(i));
-                continue;
+                T2->ClearIndex(idx);
+                return;
             }
             if (r->ArtistId != -1)
                 include(FA, quint32(r->ArtistId));
@@ -853,7 +988,7 @@ void TLookupHandler::SpreadAssignment(std::unique_ptr<TIndexedBitList> (&sets)[3
                     include(FA, quint32(x));
             if (r->AlbumId != -1)
                 include(FB, quint32(r->AlbumId));
-        }
+        });
         if (A)
             A->AndBits(FA);
         if (B2)
@@ -889,13 +1024,6 @@ TLookupMatch TLookupHandler::RunLookup(const QString& text)
         }
     } leave{this};
     Aborted = false;
-    m_evaluated.clear();
-    m_universeCursor = 0;
-    m_universesNumbered = false;
-    for (TIndexedBitList* l : {&m_excludedArtists, &m_excludedAlbums, &m_excludedTitles, &m_foundTitles, &m_foundAlbums,
-                               &m_foundArtists})
-        l->ClearAll();
-
     QStringList words, exclusions;
     const QStringList parts = text.toLower().split(QLatin1Char(' '));
     for (int i = int(parts.size()) - 1; i >= 0; --i) {
@@ -909,13 +1037,29 @@ TLookupMatch TLookupHandler::RunLookup(const QString& text)
         }
         words << w;
     }
-    match.Valid = true;
-    if (words.isEmpty())
-        return match;
     words.sort();
     exclusions.sort();
     if (words.size() > MaxSearchWords)
         words = words.mid(0, MaxSearchWords);
+    // The same words on the same index give the same match: a keystroke
+    // that only adds a space or a one-letter word takes the last one again.
+    if (m_lastMatch.Match.Valid && m_lastMatch.IndexVersion == m_indexVersion && m_lastMatch.ExtrasVersion == m_extrasVersion
+        && m_lastMatch.Words == words && m_lastMatch.Exclusions == exclusions)
+        return m_lastMatch.Match;
+    m_lastMatch.Match.Valid = false;
+    m_evaluated.clear();
+    m_universeCursor = 0;
+    m_universesNumbered = false;
+    for (TIndexedBitList* l : {&m_excludedArtists, &m_excludedAlbums, &m_excludedTitles, &m_foundTitles, &m_foundAlbums,
+                               &m_foundArtists})
+        l->ClearAll();
+    match.Valid = true;
+    if (words.isEmpty())
+        return match;
+    // A lookup may add further artists to entries; a match that did so is
+    // not taken again, as a second walk would start from what it added.
+    const quint64 extrasBefore = m_extrasVersion;
+    bool failed = false;
     try {
         for (const QString& x : exclusions) {
             const auto it = m_prefixIndex.find(x);
@@ -965,6 +1109,7 @@ TLookupMatch TLookupHandler::RunLookup(const QString& text)
         }
     } catch (const std::exception& e) {
         LogException(kSender, QStringLiteral("RunLookup"), &e);
+        failed = true;
     }
     if (Aborted || Destroying) {
         match.Valid = false;
@@ -973,21 +1118,20 @@ TLookupMatch TLookupHandler::RunLookup(const QString& text)
     // The copy that the main thread works with once the lock is let go.
     QList<quint32> ids;
     m_foundArtists.GetList(ids);
-    for (quint32 id : ids)
-        match.Artists << int(id);
+    match.Artists.resize(ids.size());
+    std::copy(ids.cbegin(), ids.cend(), match.Artists.begin());
     auto copy = [this](TIndexedBitList& found, QList<int>& out, QHash<int, TLookupMatch::TRep>& reps) {
-        QList<quint32> indexes;
-        found.GetIndexList(indexes);
-        QList<quint32> list;
-        found.GetList(list);
-        out.reserve(list.size());
-        for (int i = 0; i < list.size(); ++i) {
-            out << int(list.at(i));
-            if (i >= TLookupMatch::RepresentedRows)
-                continue;
-            if (auto* r = static_cast<TIndexEntry*>(found.GetDataByIndex(indexes.at(i))))
-                reps.insert(int(list.at(i)), {r->ArtistId, r->AlbumId, int(ExtrasOf(*r).size())});
-        }
+        out.resize(found.Count());
+        int* to = out.data();
+        int i = 0;
+        found.ForEachBit([&](quint32 index) {
+            const int id = int(index < found.MappedCount() ? found.IdAt(index) : index);
+            to[i] = id;
+            if (i++ >= TLookupMatch::RepresentedRows)
+                return;
+            if (auto* r = static_cast<TIndexEntry*>(found.GetDataByIndex(index)))
+                reps.insert(id, {r->ArtistId, r->AlbumId, int(ExtrasOf(*r).size())});
+        });
     };
     copy(m_foundAlbums, match.Albums, match.AlbumRep);
     copy(m_foundTitles, match.Titles, match.TitleRep);
@@ -997,6 +1141,13 @@ TLookupMatch TLookupHandler::RunLookup(const QString& text)
         set->GetList(ids);
         for (quint32 id : ids)
             out->insert(int(id));
+    }
+    if (!failed && !Aborted && m_extrasVersion == extrasBefore) {
+        m_lastMatch.Words = words;
+        m_lastMatch.Exclusions = exclusions;
+        m_lastMatch.IndexVersion = m_indexVersion;
+        m_lastMatch.ExtrasVersion = m_extrasVersion;
+        m_lastMatch.Match = match;
     }
     return match;
 }

@@ -153,6 +153,9 @@ private:
     void DrainRenames();
     void EvaluateAssignment(const std::vector<int>& assignment, const std::vector<TLookUpItem*>& items);
     void SpreadAssignment(std::unique_ptr<TIndexedBitList> (&sets)[3], const bool (&used)[3]);
+    struct TWalk;
+    void NarrowTitles(TIndexedBitList& set, const TLookUpItem& item, TWalk& walk);
+    const std::vector<quint64>& TitleIdBits(const TLookUpItem& item);
     TIndexedBitList& FamilyOf(int kind);
     void AddExtra(TIndexEntry& r, int artistId);
     qint32 NewExtraSlot();
@@ -201,12 +204,34 @@ private:
     QSet<QString> m_stopWords;
     QSet<QString> m_evaluated;
     // The bits of each word's walk in one lookup, by word, kind and whether
-    // it opened its kind's set, with the family version they hold for.
+    // it opened its kind's set, with the family version they hold for (for
+    // a title word that narrows, the number of ids the family had mapped).
     struct TWalk {
         quint64 Version = 0;
         std::unique_ptr<TIndexedBitList> Bits;
     };
     std::vector<TWalk> m_walks;
+    // The title ids under a key as a bit set by id, for the keys of the last
+    // lookups (a keystroke mostly repeats the words of the one before). Valid
+    // while the index keeps its version.
+    struct TTitleIds {
+        const TLookUpItem* Item = nullptr;
+        quint64 LastUse = 0;
+        std::vector<quint64> Bits;
+    };
+    std::vector<TTitleIds> m_titleIds;
+    quint64 m_titleIdsUse = 0;
+    quint64 m_titleIdsVersion = 0;
+    // Moves on with every change of the index's lists, and of the further
+    // artists of its entries.
+    quint64 m_indexVersion = 1;
+    quint64 m_extrasVersion = 0;
+    struct TLastMatch {
+        QStringList Words, Exclusions;
+        quint64 IndexVersion = 0, ExtrasVersion = 0;
+        TLookupMatch Match;
+    };
+    TLastMatch m_lastMatch;
     int m_titleCount = 0;
     TIndexedBitList m_foundTitles{10000}, m_foundAlbums{10000}, m_foundArtists{10000};
     TIndexedBitList m_excludedTitles{10000, &m_foundTitles};

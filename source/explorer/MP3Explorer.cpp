@@ -177,10 +177,12 @@ void TMP3Explorer::progress(int position, int maximum) const
         OnProgress(position, maximum);
 }
 
+bool TMP3Explorer::followsNotices() const { return !(FDisplayMode == 1 && FFileSystemView); }
+
 void TMP3Explorer::libraryChanged()
 {
     // The file-system view reads the changed rows itself.
-    if (FDisplayMode == 1 && FFileSystemView)
+    if (!followsNotices())
         return;
     m_treeRebuildPending = true;
     m_libraryChangeTimer->start();
@@ -190,13 +192,48 @@ void TMP3Explorer::libraryChanged()
 
 void TMP3Explorer::RequestTreeRefresh(quint64 reselectNode, bool editFocused)
 {
+    queueTreeRefresh(reselectNode, editFocused, false);
+}
+
+void TMP3Explorer::rebuildAfterEdit(quint64 reselectNode, bool editFocused)
+{
+    if (!followsNotices()) {
+        // No notice reaches the tree here: the explorer asks for its refresh.
+        RequestTreeRefresh(reselectNode, editFocused);
+        return;
+    }
+    if (!m_treeRebuildPending) {
+        if (TExplorerNode* focused = editFocused ? FList->Focused() : nullptr)
+            RequestListEdit(focused->Id, FList->FocusedColumn());
+        return;
+    }
+    m_libraryChangeTimer->stop();
+    queueTreeRefresh(reselectNode, editFocused, true);
+}
+
+bool TMP3Explorer::rebuildAfterEditNow()
+{
+    if (!followsNotices() || !m_treeRebuildPending)
+        return false;
+    m_libraryChangeTimer->stop();
+    m_treeRebuildPending = false;
+    refreshAll();
+    return true;
+}
+
+void TMP3Explorer::queueTreeRefresh(quint64 reselectNode, bool editFocused, bool noticeRebuild)
+{
     ++m_queuedTreeRefreshes;
     QMetaObject::invokeMethod(
         this,
-        [this, reselectNode, editFocused] {
+        [this, reselectNode, editFocused, noticeRebuild] {
             --m_queuedTreeRefreshes;
             if (IsApplicationTerminating())
                 return;
+            // The notices' rebuild is this one; notices that come while it
+            // runs ask for another.
+            if (noticeRebuild)
+                m_treeRebuildPending = false;
             emit TreeRefreshStarting();
             bool failed = false;
             QString failure;
@@ -215,9 +252,6 @@ void TMP3Explorer::RequestTreeRefresh(quint64 reselectNode, bool editFocused)
                 failed = true;
                 failure = QString::fromUtf8(e.what());
             }
-            // The rebuild a library notice asked for meanwhile has run with
-            // this one (or would fail as it did).
-            m_treeRebuildPending = false;
             if (failed)
                 emit TreeRefreshFailed(failure);
             else

@@ -18,14 +18,19 @@
 //   album ids (-1 none); nodes travel in posted messages as node ids of the
 //   two models (TVirtualTree), which stay valid for a node's life.
 // - Messages. The explorer posts (never sends) WM_STARTEDITING_TREE,
-//   WM_REFRESHLIST, WM_TAGSEARCHSYNTAX and WM_FOLDERPROPERTIES to the main
-//   window (core/MainMessages.h).
+//   WM_SETFOCUSTREE, WM_TAGSEARCHSYNTAX and WM_FOLDERPROPERTIES to the main
+//   window (core/MainMessages.h); what an edit changed reaches the windows
+//   as the write service's notice, never as a message.
 // - Library changes announced through LibraryEvents() mark the tree for a
-//   rebuild, which runs once after the explorer's change delay. A refresh
-//   that no row change brings (a new search, a rename's node to select
-//   again) and the start of a list cell's editor are queued calls of the
-//   explorer on itself (RequestTreeRefresh, RequestListEdit); the owner of
-//   the views follows their signals.
+//   rebuild, which runs once after the explorer's change delay. The
+//   explorer's own edits write through the write service (TMerge), whose
+//   notices mark the same rebuild; an ended edit only has it run at once
+//   (with the renamed node selected again, or editing going on in the
+//   list's focused cell). A refresh that no notice brings (a new search,
+//   the file-system view, which reads its rows itself) and the start of a
+//   list cell's editor are queued calls of the explorer on itself
+//   (RequestTreeRefresh, RequestListEdit); the owner of the views follows
+//   their signals.
 //
 // Main thread only. The play-queue loader runs on a worker thread with its
 // own connection and hands its result over on the main thread.
@@ -113,11 +118,13 @@ public:
 
     // ---- refreshes and edit starts queued on the explorer itself ---------------------------
     // Rebuilds the whole tree once the events queued before have run (the
-    // caller's edit or build ends first). reselectNode: a tree node (its node
-    // id) whose part is rebuilt and selected again, 0 for the saved state;
-    // editFocused: an ended list edit asks for it, editing goes on in the
-    // list's focused cell afterwards. Skipped once the program terminates;
-    // a failure is logged and signalled (TreeRefreshFailed).
+    // caller's build ends first), for a change that no library notice
+    // announces. reselectNode: a tree node (its node id) whose part is
+    // rebuilt and selected again, 0 for the saved state; editFocused:
+    // editing goes on in the list's focused cell afterwards. Skipped once the
+    // program terminates; a failure is logged and signalled
+    // (TreeRefreshFailed). The rebuild after an ended edit is the one its
+    // notices asked for, run in the same way.
     void RequestTreeRefresh(quint64 reselectNode = 0, bool editFocused = false);
     // Opens the editor on a list cell once the events queued before have
     // run: node, a node id of the list (0: the focused row at that time), and
@@ -128,17 +135,16 @@ public:
     bool ListEditPending() const { return m_pendingListEditSerial != 0; }
     // Requested tree refreshes that have not run yet.
     bool TreeRefreshPending() const { return m_queuedTreeRefreshes > 0; }
-    // A library notice asked for a rebuild that has not run yet (a requested
-    // refresh makes it unnecessary).
+    // A library notice asked for a rebuild that has not run yet.
     bool TreeRebuildPending() const { return m_treeRebuildPending; }
 
 signals:
-    // A requested tree refresh begins: copies of list rows that the owner
-    // holds are about to go stale.
+    // A requested tree refresh, or the rebuild after an ended edit, begins:
+    // copies of list rows that the owner holds are about to go stale.
     void TreeRefreshStarting();
-    // A requested tree refresh has run (editFocused as it was requested).
+    // Such a refresh has run (editFocused as it was asked for).
     void TreeRefreshed(bool editFocused);
-    // A requested tree refresh failed with this error text (already logged).
+    // Such a refresh failed with this error text (already logged).
     void TreeRefreshFailed(const QString& message);
     // A requested list edit is due: the view that shows the list opens its
     // editor on the row's cell when it can.
@@ -524,6 +530,17 @@ private:
     void treeChanged(TExplorerNode* node);
     void listChanged(TExplorerNode* node);
     void libraryChanged();
+    // Whether the explorer rebuilds its tree from the library's notices (the
+    // file-system view reads its rows itself).
+    bool followsNotices() const;
+    // After an ended edit: the rebuild its notices asked for runs once the
+    // events queued before have run, instead of after the change delay;
+    // reselectNode and editFocused as for RequestTreeRefresh. An edit that
+    // changed nothing rebuilds nothing, and editing goes on all the same.
+    void rebuildAfterEdit(quint64 reselectNode, bool editFocused);
+    // The same at once; false when no notice asked for a rebuild.
+    bool rebuildAfterEditNow();
+    void queueTreeRefresh(quint64 reselectNode, bool editFocused, bool noticeRebuild);
     void setFilterSwitch(bool& field, bool value);
     void rebuildTreeColumns();
     void refreshAll() { RefreshTree(-1, -1, -1, QString(), QString(), true); }
@@ -681,7 +698,8 @@ private:
     QTimer* m_libraryChangeTimer = nullptr;
     // Set when a library notice asks for a full rebuild that has not run yet.
     bool m_treeRebuildPending = false;
-    // RequestTreeRefresh calls queued and not run yet.
+    // Tree refreshes queued (RequestTreeRefresh, rebuilds after an edit) and
+    // not run yet.
     int m_queuedTreeRefreshes = 0;
     // The list edit requests: each one gets the next serial; only the
     // pending one (the last, unless dropped; 0 none) opens an editor when

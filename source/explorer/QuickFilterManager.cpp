@@ -164,14 +164,9 @@ void TQuickFilterManager::DeleteFilter(const QString& name)
     QStringList rows = {RowName(n, "-Count"), RowName(n, "-00"), RowName(n, "-TS")};
     for (int i = 0; i < count; ++i)
         rows << RowName(n, "-V", i) << RowName(n, "-N", i);
-    // Exact, bound names: "%" or "_" in a filter name touch no other filter.
-    const QString section = TDBRegistry::NormalizeSection(m_section);
-    for (const QString& row : rows) {
-        auto q = CreateQuery(TQueryMode::ReadOnly);
-        q->SQL = QStringLiteral("delete from registry where regkey = ? and regname = ?");
-        q->Params = {section, row.toUpper()};
-        q->ExecSQL();
-    }
+    // Exact names: "%" or "_" in a filter name touch no other filter.
+    for (const QString& row : rows)
+        TDBRegistry::DeleteDBValue(m_section, row);
 }
 
 QList<QPair<QString, QString>> TQuickFilterManager::SavedFilters() const

@@ -248,7 +248,7 @@ QString WriteImportReports(const TImportReportSummary& summary, const QString& s
         {Tr("Metadaten aufgenommen: "), loc.toString(qlonglong(summary.OtherFiles))},
         {Tr("Neue Musikdateien:"), summary.NewFiles},
         {Tr("Bereits vorhanden:"), summary.ExistingFiles},
-        {Tr("nicht vertaggt:"), summary.UntaggedFiles},
+        {Tr("Nicht vertaggt:"), summary.UntaggedFiles},
         {Tr("Übersprungen:"), summary.SkippedFiles},
     };
     const THtmlTable summaryTable =

@@ -135,43 +135,40 @@ quint32 PictureTypeSetFromText(const QString& text)
     return types ? types : (1u << 21) - 1;
 }
 
-void ConfigureCommitRun(TMerge& m)
+namespace {
+
+// What the commit wizard hands its stored settings on as.
+void ApplyCommitSettings(TMerge& m, const TSettings& s)
 {
-    TSettings* s = TMerge::EngineSettings();
-    if (!s)
-        return;
-    ConfigureSharedOptions(m, *s);
-    m.SetCommitTargetFolder(s->TargetDir);
-    m.SaveTags = s->SaveTags;
-    m.StatusBackup = s->StatusBackup;
-    m.OnlyProcessReviewedAlbums = s->OnlyProcessReviewedAlbums;
-    m.SetFileMask(s->MaskStandard);
-    m.SetFileMaskWithAlbum(s->MaskSampler);
-    m.MaskArtist = s->MaskArtist;
-    m.MaskAlbum = s->MaskAlbum;
-    m.SetRemoveComments(s->DeleteComments);
-    m.SetRemoveUrls(s->DeleteUrls);
+    ConfigureSharedOptions(m, s);
+    m.SetCommitTargetFolder(s.TargetDir);
+    m.SaveTags = s.SaveTags;
+    m.StatusBackup = s.StatusBackup;
+    m.OnlyProcessReviewedAlbums = s.OnlyProcessReviewedAlbums;
+    m.SetFileMask(s.MaskStandard);
+    m.SetFileMaskWithAlbum(s.MaskSampler);
+    m.MaskArtist = s.MaskArtist;
+    m.MaskAlbum = s.MaskAlbum;
+    m.SetRemoveComments(s.DeleteComments);
+    m.SetRemoveUrls(s.DeleteUrls);
     // Only the first pictures are embedded: "remove the others" takes out
     // what the files had beyond them.
-    const bool firstPicturesOnly = s->IntegratePictures && s->IntegratePicturesOption != 0;
-    m.SetRemovePics(s->DeletePictures || (firstPicturesOnly && s->DeleteMaxPictures));
-    m.ForceJpeg = s->ForceJpeg;
-    m.ValidPictureTypesOnly = s->UseValidPictureTypes;
-    m.PictureTypeSet = PictureTypeSetFromText(s->ValidPictureTyoes);
-    m.SetDeleteDuplicates(s->DeleteDuplicatesOnCommit);
-    m.SetMoveFiles(s->MoveFilesOnCommit);
-    m.SetRenameFiles(s->RenameFilesOnCommit);
-    // A file that gets a new name in place loses its old one.
-    if (!m.MoveFiles && m.RenameFiles)
-        m.DeleteSourceFiles = true;
-    if (s->IntegratePictures) {
-        m.IntegratePicsForCommittedFiles = s->IntegratePicturesForCommittedFilesAll;
-        m.DeleteSuccessfullyIntegratedPics = s->DeleteIntegratedPictures;
-        if (s->IntegratePicturesOption == 0) {
+    const bool firstPicturesOnly = s.IntegratePictures && s.IntegratePicturesOption != 0;
+    m.SetRemovePics(s.DeletePictures || (firstPicturesOnly && s.DeleteMaxPictures));
+    m.ForceJpeg = s.ForceJpeg;
+    m.ValidPictureTypesOnly = s.UseValidPictureTypes;
+    m.PictureTypeSet = PictureTypeSetFromText(s.ValidPictureTyoes);
+    m.SetDeleteDuplicates(s.DeleteDuplicatesOnCommit);
+    m.SetMoveFiles(s.MoveFilesOnCommit);
+    m.SetRenameFiles(s.RenameFilesOnCommit);
+    if (s.IntegratePictures) {
+        m.IntegratePicsForCommittedFiles = s.IntegratePicturesForCommittedFilesAll;
+        m.DeleteSuccessfullyIntegratedPics = s.DeleteIntegratedPictures;
+        if (s.IntegratePicturesOption == 0) {
             m.SetIntegratePics(3);
-        } else if (s->IntegratePicturesOption == 2) {
+        } else if (s.IntegratePicturesOption == 2) {
             m.SetIntegratePics(2);
-            m.SetMaxIntegratedPics(s->IntegratePictureCount);
+            m.SetMaxIntegratedPics(s.IntegratePictureCount);
         } else {
             m.SetIntegratePics(1);
         }
@@ -179,6 +176,21 @@ void ConfigureCommitRun(TMerge& m)
         m.SetIntegratePics(0);
         m.IntegratePicsForCommittedFiles = false;
     }
+}
+
+} // namespace
+
+void ConfigureCommitRun(TMerge& m, const std::function<void(TMerge&)>& callerOptions, TCommitOptions from)
+{
+    if (from == TCommitOptions::FromSettings)
+        if (TSettings* s = TMerge::EngineSettings())
+            ApplyCommitSettings(m, *s);
+    if (callerOptions)
+        callerOptions(m);
+    if (!m.MoveFiles)
+        m.SetDeleteDuplicates(false);
+    if (from == TCommitOptions::FromSettings && !m.MoveFiles && m.RenameFiles)
+        m.DeleteSourceFiles = true;
 }
 
 void ImportFiles(TMerge& m, const QStringList& files, bool batch,
@@ -219,7 +231,7 @@ void ImportFileBatch(TMerge& m, const QList<QPair<QString, int>>& files, int min
     m.CheckReorg();
 }
 
-TCommitOutcome RunCommit(TMerge& m)
+TCommitOutcome CommitConfigured(TMerge& m)
 {
     TCommitOutcome outcome;
     try {
@@ -230,6 +242,12 @@ TCommitOutcome RunCommit(TMerge& m)
         LogException(kSender, QStringLiteral("The commit ended early"), &e);
     }
     return outcome;
+}
+
+TCommitOutcome RunCommit(TMerge& m, const std::function<void(TMerge&)>& callerOptions, TCommitOptions from)
+{
+    ConfigureCommitRun(m, callerOptions, from);
+    return CommitConfigured(m);
 }
 
 QList<TCommitLogRow> ReadCommitLog()

@@ -20,10 +20,19 @@ class TMerge;
 // the import wizard hands its stored settings to the engine. Without a
 // settings model the engine keeps its own defaults.
 void ConfigureImportRun(TMerge& m);
-// The options of a commit as the commit wizard hands its stored settings to
-// the engine: target folder, naming masks, what happens to the files and to
-// their embedded pictures.
-void ConfigureCommitRun(TMerge& m);
+// The one set-up of a commit's engine, whoever starts the commit (the commit
+// wizard, the driver, the archive rescan, the commit after an import): the
+// stored settings as the commit wizard hands them to the engine (target
+// folder, naming masks, what happens to the files and to their embedded
+// pictures) unless the caller's options stand alone, then the caller's
+// options, then the rules that hold between the options:
+// - no duplicate's file is deleted while the files are not moved, whoever
+//   set the options (the settings' own rule);
+// - with the settings' options (and what a caller changed of them), a file
+//   that gets a new name in place loses its old one.
+enum class TCommitOptions { FromSettings, CallersOnly };
+void ConfigureCommitRun(TMerge& m, const std::function<void(TMerge&)>& callerOptions = {},
+                        TCommitOptions from = TCommitOptions::FromSettings);
 // The picture types of a comma text such as "0,3,20" (numbers 0..31, blanks
 // allowed, others passed over); every type 0..20 when it names none.
 quint32 PictureTypeSetFromText(const QString& text);
@@ -50,14 +59,19 @@ void ScanFolders(TMerge& m, const QStringList& folders, bool recurse);
 // the engine's own limit.
 void ImportFileBatch(TMerge& m, const QList<QPair<QString, int>>& files, int minFilesPerSampler = -1);
 
-// The commit of every preview (or of the engine's selection). A failure of
-// the run is returned, not raised: what was committed before it stays
-// committed, and the commit log tells what happened to each title.
+// The commit of every preview (or of the engine's selection), its engine set
+// up by ConfigureCommitRun with the caller's options. A failure of the run is
+// returned, not raised: what was committed before it stays committed, and the
+// commit log tells what happened to each title.
 struct TCommitOutcome {
     bool Failed = false;
     QString Error;
 };
-TCommitOutcome RunCommit(TMerge& m);
+TCommitOutcome RunCommit(TMerge& m, const std::function<void(TMerge&)>& callerOptions = {},
+                         TCommitOptions from = TCommitOptions::FromSettings);
+// The commit alone, of an engine set up before: what RunCommit does after
+// the set-up (the commit wizard checks the free space in between).
+TCommitOutcome CommitConfigured(TMerge& m);
 
 // One row of the commit log (table logfile, types 100 and above).
 struct TCommitLogRow {

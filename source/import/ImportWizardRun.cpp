@@ -391,24 +391,31 @@ bool CommitAfterImport(TMerge& m)
     TSettings* s = TMerge::EngineSettings();
     if (!s || !QFileInfo(s->TargetDir).isDir())
         return false;
-    m.CommitTargetFolder = s->TargetDir;
-    m.SetCommitTargetFolder(s->TargetDir);
-    m.IgnoreReadOnlyFlag = s->IgnoreReadOnlyFlag;
-    m.CaseConvertMode = s->CaseConvertMode;
-    m.CalcMD5 = s->CalcMD5;
-    m.SetMD5Check(s->CalcMD5Audio);
-    if (!s->UnknownAlbum.isEmpty())
-        m.SetUnknownAlbumText(s->UnknownAlbum);
-    if (!s->UnknownArtist.isEmpty())
-        m.SetUnknownArtistText(s->UnknownArtist);
-    m.SetFileMask(s->MaskStandard);
-    m.SetFileMaskWithAlbum(s->MaskSampler);
-    m.MaskArtist = s->MaskArtist;
-    m.MaskAlbum = s->MaskAlbum;
-    m.DeleteSourceFiles = false;
-    m.SetRemoveComments(false);
-    m.SetRemoveUrls(false);
-    m.SetRemovePics(false);
+    // The import's options stay; the target and the names come from the
+    // settings, and the tags keep what they hold.
+    ConfigureCommitRun(
+        m,
+        [s](TMerge& e) {
+            e.CommitTargetFolder = s->TargetDir;
+            e.SetCommitTargetFolder(s->TargetDir);
+            e.IgnoreReadOnlyFlag = s->IgnoreReadOnlyFlag;
+            e.CaseConvertMode = s->CaseConvertMode;
+            e.CalcMD5 = s->CalcMD5;
+            e.SetMD5Check(s->CalcMD5Audio);
+            if (!s->UnknownAlbum.isEmpty())
+                e.SetUnknownAlbumText(s->UnknownAlbum);
+            if (!s->UnknownArtist.isEmpty())
+                e.SetUnknownArtistText(s->UnknownArtist);
+            e.SetFileMask(s->MaskStandard);
+            e.SetFileMaskWithAlbum(s->MaskSampler);
+            e.MaskArtist = s->MaskArtist;
+            e.MaskAlbum = s->MaskAlbum;
+            e.DeleteSourceFiles = false;
+            e.SetRemoveComments(false);
+            e.SetRemoveUrls(false);
+            e.SetRemovePics(false);
+        },
+        TCommitOptions::CallersOnly);
     // The engine reports the committed files as it reported the imported
     // ones; they are no files of the import and leave its counter alone.
     const auto onFile = std::exchange(m.OnFile, nullptr);
@@ -466,14 +473,13 @@ TCommitRunResult RunCommitWizardJob(TMerge& m, const TCommitRunParams& p, const 
     if (hooks.OnProgress)
         hooks.OnProgress(0, 100);
     if (go) {
-        try {
-            m.CommitPreview();
-            WriteLog(kCommitSender, LOG_INFO, QStringLiteral("Files have been committed."));
-        } catch (const std::exception& e) {
-            // What was committed before stays; the log and the report say the rest.
+        // What was committed before a failure stays; the log and the report say the rest.
+        const TCommitOutcome outcome = CommitConfigured(m);
+        if (outcome.Failed) {
             result.Committed = false;
-            result.Error = QString::fromUtf8(e.what());
-            LogException(kCommitSender, QStringLiteral("CommitPreview"), &e);
+            result.Error = outcome.Error;
+        } else {
+            WriteLog(kCommitSender, LOG_INFO, QStringLiteral("Files have been committed."));
         }
     } else {
         result.Committed = false;

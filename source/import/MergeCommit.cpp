@@ -118,6 +118,9 @@ void TMergeCommitRun::CommitPreview()
     EnsureFreeRAM(50);
     if (C.CommitSelectionOnly)
         C.CommitSelection = CleanIdList(C.CommitSelection);
+    // The valid names the import gave files become final with their titles,
+    // whichever way the run ends.
+    TNameRepairCommit nameRepairs(CommittedTrackIds);
     SetJobRunning(true);
     C.SetNamingCacheEnabled(true);
     bool completed = false;

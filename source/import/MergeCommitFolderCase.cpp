@@ -13,6 +13,7 @@
 #include "core/SystemUtils.h"
 #include "database/Connection.h"
 #include "database/Query.h"
+#include "import/PlaylistRewrite.h"
 
 #include <QFile>
 
@@ -179,6 +180,10 @@ void TMergeCommitRun::commitFollowFolderMove(const QString& from, const QString&
         q->Params = {to, from, from, from + QLatin1Char('/'), from + QLatin1Char('/')};
         q->ExecSQL();
     }
+    // The lists name files of albums this run may not commit: they follow
+    // here, where a run cut short after the rename follows again.
+    if (IPlaylistRewriter* rewriter = PlaylistRewriter())
+        rewriter->FollowFolderMove(from, to);
 }
 
 QString TMergeCommitRun::commitRenamedPath(const QString& path) const

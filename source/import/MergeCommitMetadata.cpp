@@ -407,7 +407,10 @@ void TMergeCommitRun::metadataCommitOtherFile(TMetadataCommitState& ms, TMP3UniD
     } else {
         hasCommitted = false;
     }
-    commitAdjustFolderSpelling(FolderOf(target));
+    // A file that stays where it is says nothing about its folder's
+    // spelling: settled here, the old one would keep out the new.
+    if (target != source)
+        commitAdjustFolderSpelling(FolderOf(target));
     source = commitRenamedPath(source);
     if (const int err = MakeFolders(FolderOf(target)))
         throw EMelomark(QStringLiteral("cannot create folder ") + FolderOf(target) + FormatOSError(err));

@@ -13,7 +13,8 @@
 // masks, folder info files, renaming committed files), MergeFolders.cpp
 // (folder settings files and sort order), MergePreview.cpp,
 // MergeTitleProps.cpp, MergeRowEdits.cpp (preview copies, title properties,
-// ratings, restores), MergeDelete*.cpp (deleting and purging rows),
+// ratings, restores), MergeColumnEdits.cpp (the explorer's column edits),
+// MergeDelete*.cpp (deleting and purging rows),
 // MergeMetadataFiles.cpp (side-file rows), MergeFileLists.cpp (the commit's
 // space estimate, checksum re-check, play lists of changed titles).
 #include "import/CommitLogCodes.h"
@@ -32,8 +33,13 @@
 #include "core/Errors.h"
 #include "core/WideStringHashMap.h"
 #include "import/CommitRows.h"
+#include "import/NameRepairRollback.h"
 
 class TID3Access;
+
+// The catalogue keys an artist row (MusicBrainz, Discogs) or an album row
+// (all three) keeps.
+enum class TCatalogueKey { MusicBrainz, ASIN, Discogs };
 class TFastMD5;
 class TTitleCase;
 class TTimeEstimater;
@@ -164,6 +170,9 @@ public:
     // OnUnknownCountCorrection takes it out of the side files' count too.
     std::function<void(const QString& file)> OnSideFileDropped;
     std::function<void(TMerge* engine)> OnBeginTrans, OnCommitTrans, OnRollbackTrans;
+    // The folder passes released (OnCommitTrans) since the last report are
+    // now in the library's file: a crash from here on keeps them.
+    std::function<void(int folders)> OnFoldersStored;
     std::function<void(const QString& file, const QString& existing)> OnDuplicateReplaced;
     std::function<void(const QString& album, const QString& artist, const QString& title, const QString& target,
                        const QString& error)> OnCommitFileError;
@@ -434,7 +443,10 @@ public:
     QList<int>& GetAlbumsWithNewFiles();
     static QString GetFullySelectedAlbums(const QString& trackIds);
     bool MasksUseTags() const;
+    // Also gives the files that the import renamed to valid names their old
+    // names back (NameGiveBacks: what came of each).
     void RollbackPreview();
+    QList<TNameGiveBackAnswer> NameGiveBacks;
     // Album id -> 0 (had a file name) or -1 (only a source file) per title of
     // the last commit run, in order.
     QList<QPair<int, int>> RunAlbumList;
@@ -504,6 +516,24 @@ public:
     int setMBInfo(int albumId, const QString& mbArtistName, const QString& mbAlbumName, const QByteArray& artistMBID,
                   const QByteArray& albumMBID, const QString& albumType);
     static void UpdateAlbumArtist(int albumId, const QString& albumArtist);
+    // Single columns of artist, album and folder rows as the explorer edits
+    // them in place (MergeColumnEdits.cpp): written inside the caller's open
+    // edit, with the value bound, and announced by the row's notice.
+    static void SetArtistCatalogueId(int artistId, TCatalogueKey key, const QString& id);
+    static void SetAlbumCatalogueId(int albumId, TCatalogueKey key, const QString& id);
+    static void SetArtistComment(int artistId, const QString& comment);
+    static void SetAlbumComment(int albumId, const QString& comment);
+    static void SetFolderName(int folderId, const QString& name);
+    // What the file-system view changed on disk, followed in the rows of
+    // titles and side files: the files below oldPrefix lie below newPrefix
+    // now; the titles or side files below prefix are gone; one title's file
+    // was renamed; files of the view that the library took in name
+    // themselves.
+    static void MoveFilePaths(const QString& oldPrefix, const QString& newPrefix);
+    static void DeleteTitleRowsBelow(const QString& prefix);
+    static void DeleteSideFileRowsBelow(const QString& prefix);
+    static void SetTitleFileName(int trackId, const QString& oldName, const QString& newName);
+    static void TakeFileNameFromSource(const QString& file);
     void UndeleteTitle(int trackId, bool updateAlbumCount);
     void UndeleteAlbum();
     void UndeleteArtist();

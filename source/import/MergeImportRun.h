@@ -2,7 +2,8 @@
 // The import run over folders and file lists (MergeScan.cpp: the walk, its
 // passes over a folder's entries, file lists and the closing
 // reorganisation check; MergeSideFiles.cpp: side files and the folder-wide
-// artist and album; MergeDevices.cpp: portable devices). Each music file
+// artist and album; MergeDevices.cpp: portable devices; MergeScanUnnamed.cpp:
+// folders whose names are no valid UTF-8). Each music file
 // goes through the import step; the passes' counters, the options and the
 // results are the engine's context; the room's own state is the walk's.
 #include "import/MergeContext.h"
@@ -40,14 +41,27 @@ public:
     bool ScanFileExists(const QString& path);
     // Names a scan neither counts nor imports (settings files, thumbnails, backups).
     static bool IsScanSkippedName(const QString& name);
-    // "folder.ini" of the folder asks to skip it.
+    // "folder.ini" of the folder asks to skip it (the folder by its bytes,
+    // ending with "/").
     static bool FolderIniSkips(const QString& folder);
+    static bool FolderIniSkipsNative(const QByteArray& folder);
     // Sorted file names of a folder; subfolder names go to subfolders. With
     // unnamed given (the import's listing), a file whose name is no valid
     // UTF-8 gets a valid name first; when it cannot, its name with the bytes
-    // escaped is listed and goes into unnamed with the reason.
+    // escaped is listed and goes into unnamed with the reason. A subfolder
+    // whose name is no valid UTF-8 goes, by its bytes, to unnamedFolders.
     QStringList ListScanFolder(const QString& folder, QStringList* subfolders, bool reportErrors,
-                               QHash<QString, QString>* unnamed = nullptr);
+                               QHash<QString, QString>* unnamed = nullptr, QList<QByteArray>* unnamedFolders = nullptr);
+    // ---- Folders whose names are no valid UTF-8 (MergeScanUnnamed.cpp) ----
+    // No QString path reaches into them, and a folder is not renamed for an
+    // import (every file below would change with it): each file below is
+    // answered as refused under its path with the bytes escaped.
+    // The files below the folder (by their bytes, sorted), as the scan would
+    // take them: skipped names, skipped folders and folders entered before
+    // left out.
+    QList<QByteArray> FilesBelowUnnamedFolder(const QByteArray& folder);
+    // Answers each of those files as refused; counted is called after each.
+    void AnswerUnnamedFolder(const QByteArray& folder, const std::function<void()>& counted);
     // False when the walk entered this folder (device and inode) before.
     bool EnterScanFolderOnce(const QString& folder);
     void ReadScanLimits(int minFilesDefault);
@@ -97,13 +111,30 @@ private:
     void scanRecalcStatsIfDue();
     void scanAttachFolderResults(TScanFolderState& sc, QList<QPair<QString, int>>* parentResults, bool recurse);
     void scanAttachSideFilesBelow(TScanFolderState& sc, const QList<QPair<QString, int>>& albumList);
+    void scanAnswerUnnamedFolders(TScanFolderState& sc);
 
 
     TMergeContext& C;
     TMergeImportStep& m_importStep;
     // The artist splits and the disc numbering after a run.
     TMergeMaintenance& m_maintenance;
+    // Commits the outer transaction, or with whenDue only once the folders
+    // released since the last commit are due to be stored (a folder scan
+    // stores a few at a time); OnFoldersStored reports the stored ones.
+    void StoreFolders(bool whenDue);
+    void noteFolderReleased();
+
     // The folders (device and inode) the walk entered.
     QSet<QPair<quint64, quint64>> m_scanVisited;
     bool m_recalcStats = false;
+    // While a folder scan walks its folders: finished folders are stored
+    // together, up to bounds (MergeScan.cpp).
+    bool m_batchFolderCommits = false;
+    // The level that holds the finished folders not yet stored is open.
+    bool m_batchLevelOpen = false;
+    int m_unstoredFolders = 0;
+    qint64 m_unstoredSinceMs = 0;
+    // The bounds of such a batch: folders, and time since its first folder.
+    int m_commitFolders = 64;
+    int m_commitDelayMs = 1000;
 };

@@ -416,6 +416,11 @@ void TMergeContext::RollbackPreview()
     } catch (...) {
         failure = std::current_exception();
     }
+    // Only once no preview is left may a renamed file have its old name
+    // back: a preview that stayed would name a file that is gone.
+    NameGiveBacks.clear();
+    if (!failure)
+        NameGiveBacks = GiveBackRepairedNames(true);
     if (OnStatus)
         OnStatus(QStringLiteral("Alben aktualisieren..."));
     try {

@@ -218,6 +218,8 @@ void TMergeContext::UpdateAlbumArtist(int albumId, const QString& albumArtist)
     q->SQL = QStringLiteral("update album set albumartist = ? where albumid = ? and main = 1 and deleted = 0");
     q->Params = {albumArtist, albumId};
     q->ExecSQL();
+    // An album that was a preview already got no notice from the copy.
+    LibraryEvents().PreviewAlbums(ToLibraryIds({albumId}));
 }
 
 void TMergeContext::UndeleteTitle(int trackId, bool updateAlbumCount)

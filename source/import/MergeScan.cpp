@@ -7,6 +7,7 @@
 #include "import/MergeMaintenance.h"
 
 #include "core/Logging.h"
+#include "core/NameRepairs.h"
 #include "core/NativeFileNames.h"
 #include "core/Registry.h"
 #include "database/DBRegistry.h"
@@ -18,6 +19,7 @@
 #include "database/Connection.h"
 #include "database/DBRegistry.h"
 #include "database/DatabaseFile.h"
+#include "database/LibraryHolder.h"
 #include "database/Query.h"
 #include "database/Reorg.h"
 #include "database/RowQueries.h"
@@ -35,13 +37,17 @@
 #include <QStringDecoder>
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 
 #include <cerrno>
 #include <cstring>
 #include <dirent.h>
+#include <fcntl.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/statvfs.h>
+#include <unistd.h>
 
 #include <sqlite3.h>
 
@@ -147,31 +153,100 @@ struct TScanPriority {
 sqlite3* g_outerHandle = nullptr;
 long long g_outerChanges = -1;
 
-void OuterCommit()
+// True when the outer transaction holds nothing unwritten now: committed, or
+// nothing written since the last commit. A failed commit is logged, and with
+// raise it is raised too.
+bool OuterCommit(bool raise = false)
 {
     if (!GlobalConnection)
-        return;
+        return false;
     sqlite3* h = GlobalConnection->Handle();
     if (h && h == g_outerHandle && GlobalConnection->InTransaction && GlobalConnection->SavepointDepth == 0 &&
         sqlite3_total_changes64(h) == g_outerChanges)
-        return;
+        return true;
     try {
         GlobalConnection->MmkCommitTrans();
         GlobalConnection->EnsureTransaction();
         g_outerHandle = GlobalConnection->Handle();
         g_outerChanges = g_outerHandle ? sqlite3_total_changes64(g_outerHandle) : -1;
+        return true;
     } catch (const std::exception& e) {
         g_outerHandle = nullptr;
         WriteLog("TMerge", LOG_WARN, QStringLiteral("Commit between folders failed: ") + QString::fromUtf8(e.what()));
+        if (raise)
+            throw;
+        return false;
     }
 }
 
+// A folder scan stores its finished folders a few at a time: each commit
+// waits for the disk several times, which for album folders of ten files
+// was a third of the scan. The bounds keep what a crash can take back small
+// (at most this many folders, or this much time of work, and never a folder
+// reported as stored), and a program waiting to write gets its turn at the
+// next folder, as it did when every folder was committed.
+// (The settings "ScanCommitFolders" and "ScanCommitMilliseconds" of
+// Settings\Import change the bounds.)
+constexpr int kMaxFoldersPerCommit = 64;
+constexpr int kMaxCommitDelayMs = 1000;
+// Below this much free space in the library's folder every folder is
+// committed on its own, so that a disk that fills up keeps the folders
+// finished before it did.
+constexpr qint64 kMinFreeBytesForBatches = 100LL << 20;
+
+qint64 MonotonicMs()
+{
+    return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now().time_since_epoch())
+        .count();
+}
+
+bool LibraryFolderHasRoom()
+{
+    if (!GlobalConnection || GlobalConnection->Database.isEmpty())
+        return false;
+    struct statvfs st {};
+    const QByteArray folder = QFile::encodeName(QFileInfo(GlobalConnection->Database).absolutePath());
+    if (::statvfs(folder.constData(), &st) != 0)
+        return false;
+    return qint64(st.f_bavail) * qint64(st.f_frsize) >= kMinFreeBytesForBatches;
+}
 
 } // namespace
 
 TMergeImportRun::TMergeImportRun(TMergeContext& context, TMergeImportStep& importStep, TMergeMaintenance& maintenance)
     : C(context), m_importStep(importStep), m_maintenance(maintenance)
 {
+}
+
+void TMergeImportRun::StoreFolders(bool whenDue)
+{
+    if (whenDue && m_batchFolderCommits && m_unstoredFolders > 0 && m_unstoredFolders < m_commitFolders &&
+        MonotonicMs() - m_unstoredSinceMs < m_commitDelayMs && LibraryFolderHasRoom() &&
+        !(GlobalConnection && AnotherProgramWaitsToWrite(GlobalConnection->Database)))
+        return;
+    // Commits every level, the folders' shared one included. Folders that
+    // waited in it are lost when that fails: the scan ends with the error,
+    // as it did when each folder's own commit failed.
+    const bool holdsFolders = m_batchLevelOpen && m_unstoredFolders > 0;
+    m_batchLevelOpen = false;
+    bool stored = false;
+    try {
+        stored = OuterCommit(holdsFolders);
+    } catch (...) {
+        m_unstoredFolders = 0;
+        throw;
+    }
+    if (!stored || m_unstoredFolders == 0)
+        return;
+    const int folders = std::exchange(m_unstoredFolders, 0);
+    if (C.OnFoldersStored)
+        RunLogged([&] { C.OnFoldersStored(folders); });
+}
+
+void TMergeImportRun::noteFolderReleased()
+{
+    if (m_unstoredFolders++ == 0)
+        m_unstoredSinceMs = MonotonicMs();
 }
 
 bool TMergeImportRun::IsScanSkippedName(const QString& name)
@@ -190,12 +265,24 @@ bool TMergeImportRun::ScanFileExists(const QString& path)
 
 bool TMergeImportRun::FolderIniSkips(const QString& folder)
 {
-    const QString ini = WithDelimiter(folder) + QStringLiteral("folder.ini");
-    QFile f(ini);
+    return FolderIniSkipsNative(QFile::encodeName(WithDelimiter(folder)));
+}
+
+bool TMergeImportRun::FolderIniSkipsNative(const QByteArray& folder)
+{
+    const QByteArray ini = folder + "folder.ini";
+    struct stat st {};
     // Regular files only: a FIFO of that name would hold the scan.
-    if (!SafeFileExists(ini) || !f.open(QIODevice::ReadOnly))
+    if (::stat(ini.constData(), &st) != 0 || !S_ISREG(st.st_mode))
         return false;
-    const QString v = IniValue(DecodeIniText(f.read(65536)), QStringLiteral("Melomark"), QStringLiteral("SkipFolder"),
+    const int fd = ::open(ini.constData(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        return false;
+    QByteArray raw(65536, Qt::Uninitialized);
+    const ssize_t got = ::read(fd, raw.data(), size_t(raw.size()));
+    ::close(fd);
+    raw.resize(got > 0 ? qsizetype(got) : 0);
+    const QString v = IniValue(DecodeIniText(raw), QStringLiteral("Melomark"), QStringLiteral("SkipFolder"),
                                QStringLiteral("false"));
     bool ok = false;
     const long long n = v.toLongLong(&ok);
@@ -203,7 +290,7 @@ bool TMergeImportRun::FolderIniSkips(const QString& folder)
 }
 
 QStringList TMergeImportRun::ListScanFolder(const QString& folder, QStringList* subfolders, bool reportErrors,
-                                            QHash<QString, QString>* unnamed)
+                                            QHash<QString, QString>* unnamed, QList<QByteArray>* unnamedFolders)
 {
     QStringList files;
     const QString local = ScanLocalPath(folder);
@@ -228,8 +315,12 @@ QStringList TMergeImportRun::ListScanFolder(const QString& folder, QStringList* 
         if (::stat(fullNative.constData(), &st) != 0)
             continue;
         if (S_ISDIR(st.st_mode)) {
-            if (subfolders)
+            if (!valid) {
+                if (unnamedFolders)
+                    unnamedFolders->append(fullNative);
+            } else if (subfolders) {
                 subfolders->append(name);
+            }
             continue;
         }
         if (!valid && unnamed) {
@@ -237,7 +328,7 @@ QStringList TMergeImportRun::ListScanFolder(const QString& folder, QStringList* 
             // that does not gets a valid one in its folder first, or its
             // file is refused under the name with its bytes escaped.
             QString error;
-            const QString renamed = C.PortableDeviceMode ? QString() : RenameToValidName(fullNative, &error);
+            const QString renamed = C.PortableDeviceMode ? QString() : RenameToValidNameRecorded(fullNative, &error);
             if (C.PortableDeviceMode)
                 error = QStringLiteral("a device's file is not renamed");
             const QString shown = EscapedNativeName(rawName);
@@ -288,7 +379,8 @@ int TMergeImportRun::CountFolderFiles(const QString& folder, bool recurse)
     if (!EnterScanFolderOnce(folder))
         return 0;
     QStringList subs;
-    const QStringList files = ListScanFolder(folder, &subs, false);
+    QList<QByteArray> unnamedSubs;
+    const QStringList files = ListScanFolder(folder, &subs, false, nullptr, &unnamedSubs);
     int n = 0;
     for (const QString& f : files) {
         if (C.AbortFlag)
@@ -302,6 +394,9 @@ int TMergeImportRun::CountFolderFiles(const QString& folder, bool recurse)
                 return n;
             n += CountFolderFiles(WithDelimiter(folder) + s, true);
         }
+    if (recurse)
+        for (const QByteArray& s : std::as_const(unnamedSubs))
+            n += int(FilesBelowUnnamedFolder(s).size());
     return n;
 }
 
@@ -349,7 +444,7 @@ void TMergeImportRun::BeginImport(int totalFiles)
     ReadScanLimits(2);
     C.SetUseSamplerFolderCache(true);
     C.SetUseImportCaches(true);
-    OuterCommit();
+    StoreFolders(false);
     C.ImportedFileCount = 0;
     C.RefusedFileCount = 0;
     C.HandledFileCount = 0;
@@ -371,6 +466,7 @@ void TMergeImportRun::ScanFolder(const QString& folders, bool recurse, int untag
         RunLogged([&] { C.SetUseImportCaches(false); });
         C.CheckCompleteAlbums = oldCheckComplete;
         C.InFileLoop = false;
+        m_batchFolderCommits = false;
         m_scanVisited.clear();
     };
     QString scanFolders = folders;
@@ -396,13 +492,17 @@ void TMergeImportRun::ScanFolder(const QString& folders, bool recurse, int untag
             C.SetSamplerFolder(C.TargetFolder);
         ReadScanLimits(3);
         const int priorityClass = RegistryReadIntegerDefault(kImportSection, QStringLiteral("ScanPriorityClass"), 16384);
+        m_commitFolders = std::max(1, RegistryReadIntegerDefault(kImportSection, QStringLiteral("ScanCommitFolders"),
+                                                                 kMaxFoldersPerCommit));
+        m_commitDelayMs = std::max(0, RegistryReadIntegerDefault(kImportSection, QStringLiteral("ScanCommitMilliseconds"),
+                                                                 kMaxCommitDelayMs));
         if (C.CommitTargetFolder.isEmpty())
             throw EMelomark(QStringLiteral("Target folder not defined"));
         C.LogImportRun(scanFolders);
         C.SetUseSamplerFolderCache(true);
         C.SetUseImportCaches(true);
         priority.lower(priorityClass);
-        OuterCommit();
+        StoreFolders(false);
         C.ImportedFileCount = 0;
         C.RefusedFileCount = 0;
         C.HandledFileCount = 0;
@@ -419,6 +519,7 @@ void TMergeImportRun::ScanFolder(const QString& folders, bool recurse, int untag
         C.CountingTime = NowDays() - countStart;
         C.ResetTimers(false);
         C.InFileLoop = true;
+        m_batchFolderCommits = true;
         m_scanVisited.clear();
         for (QString f : QString(scanFolders).replace(QLatin1Char(';'), QLatin1Char('\n')).split(QLatin1Char('\n'))) {
             f = f.trimmed();
@@ -429,7 +530,8 @@ void TMergeImportRun::ScanFolder(const QString& folders, bool recurse, int untag
             InternalScanFolder(nullptr, f, nullptr, nullptr, recurse);
         }
         C.InFileLoop = false;
-        OuterCommit();
+        m_batchFolderCommits = false;
+        StoreFolders(false);
         if (C.OnFolder)
             RunLogged([&] { C.OnFolder(QString()); });
         if (C.OnFile)
@@ -452,7 +554,7 @@ void TMergeImportRun::ScanFolder(const QString& folders, bool recurse, int untag
         } catch (const std::exception& e) {
             WriteLog("TMerge", LOG_WARN, QStringLiteral("Album recount after the scan failed: ") + QString::fromUtf8(e.what()));
         }
-        OuterCommit();
+        StoreFolders(false);
         if (C.OnStatus)
             C.OnStatus(QString());
         C.SetUseSamplerFolderCache(false);
@@ -492,6 +594,8 @@ struct TMergeImportRun::TScanFolderState {
     // Files whose names could not be made valid UTF-8 (the names with the
     // bytes escaped) and why.
     QHash<QString, QString> Unnamed;
+    // Subfolders whose names are no valid UTF-8, by their bytes.
+    QList<QByteArray> UnnamedFolders;
 };
 
 void TMergeImportRun::InternalScanFolder(QList<QPair<QString, int>>* parentResults, const QString& folderIn,
@@ -510,7 +614,7 @@ void TMergeImportRun::InternalScanFolder(QList<QPair<QString, int>>* parentResul
     }
     WriteLog("TMerge", LOG_DEBUG, QStringLiteral("InternalScanFolder(") + folder + QStringLiteral("...)"));
     C.ScanResultTitleIDs.clear();
-    OuterCommit();
+    StoreFolders(true);
     if (C.OnFolder)
         RunLogged([&] { C.OnFolder(folder); });
     C.FolderArtistFallback.clear();
@@ -518,6 +622,13 @@ void TMergeImportRun::InternalScanFolder(QList<QPair<QString, int>>* parentResul
 
     TScanFolderState sc(folder, iTunesIds, fileList, !C.NoSamplerDetection && !C.SamplerDetectionByTagOnly);
 
+    // Several folders share one transaction (StoreFolders): their passes
+    // are levels inside it, so that releasing one stores nothing yet and
+    // rolling one back leaves the folders before it.
+    if (m_batchFolderCommits && !m_batchLevelOpen && GlobalConnection->SavepointDepth == 0 && LibraryFolderHasRoom()) {
+        GlobalConnection->BeginTrans();
+        m_batchLevelOpen = true;
+    }
     if (C.OnBeginTrans)
         RunLogged([&] { C.OnBeginTrans(&C.Engine()); });
     GlobalConnection->BeginTrans();
@@ -540,6 +651,8 @@ void TMergeImportRun::InternalScanFolder(QList<QPair<QString, int>>* parentResul
         if (C.OnRollbackTrans)
             RunLogged([&] { C.OnRollbackTrans(&C.Engine()); });
         RunLogged([] { GlobalConnection->Rollback(); });
+        // The folders finished before keep their rows.
+        RunLogged([&] { StoreFolders(false); });
         if (C.OnImportError)
             RunLogged([&] {
                 C.OnImportError(sc.LastFile, QCoreApplication::translate("TMerge", "Unbekannter Fehler") + QStringLiteral(": ") +
@@ -552,7 +665,7 @@ void TMergeImportRun::InternalScanFolder(QList<QPair<QString, int>>* parentResul
     scanRecalcStatsIfDue();
     if (!C.AbortFlag)
         scanAttachFolderResults(sc, parentResults, recurse);
-    OuterCommit();
+    StoreFolders(true);
     C.FolderArtistFallback.clear();
     C.FolderAlbumFallback.clear();
 }
@@ -567,6 +680,7 @@ void TMergeImportRun::scanBeginPass(TScanFolderState& sc)
     sc.SideFiles.clear();
     sc.Subfolders.clear();
     sc.Unnamed.clear();
+    sc.UnnamedFolders.clear();
     // A pass that is rolled back leaves no titles behind: its ids go too.
     C.ScanResultTitleIDs.clear();
     sc.AnotherPass = false;
@@ -586,7 +700,7 @@ QList<QPair<QString, int>> TMergeImportRun::scanPassEntries(TScanFolderState& sc
     }
     const QString& folder = sc.Folder;
     QHash<QString, QString> unnamed;
-    for (const QString& name : ListScanFolder(folder, &sc.Subfolders, pass == 1, &unnamed))
+    for (const QString& name : ListScanFolder(folder, &sc.Subfolders, pass == 1, &unnamed, &sc.UnnamedFolders))
         entries.append({folder + name, 0});
     for (auto it = unnamed.cbegin(); it != unnamed.cend(); ++it)
         sc.Unnamed.insert(folder + it.key(), it.value());
@@ -640,6 +754,9 @@ void TMergeImportRun::scanImportEntry(TScanFolderState& sc, int pass, int index,
                 C.LastImportRefused = true;
                 C.LastImportError = unnamed.value();
                 C.AppendInvalidFile(path, unnamed.value());
+                // Counted as handled like every file the import refuses.
+                if (C.OnFile)
+                    C.OnFile(path);
                 if (C.OnImportError)
                     C.OnImportError(path, unnamed.value());
             } else {
@@ -771,6 +888,7 @@ bool TMergeImportRun::scanEndPass(TScanFolderState& sc, int pass)
     if (C.OnCommitTrans)
         RunLogged([&] { C.OnCommitTrans(&C.Engine()); });
     GlobalConnection->CommitTrans();
+    noteFolderReleased();
     return false;
 }
 
@@ -823,7 +941,7 @@ void TMergeImportRun::scanRecalcStatsIfDue()
     WriteLog("TMerge", LOG_INFO, QStringLiteral("Reorg required because RecalcStats = true"));
     if (C.OnStatus)
         C.OnStatus(QCoreApplication::translate("TMerge", "Datenbankstatistiken werden aktualisiert..."));
-    OuterCommit();
+    StoreFolders(false);
     RunLogged([] { AnalyzeDatabaseAndCount(); });
     if (C.OnStatus)
         C.OnStatus(QCoreApplication::translate("TMerge", "Dateien werden importiert..."));
@@ -841,19 +959,30 @@ void TMergeImportRun::scanAttachFolderResults(TScanFolderState& sc, QList<QPair<
     if (parentResults)
         for (auto it = sc.NewArtists.cbegin(); it != sc.NewArtists.cend(); ++it)
             parentResults->append({it.key(), it.value()});
-    OuterCommit();
+    StoreFolders(true);
     if (recurse && !sc.FileList) {
         for (const QString& s : sc.Subfolders) {
             if (C.AbortFlag)
                 break;
             InternalScanFolder(&sc.ChildResults, sc.Folder + s, nullptr, nullptr, true);
         }
+        if (!C.AbortFlag)
+            scanAnswerUnnamedFolders(sc);
         if (parentResults)
             parentResults->append(sc.ChildResults);
     }
     if (!sc.SideFiles.isEmpty() && !C.AbortFlag)
         scanAttachSideFilesBelow(sc, albumList);
-    OuterCommit();
+    StoreFolders(true);
+}
+
+void TMergeImportRun::scanAnswerUnnamedFolders(TScanFolderState& sc)
+{
+    for (const QByteArray& folder : std::as_const(sc.UnnamedFolders)) {
+        if (C.AbortFlag)
+            break;
+        AnswerUnnamedFolder(folder, [&] { scanCountHandledFile(sc, true); });
+    }
 }
 
 void TMergeImportRun::scanAttachSideFilesBelow(TScanFolderState& sc, const QList<QPair<QString, int>>& albumList)

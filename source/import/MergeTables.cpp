@@ -12,6 +12,7 @@
 #include "database/Query.h"
 #include "database/RowLookup.h"
 
+#include <QCoreApplication>
 
 namespace {
 
@@ -103,7 +104,7 @@ int TMergeContext::InsertTitleRow(int artistId, int albumId, const QString& titl
                  GetNameKey(title, mode),
                  GetNameKeyList(title, mode),
                  count + 1,
-                 QStringLiteral("(keine)"),
+                 QCoreApplication::translate("TMerge", "(keine)"),
                  now,
                  now,
                  now};

@@ -1,6 +1,7 @@
 #pragma once
 // What the commit and the renaming of committed files ask of the playlist
-// files: a registered playlist written anew with the names its titles get.
+// files: a registered playlist written anew with the names its titles get,
+// or with the new name of a folder the commit renamed.
 // The player's playlist tool installs the implementation; without one the
 // lists stay as they are.
 #include <QString>
@@ -19,6 +20,12 @@ public:
     // Database errors are raised.
     virtual bool Rewrite(TMerge& engine, int dataId, const QString& source, QString& target, bool writePlaylistInfo,
                          bool renameCommitted) = 0;
+    // The commit renamed the folder from to to (exact spellings, without a
+    // trailing "/"), and the library's rows follow it already: every
+    // registered list's entries below from name the same files below to.
+    // Running it again changes nothing, so a run that was cut short can be
+    // settled by calling it once more. Failures are logged, never raised.
+    virtual void FollowFolderMove(const QString& from, const QString& to) = 0;
 };
 
 void SetPlaylistRewriter(std::shared_ptr<IPlaylistRewriter> rewriter);

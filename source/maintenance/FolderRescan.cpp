@@ -301,13 +301,17 @@ void TFolderRescan::run(const QString& base, TRescanResult& r)
     // The commit takes the archive as it lies: nothing is moved or renamed.
     if (OnFolderProgress)
         RunLogged([&] { OnFolderProgress(int(folders.size()) + 1, int(folders.size()) + 1); });
-    m.DeleteSourceFiles = false;
-    m.IgnoreReadOnlyFlag = true;
-    m.SaveTags = false;
-    m.SetMoveFiles(false);
-    m.SetRenameFiles(false);
-    m.StatusBackup = false;
-    const TCommitOutcome outcome = RunCommit(m);
+    const TCommitOutcome outcome = RunCommit(
+        m,
+        [](TMerge& e) {
+            e.DeleteSourceFiles = false;
+            e.IgnoreReadOnlyFlag = true;
+            e.SaveTags = false;
+            e.SetMoveFiles(false);
+            e.SetRenameFiles(false);
+            e.StatusBackup = false;
+        },
+        TCommitOptions::CallersOnly);
     r.Committed = m.CommittedTitleCount;
     r.Failed = m.FailedTitleCount;
     m.SetNotifyEnabled(true);

@@ -57,12 +57,12 @@ void step2(Rules& r)
         if (d.IsAlbum()) {
             r.cap("acCheckDupsByMD5", QT_TRANSLATE_NOOP("TMainForm", "Dubletten des markierten Albums per MD5-Checksumme überprüfen..."));
             r.cap("acCheckDupsByPUID", QT_TRANSLATE_NOOP("TMainForm", "Dubletten des markierten Albums per Fingerabdruck überprüfen..."));
-            r.on("mnTools1", true);
-            r.on("mnTools3", true);
+            r.on("mnTools1", c.AlbumTools > 0);
+            r.on("mnTools3", c.AlbumTools > 0);
         } else if (d.IsArtist()) {
             r.cap("acCheckDupsByMD5", QT_TRANSLATE_NOOP("TMainForm", "Dubletten des markierten Interpreten per MD5-Checksumme überprüfen..."));
             r.cap("acCheckDupsByPUID", QT_TRANSLATE_NOOP("TMainForm", "Dubletten des markierten Interpreten per Fingerabdruck überprüfen..."));
-            r.on("mnTools1", r.W);
+            r.on("mnTools1", r.W && c.ArtistTools > 0);
         }
         r.on("acRemoveAdditionalArtist", r.W);
         r.on("acRemoveLyrics", r.W);
@@ -167,8 +167,8 @@ void step7(Rules& r, bool E)
     if (!c.ListTitle)
         return;
     const TRuleTitle& t = *c.ListTitle;
-    r.on("mnTools2", true);
-    r.on("mnTools3", true);
+    r.on("mnTools2", c.TitleTools > 0);
+    r.on("mnTools3", c.TitleTools > 0);
     for (const char* n : {"mnRate", "mnRate2", "acDeleteList", "acRename", "acManageArtists"})
         r.on(n, !t.Deleted && r.W);
     r.on("acUndelete", t.Deleted && !c.ListData.Deleted && r.W);

@@ -57,6 +57,9 @@ struct TActionContext {
     bool CDBurnExists = false;
     int CDRecorders = 0;
     bool AlwaysSyncTree = false;
+    // The external tools configured for artists, albums and titles: a tools
+    // menu without one would open nothing.
+    int ArtistTools = 1, AlbumTools = 1, TitleTools = 1;
     // Asks whether a folder is a sampler folder; may throw (folder gone).
     std::function<bool(int folderId)> IsSamplerFolder;
     // The one-time user-catalog probe: true when the catalog holds rows.

@@ -668,11 +668,26 @@ TBugReportResult TBugReportUpload::Upload()
     w.ReceiveTimeoutMs = TimeoutMs;
     w.TotalTimeoutMs = 0;
     w.MaxResponseSize = 64 * 1024;
-    if (!w.Execute() || w.ErrorCode() != OKAY) {
-        const QString why = QStringLiteral("%1 %2").arg(WebErrorName(w.ErrorCode()), QString::fromUtf8(w.ErrorMessage()));
-        WriteLog(kUploadSender, LOG_ERROR, QStringLiteral("Upload failed: ") + why);
+    w.CancelFlag = &Cancelled;
+    bool sent = false;
+    const auto send = [&] { sent = w.Execute() && w.ErrorCode() == OKAY; };
+    if (RunSend)
+        RunSend(send);
+    else
+        send();
+    if (w.Cancelled()) {
+        WriteLog(kUploadSender, LOG_INFO, QStringLiteral("Upload cancelled; the archive stays: ") + archive, true);
+        status(QCoreApplication::translate("TBugReportTool", "Nichts gesendet. Das Archiv liegt hier: %1").arg(archive));
         r.ArchiveKept = true;
-        throw EMelomark(why);
+        return r;
+    }
+    if (!sent) {
+        WriteLog(kUploadSender, LOG_ERROR,
+                 QStringLiteral("Upload failed: %1 %2").arg(WebErrorName(w.ErrorCode()), QString::fromUtf8(w.ErrorMessage())));
+        r.ArchiveKept = true;
+        // The user reads what failed in words: a server not reached is named
+        // with the cause, an answer by what it said.
+        throw EMelomark(w.ConnectionFailed() ? w.UnreachableText(QString::fromLatin1(host)) : w.UserErrorText());
     }
     WriteLog(kUploadSender, LOG_INFO, QStringLiteral("Upload successfully finished."), true);
     r.Sent = true;

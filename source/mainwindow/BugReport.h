@@ -15,6 +15,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <atomic>
 #include <functional>
 
 // Report text and archive helpers, public for tests.
@@ -102,6 +103,12 @@ public:
     bool KeepArchive = false;
     // A server that stays silent ends the upload after this.
     static int TimeoutMs;
+    // Set by the window's Cancel (any thread): the sending ends at once, the
+    // archive is kept and nothing counts as sent.
+    std::atomic<bool> Cancelled{false};
+    // Runs the sending (unset: where it is called); the main window runs it
+    // off its thread, with its Cancel at hand.
+    std::function<void(const std::function<void()>& send)> RunSend;
 
     // Packs the database copy, "Logfile.txt" and "consistency.txt", asks,
     // and sends. Raises EMelomark on failure (the archive stays); a "No"

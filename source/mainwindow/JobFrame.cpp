@@ -64,6 +64,12 @@ void TJobFrame::CancelStatusBackup(QObject*)
     }
 }
 
+void TJobFrame::CancelAtOnce(QObject*)
+{
+    m_cancelEnabled = false;
+    Abort = true;
+}
+
 void TJobFrame::CancelExports(QObject*)
 {
     for (const auto& cancel : std::as_const(ExportCancellers))

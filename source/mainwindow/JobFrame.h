@@ -34,6 +34,9 @@ public:
     void CancelWithQuestion(QObject* sender);
     void CancelStatusBackup(QObject* sender);
     void CancelExports(QObject* sender);
+    // A job that stops at the first press without a question: Abort is set
+    // and the button goes off, so a second press cannot come.
+    void CancelAtOnce(QObject* sender);
     // Cancel steps of running exporters and transcoders (each may throw).
     QList<std::function<void()>> ExportCancellers;
 

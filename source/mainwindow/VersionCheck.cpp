@@ -40,6 +40,7 @@ std::atomic<int> g_lastResult{int(TVersionOfferResult::NotChecked)};
 
 } // namespace
 
+
 int VersionChecksHandled() { return g_handled.load(); }
 TVersionOfferResult LastVersionOfferResult() { return TVersionOfferResult(g_lastResult.load()); }
 
@@ -122,8 +123,16 @@ bool TCheckVersionThread::fetch(const QString& address, qint64 maxSize, QByteArr
     r.ReceiveTimeoutMs = TimeoutMs;
     r.TotalTimeoutMs = TimeoutMs * 2;
     r.MaxResponseSize = maxSize;
+    // A stopped check (Terminate, or the main window going: the program
+    // ends) does not wait for a silent server.
+    r.CancelCheck = [this] { return Terminated() || IsApplicationTerminating(); };
     ++RequestsSent;
     const bool read = r.Execute();
+    if (r.Cancelled()) {
+        WriteLog(kSender, LOG_INFO, QStringLiteral("%1: the check was stopped").arg(address));
+        error = r.UserErrorText();
+        return false;
+    }
     if (!read || r.ErrorCode() != OKAY) {
         // The user reads what failed; the log keeps the request's own names too.
         WriteLog(kSender, LOG_INFO, QStringLiteral("%1: %2 %3").arg(address, WebErrorName(r.ErrorCode()), QString::fromUtf8(r.ErrorMessage())));

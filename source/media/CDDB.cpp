@@ -208,10 +208,19 @@ QByteArray TCddbClient::Command(const QByteArray& command, qint64 maxBytes)
     r.ReceiveTimeoutMs = TimeoutMs;
     r.TotalTimeoutMs = TimeoutMs * 3;
     r.MaxResponseSize = maxBytes;
+    r.CancelCheck = ShouldStop;
     if (!r.Execute() || r.ErrorCode() != OKAY) {
-        const QString reason = r.TimedOut() ? Tr("keine Antwort in der erwarteten Zeit")
-                                            : QString::fromUtf8(r.ErrorMessage()).simplified();
-        m_error = Tr("Der CDDB-Server %1 hat nicht geantwortet: %2").arg(m_server, reason);
+        if (r.Cancelled()) {
+            m_cancelled = true;
+            WriteLog(kSender, LOG_INFO, QStringLiteral("CDDB request to %1 cancelled").arg(m_server));
+            return QByteArray();
+        }
+        // A server that was not reached is said as such, with the cause in
+        // the user's words; one that answered wrongly names what it sent.
+        const QString reason = r.TimedOut() ? Tr("keine Antwort in der erwarteten Zeit") : r.UserErrorText();
+        const QString server = QString::fromUtf8(host) + (port > 0 ? QLatin1Char(':') + QString::number(port) : QString());
+        m_error = r.ConnectionFailed() ? r.UnreachableText(QStringLiteral("CDDB (%1)").arg(server))
+                                       : Tr("Der CDDB-Server %1 hat nicht geantwortet: %2").arg(m_server, reason);
         WriteLog(kSender, LOG_WARN, QStringLiteral("CDDB server %1 did not answer: %2 %3")
                                         .arg(m_server, WebErrorName(r.ErrorCode()), QString::fromUtf8(r.ErrorMessage())));
         return QByteArray();
@@ -266,8 +275,11 @@ QByteArray TCddbClient::Read(const QString& category, const QString& discId)
 
 QList<TCddbEntry> TCddbClient::Lookup(const TCDToc& toc, const std::function<bool()>& cancelled)
 {
+    m_cancelled = false;
+    if (cancelled)
+        ShouldStop = cancelled;
     const QByteArray query = Query(toc);
-    if (query.isEmpty())
+    if (query.isEmpty() || m_cancelled)
         return {};
     // A reply that is no CDDB reply, or a server's error, is said as such:
     // it is not the same as a disc the database does not know.
@@ -287,14 +299,18 @@ QList<TCddbEntry> TCddbClient::Lookup(const TCDToc& toc, const std::function<boo
     QList<TCddbEntry> kept;
     QString readProblem;
     for (TCddbEntry& e : entries) {
-        if (cancelled && cancelled())
+        if (m_cancelled || (ShouldStop && ShouldStop())) {
+            m_cancelled = true;
             break;
+        }
         if (taken >= MaxLookupBytes) {
             WriteLog(kSender, LOG_WARN, QStringLiteral("CDDB server %1 sent more than %2 bytes for one disc; no further entries are read")
                                             .arg(m_server).arg(MaxLookupBytes));
             break;
         }
         const QByteArray reply = Read(e.Category, e.DiscID);
+        if (m_cancelled)
+            break;
         taken += reply.size();
         if (ParseCddbRead(CddbCheckReply(reply), e) && !e.Title.isEmpty()) {
             kept << e;
@@ -307,7 +323,7 @@ QList<TCddbEntry> TCddbClient::Lookup(const TCDToc& toc, const std::function<boo
     }
     // Entries the server listed but none of which could be read: that is a
     // failure to report, not an unknown disc.
-    m_error = kept.isEmpty() && !readProblem.isEmpty()
+    m_error = kept.isEmpty() && !readProblem.isEmpty() && !m_cancelled
         ? Tr("Die Einträge des CDDB-Servers %1 konnten nicht gelesen werden: %2").arg(m_server, readProblem)
         : QString();
     return kept;

@@ -8,6 +8,7 @@
 #include <QByteArray>
 #include <QString>
 #include <QStringList>
+#include <functional>
 #include <memory>
 
 class TTrackList;
@@ -49,13 +50,19 @@ public:
     const QString& Server() const { return m_server; }
     // How long the server may stay silent.
     int TimeoutMs = 20000;
+    // Asked while a request waits (on the requesting thread): true ends it at
+    // once, and the look-up then ends as cancelled, with no error.
+    std::function<bool()> ShouldStop;
+    bool Cancelled() const { return m_cancelled; }
     // The raw replies; empty (and LastError set) when the server could not
     // be asked.
     QByteArray Query(const TCDToc& toc);
     QByteArray Read(const QString& category, const QString& discId);
-    // Why the last query or look-up found nothing: the server did not answer,
+    // Why the last query or look-up found nothing: the server could not be
+    // reached (said so, naming it and the cause), did not answer in time,
     // sent no CDDB reply, reported an error, or none of its entries could be
-    // read. Empty after a look-up that worked, also when the disc is unknown.
+    // read. Empty after a look-up that worked, also when the disc is unknown,
+    // and after a cancel.
     const QString& LastError() const { return m_error; }
     // What is wrong with a reply; empty for a usable one and for "no match".
     QString ReplyProblem(const QByteArray& reply) const;
@@ -65,6 +72,7 @@ public:
     // answers with what it likes: at most MaxMatches entries are read, each
     // reply may hold at most MaxEntryBytes (the query MaxQueryBytes), and
     // the lookup takes at most MaxLookupBytes in all.
+    // cancelled (when given) serves as ShouldStop.
     QList<TCddbEntry> Lookup(const TCDToc& toc, const std::function<bool()>& cancelled = {});
 
     static constexpr int MaxMatches = 20;
@@ -76,4 +84,5 @@ private:
     QByteArray Command(const QByteArray& command, qint64 maxBytes);
     QString m_server;
     QString m_error;
+    bool m_cancelled = false;
 };

@@ -129,6 +129,7 @@ void TEncoder::Status(const QString& text)
 
 void TEncoder::FillTrackList(int drive, TCDTrackList& list)
 {
+    m_stop = false;
     list.Clear();
     m_toc = TCDToc();
     CDTextAlbumTitle.clear();
@@ -195,12 +196,20 @@ void TEncoder::QueryCDDB(int /*drive*/)
 {
     Entries.clear();
     CDDBError.clear();
-    if (!CDDBEnabled || m_toc.Tracks.isEmpty())
+    CDDBCancelled = false;
+    if (!CDDBEnabled || m_toc.Tracks.isEmpty() || m_stop)
         return;
     Status(MmkTr("Suche Alben bei FreeDB..."));
     TCddbClient client(CDDBServer);
     client.TimeoutMs = CDDBTimeoutMs;
-    Entries = client.Lookup(m_toc, [this] { return m_stop.load(); });
+    QList<TCddbEntry> entries;
+    const auto lookup = [&] { entries = client.Lookup(m_toc, [this] { return m_stop.load(); }); };
+    if (RunBlocking)
+        RunBlocking(lookup);
+    else
+        lookup();
+    Entries = entries;
+    CDDBCancelled = client.Cancelled();
     CDDBError = client.LastError();
     Status(CDDBError);
 }

@@ -44,6 +44,12 @@ public:
     // The CDDB server (empty: the setting's).
     QString CDDBServer;
     int CDDBTimeoutMs = 20000;
+    // Runs the look-up's wait for the server (unset: where it is called); a
+    // window sets RunKeepingEventsAlive, so that it paints and its Cancel
+    // ends the look-up meanwhile.
+    std::function<void(const std::function<void()>& step)> RunBlocking;
+    // The last look-up was ended by Cancel.
+    bool CDDBCancelled = false;
     // Milliseconds between read attempts.
     int RetryPauseMs = 500;
 
@@ -54,7 +60,8 @@ public:
     void AddDrive(const QString& spec);
     int DriveCount() const { return int(m_drives.size()); }
     bool IsDriveReady(int drive);
-    // Reads the disc into the list, then runs QueryCDDB.
+    // Reads the disc into the list, then runs QueryCDDB. A Cancel before
+    // it is forgotten: a refresh is a job of its own.
     void FillTrackList(int drive, TCDTrackList& list);
     void QueryCDDB(int drive);
     // Reads a track (zero-based index) into target: a WAV file in WAV mode,

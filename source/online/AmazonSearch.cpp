@@ -189,9 +189,16 @@ bool TAmazonSearch::GetURL(const QString& query, QByteArray& answer)
         LogException(kSender, QStringLiteral("cache"), &e);
     }
     const int gap = GapMs > 0 ? GapMs : 1020;
-    const std::atomic<bool> never{false};
+    const auto blocking = [this](const std::function<void()>& step) {
+        if (RunBlocking)
+            RunBlocking(step);
+        else
+            step();
+    };
     for (int attempt = 1; attempt <= 3; ++attempt) {
-        if (!Spacing().WaitForTurn(gap, never))
+        bool turn = false;
+        blocking([&] { turn = Spacing().WaitForTurn(gap, Cancelled); });
+        if (!turn || Cancelled)
             return false;
         const QString signedQuery = SignAmazonRequestAt(QString(), query, QString::fromLatin1(DomainSuffix), GetUTCNow(), Services.SecretKey);
         const QByteArray url = Services.AmazonAddress(QString::fromLatin1(DomainSuffix), signedQuery).toUtf8();
@@ -208,9 +215,14 @@ bool TAmazonSearch::GetURL(const QString& query, QByteArray& answer)
             setup.Proxy = ResolveProxy(QString::fromLatin1(protocol.toLower() + "://" + host + "/"));
         }
         TMusicBrainz::PrepareRequest(r, url, setup);
+        r.CancelFlag = &Cancelled;
         ++RequestsSent;
-        r.Execute();
+        blocking([&] { r.Execute(); });
         Spacing().MarkAnswer();
+        if (r.Cancelled() || Cancelled) {
+            WriteLog(kSender, LOG_INFO, QStringLiteral("Shop request cancelled"));
+            return false;
+        }
         const QString error = TMusicBrainz::RequestError(r);
         if (error.isEmpty()) {
             answer = r.ResponseString();

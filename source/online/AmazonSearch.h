@@ -13,6 +13,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <atomic>
+#include <functional>
 #include <memory>
 
 struct TAmazonTrackItem {
@@ -68,6 +70,15 @@ public:
     int TimeoutMs = 10000;
     // The requests this object sent (tests and the driver).
     int RequestsSent = 0;
+    // Set by Cancel (any thread): the search's wait for its turn and a
+    // request under way end at once; the search then finds nothing and
+    // LastError stays empty. The owner clears it before the next search.
+    std::atomic<bool> Cancelled{false};
+    void Cancel() { Cancelled = true; }
+    // Runs the search's blocking steps (the wait for its turn, the transfer).
+    // Unset: where it is called. A window sets RunKeepingEventsAlive, so that
+    // it paints and its Cancel works meanwhile.
+    std::function<void(const std::function<void()>& step)> RunBlocking;
 
     // The process-wide time of the last request (tests).
     static void ResetPacing();

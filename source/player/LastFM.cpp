@@ -2,10 +2,12 @@
 // and "now playing" and scrobbles. The look-ups are in LastFMLookups.cpp.
 #include "player/LastFM.h"
 
+#include "core/EventLoopWait.h"
 #include "core/FastMD5.h"
 #include "core/HTTPCache.h"
 #include "core/Language.h"
 #include "core/Logging.h"
+#include "core/ProgramState.h"
 #include "core/Registry.h"
 #include "core/ServiceKeys.h"
 #include "core/SystemUtils.h"
@@ -215,10 +217,14 @@ bool TLastFM::CallMethod(const QByteArray& params, bool useCache, QByteArray& an
         const double due = m_lastRequestMs + kSpacingMs + kRetryStepMs * attempt;
         for (double now = MonotonicMs(); now < due; now = MonotonicMs())
             std::this_thread::sleep_for(std::chrono::microseconds(qint64(std::min(50.0, due - now) * 1000)));
-        {
+        // On the main thread the windows keep their events while the service
+        // answers (a "now playing" at every title would freeze the player
+        // for as long as a silent server is waited for); elsewhere the
+        // exchange runs where it is.
+        RunKeepingEventsAlive([&] {
             std::lock_guard<std::mutex> g(RequestLock());
             ExecuteRequest(address, answer, post, cacheKey);
-        }
+        });
         m_lastRequestMs = MonotonicMs();
         if (LastError != LASTFM_INVALID_JSON)
             break;
@@ -280,6 +286,8 @@ void TLastFM::ExecuteRequest(const QByteArray& address, QByteArray& answer, bool
     r.TotalTimeoutMs = m_timeoutMs;
     r.MaxResponseSize = kLastFMMaxAnswer;
     r.CancelFlag = CancelFlag;
+    // The program's end does not wait for a silent server.
+    r.CancelCheck = [] { return IsApplicationTerminating(); };
     LastFailure = TWebFailure::None;
     bool executed = false;
     try {

@@ -229,18 +229,17 @@ QString TPathChange::changeLine(const QString& line, bool& changed) const
 {
     changed = false;
     if (RegexMode) {
-        // Path lines only: comments and blank lines keep their text.
-        const QString trimmed = line.trimmed();
-        if (trimmed.isEmpty() || trimmed.startsWith(QLatin1Char('#')))
-            return line;
+        // Every line, comments too: an expression may as well mend the
+        // paths an "#EXTINF" or "#EXTURL" line names.
         const QRegularExpression re(Source);
         if (!re.isValid())
             return line;
         const QRegularExpressionMatch m = re.match(line);
         if (!m.hasMatch())
             return line;
-        changed = true;
-        return line.left(m.capturedStart()) + ExpandReplacement(Target, m) + line.mid(m.capturedEnd());
+        const QString result = line.left(m.capturedStart()) + ExpandReplacement(Target, m) + line.mid(m.capturedEnd());
+        changed = result != line;
+        return result;
     }
     // Blanks in front of a path stay in front of the new one.
     qsizetype lead = 0;
@@ -305,9 +304,22 @@ QStringList TPathChange::RegisteredPlaylists()
     return files;
 }
 
+QString TPathChange::PlaylistStartText(const QString& playlist)
+{
+    qsizetype end = playlist.size();
+    while (end > 0 && !IsDelimiter(playlist.at(end - 1)))
+        --end;
+    const QString folder = playlist.left(end);
+    for (qsizetype i = 2; i < folder.size(); ++i)
+        if (IsDelimiter(folder.at(i)))
+            return folder.left(i + 1);
+    return folder;
+}
+
 QList<TPathChange::TPlaylistEntry> TPathChange::LoadPlaylistEntries(const QStringList& playlists, int max)
 {
     QList<TPlaylistEntry> rows;
+    int paths = 0;
     for (const QString& file : playlists) {
         QStringList lines;
         try {
@@ -318,16 +330,19 @@ QList<TPathChange::TPlaylistEntry> TPathChange::LoadPlaylistEntries(const QStrin
         }
         const bool pls = QFileInfo(file).suffix().compare(QLatin1String("pls"), Qt::CaseInsensitive) == 0;
         for (const QString& line : std::as_const(lines)) {
-            if (rows.size() >= max)
+            if (paths >= max)
                 return rows;
             const int value = pls ? PlsValueStart(line) : 0;
             if (value < 0)
                 continue;
             const QString entry = line.mid(value);
             const QString trimmed = entry.trimmed();
-            if (trimmed.isEmpty() || trimmed.startsWith(QLatin1Char('#')))
+            if (trimmed.isEmpty())
                 continue;
-            rows.append({file, entry});
+            const bool comment = trimmed.startsWith(QLatin1Char('#'));
+            if (!comment)
+                ++paths;
+            rows.append({file, entry, comment});
         }
     }
     return rows;

@@ -48,6 +48,10 @@ public:
     void ChangePlaylistFile(const QString& fileName);
     // The registered playlists (undeleted metadata rows of playlist files).
     static QStringList RegisteredPlaylists();
+    // What the playlist dialog proposes to replace: the folder of the
+    // playlist cut after its first delimiter from the third character on
+    // ("/home/" for a list in /home/anna/lists, "D:\" for one in D:\Music).
+    static QString PlaylistStartText(const QString& playlist);
 
     // The path with its leading Source replaced; unchanged when it does not
     // start with Source (as whole path parts).
@@ -62,11 +66,14 @@ public:
     QStringList UpdatePreview(const QStringList& oldPaths) const;
 
     // The preview of the playlist dialog: the path entries of the files
-    // given, as written (a PLS file's File values), in file order, at most
-    // max; a file that cannot be read adds none (it raises in the run).
+    // given, as written (a PLS file's File values), and the comment lines of
+    // an M3U file (which a regular expression changes too), in file order,
+    // at most max paths; a file that cannot be read adds none (it raises in
+    // the run).
     struct TPlaylistEntry {
         QString Playlist;
         QString Entry;
+        bool Comment = false;
     };
     static QList<TPlaylistEntry> LoadPlaylistEntries(const QStringList& playlists, int max = 100);
     // An entry with the change of the current mode (prefix or regular

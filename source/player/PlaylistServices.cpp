@@ -3,6 +3,7 @@
 #include "core/Logging.h"
 #include "import/Merge.h"
 #include "import/PlaylistRewrite.h"
+#include "player/PlaylistFolderMove.h"
 #include "player/PlaylistTool.h"
 
 namespace {
@@ -26,6 +27,7 @@ public:
         target = tool.FileName;
         return true;
     }
+    void FollowFolderMove(const QString& from, const QString& to) override { FollowFolderMoveInPlaylists(from, to); }
 };
 
 } // namespace

@@ -16,6 +16,7 @@
 #include <QFileInfo>
 #include <QHash>
 #include <QRegularExpression>
+#include <QSet>
 
 namespace {
 
@@ -366,6 +367,17 @@ bool TPlaylistTool::Update()
         GlobalConnection->Execute(QStringLiteral("delete from PlaylistInfo where DataID = %1").arg(DataID));
     auto insert = CreateQuery(TQueryMode::Editable);
     insert->SQL = QStringLiteral("insert into PlaylistInfo (DataID, TrackID) values (?, ?)");
+    // A commit of part of the previews moves only those titles: the others
+    // keep their names until a commit of their own.
+    const TMerge* run = m_engine;
+    QSet<int> selection;
+    if (run && run->CommitSelectionOnly)
+        for (const QString& id : run->CommitSelection.split(QLatin1Char(','), Qt::SkipEmptyParts))
+            selection.insert(id.trimmed().toInt());
+    auto leftOut = [&](const TMP3Item& t) {
+        return run && !RenameCommitted && t.Preview
+            && ((run->CommitSelectionOnly && !selection.contains(t.TrackID)) || (run->OnlyProcessReviewedAlbums && !t.AlbumReviewed));
+    };
     NewPaths.clear();
     for (int i = 0; i < Entries.size(); ++i) {
         TMP3Item* t = i < int(Tracks.size()) ? Tracks[size_t(i)].get() : nullptr;
@@ -383,7 +395,7 @@ bool TPlaylistTool::Update()
             insert->Params = {DataID, t->TrackID};
             insert->ExecSQL();
         }
-        if (!ComputeNewPaths || (!RenameAll && t->Preview == RenameCommitted)) {
+        if (!ComputeNewPaths || (!RenameAll && t->Preview == RenameCommitted) || leftOut(*t)) {
             NewPaths << Entries.at(i);
         } else if (OnGetTargetFileName) {
             QString target;

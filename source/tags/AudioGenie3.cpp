@@ -401,6 +401,7 @@ int TAudioGenie3::OpenAnalyzed(int format, bool aiff, const QString& fileName, b
     // A file not handed to TagLib keeps the reason it was not.
     if (d->f())
         d->check = CheckTagFile(d->f());
+    CheckNulValuesOnOpen(d->f(), fileName);
     PutTagValuesInReadingOrder(d->f());
     KeepId3v22Dates(d->f());
     if (!d->check.Damaged.isEmpty())

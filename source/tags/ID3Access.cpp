@@ -245,9 +245,9 @@ void TID3Access::SetFileName(const QString& file)
                                        existing.modifiedMs);
 
     // TagLib reads a text value only up to a NUL in it, silently: the raw
-    // tag tells which fields it cut.
-    if (HasRawTagReader(file))
-        LogNulValues(checked);
+    // tag tells which fields it cut, read from what TagLib's parse of the
+    // file below reads anyway.
+    TNulValueCheck nulCheck(file);
 
     if (isExt(".wma") || isExt(".wav") || isExt(".wv")) {
         ServeBySecondEngine(file, false);

@@ -465,16 +465,11 @@ std::optional<QList<TRawTagValue>> ReadRawAsfValues(const TRawReadAt& at, qint64
     return out;
 }
 
-std::optional<QList<TRawTagValue>> ReadRawTagValues(const QString& path)
+std::optional<QList<TRawTagValue>> ReadRawTagValues(const TRawReadAt& at, qint64 length)
 {
-    QFile f(path);
-    if (!f.open(QIODevice::ReadOnly))
-        return std::nullopt;
-    const QByteArray head = f.peek(16);
-    const qint64 length = f.size();
+    const QByteArray head = at(0, 16);
     if (head.startsWith("OggS") || head.startsWith("fLaC") || head.startsWith("ID3")) {
-        f.close();
-        const auto fields = ReadRawVorbisComment(path);
+        const auto fields = ReadRawVorbisComment(at);
         if (!fields)
             return std::nullopt;
         QList<TRawTagValue> out;
@@ -483,8 +478,17 @@ std::optional<QList<TRawTagValue>> ReadRawTagValues(const QString& path)
         return out;
     }
     if (head.mid(4, 4) == "ftyp")
-        return ReadRawMp4Items(ReaderOf(f), length);
-    return ReadRawAsfValues(ReaderOf(f), length);
+        return ReadRawMp4Items(at, length);
+    return ReadRawAsfValues(at, length);
+}
+
+std::optional<QList<TRawTagValue>> ReadRawTagValues(const QString& path)
+{
+    // Unbuffered: the readers ask for exactly the bytes they parse.
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly | QIODevice::Unbuffered))
+        return std::nullopt;
+    return ReadRawTagValues(ReaderOf(f), f.size());
 }
 
 QString CutAtNul(const QString& value)
@@ -514,15 +518,61 @@ bool HasRawTagReader(const QString& path)
     return false;
 }
 
-void LogNulValues(const QString& path)
+namespace {
+
+void LogNulValuesOf(const std::optional<QList<TRawTagValue>>& values, const QString& path)
 {
-    const auto values = ReadRawTagValues(path);
     if (!values)
         return;
     for (const TRawTagValue& v : *values)
         if (v.Value.contains(QChar(u'\0')))
             WriteLog(kSender, LOG_WARN, QStringLiteral("Tag field %1 of \"%2\" holds a NUL character: kept up to it (\"%3\")")
                                             .arg(v.Key, path, CutAtNul(v.Value)));
+}
+
+// The check a tag facade asked for on this thread, until a TagLib parse of
+// its file takes it over or the facade ends it.
+thread_local TNulValueCheck* t_nulValueCheck = nullptr;
+
+} // namespace
+
+void LogNulValues(const QString& path)
+{
+    LogNulValuesOf(ReadRawTagValues(path), path);
+}
+
+void LogNulValues(TagLib::File* file, const QString& path)
+{
+    if (file)
+        LogNulValuesOf(ReadRawTagValues(ReaderOf(file), qint64(file->length())), path);
+}
+
+TNulValueCheck::TNulValueCheck(const QString& path) : m_path(path), m_outer(t_nulValueCheck)
+{
+    m_done = !HasRawTagReader(path);
+    t_nulValueCheck = this;
+}
+
+TNulValueCheck::~TNulValueCheck()
+{
+    t_nulValueCheck = m_outer;
+    if (m_done)
+        return;
+    // No TagLib parse of the file came by: its values are read on their own.
+    try {
+        LogNulValues(m_path);
+    } catch (...) {
+        LogCaught();
+    }
+}
+
+void CheckNulValuesOnOpen(TagLib::File* file, const QString& path)
+{
+    TNulValueCheck* check = t_nulValueCheck;
+    if (!check || check->m_done || !file || path != check->m_path)
+        return;
+    check->m_done = true;
+    LogNulValues(file, path);
 }
 
 void KeepNulValuesOnSave(TagLib::File* file, const QString& path)

@@ -58,6 +58,8 @@ using TNulValues = QMap<QString, QStringList>;
 // The text values of a FLAC, Ogg, Opus, MP4 or WMA file (by its content),
 // as the readers above give them.
 std::optional<QList<TRawTagValue>> ReadRawTagValues(const QString& path);
+// The same through a reader of the file's bytes.
+std::optional<QList<TRawTagValue>> ReadRawTagValues(const TRawReadAt& at, qint64 fileLength);
 TNulValues NulValuesOf(const QList<TRawTagValue>& values);
 // A value as TagLib reads it: up to its first NUL.
 QString CutAtNul(const QString& value);
@@ -67,6 +69,29 @@ bool HasRawTagReader(const QString& path);
 // Logs one line per field of the file that holds a NUL, naming file and
 // field.
 void LogNulValues(const QString& path);
+// The same through a file that TagLib has just parsed: its stream keeps the
+// blocks the parse read, so the raw values come from bytes already read.
+void LogNulValues(TagLib::File* file, const QString& path);
+
+// The NUL check of one file that a tag facade opens: the first TagLib parse
+// of that path on this thread while the check lives does it on what the
+// parse read (CheckNulValuesOnOpen); when none came by, the file's values
+// are read for it at the end. Either way one check per file.
+class TNulValueCheck {
+public:
+    explicit TNulValueCheck(const QString& path);
+    ~TNulValueCheck();
+    TNulValueCheck(const TNulValueCheck&) = delete;
+    TNulValueCheck& operator=(const TNulValueCheck&) = delete;
+
+private:
+    friend void CheckNulValuesOnOpen(TagLib::File* file, const QString& path);
+    QString m_path;
+    TNulValueCheck* m_outer;
+    bool m_done = false;
+};
+// Called where TagLib has parsed a file (both tag back ends).
+void CheckNulValuesOnOpen(TagLib::File* file, const QString& path);
 // To be called right before TagLib saves file, while path (the file itself,
 // or /proc/self/fd/N of its descriptor) still holds it as it was read: puts
 // the whole values back into every field that still holds exactly what

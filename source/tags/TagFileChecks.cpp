@@ -309,7 +309,14 @@ int OggStreamLengthMs(TagLib::File* file)
         // The granule of an Ogg FLAC page counts samples from the stream's start.
         const long long samples = last->absoluteGranularPosition() - qMax<long long>(0, first->absoluteGranularPosition());
         file->seek(0);
-        return samples > 0 ? int(qMin<long long>(samples * 1000 / rate, INT_MAX)) : 0;
+        if (samples <= 0)
+            return 0;
+        // A granule this far out is no length a player could reach; divide
+        // first so the product cannot overflow.
+        const long long seconds = samples / rate;
+        if (seconds >= INT_MAX / 1000)
+            return INT_MAX;
+        return int(seconds * 1000 + (samples % rate) * 1000 / rate);
     } catch (...) {
         LogCaught(LOG_INFO);
         return 0;
@@ -375,13 +382,11 @@ TTagFileCheck CheckTagFile(TagLib::File* file)
         } else if (auto* ogg = dynamic_cast<TagLib::Ogg::File*>(file)) {
             // The headers of an Ogg stream say nothing of its length; only
             // pages of audio give it one.
-            if (file->audioProperties() && OggStreamLengthMs(file) <= 0) {
+            tagfilelength::CheckOggLength(ogg, check);
+            if (check.LengthMs == 0)
+                check.NoAudio = QStringLiteral("The file holds no whole audio page: it is cut after its headers");
+            else if (check.LengthMs < 0 && file->audioProperties() && OggStreamLengthMs(file) <= 0)
                 check.NoAudio = QStringLiteral("The file holds no audio pages, only the stream's headers");
-            } else {
-                tagfilelength::CheckOggLength(ogg, check);
-                if (check.LengthMs == 0)
-                    check.NoAudio = QStringLiteral("The file holds no whole audio page: it is cut after its headers");
-            }
         }
     } catch (...) {
         // A file too broken to look into is judged by its reading, not here.

@@ -447,18 +447,23 @@ void CheckOggLength(TagLib::Ogg::File* file, TTagFileCheck& check)
 {
     const TagLib::AudioProperties* props = file->audioProperties();
     const TagLib::Ogg::PageHeader* firstPage = file->firstPageHeader();
-    const TagLib::Ogg::PageHeader* lastPage = file->lastPageHeader();
-    if (!props || props->lengthInMilliseconds() <= 0 || !firstPage || !lastPage || !firstPage->isValid() || !lastPage->isValid())
+    if (!props || !firstPage || !firstPage->isValid())
         return;
     // TagLib's length runs to the granule position of the last page header
-    // in the file, whole or not. Several chained streams are left to it.
+    // in the file, whole or not; when the file is cut inside that header,
+    // TagLib finds no last page and has no length at all. Several chained
+    // streams are left to it.
+    const TagLib::Ogg::PageHeader* lastPage = file->lastPageHeader();
+    const bool lastKnown = lastPage && lastPage->isValid() && lastPage->absoluteGranularPosition() > 0;
     const quint32 serial = firstPage->streamSerialNumber();
-    if (lastPage->streamSerialNumber() != serial)
+    if (lastKnown && lastPage->streamSerialNumber() != serial)
         return;
-    const qint64 lastGranule = lastPage->absoluteGranularPosition();
-    const int granuleRate = dynamic_cast<TagLib::Ogg::Opus::File*>(file) ? 48000 : props->sampleRate();
-    if (lastGranule <= 0 || granuleRate <= 0)
+    const bool opus = dynamic_cast<TagLib::Ogg::Opus::File*>(file) != nullptr;
+    const int granuleRate = opus ? 48000 : props->sampleRate();
+    const int known = props->lengthInMilliseconds();
+    if (granuleRate <= 0 || (lastKnown && known <= 0))
         return;
+    const qint64 lastGranule = lastKnown ? lastPage->absoluteGranularPosition() : -1;
     const qint64 size = file->length();
     // Back from the end, in growing windows, to the last page that is whole
     // and of the first stream; a page longer than 64 KiB does not exist.
@@ -477,11 +482,28 @@ void CheckOggLength(TagLib::Ogg::File* file, TTagFileCheck& check)
                 continue;
             if (page.Serial != serial || page.Granule < 0)
                 continue;
-            if (page.Granule >= lastGranule)
+            if (lastKnown) {
+                if (page.Granule >= lastGranule)
+                    return;
+                const double missingMs = double(lastGranule - page.Granule) * 1000.0 / granuleRate;
+                check.LengthMs = Rounded(known - missingMs);
+                check.StatedLengthMs = known;
                 return;
-            const double missingMs = double(lastGranule - page.Granule) * 1000.0 / granuleRate;
-            check.LengthMs = Rounded(props->lengthInMilliseconds() - missingMs);
-            check.StatedLengthMs = props->lengthInMilliseconds();
+            }
+            // Counted as TagLib counts a whole stream: from the first page's
+            // granule on, an Opus stream less the samples its decoder skips.
+            qint64 start = std::max<qint64>(0, firstPage->absoluteGranularPosition());
+            if (opus) {
+                const QByteArray head = ReadAt(file, 0, 27 + 255 + 19);
+                const qint64 at = head.indexOf("OpusHead");
+                if (at >= 0 && at + 12 <= head.size())
+                    start += qint64(U8(head, at + 10) | (U8(head, at + 11) << 8));
+            }
+            // A stream of header pages alone, whole, is no cut file: it is
+            // left to the reading, which finds no audio in it.
+            if (page.Granule <= start && pos + page.Size == span)
+                return;
+            check.LengthMs = page.Granule > start ? Rounded(double(page.Granule - start) * 1000.0 / granuleRate) : 0;
             return;
         }
         if (span >= size || window >= 4 * 65536)

@@ -335,6 +335,7 @@ bool LooksValid(TaglibFileImpl* impl)
 TaglibFileImpl* Checked(TaglibFileImpl* impl, const QString& path)
 {
     impl->check = CheckTagFile(impl->file.get());
+    CheckNulValuesOnOpen(impl->file.get(), path);
     PutTagValuesInReadingOrder(impl->file.get());
     KeepId3v22Dates(impl->file.get());
     if (!impl->check.Damaged.isEmpty())

@@ -16,9 +16,36 @@ quint32 LittleEndian32(const char* p)
     return quint32(u[0]) | quint32(u[1]) << 8 | quint32(u[2]) << 16 | quint32(u[3]) << 24;
 }
 
+// Reads a file front to back through a reader of bytes at positions, as a
+// file would be read with seek and read.
+class TRawCursor {
+public:
+    explicit TRawCursor(const TRawBytesAt& at) : m_at(at) {}
+    QByteArray read(qint64 length)
+    {
+        if (length <= 0)
+            return QByteArray();
+        QByteArray b = m_at(m_pos, length);
+        m_pos += b.size();
+        return b;
+    }
+    bool seek(qint64 pos)
+    {
+        if (pos < 0)
+            return false;
+        m_pos = pos;
+        return true;
+    }
+    qint64 pos() const { return m_pos; }
+
+private:
+    const TRawBytesAt& m_at;
+    qint64 m_pos = 0;
+};
+
 // FLAC: "fLaC", then metadata blocks of a one-byte header (last-block bit,
 // type in the low seven bits) and a 24-bit big-endian length.
-std::optional<QByteArray> FlacCommentBlock(QFile& f)
+std::optional<QByteArray> FlacCommentBlock(TRawCursor& f)
 {
     QByteArray head = f.read(10);
     if (head.size() < 4)
@@ -58,7 +85,7 @@ std::optional<QByteArray> FlacCommentBlock(QFile& f)
 }
 
 // Ogg: the second packet of the first logical stream is its comment header.
-std::optional<QByteArray> OggCommentPacket(QFile& f)
+std::optional<QByteArray> OggCommentPacket(TRawCursor& f)
 {
     QByteArray packet;
     int packetIndex = 0;
@@ -143,18 +170,25 @@ std::optional<QList<TRawVorbisField>> ParseVorbisCommentBlock(const QByteArray& 
     return fields;
 }
 
-std::optional<QList<TRawVorbisField>> ReadRawVorbisComment(const QString& path)
+std::optional<QList<TRawVorbisField>> ReadRawVorbisComment(const TRawBytesAt& at)
 {
-    QFile f(path);
-    if (!f.open(QIODevice::ReadOnly))
-        return std::nullopt;
-    const QByteArray magic = f.peek(4);
-    std::optional<QByteArray> block;
-    if (magic == "OggS")
-        block = OggCommentPacket(f);
-    else
-        block = FlacCommentBlock(f);
+    TRawCursor f(at);
+    const QByteArray magic = at(0, 4);
+    const std::optional<QByteArray> block = magic == "OggS" ? OggCommentPacket(f) : FlacCommentBlock(f);
     if (!block)
         return std::nullopt;
     return ParseVorbisCommentBlock(*block);
+}
+
+std::optional<QList<TRawVorbisField>> ReadRawVorbisComment(const QString& path)
+{
+    // Unbuffered: the readers ask for exactly the bytes they parse.
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly | QIODevice::Unbuffered))
+        return std::nullopt;
+    return ReadRawVorbisComment([&f](qint64 pos, qint64 length) {
+        if (pos < 0 || length <= 0 || !f.seek(pos))
+            return QByteArray();
+        return f.read(length);
+    });
 }

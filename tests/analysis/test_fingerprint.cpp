@@ -5,6 +5,7 @@
 // duration that fpcalc reports).
 #include "AnalysisTestSupport.h"
 #include "common/AcoustIDServer.h"
+#include "core/test_web_server.h"
 
 #include "analysis/AcoustID.h"
 #include "analysis/CalcPuid.h"
@@ -523,10 +524,59 @@ TEST_F(FingerprintLookupTest, NoConnectionIsReportedAtTheFirstFailedRequest)
     });
     ASSERT_EQ(errors.size(), 1);
     EXPECT_TRUE(errors.first().startsWith(QStringLiteral("Keine Verbindung zum Dienst der Musikerkennung (127.0.0.1:9)."))) << errors.first().toStdString();
+    // The cause in the user's words, naming the service, not the transport's.
+    EXPECT_TRUE(errors.first().endsWith(QStringLiteral("\nAcoustID: Der Server ist nicht erreichbar (Verbindung abgelehnt)"))) << errors.first().toStdString();
     EXPECT_TRUE(job->Success());
     EXPECT_EQ(job->LookupFailures(), 1);
     EXPECT_EQ(job->LookupFailureText(), errors.first());
     EXPECT_EQ(Row(1), QStringLiteral("null|null|0"));
+}
+
+// The job's Cancel while the service took the request and keeps silent: the
+// lookup ends at once instead of after the request's time limits, asks
+// nothing and counts no failed lookup (the service did not fail, the user
+// stopped).
+TEST_F(FingerprintLookupTest, CancelEndsALookupWaitingForASilentService)
+{
+    if (!Ready())
+        return;
+    Title(1, 1, MusicFile(QStringLiteral("fp11.wav"), 11, 1), 11);
+    std::atomic<int> arrived{0};
+    webtest::TestHttpServer* self = nullptr;
+    webtest::TestHttpServer silent([&](const webtest::HttpRequest&, int) {
+        ++arrived;
+        while (!self->stopping())
+            self->Pause(20);
+    });
+    self = &silent;
+    TAcoustIDSettings s = TestSettings();
+    s.BaseURL = QStringLiteral("http://127.0.0.1:%1/v2/").arg(silent.port());
+    int doneCalls = 0;
+    QStringList errors;
+    TPUIDHelper helper({QString()}, {1}, QList<QByteArray>{}, [&doneCalls](TPUIDHelper*) { ++doneCalls; }, nullptr);
+    helper.Settings = s;
+    helper.OnError = [&errors](const QString& text, bool& abort) {
+        errors << text;
+        abort = true;
+    };
+    helper.Run();
+    QElapsedTimer t;
+    t.start();
+    while (arrived.load() == 0 && doneCalls == 0 && t.elapsed() < 120000)
+        TMkThread::WaitForSynchronize(20);
+    ASSERT_EQ(arrived.load(), 1);
+    helper.Stop(false);
+    // Far below the request's own limits (a minute of silence).
+    t.restart();
+    while (doneCalls == 0 && t.elapsed() < 20000)
+        TMkThread::WaitForSynchronize(20);
+    EXPECT_EQ(doneCalls, 1) << "the lookup still waited for the service";
+    EXPECT_TRUE(errors.isEmpty()) << errors.join('|').toStdString();
+    EXPECT_EQ(helper.LookupFailures(), 0);
+    EXPECT_EQ(Row(1), QStringLiteral("null|null|0"));
+    // Let the self-freeing thread end before the fixture goes.
+    for (int i = 0; i < 20; ++i)
+        TMkThread::WaitForSynchronize(10);
 }
 
 TEST_F(FingerprintLookupTest, TwoFileFingerprintsTellTheSameMusicApart)

@@ -97,7 +97,7 @@ TEST(ProgramState, FlagsHandlersAndTermination)
 
 TEST(MainMessages, PostedToTheRegisteredReceiverOnlyWhileAllowed)
 {
-    EXPECT_FALSE(PostMainMessage(WM_TRASHINDICATOR, 0, 0)) << "no receiver yet";
+    EXPECT_FALSE(PostMainMessage(WM_EXPANDCOLLAPSEALL, 0, 0)) << "no receiver yet";
     Receiver r;
     RegisterMainMessageReceiver(&r);
     EXPECT_EQ(MainWindowHandle(), &r);
@@ -113,7 +113,7 @@ TEST(MainMessages, PostedToTheRegisteredReceiverOnlyWhileAllowed)
         text = QStringLiteral("changed");
     }
     TerminateApplication();
-    EXPECT_FALSE(PostMainMessage(WM_TRASHINDICATOR, 0, 0)) << "dropped while terminating";
+    EXPECT_FALSE(PostMainMessage(WM_EXPANDCOLLAPSEALL, 0, 0)) << "dropped while terminating";
     EXPECT_FALSE(PostMainStatusText(QStringLiteral("late"))) << "dropped while terminating";
     ResetApplicationTerminating();
     QCoreApplication::sendPostedEvents(&r);

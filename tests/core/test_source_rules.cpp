@@ -144,6 +144,45 @@ TEST(SourceRules, PreviewsAreAnnouncedAsNoticesNotAsACommitStateMessage)
     EXPECT_TRUE(places.isEmpty()) << "A preview made or dropped is announced through LibraryEvents():\n" << Report(places).toStdString();
 }
 
+TEST(SourceRules, EveryMainWindowMessageIsPostedSomewhere)
+{
+    // A message that is handled but never posted is a second, dead way
+    // beside the one that carries the change now.
+    static const QRegularExpression named(QStringLiteral("constexpr\\s+int\\s+(WM_[A-Z_]+)\\s*="));
+    QStringList names;
+    QString all;
+    for (const TSourceFile& f : LibrarySources()) {
+        if (f.Path == QLatin1String("source/core/MainMessages.h"))
+            for (auto it = named.globalMatch(f.Text); it.hasNext();)
+                names << it.next().captured(1);
+        all += Blank(f.Text) + QLatin1Char('\n');
+    }
+    ASSERT_FALSE(names.isEmpty());
+    QStringList unposted;
+    for (const QString& name : names) {
+        const QRegularExpression post(QStringLiteral("\\b(PostMainMessage|postMessage|TMainMessageEvent)\\s*\\(\\s*%1\\b").arg(name));
+        if (!post.match(all).hasMatch())
+            unposted << name;
+    }
+    EXPECT_TRUE(unposted.isEmpty()) << "Handled, but posted by nothing: " << unposted.join(QStringLiteral(", ")).toStdString();
+}
+
+TEST(SourceRules, TheExplorerChangesTheLibraryThroughTheWriteService)
+{
+    // Every edit of the explorer goes through TMerge, which announces it to
+    // every window; SQL that writes, in the explorer, would tell none of them.
+    static const QRegularExpression write(QStringLiteral("\\b(update\\s+\\S+\\s+set|insert\\s+(or\\s+\\w+\\s+)?into|delete\\s+from|replace\\s+into)\\b"),
+                                          QRegularExpression::CaseInsensitiveOption);
+    QStringList places;
+    for (const TSourceFile& f : LibrarySources()) {
+        if (!f.Path.startsWith(QLatin1String("source/explorer/")))
+            continue;
+        for (auto it = write.globalMatch(f.Text); it.hasNext();)
+            places << QStringLiteral("%1:%2").arg(f.Path).arg(f.Text.left(it.next().capturedStart(0)).count(QLatin1Char('\n')) + 1);
+    }
+    EXPECT_TRUE(places.isEmpty()) << "The explorer writes library rows through TMerge:\n" << Report(places).toStdString();
+}
+
 namespace {
 
 // The floors of the tree, lowest first: a subsystem's files include only its

@@ -21,12 +21,13 @@ namespace {
 
 class TSampleWizard : public TWizardBaseForm {
 public:
-    explicit TSampleWizard(const QList<int>& tags, const QString& name = QStringLiteral("SampleWizard"))
+    // names: the pages' names (their subtitles), "Schritt N" where none is given.
+    explicit TSampleWizard(const QList<int>& tags, const QString& name = QStringLiteral("SampleWizard"), const QStringList& names = {})
         : TWizardBaseForm(nullptr, QStringLiteral("Musik importieren"), QStringLiteral("Import"), name)
     {
         for (int i = 0; i < tags.size(); ++i) {
             QWidget* sheet = NewSheet(QStringLiteral("Sheet%1").arg(i), tags[i]);
-            auto* sub = new QLabel(QStringLiteral("Schritt %1").arg(i + 1), sheet);
+            auto* sub = new QLabel(names.value(i, QStringLiteral("Schritt %1").arg(i + 1)), sheet);
             sub->setProperty("Tag", 1);
             sub->setGeometry(10, 4, 200, 14);
             auto* edit = new QLineEdit(sheet);
@@ -215,6 +216,36 @@ TEST(UiWizard, RouteMapShowsThePictureAboveThePageLines)
         delete w;
     }
     ScreenPixelsPerInch = 96;
+}
+
+// Page names longer than the route map's design width widen it (the window
+// grows, the pages keep their width); a name beyond the widest map wraps
+// onto lines of their own height.
+TEST(UiWizard, TheRouteMapTakesTheWidthItsNamesNeedAndWrapsBeyondIt)
+{
+    const QString longName = QStringLiteral("Metadaten und Suchempfindlichkeit");
+    const QString tooLong = QStringLiteral("Ein Seitenname, der so lang ist, dass keine Seitenleiste ihn in einer Zeile zeigt");
+    auto* w = CreateMmkForm<TSampleWizard>(QList<int>{0, 0, 0}, QStringLiteral("LongRouteWizard"), QStringList{QString(), longName, tooLong});
+    w->show();
+    QCoreApplication::processEvents();
+    TWizardRouteMap* route = w->RouteMap();
+    ASSERT_TRUE(route);
+    ASSERT_EQ(route->count(), 3);
+    EXPECT_EQ(route->item(1)->text(), longName);
+    QFont bold = route->font();
+    bold.setBold(true);
+    const QFontMetrics fm(bold);
+    EXPECT_GT(route->width(), 150);
+    EXPECT_LE(route->width(), 280);
+    EXPECT_GE(route->viewport()->width(), fm.horizontalAdvance(longName)) << route->width();
+    EXPECT_EQ(route->visualItemRect(route->item(1)).height(), route->ItemHeight());
+    EXPECT_GT(route->visualItemRect(route->item(2)).height(), route->ItemHeight());
+    EXPECT_EQ(route->PictureLabel()->pixmap().width(), route->width());
+    // The pages keep the design sheet's width beside the wider map.
+    const QWidget* pages = w->findChild<QWidget*>(QStringLiteral("WizardPages"));
+    ASSERT_TRUE(pages);
+    EXPECT_GE(pages->width(), 423);
+    delete w;
 }
 
 TEST(UiWizard, PicturesAreDrawnInCode)

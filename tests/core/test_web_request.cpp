@@ -377,6 +377,48 @@ TEST_F(WebRequestTest, ACancelEndsAWaitingTransferAndErrorsReadInWords)
     EXPECT_FALSE(r.UserErrorText().contains(QStringLiteral("SEND_REQUEST_FAILED"))) << r.UserErrorText().toStdString();
 }
 
+// An owner whose cancel is no flag (a thread's terminate request) is asked on
+// the requesting thread while the server keeps silent; its yes ends the
+// request as a cancel, no server failure, and a check that says yes before
+// the request leaves sends nothing.
+TEST_F(WebRequestTest, ACancelCheckEndsAWaitingTransferOnTheRequestingThread)
+{
+    std::atomic<int> arrived{0};
+    TestHttpServer* self = nullptr;
+    TestHttpServer s([&](const HttpRequest&, int) {
+        ++arrived;
+        while (!self->stopping())
+            self->Pause(20);
+    });
+    self = &s;
+    TWebRequest r;
+    // Only a limit far beyond the test's patience, so that a check that
+    // never ends the request fails the test instead of hanging it.
+    r.ReceiveTimeoutMs = 0;
+    r.TotalTimeoutMs = 120000;
+    Prepare(r, s, "/silent");
+    const std::thread::id requesting = std::this_thread::get_id();
+    std::atomic<bool> elsewhere{false};
+    r.CancelCheck = [&] {
+        if (std::this_thread::get_id() != requesting)
+            elsewhere = true;
+        return arrived.load() > 0;
+    };
+    EXPECT_FALSE(r.Execute());
+    EXPECT_FALSE(r.TimedOut());
+    EXPECT_EQ(arrived.load(), 1);
+    EXPECT_FALSE(elsewhere.load());
+    EXPECT_TRUE(r.Cancelled());
+    EXPECT_FALSE(r.ConnectionFailed());
+    EXPECT_EQ(r.UserErrorText(), QCoreApplication::translate("TWebRequest", "Abgebrochen"));
+
+    r.CancelCheck = [] { return true; };
+    EXPECT_FALSE(r.Execute());
+    EXPECT_TRUE(r.Cancelled());
+    EXPECT_EQ(arrived.load(), 1);
+    EXPECT_EQ(s.requests().size(), 1);
+}
+
 TEST_F(WebRequestTest, ValuesCannotSplitTheRequest)
 {
     TestHttpServer s([](const HttpRequest&, int fd) { SendAll(fd, Response(200, "ok")); });

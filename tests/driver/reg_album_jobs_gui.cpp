@@ -1,6 +1,8 @@
 // The album jobs' windows in "mmkcli gui":
 //   open TWizardMBSearchForm artists|albums   the batch id wizard (services
-//                                             from the settings)
+//                                             from the settings; with
+//                                             MMK_LOOPBACK_ONLY only the
+//                                             loopback address resolves)
 //   open TSearchYearOptionsForm [COUNT [albums]]
 //   open TSearchGenreOptionsForm [COUNT [albums]]
 // Steps:
@@ -13,7 +15,7 @@
 // Dumps:
 //   mbsearch      "mbsearch|MODE|SERVICE|STARTED|FINISHED|CANCELLED",
 //                 "texts|HEADER|DESCRIPTION|TASK|LABEL5", "progress|TEXT|WAIT",
-//                 "buttons|CANCEL VISIBLE|CLOSE VISIBLE"
+//                 "buttons|CANCEL VISIBLE|CLOSE VISIBLE", "bar|MIN|MAX|VALUE"
 //   search-options "options|MUSICBRAINZ|DISCOGS|PROCESSALL|SUSPEND|HIDE",
 //                 "texts|HEADER|SERVICE 1|INFO", and for the cut-off frequency
 //                 dialog "global|CHECKED|ENABLED"
@@ -28,6 +30,7 @@
 #include "core/Language.h"
 #include "core/MkThread.h"
 #include "core/PowerSave.h"
+#include "core/WebRequest.h"
 #include "core/ui/RootForm.h"
 #include "online/ui/WizardMBSearchForm.h"
 
@@ -36,6 +39,7 @@
 #include <QCheckBox>
 #include <QElapsedTimer>
 #include <QLabel>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QThread>
@@ -90,6 +94,14 @@ MMK_GUI_WINDOW("TWizardMBSearchForm", "artists|albums", [](const QStringList& a,
     UseStoredLanguage();
     const bool albums = a.value(0) == QLatin1String("albums");
     SetPowerBackend(std::make_shared<TPrintedPower>(run.Out));
+    // With MMK_LOOPBACK_ONLY set no name but the loopback address resolves.
+    if (qEnvironmentVariableIsSet("MMK_LOOPBACK_ONLY"))
+        TWebRequest::SetHostResolver([](const QByteArray& host, QByteArray& address) {
+            if (host != "127.0.0.1" && host != "localhost")
+                return false;
+            address = "127.0.0.1";
+            return true;
+        });
     auto* w = CreateMmkForm<TWizardMBSearchForm>(
         nullptr, albums ? MmkTr("Alben mit Internetdatenbank abgleichen") : MmkTr("Interpreten mit Internetdatenbank abgleichen"),
         albums ? QStringLiteral("wzSearchalbum") : QStringLiteral("wzSearchartist"));
@@ -141,6 +153,9 @@ MMK_GUI_DUMP("mbsearch", "", [](const QStringList&, TGuiRun& run) {
     run.Out.row({QStringLiteral("texts"), w->lHeader->text(), w->lDescr->text(), w->lTask->text(), w->Label5->text()});
     run.Out.row({QStringLiteral("progress"), w->lProgress->text(), w->lWait->isVisible() ? w->lWait->text() : QString()});
     run.Out.row({QStringLiteral("buttons"), Bit(w->WizCancel && w->WizCancel->isVisible()), Bit(w->btClose && w->btClose->isVisible())});
+    // A range of 0 to 0 is the bar's "busy" state.
+    run.Out.row({QStringLiteral("bar"), QString::number(w->ProgressBar->minimum()), QString::number(w->ProgressBar->maximum()),
+                 QString::number(w->ProgressBar->value())});
 });
 
 MMK_GUI_DUMP("search-options", "", [](const QStringList&, TGuiRun& run) {

@@ -1,11 +1,14 @@
 // The CD rip dialog in "mmkcli gui": open TCDRipForm [image:FILE.cue], the
-// steps cd-refresh, cd-choice N, cd-start, and the dumps cdtracks, cdchoices
+// steps cd-refresh, cd-idle, cd-choice N, cd-start, and the dumps cdtracks, cdchoices
 // and cdfields; cd-covers FILE… stands in for the cover search (its
 // pictures), cd-cover-choose N,… ticks pictures in the chooser and presses
 // its OK; the dump cdoptions shows speeds and the cover and lyrics options.
 #include "GuiDriver.h"
 #include "mainwindow/ui/MainActionHandlers.h"
+#include "core/WebRequest.h"
 #include "media/ui/CDRipForm.h"
+#include "online/MusicBrainz.h"
+#include "online/OnlineSettings.h"
 
 #include <QCheckBox>
 #include <QDialog>
@@ -29,31 +32,68 @@ TCDRipForm* Form(TGuiRun& run)
 
 } // namespace
 
-// "server=URL" asks that CDDB server (and no MusicBrainz), "offline" makes
-// the machine count as offline.
-MMK_GUI_WINDOW("TCDRipForm", "[image:FILE.cue] [server=URL] [offline]", [](const QStringList& a, TGuiRun& run) -> QWidget* {
+// "server=URL" asks that CDDB server (and no MusicBrainz unless "mb=URL"
+// names its address too), "offline" makes the machine count as offline,
+// "no-refresh" leaves the disc unread (a later cd-refresh reads it),
+// "timeout=MS" is how long the CDDB server may keep silent.
+// MMK_LOOPBACK_ONLY fences every name but the loopback address in.
+MMK_GUI_WINDOW("TCDRipForm", "[image:FILE.cue] [server=URL] [mb=URL] [offline] [no-refresh] [timeout=MS]",
+               [](const QStringList& a, TGuiRun& run) -> QWidget* {
     run.NeedLibrary();
-    QString drive, server;
+    QString drive, server, mb;
+    bool refresh = true;
+    int timeout = 0;
     for (const QString& arg : a) {
         if (arg.startsWith(QLatin1String("server=")))
             server = arg.mid(7);
+        else if (arg.startsWith(QLatin1String("mb=")))
+            mb = arg.mid(3);
         else if (arg == QLatin1String("offline"))
             TCheckInternet::SetOverride(1);
+        else if (arg == QLatin1String("no-refresh"))
+            refresh = false;
+        else if (arg.startsWith(QLatin1String("timeout=")))
+            timeout = arg.mid(8).toInt();
         else
             drive = arg;
     }
+    if (qEnvironmentVariableIsSet("MMK_LOOPBACK_ONLY"))
+        TWebRequest::SetHostResolver([](const QByteArray& host, QByteArray& address) {
+            if (host != "127.0.0.1" && host != "localhost")
+                return false;
+            address = "127.0.0.1";
+            return true;
+        });
     auto* form = new TCDRipForm(nullptr, drive);
+    if (timeout > 0)
+        form->Encoder().CDDBTimeoutMs = timeout;
     if (!server.isEmpty()) {
         TCheckInternet::SetOverride(0);
-        form->UseMusicBrainz = false;
+        form->UseMusicBrainz = !mb.isEmpty();
         form->cUseFreeDB->setChecked(true);
         form->sFreeDBServer->setText(server);
     }
-    form->RefreshDisc();
+    if (!mb.isEmpty())
+        form->MakeMusicBrainz = [mb] {
+            TOnlineSettings s = TOnlineSettings::Current();
+            s.MusicBrainzURL = mb;
+            s.MusicBrainzDelay = 5;
+            auto client = std::make_unique<TMusicBrainz>(s);
+            client->RetryStepMs = 20;
+            client->FailurePushMs = 5;
+            return client;
+        };
+    if (refresh)
+        form->RefreshDisc();
     return form;
 });
 
 MMK_GUI_STEP("cd-refresh", "", [](const QStringList&, TGuiRun& run) { Form(run)->RefreshDisc(); });
+// Runs again until the dialog is no longer busy (its look-up or run ended).
+MMK_GUI_STEP("cd-idle", "", [](const QStringList&, TGuiRun& run) {
+    if (Form(run)->Busy())
+        throw TGuiStepLater();
+});
 MMK_GUI_STEP("cd-choice", "N", [](const QStringList& a, TGuiRun& run) {
     Form(run)->cCDIDA->setCurrentIndex(CliArg(a, 0, "choice").toInt());
 });

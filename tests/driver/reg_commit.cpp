@@ -1,6 +1,6 @@
 // The commit run: "mmkcli commit [NAME=VALUE…]" (options from the settings
-// as the commit wizard sets them, then the given ones) and the run's
-// operations as "mmkcli call TMerge.OP".
+// as the commit wizard sets them, then the given ones, then the rules of the
+// commit's set-up) and the run's operations as "mmkcli call TMerge.OP".
 #include "CliEngine.h"
 #include "import/ImportRuns.h"
 #include "import/Merge.h"
@@ -42,29 +42,32 @@ QString LogField(QString s)
 }
 
 // Operations on an engine configured as for a commit.
-const Kind kCommitEngine{false, false, ConfigureCommitRun, SetCommitOption};
+const Kind kCommitEngine{false, false, [](TMerge& m) { ConfigureCommitRun(m); }, SetCommitOption};
 
 #define MMK_COMMIT_OP(name, usage, ...) MMK_CLI_ENGINE_OP(kCommitEngine, name, "[--set NAME=VALUE…] " usage, __VA_ARGS__)
 
 } // namespace
 
 MMK_CLI_COMMAND("commit", "[NAME=VALUE…]", [](const QStringList& args, CliOut& o) {
+    for (const QString& nv : args)
+        if (nv.indexOf(QLatin1Char('=')) <= 0)
+            throw CliError(QStringLiteral("usage: mmkcli commit [NAME=VALUE…]"));
     Library lib;
     TMerge m;
-    ConfigureCommitRun(m);
-    for (const QString& nv : args) {
-        const int eq = int(nv.indexOf(QLatin1Char('=')));
-        if (eq <= 0)
-            throw CliError(QStringLiteral("usage: mmkcli commit [NAME=VALUE…]"));
-        SetCommitOption(m, nv.left(eq), nv.mid(eq + 1));
-    }
     m.OnTitleCommitted = [&o](const QString& target) {
         o.row({QStringLiteral("file"), target});
         // A caller that stops the run must see each line as it happens.
         o.stream().flush();
         std::fflush(stdout);
     };
-    const TCommitOutcome outcome = RunCommit(m);
+    // The options given override the settings inside the commit's set-up,
+    // so that its rules hold for them too.
+    const TCommitOutcome outcome = RunCommit(m, [&args](TMerge& e) {
+        for (const QString& nv : args) {
+            const int eq = int(nv.indexOf(QLatin1Char('=')));
+            SetCommitOption(e, nv.left(eq), nv.mid(eq + 1));
+        }
+    });
     for (const TCommitLogRow& r : ReadCommitLog())
         o.row({QStringLiteral("log"), QString::number(r.Type), LogField(r.FileName), LogField(r.FileName2), LogField(r.Message)});
     o.row({QStringLiteral("summary"), QStringLiteral("committed=%1").arg(m.CommittedTitleCount),

@@ -7,6 +7,7 @@
 #include "CliRegistry.h"
 #include "database/Query.h"
 #include "core/Logging.h"
+#include "core/NameRepairs.h"
 #include "core/NativeFileNames.h"
 #include "import/ImportAnswers.h"
 #include "import/ImportRuns.h"
@@ -93,7 +94,7 @@ QString HandOverNamedFile(const QByteArray& given, CliOut& o)
     else if (!S_ISREG(st.st_mode))
         error = QStringLiteral("not a regular file");
     else
-        path = RenameToValidName(native, &error);
+        path = RenameToValidNameRecorded(native, &error);
     if (path.isEmpty()) {
         WriteLog("mmkcli", LOG_WARN, QStringLiteral("Not imported: the name is no valid UTF-8 and cannot be mended: %1: %2").arg(shown, error));
         o.row({QStringLiteral("refused"), shown, QStringLiteral("The name is no valid UTF-8 and cannot be mended: ") + error});
@@ -357,8 +358,28 @@ MMK_CLI_COMMAND("import", "[--answer N…] [NAME=VALUE…] FILE… | FOLDER… |
     PrintImportSummary(o, given, given, counts);
 });
 
+// "name|OUTCOME|RENAMED|ORIGINAL[|REASON]" for each file that the import had
+// renamed to a valid name (NameGiveBackWord: restored, final, taken, …).
 MMK_CLI_COMMAND("rollback", "", [](const QStringList& a, CliOut& o) {
-    RunEngineOp(a, o, [](TMerge& m, const QStringList&, CliOut&) { m.RollbackPreview(); });
+    RunEngineOp(a, o, [](TMerge& m, const QStringList&, CliOut& out) {
+        m.RollbackPreview();
+        for (const TNameGiveBackAnswer& g : m.NameGiveBacks) {
+            QStringList row{QStringLiteral("name"), NameGiveBackWord(g.Outcome), g.Renamed, g.Original};
+            if (!g.Reason.isEmpty())
+                row << g.Reason;
+            out.row(row);
+        }
+    });
+});
+
+// The kept record of renamed files: "ORIGINAL|RENAMED" (the old name's
+// stray bytes escaped).
+MMK_CLI_CALL("ReadNameRepairs", "", [](const QStringList&, CliOut& o) {
+    QString error;
+    for (const TNameRepair& r : ReadNameRepairs(&error))
+        o.row({EscapedNativeName(r.Original), r.Renamed});
+    if (!error.isEmpty())
+        throw CliError(QStringLiteral("the record cannot be read: ") + error);
 });
 
 } // namespace

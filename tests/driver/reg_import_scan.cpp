@@ -2,7 +2,8 @@
 //   mmkcli import [NAME=VALUE…] FOLDER…   (folders may also be joined by ";")
 //   mmkcli import [NAME=VALUE…] --list FILE   (lines "PATH" or "PATH|FOLDERID")
 // and the older name "mmkcli scan". Prints the lines of the per-file import
-// plus folder|, count|, pass| lines and a closing
+// plus folder|, count|, pass|, stored| lines (stored|N: N more folders are
+// in the library's file) and a closing
 // summary|total=N|imported=N|expected=N (imported: the titles made), with
 // the count of each other answer where there is one (PrintImportSummary).
 #include "CliEngine.h"
@@ -17,11 +18,17 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <csignal>
+#include <cstdio>
+
 namespace {
 
 struct ScanRun {
     bool recurse = true;
     int minFiles = -1;
+    // The process dies (SIGKILL) right after the first file is renamed to a
+    // valid name: a crash between an import and its rollback.
+    bool killAfterRename = false;
     QString list;
     QStringList folders;
 };
@@ -33,6 +40,8 @@ bool ApplyRunOption(ScanRun& r, const QString& name, const QString& v)
         r.recurse = CliEngine::ToBool(name, v);
     else if (name == QLatin1String("MinFilesPerSampler"))
         r.minFiles = CliEngine::ToInt(name, v);
+    else if (name == QLatin1String("KillAfterRename"))
+        r.killAfterRename = CliEngine::ToBool(name, v);
     else
         return false;
     return true;
@@ -81,9 +90,17 @@ void RunFolderScan(const QStringList& args, CliOut& o)
         throw CliError(QStringLiteral("usage: mmkcli import [NAME=VALUE…] FOLDER… | --list FILE"));
 
     PrintImportEvents(m, o);
+    if (r.killAfterRename)
+        m.OnFileRenamed = [&o, printed = m.OnFileRenamed](const QString& oldName, const QString& newPath) {
+            printed(oldName, newPath);
+            o.stream().flush();
+            std::fflush(stdout);
+            ::raise(SIGKILL);
+        };
     m.OnBeginTrans = [&o](TMerge*) { o.row({QStringLiteral("pass"), QStringLiteral("begin")}); };
     m.OnCommitTrans = [&o](TMerge*) { o.row({QStringLiteral("pass"), QStringLiteral("commit")}); };
     m.OnRollbackTrans = [&o](TMerge*) { o.row({QStringLiteral("pass"), QStringLiteral("rollback")}); };
+    m.OnFoldersStored = [&o](int folders) { o.row({QStringLiteral("stored"), QString::number(folders)}); };
     m.OnFileCount = [&o](int n) { o.row({QStringLiteral("count"), QString::number(n)}); };
     // Folders reported while the files are counted are not scanned yet.
     m.OnFolder = [&o, &m](const QString& folder) {

@@ -9,6 +9,9 @@
 //         status TEXT          ShowStatus (with its "!" and "*" forms)
 //         progress POS MAX     ShowProgress
 //         cancel show|hide|click|question|backup
+//         cancel at-progress   at the next job's first progress report its
+//                              Cancel button is pressed twice; prints
+//                              "cancelpress|ENABLED" after each press
 //         job sleep SECONDS    a background job that runs "sleep" (its end
 //                              prints "job|sleep|EXITCODE")
 //         message ID W L       posts a private message to the window
@@ -58,6 +61,7 @@
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QMenu>
+#include <QPointer>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QSocketNotifier>
@@ -270,8 +274,27 @@ MMK_GUI_STEP("cancel", "show|hide|click|question|backup", [](const QStringList& 
         jobs.HideCancelButton();
     else if (what == QLatin1String("click"))
         PressGuiButton(run, QStringLiteral("btCancel"));
-    else
-        throw CliError(QStringLiteral("cancel show|hide|click|question|backup"));
+    else if (what == QLatin1String("at-progress")) {
+        // A job on the window's thread runs no steps of its own: the press
+        // comes from inside its progress report, as a user's would.
+        TProgressModel& progress = f->Frame().Progress();
+        auto shared = std::make_shared<std::function<void()>>(progress.OnChanged);
+        auto pressed = std::make_shared<bool>(false);
+        QPointer<TMainForm> alive(f);
+        progress.OnChanged = [alive, out, shared, pressed] {
+            if (*shared)
+                (*shared)();
+            if (*pressed || !alive || !alive->Frame().Jobs().CancelVisible())
+                return;
+            *pressed = true;
+            auto* button = alive->findChild<QPushButton*>(QStringLiteral("btCancel"));
+            for (int i = 0; i < 2 && button; ++i) {
+                button->click();
+                out->row({QStringLiteral("cancelpress"), Bit(button->isEnabled())});
+            }
+        };
+    } else
+        throw CliError(QStringLiteral("cancel show|hide|click|question|backup|at-progress"));
     f->SyncActions();
     run.Out.row({QStringLiteral("abort"), Bit(jobs.Abort)});
 });

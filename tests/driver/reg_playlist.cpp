@@ -408,6 +408,9 @@ MMK_CLI_CALL("TPathChange.ReplacePrefix", "SOURCE TARGET PATH", [](const QString
     c.Target = a.value(1);
     o.result(c.ReplacePrefix(CliArg(a, 2, "PATH")));
 });
+MMK_CLI_CALL("TPathChange.PlaylistStartText", "PLAYLIST", [](const QStringList& a, CliOut& o) {
+    o.result(TPathChange::PlaylistStartText(CliArg(a, 0, "PLAYLIST")));
+});
 MMK_CLI_CALL("TPathChange.CheckInput", "SOURCE TARGET REGEX", [](const QStringList& a, CliOut& o) {
     bool delimiters = false;
     o.result(TPathChange::CheckInput(a.value(0), a.value(1), CliBoolArg(a, 2, "REGEX"), delimiters));

@@ -12,7 +12,8 @@
 //   open TFillTagsForm [--albums ID,…] [--titles ID,…]
 // Pages the dialogs would open in the browser or a picture viewer are printed
 // ("open|ADDRESS", "viewer|FILE") instead.
-//   dump props        the shown values (NAME|TEXT|red) of the open property dialog
+//   dump props        the shown values (NAME|TEXT|red) of the open property dialog,
+//                     "description|NEEDED|GIVEN": the header description's height
 //   dump pictures     the rows (n|check/lamp|type|description|info), status, lInfo and balloon
 //   dump pathtree     the preview tree, indented
 //   dump sampler      the grid rows (ticked|artist|title|album|folder), then
@@ -233,7 +234,7 @@ MMK_GUI_DUMP("props", "", [](const QStringList&, TGuiRun& run) {
     QWidget* w = run.Window();
     run.Out.row({QStringLiteral("caption"), w->windowTitle()});
     for (const char* name : {"sNameA", "sAlbumArtistA", "sYearA", "sOrgYearA", "sGenreA", "sMaskA", "sTitleA", "sTrackNumberA", "sComposerA",
-                             "sConductorA", "sOrchestraA", "sArtistA", "sAlbumA"}) {
+                             "sConductorA", "sOrchestraA", "sArtistA", "sAlbumA", "sDuration", "sBitrate", "sStereomode", "sSamplerate"}) {
         auto* e = run.Find<QLineEdit>(QLatin1String(name));
         if (e && e->isVisibleTo(w))
             run.Out.row({QLatin1String(name), e->text(), Red(e)});
@@ -260,6 +261,9 @@ MMK_GUI_DUMP("props", "", [](const QStringList&, TGuiRun& run) {
         run.Out.row({QStringLiteral("btUserdefined"), b->text()});
     if (auto* ok = run.Find<QPushButton>(QStringLiteral("btnOK")))
         run.Out.row({QStringLiteral("btnOK"), ok->isEnabled() ? QStringLiteral("enabled") : QStringLiteral("disabled")});
+    // The header's description wraps: the height its lines need and the one it has.
+    if (auto* d = run.Find<QLabel>(QStringLiteral("lblDialogDescription")); d && d->isVisibleTo(w))
+        run.Out.row({QStringLiteral("description"), QString::number(d->heightForWidth(d->width())), QString::number(d->height())});
 });
 
 MMK_GUI_DUMP("pictures", "", [](const QStringList&, TGuiRun& run) {

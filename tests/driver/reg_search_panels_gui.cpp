@@ -12,6 +12,7 @@
 //   gui … dump fsview             "fsview|MODE|FOLDER|EDITING|TREE|EXPLORERTREE", "folder|PATH",
 //                                 "file|NAME|ARTIST|ALBUM|TITLE|PLAYCOUNT|FOCUSED|SELECTED"
 //                                 (the list's rows)
+//   gui … dump fsview-update      "fsupdate|COUNT" (the view's open update brackets; -1 without a view)
 //   gui … dump flexpage           "flexpage|CAPTION|VISIBLECOLUMNS|SAVE|SAVEAS",
 //                                 "tool|ACTION" per tool button
 #include "GuiDriver.h"
@@ -178,6 +179,11 @@ MMK_GUI_DUMP("fsview", "", [](const QStringList&, TGuiRun& run) {
         run.Out.row({QStringLiteral("file"), QFileInfo(t->FileName).fileName(), t->ArtistName, t->AlbumName, t->TrackName,
                      QString::number(t->PlayCount), Bit(n == list->Focused()), Bit(n->Selected)});
     }
+});
+
+MMK_GUI_DUMP("fsview-update", "", [](const QStringList&, TGuiRun& run) {
+    const TFileSystemView* view = panelsOf(run)->FileSystemView();
+    run.Out.row({QStringLiteral("fsupdate"), QString::number(view ? view->UpdateCount() : -1)});
 });
 
 MMK_GUI_DUMP("flexpage", "", [](const QStringList&, TGuiRun& run) {

@@ -11,13 +11,17 @@
 // cancelled or aborted, 1 error (nothing ran).
 //
 // Also as gui steps: open TWizardImportForm / TWizardCommitForm [options],
-// "wizard-run", "dump wizard"; open TSelectPictureTypeForm [SET], "dump
-// picturetypes"; and the picture-type class methods under "mmkcli call".
+// "wizard-run", "dump wizard", "dump route" (the route map's lines,
+// "route|I|TEXT|NEEDED|WIDTH|HEIGHT|LINEHEIGHT": the width the longest line
+// needs whole, the map's width, the line's height and the one line's); open
+// TSelectPictureTypeForm [SET], "dump picturetypes"; and the picture-type
+// class methods under "mmkcli call".
 #include "GuiDriver.h"
 #include "core/Language.h"
 #include "core/Logging.h"
 #include "core/PowerSave.h"
 #include "core/QuestionService.h"
+#include "core/ui/WizardPictures.h"
 #include "import/ImportReports.h"
 #include "import/Merge.h"
 #include "import/ui/PowerNoticeForm.h"
@@ -256,6 +260,16 @@ MMK_GUI_DUMP("wizard", "", [](const QStringList&, TGuiRun& run) {
     TWizardBaseForm* w = CurrentWizard(run);
     PrintPages(w, run);
     PrintOutcome(w, run);
+});
+
+MMK_GUI_DUMP("route", "", [](const QStringList&, TGuiRun& run) {
+    TWizardRouteMap* route = CurrentWizard(run)->RouteMap();
+    if (!route)
+        throw CliError(QStringLiteral("the wizard has no route map"));
+    for (int i = 0; i < route->count(); ++i)
+        run.Out.row({QStringLiteral("route"), QString::number(i), route->item(i)->text(), QString::number(route->NeededWidth()),
+                     QString::number(route->width()), QString::number(route->visualItemRect(route->item(i)).height()),
+                     QString::number(route->ItemHeight())});
 });
 
 // The iTunes import (reg_review_itunes.cpp).

@@ -9,6 +9,7 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <gtest/gtest.h>
 
 namespace {
@@ -104,6 +105,38 @@ TEST_F(PropsGui, TitleDialogFieldsNeitherCoverNorCutEachOther)
                             QStringLiteral("dump overlaps"), QStringLiteral("press btnCancel")});
         EXPECT_FALSE(r.out.contains(QStringLiteral("overlap|"))) << r.out.toStdString();
         EXPECT_FALSE(r.out.contains(QStringLiteral("clipped|"))) << r.out.toStdString();
+    }
+}
+
+// The file information is the shown title's; with several titles a value
+// another title does not share is red. The header's description has the
+// lines it needs, in either language.
+TEST_F(PropsGui, TitleDialogShowsTheFileInformationOfTheShownTitle)
+{
+    Sql(QStringLiteral("update title set bitrate = 192, isvbr = 0, samplerate = 44100, channelmode = 1 where trackid = 1; "
+                       "update title set bitrate = 128, isvbr = 1, samplerate = 44100, channelmode = 3 where trackid = 2"));
+    const struct {
+        const char* titles;
+        const char* bitrate;
+        const char* stereo;
+    } cases[] = {{"1", "sBitrate|192|\n", "sStereomode|joint stereo|\n"},
+                 {"1 1,2", "sBitrate|192|red\n", "sStereomode|joint stereo|red\n"},
+                 {"2 1,2", "sBitrate|128 (vbr)|red\n", "sStereomode|mono|red\n"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.titles);
+        const auto r = Cli({QStringLiteral("gui"), QStringLiteral("open TTitlePropertiesForm ") + QLatin1String(c.titles), QStringLiteral("dump props")});
+        EXPECT_TRUE(r.out.contains(QStringLiteral("sDuration|00:04:19|\n"))) << r.out.toStdString();
+        EXPECT_TRUE(r.out.contains(QLatin1String(c.bitrate))) << r.out.toStdString();
+        EXPECT_TRUE(r.out.contains(QLatin1String(c.stereo))) << r.out.toStdString();
+        EXPECT_TRUE(r.out.contains(QRegularExpression(QStringLiteral("sSamplerate\\|44[.,]?100\\|\n")))) << r.out.toStdString();
+    }
+    for (const char* language : {"EN", "de"}) {
+        SCOPED_TRACE(language);
+        Cli({QStringLiteral("settings-store"), QStringLiteral("set"), QStringLiteral("Settings"), QStringLiteral("Language"), QLatin1String(language)});
+        const auto r = Cli({QStringLiteral("gui"), QStringLiteral("open TTitlePropertiesForm 1 1,2"), QStringLiteral("dump props")});
+        const QRegularExpressionMatch m = QRegularExpression(QStringLiteral("\ndescription\\|(\\d+)\\|(\\d+)\n")).match(r.out);
+        ASSERT_TRUE(m.hasMatch()) << r.out.toStdString();
+        EXPECT_LE(m.captured(1).toInt(), m.captured(2).toInt()) << r.out.toStdString();
     }
 }
 

@@ -297,6 +297,19 @@ TEST_F(FileDropTest, LinksAreDownloadedIntoTheWorkFolder)
             EXPECT_EQ(QDir(work).entryList(QDir::Files), before);
         }
     }
+    // A server that refuses is said to be unreachable, in words.
+    {
+        auto* refused = new QMimeData;
+        refused->setText(QStringLiteral("http://127.0.0.1:%1/pic").arg(webtest::ClosedPort()));
+        mime.reset(refused);
+        TFileDragDrop drop(refused, -1, -1, -1);
+        QStringList list;
+        drop.GetDroppedFiles(list, false);
+        EXPECT_TRUE(list.isEmpty());
+        EXPECT_TRUE(drop.LastError().endsWith(QStringLiteral(": 127.0.0.1: Der Server ist nicht erreichbar (Verbindung abgelehnt)")))
+            << drop.LastError().toStdString();
+        EXPECT_FALSE(drop.LastError().contains(QStringLiteral("SEND_REQUEST_FAILED"))) << drop.LastError().toStdString();
+    }
     // Other schemes are refused with a clear error.
     auto* data = new QMimeData;
     data->setText(QStringLiteral("file:///etc/passwd"));

@@ -3,13 +3,17 @@
 // watch-suspension counter.
 #include "ExplorerFixture.h"
 #include "core/AppFolders.h"
+#include "core/LibraryEvents.h"
 #include "core/QuestionService.h"
 #include "core/WatchSuspension.h"
 #include "explorer/FileSystemView.h"
 
 #include <QDir>
 #include <QFile>
+#include <QSet>
 #include <QTemporaryDir>
+
+#include <functional>
 
 #include <unistd.h>
 
@@ -231,3 +235,41 @@ TEST(WatchSuspension, CountsNestedBrackets)
 }
 
 } // namespace
+
+// What the view changes on disk reaches the titles' rows through the write
+// service, whose notice names them for every window that shows them.
+TEST_F(FsViewTest, ThePathsTheViewChangesAreAnnouncedForTheirTitles)
+{
+    AddTitle(1, t + QStringLiteral("/p/Old/1.mp3"));
+    AddTitle(2, t + QStringLiteral("/p/Old/cd2/2.mp3"));
+    AddTitle(3, t + QStringLiteral("/p/Gone/3.mp3"));
+    AddTitle(4, t + QStringLiteral("/p/Keep/4.mp3"));
+    TFileSystemView v;
+    v.FillTreeView();
+    QSet<qint64> heard;
+    const QMetaObject::Connection c = QObject::connect(&LibraryEvents(), &TLibraryEvents::TitlesChanged, [&heard](const TLibraryIds& ids) {
+        for (qint64 id : ids)
+            heard.insert(id);
+    });
+    const struct {
+        const char* what;
+        std::function<bool()> change;
+        QSet<qint64> ids;
+    } cases[] = {
+        {"a folder renamed", [&] { return v.renameDirectory(v.NodeOfPath(t + "/p/Old"), t + "/p/Old", QStringLiteral("New")); }, {1, 2}},
+        {"a file renamed", [&] { return v.renameFile(4, t + "/p/Keep/4.mp3", t + "/p/Keep/4b.mp3"); }, {4}},
+        {"a folder removed",
+         [&] {
+             scripted->QueueAnswers(QStringLiteral("Yes"));
+             return v.removeDirectory(v.NodeOfPath(t + "/p/Gone"), t + "/p/Gone");
+         },
+         {3}},
+    };
+    for (const auto& k : cases) {
+        heard.clear();
+        ASSERT_TRUE(k.change()) << k.what << ": " << v.LastError.toStdString();
+        EXPECT_EQ(heard, k.ids) << k.what;
+    }
+    QObject::disconnect(c);
+    EXPECT_EQ(Files(), QStringList({t + "/p/New/1.mp3", t + "/p/New/cd2/2.mp3", t + "/p/Keep/4b.mp3"}));
+}

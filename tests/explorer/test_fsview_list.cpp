@@ -4,6 +4,7 @@
 // play count and the library's change notices that start the refreshes.
 #include "ExplorerFixture.h"
 #include "core/LibraryEvents.h"
+#include "core/WindowTimer.h"
 #include "explorer/FileSystemView.h"
 #include "explorer/ListColumns.h"
 
@@ -306,11 +307,117 @@ TEST_F(FsList, PlayCountRisesForAKnownFileOnly)
     view.FillListView(B());
     view.FillListView(A());
     EXPECT_EQ(Row(QStringLiteral("a.mp3"))->Track->PlayCount, 4);
-    // Files the view does not know (also by another letter case) change nothing.
-    view.IncrementPlayCount(A() + QStringLiteral("/A.MP3"), 46000);
+    // A file of another folder changes nothing.
     view.IncrementPlayCount(t + QStringLiteral("/X/a.mp3"), 46000);
     EXPECT_EQ(view.FindTrack(2)->PlayCount, 4);
     EXPECT_EQ(view.FindTrack(1)->PlayCount, 0);
+}
+
+// The library counts a play for its rows of the file's name in any letter
+// case ("1.WAV" for "1.wav"); the view's records follow it.
+TEST_F(FsList, APlayOfTheNameInAnotherLetterCaseCountsAsInTheLibrary)
+{
+    view.ShowChildren = false;
+    view.FillListView(A());
+    view.IncrementPlayCount(A() + QStringLiteral("/A.MP3"), 46000);
+    EXPECT_EQ(view.FindTrack(2)->PlayCount, 4);
+    EXPECT_DOUBLE_EQ(view.FindTrack(2)->LastPlayed, 46000);
+    EXPECT_EQ(Row(QStringLiteral("a.mp3"))->Track->PlayCount, 4);
+    EXPECT_EQ(view.FindTrack(1)->PlayCount, 0);
+}
+
+// Names that differ only in letter case are one file only where the disk
+// says so (here a link stands for a case-insensitive mount): the record of
+// that file gives way to a title of the other spelling; a file of its own
+// keeps its record.
+TEST_F(FsList, ANameInAnotherLetterCaseIsTheSameFileOnlyWhenTheDiskSaysSo)
+{
+    view.ShowChildren = false;
+    view.FillListView(A());
+    ASSERT_TRUE(QFile::link(A() + QStringLiteral("/b.mp3"), A() + QStringLiteral("/B.MP3")));
+    const QString own = Write(A() + QStringLiteral("/A.MP3"));
+    EXPECT_TRUE(view.FileIsInView(A() + QStringLiteral("/B.MP3")));
+    EXPECT_FALSE(view.FileIsInView(own));
+    Exec(QStringLiteral("insert into title (trackid, artistid, albumid, trackname, filename, main, deleted, preview) values "
+                        "(7, 1, 1, 'Money Too', '%1/B.MP3', 1, 0, 0), (8, 1, 1, 'Other', '%2', 1, 0, 0)")
+             .arg(A(), own));
+    view.RefreshTracks({7, 8});
+    EXPECT_FALSE(view.FindTrack(1)) << "b.mp3 and B.MP3 are one file";
+    ASSERT_TRUE(view.FindTrack(7));
+    ASSERT_TRUE(view.FindTrack(2)) << "a.mp3 and A.MP3 are two files";
+    ASSERT_TRUE(view.FindTrack(8));
+    EXPECT_EQ(Rows(), QStringList({"A.MP3", "a.mp3", "B.MP3"}));
+}
+
+// Status texts of a loop reach the status line at most every 150 ms of the
+// window clock; forced ones always.
+TEST_F(FsList, StatusTextsComeAtMostEvery150Milliseconds)
+{
+    SetWindowClockStepped(true);
+    struct Real {
+        ~Real() { SetWindowClockStepped(false); }
+    } real;
+    QStringList shown;
+    view.OnStatus = [&shown](const QString& text) { shown << text; };
+    view.ShowStatus(QStringLiteral("1"));
+    view.ShowStatus(QStringLiteral("2"));
+    StepWindowClock(150);
+    view.ShowStatus(QStringLiteral("3"));
+    StepWindowClock(1);
+    view.ShowStatus(QStringLiteral("4"));
+    view.ShowStatus(QStringLiteral("5"), true);
+    view.ShowStatus(QStringLiteral("6"));
+    EXPECT_EQ(shown, QStringList({"1", "4", "5"}));
+    // A paste of three files in no time: the first file's text, then the
+    // status line is cleared.
+    shown.clear();
+    StepWindowClock(1000);
+    QStringList entries;
+    for (int i = 1; i <= 3; ++i)
+        entries << Write(t + QStringLiteral("/src/%1.txt").arg(i));
+    ASSERT_TRUE(view.PasteFiles(entries, t + QStringLiteral("/D"), false));
+    EXPECT_EQ(shown, QStringList({QStringLiteral("Verarbeite ") + entries.first(), QString()}));
+    EXPECT_TRUE(QFileInfo::exists(t + QStringLiteral("/D/3.txt")));
+}
+
+// The end of a commit's bracket reads the rows of the titles it committed,
+// not the whole view; with no preview left every record says so.
+TEST_F(FsList, ACommitsEndReadsTheTitlesItWroteOnly)
+{
+    view.ShowChildren = true;
+    Exec(QStringLiteral("update title set preview = 1 where trackid in (1, 3)"));
+    view.FillTreeView();
+    view.FillListView(A());
+    ASSERT_TRUE(view.FindTrack(1)->Preview);
+    view.BeginUpdate();
+    // The commit moves title 1 and writes title 3; title 4's name changes
+    // without a notice, which a full read would show.
+    const QString moved = Write(t + QStringLiteral("/C/b.mp3"));
+    Exec(QStringLiteral("update title set preview = 0, filename = '%1' where trackid = 1").arg(moved));
+    Exec(QStringLiteral("update title set preview = 0 where trackid = 3"));
+    Exec(QStringLiteral("update title set trackname = 'Unread' where trackid = 4"));
+    LibraryEvents().NotifyCommitted({1, 3});
+    LibraryEvents().NotifyPending(false);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(view.FindTrack(1)->FileName, A() + QStringLiteral("/b.mp3")) << "the bracket holds the notices";
+    view.EndUpdate(false);
+    EXPECT_EQ(view.UpdateCount(), 0);
+    EXPECT_EQ(view.FindTrack(1)->FileName, moved);
+    ASSERT_TRUE(view.NodeOfPath(t + QStringLiteral("/C")));
+    EXPECT_EQ(view.FindTrack(4)->TrackName, QStringLiteral("Something"));
+    for (int id : {1, 2, 3, 4})
+        EXPECT_FALSE(view.FindTrack(id)->Preview) << id;
+    for (const TExplorerNode* n : list.Root()->Children) {
+        EXPECT_FALSE(n->Track->Preview) << n->Track->TrackID;
+        EXPECT_FALSE(n->Data->Preview) << n->Track->TrackID;
+    }
+    EXPECT_EQ(Rows(), QStringList({"a.mp3", "c.mp3"}));
+    // An inner bracket that wants everything read has its way at the outer end.
+    view.BeginUpdate();
+    view.BeginUpdate();
+    view.EndUpdate(true);
+    view.EndUpdate(false);
+    EXPECT_EQ(view.FindTrack(4)->TrackName, QStringLiteral("Unread"));
 }
 
 TEST_F(FsList, NoticesWithIdsReadThoseRowsAndNoticesWithoutIdsReadEverything)

@@ -2,7 +2,15 @@
 // row records, and in which cell editing goes on.
 #include "ExplorerFixture.h"
 
+#include "core/LibraryEvents.h"
+#include "core/MainMessages.h"
+#include "core/ProgramState.h"
+#include "core/ui/LibraryFollow.h"
 #include "explorer/ListColumns.h"
+
+#include <QCoreApplication>
+#include <QDeadlineTimer>
+#include <QWidget>
 
 #include <cmath>
 
@@ -36,6 +44,17 @@ struct ListEditColumns : ExplorerTest {
         row->Text = text;
         row->Edited = true;
         return explorer->ListEdited(row, ColId(column), key, order);
+    }
+    // Until the explorer's queued refreshes and the notices' rebuild have run.
+    bool SettleEdits() const
+    {
+        QDeadlineTimer limit(60000);
+        const auto busy = [this] {
+            return explorer->TreeRefreshPending() || explorer->ListEditPending() || explorer->TreeRebuildPending();
+        };
+        while (busy() && !limit.hasExpired())
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+        return !busy();
     }
     static QString Stored(const char* column, int trackId)
     {
@@ -123,6 +142,109 @@ TEST_F(ListEditColumns, TabAndShiftTabFollowTheDisplayOrder)
               ColId(TListColumn::Genre));
     EXPECT_EQ(Edit(Row(0), TListColumn::Genre, QStringLiteral("Pop"), TMP3Explorer::ekNone, order), -1);
     EXPECT_EQ(Stored("ID3Year", Row(0)->Track->TrackID), QStringLiteral("1977"));
+}
+
+// The columns an artist or an album keeps itself (catalogue ids, comments,
+// the album artist): the edit reaches the row and every window that shows
+// such rows hears of it, as a tool window open beside the main window does.
+TEST_F(ListEditColumns, AnArtistOrAlbumColumnEditIsHeardByAnOpenToolWindow)
+{
+    SmallLibrary();
+    Make();
+    struct Case {
+        TListColumn column;
+        const char* text;
+        bool artist; // the artist's row, else the album's
+        const char* field;
+        const char* stored;
+    };
+    // The album comment and the album artist come first: the album artist
+    // makes the album a preview, so the keys after it change a preview row.
+    const Case cases[] = {
+        {TListColumn::ArtistMBID, "mb-artist-1", true, "mbid", "mb-artist-1"},
+        {TListColumn::ArtistDiscogsID, "d77", true, "dgid", "d77"},
+        {TListColumn::ArtistComment, "From Stockholm", true, "artistcomment", "From Stockholm"},
+        {TListColumn::AlbumComment, "Their fourth", false, "albumcomment", "Their fourth"},
+        {TListColumn::AlbumArtist, "ABBA & Friends", false, "albumartist", "ABBA & Friends"},
+        {TListColumn::AlbumMBID, "mb-album-1", false, "mbid", "mb-album-1"},
+        {TListColumn::ASIN, "B000001", false, "asin", "B000001"},
+        {TListColumn::AlbumDiscogsID, "r12ab", false, "dgid", "R12AB"},
+    };
+    QWidget window;
+    int refreshes = 0;
+    new TLibraryFollow(&window, lkArtists | lkAlbums, [&refreshes] { ++refreshes; });
+    window.show();
+    TLibraryIds artists, albums;
+    const QMetaObject::Connection a =
+        QObject::connect(&LibraryEvents(), &TLibraryEvents::ArtistsChanged, [&artists](const TLibraryIds& ids) { artists += ids; });
+    const QMetaObject::Connection b =
+        QObject::connect(&LibraryEvents(), &TLibraryEvents::AlbumsChanged, [&albums](const TLibraryIds& ids) { albums += ids; });
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.field);
+        ASSERT_TRUE(SettleEdits());
+        ShowRows(QStringLiteral("Arrival"), {0});
+        const int artist = Row(0)->Track->ArtistID, album = Row(0)->Track->AlbumID;
+        ASSERT_TRUE(SettleEdits());
+        const int before = refreshes;
+        artists.clear();
+        albums.clear();
+        Edit(Row(0), c.column, QString::fromUtf8(c.text));
+        const QString sql = c.artist ? QStringLiteral("select %1 from artist where artistid = %2 and main = 1 and deleted = 0")
+                                     : QStringLiteral("select %1 from album where albumid = %2 and main = 1 and deleted = 0");
+        EXPECT_EQ(Scalar(sql.arg(QLatin1String(c.field)).arg(c.artist ? artist : album)), QString::fromUtf8(c.stored));
+        EXPECT_TRUE((c.artist ? artists : albums).contains(c.artist ? artist : album)) << "the notice names the edited row";
+        QDeadlineTimer limit(60000);
+        while (refreshes == before && !limit.hasExpired())
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+        EXPECT_GT(refreshes, before) << "the open window read its rows again";
+    }
+    QObject::disconnect(a);
+    QObject::disconnect(b);
+}
+
+// Records the private messages that reach it as the main window.
+struct TMessageRecorder : QObject {
+    QList<int> Ids;
+    bool event(QEvent* e) override
+    {
+        if (!IsMainMessageEvent(e))
+            return QObject::event(e);
+        Ids << static_cast<TMainMessageEvent*>(e)->Id;
+        return true;
+    }
+};
+
+// One refresh for one edit: the rebuild the edit's notices ask for runs
+// once, right after the edit, and no message asks the window for another.
+TEST_F(ListEditColumns, AnEditRefreshesTheViewsOnceThroughItsNotice)
+{
+    SmallLibrary();
+    Make();
+    TMessageRecorder window;
+    QObject* previous = MainWindowHandle();
+    RegisterMainMessageReceiver(&window);
+    int starts = 0;
+    const QMetaObject::Connection c = QObject::connect(explorer.get(), &TMP3Explorer::TreeRefreshStarting, [&starts] { ++starts; });
+    struct Case {
+        TListColumn column;
+        const char* text;
+    };
+    // Each reaches beyond its cell: the list is due for a reload.
+    const Case cases[] = {{TListColumn::ArtistDiscogsID, "d12"}, {TListColumn::AlbumDiscogsID, "r1"}, {TListColumn::ArtistComment, "x"}};
+    for (const Case& k : cases) {
+        ShowRows(QStringLiteral("Arrival"), {0});
+        ASSERT_TRUE(SettleEdits());
+        starts = 0;
+        window.Ids.clear();
+        Edit(Row(0), k.column, QString::fromUtf8(k.text));
+        EXPECT_TRUE(explorer->TreeRebuildPending()) << "the edit's notice asked for the rebuild";
+        ASSERT_TRUE(SettleEdits());
+        QCoreApplication::sendPostedEvents();
+        EXPECT_EQ(starts, 1) << ColId(k.column);
+        EXPECT_FALSE(window.Ids.contains(WM_REFRESHLIST)) << ColId(k.column);
+    }
+    QObject::disconnect(c);
+    RegisterMainMessageReceiver(previous);
 }
 
 } // namespace

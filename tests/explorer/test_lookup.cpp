@@ -168,6 +168,28 @@ TEST_F(LookupTest, RenamesKeepTheIndexCurrent)
     EXPECT_TRUE(handler->Entries(QStringLiteral("blur"), LookupArtist).isEmpty());
 }
 
+// What a lookup keeps from the keystrokes before (the match of the same
+// words, the title ids under a word that narrows) never outlives a change
+// of the index.
+TEST_F(LookupTest, WhatKeystrokesKeepFollowsRenames)
+{
+    Title(7, 3, 4, QStringLiteral("Hells Kitchen"));
+    GlobalConnection->CommitTrans();
+    handler = std::make_unique<TLookupHandler>();
+    LookupHandler = handler.get();
+    handler->BuildIndex();
+    EXPECT_EQ(TitleRows(QStringLiteral("bells hells")), QStringList{QStringLiteral("title|AC/DC|Hells Bells|1")});
+    Exec(QStringLiteral("update title set TrackName = 'Bells Ringing' where trackid = 1"));
+    GlobalConnection->CommitTrans();
+    handler->RenameTitle(QStringLiteral("Hells Bells"), QStringLiteral("Bells Ringing"), 1, 1, 1, 1, 1, 1);
+    // The same words as the keystroke before, then another first word
+    // before the same narrowing word.
+    EXPECT_EQ(TitleRows(QStringLiteral("bells hells ")), QStringList());
+    EXPECT_EQ(TitleRows(QStringLiteral("bell hells")), QStringList());
+    EXPECT_EQ(TitleRows(QStringLiteral("bell ringing")), QStringList{QStringLiteral("title|AC/DC|Bells Ringing|1")});
+    EXPECT_EQ(TitleRows(QStringLiteral("hells kit")), QStringList{QStringLiteral("title|Oasis|Hells Kitchen|1")});
+}
+
 // Renames and removals are notices of the library: one written on another
 // thread reaches the index on the index's own thread, once its events run;
 // the engine's deletes take the rows out at once.

@@ -702,3 +702,29 @@ TEST_F(CommitTest, UnknownAlbumNamesAreNotWrittenToTheTag)
 }
 
 } // namespace
+
+// A title that a duplicate replaced: its file goes with the commit only when
+// the files are moved; left in place, it may be the one the library keeps
+// for the duplicate, whatever the setting "delete duplicates" says.
+TEST_F(CommitTest, FilesLeftInPlaceKeepTheFileOfAReplacedDuplicate)
+{
+    Import({Mp3("a.mp3", "Anna Berg", "Twice", "One", 1)});
+    SetTarget(lib);
+    ASSERT_EQ(Cli({"commit", "MoveFiles=0"}).exitCode, 0);
+    const struct {
+        const char* move;
+        int trackId;
+        bool kept;
+    } cases[] = {{"MoveFiles=0", 99, true}, {"MoveFiles=1", 100, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.move);
+        const QString dup = Mp3(QStringLiteral("dup%1.mp3").arg(c.trackId), "Anna Berg", "Twice", "One", 1);
+        Ok({"sql", QStringLiteral("insert into title (trackid, artistid, albumid, TrackName, filename, main, deleted, preview, "
+                                  "deletedmanually) select %1, artistid, albumid, 'One', '%2', 1, 1, 1, 0 from title where trackid = 1")
+                       .arg(c.trackId)
+                       .arg(dup)});
+        const auto r = Cli({"commit", QString::fromLatin1(c.move)});
+        ASSERT_EQ(r.exitCode, 0) << r.err.toStdString() << r.out.toStdString();
+        EXPECT_EQ(QFileInfo::exists(dup), c.kept);
+    }
+}

@@ -13,6 +13,7 @@
 #include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <gtest/gtest.h>
 
 namespace {
@@ -127,6 +128,72 @@ TEST_F(CommitCase, TheFoldersTakeTheNewCaseWithEverythingInThem)
     ExpectTitlesAtTheirTargets();
 }
 
+TEST_F(CommitCase, PlaylistsOfTheAlbumsThatMoveAlongStillFindEveryFile)
+{
+    // The other album's title keeps its name: only its folders move.
+    const QString dust = FileOf(3);
+    const QString dustName = QFileInfo(dust).fileName();
+    ASSERT_TRUE(dust.endsWith("/night drive/other roads/" + dustName)) << dust.toStdString();
+    const QString lists = libFolder + "/lists";
+    const QString inside = libFolder + "/night drive/inside.m3u";
+    const struct {
+        QString file;
+        QByteArray text;
+    } playlists[] = {
+        {lists + "/relative.m3u", "#EXTM3U\n#EXTINF:1,dust\n../night drive/other roads/" + dustName.toUtf8() + "\n"},
+        {lists + "/absolute.m3u8", "#EXTM3U\n#EXTINF:1,dust\n" + dust.toUtf8() + "\n"},
+        {lists + "/both.pls", "[playlist]\nFile1=../night drive/other roads/" + dustName.toUtf8() + "\nFile2=" + dust.toUtf8()
+                                  + "\nNumberOfEntries=2\nVersion=2\n"},
+        // A list that moves with the folder: an entry that leaves the folder
+        // and comes back by its old name needs the new one.
+        {inside, "other roads/" + dustName.toUtf8() + "\n../night drive/other roads/" + dustName.toUtf8() + "\n"},
+    };
+    for (const auto& p : playlists) {
+        CasePut(p.file, p.text);
+        Ok({"playlist", "register", p.file});
+    }
+    // Registered and committed as the library's lists, naming the title.
+    EXPECT_TRUE(Ok({"commit"}).contains("summary|committed=0|failed=0"));
+
+    // The artist's new spelling, committed for the first album only.
+    TitleCase(cityAlbum);
+    const QString out = Ok({"commit", "CommitSelection=1,2"});
+    EXPECT_TRUE(out.contains("summary|committed=2|failed=0")) << out.toStdString();
+    EXPECT_FALSE(CaseListing(libFolder).contains("night drive")) << out.toStdString();
+    const QString moved = libFolder + "/Night Drive/other roads/" + dustName;
+    ASSERT_EQ(FileOf(3), moved);
+    ASSERT_TRUE(QFileInfo::exists(moved));
+
+    const QString insideNow = libFolder + "/Night Drive/inside.m3u";
+    EXPECT_EQ(One("select filename from metadata where isplaylist = 1 and deleted = 0 and filename like '%inside.m3u'"), insideNow);
+    const struct {
+        QString file;
+        QStringList paths;
+    } want[] = {
+        {lists + "/relative.m3u", {"../Night Drive/other roads/" + dustName}},
+        {lists + "/absolute.m3u8", {moved}},
+        {lists + "/both.pls", {"File1=../Night Drive/other roads/" + dustName, "File2=" + moved}},
+        {insideNow, {"other roads/" + dustName, "other roads/" + dustName}},
+    };
+    for (const auto& w : want) {
+        // Relative entries stay relative, absolute ones absolute.
+        QStringList paths;
+        for (const QString& l : QString::fromUtf8(Content(w.file)).split(QRegularExpression("\\r?\\n"), Qt::SkipEmptyParts))
+            if (w.file.endsWith(".pls") ? l.startsWith("File") : !l.startsWith('#'))
+                paths << l;
+        EXPECT_EQ(paths, w.paths) << w.file.toStdString();
+        // Each names the title's file as it is spelled now.
+        int entries = 0;
+        for (const QString& e : Lines(Ok({"playlist", "read", w.file})))
+            if (e.startsWith("entry|")) {
+                EXPECT_EQ(e.section('|', 2, 2), moved) << w.file.toStdString();
+                EXPECT_EQ(e.section('|', 5, 5), "3") << w.file.toStdString();
+                ++entries;
+            }
+        EXPECT_EQ(entries, w.paths.size()) << w.file.toStdString();
+    }
+}
+
 TEST_F(CommitCase, AFolderOfTheNewSpellingThatExistsTakesTheFilesAndLosesNone)
 {
     // Two folders whose names differ only in case: both are the user's, and
@@ -154,6 +221,10 @@ TEST_F(CommitCase, AFolderOfTheNewSpellingThatExistsTakesTheFilesAndLosesNone)
 
 TEST_F(CommitCase, AFolderMoveCutShortIsFollowedByTheNextRun)
 {
+    const QString list = libFolder + "/lists/cut.m3u";
+    CasePut(list, ("#EXTM3U\n../night drive/other roads/" + QFileInfo(FileOf(3)).fileName() + "\n" + FileOf(1) + "\n").toUtf8());
+    Ok({"playlist", "register", list});
+    EXPECT_TRUE(Ok({"commit"}).contains("summary|committed=0|failed=0"));
     // A run renamed the artist's folder and stopped before the library
     // followed: the journal names the move.
     ASSERT_EQ(::rename(QFile::encodeName(libFolder + "/night drive").constData(),
@@ -168,6 +239,9 @@ TEST_F(CommitCase, AFolderMoveCutShortIsFollowedByTheNextRun)
         EXPECT_TRUE(FileOf(id).startsWith(libFolder + "/Night Drive/")) << FileOf(id).toStdString();
         EXPECT_TRUE(QFileInfo::exists(FileOf(id))) << FileOf(id).toStdString();
     }
+    // The lists follow with the rows.
+    EXPECT_EQ(QString::fromUtf8(Content(list)).split(QRegularExpression("\\r?\\n"), Qt::SkipEmptyParts),
+              QStringList({"#EXTM3U", "../Night Drive/other roads/" + QFileInfo(FileOf(3)).fileName(), FileOf(1)}));
 }
 
 } // namespace

@@ -226,6 +226,10 @@ TEST_F(ImportAnswers, TheImportWizardShowsTheSameAnswers)
         << errors.toStdString();
     const QString summary = QString::fromUtf8(importtest::Content(base + QStringLiteral("_summary.html")));
     EXPECT_TRUE(summary.contains(QRegularExpression(QStringLiteral("Skipped:</td><td [^>]*>1<")))) << summary.toStdString();
+    // Each counter's name begins with a capital, in the report and the wizard.
+    EXPECT_TRUE(summary.contains(QStringLiteral(">Untagged:</td>"))) << summary.toStdString();
+    const auto page = mmktest::Mmkcli({"gui", "open TWizardImportForm", "dump widgets pages"});
+    EXPECT_TRUE(page.out.contains(QStringLiteral("|lNoTagCaption|0|1|Untagged:\n"))) << page.out.toStdString();
 }
 
 // Untagged files go into the untagged folder; one whose bytes a title there

@@ -420,4 +420,19 @@ TEST(Driver, CallRunsOneOperationAndRollbackRestores)
     EXPECT_EQ(mmktest::Mmkcli({"sql", "select count(*) from title"}).out.trimmed(), QStringLiteral("0"));
 }
 
+// A title without a file (the list's "new title") names its missing file
+// type in the user's language, as the list shows it.
+TEST(Driver, ANewTitlesFileTypeIsInTheUsersLanguage)
+{
+    for (const auto& [language, none] : {std::pair{"DEU", "(keine)"}, std::pair{"EN", "(none)"}}) {
+        const mmktest::StoredLanguage stored(language);
+        const auto ins = mmktest::Mmkcli({"call", "TMerge.InsertTitleRow", "-1", "5", "Neu"});
+        ASSERT_EQ(ins.exitCode, 0) << ins.err.toStdString();
+        EXPECT_EQ(mmktest::Mmkcli({"sql", "select filetype from title where trackid = " + ins.out.trimmed()}).out.trimmed(), QLatin1String(none))
+            << language;
+    }
+    ASSERT_EQ(mmktest::Mmkcli({"rollback"}).exitCode, 0);
+    EXPECT_EQ(mmktest::Mmkcli({"sql", "select count(*) from title"}).out.trimmed(), QStringLiteral("0"));
+}
+
 } // namespace

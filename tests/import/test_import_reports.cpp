@@ -112,7 +112,7 @@ TEST_F(ReportTest, ImportPagesHoldTheirKindsAndTheSummary)
     EXPECT_TRUE(summary[15].contains(QStringLiteral(">Dateien verarbeitet: <")));
     EXPECT_TRUE(summary[15].contains(QLocale().toString(1234)));
     EXPECT_TRUE(summary[16].contains(QStringLiteral("Metadaten aufgenommen: ")));
-    EXPECT_TRUE(summary[19].contains(QStringLiteral("nicht vertaggt:")));
+    EXPECT_TRUE(summary[19].contains(QStringLiteral("Nicht vertaggt:")));
     EXPECT_TRUE(summary[19].contains(QStringLiteral(">1 (1)<")));
     EXPECT_TRUE(summary[20].contains(QStringLiteral(">Übersprungen:<")));
 }

@@ -136,6 +136,58 @@ TEST_F(ConfigureRuns, TheCommitTakesItsPictureRulesFromTheSettings)
     EXPECT_TRUE(inPlace.DeleteSourceFiles) << "a file renamed in place loses its old name";
 }
 
+// The rules between the commit's options hold for every caller: the
+// settings, a caller's options over them (the driver's NAME=VALUE) and a
+// caller's options alone (the archive rescan, the commit after an import).
+TEST_F(ConfigureRuns, NoDuplicatesFileIsDeletedWhileTheFilesAreNotMoved)
+{
+    struct Case {
+        const char* name;
+        bool moveSetting, deleteSetting;
+        std::function<void(TMerge&)> options;
+        TCommitOptions from;
+        bool deleteDuplicates;
+    };
+    const auto keepInPlace = [](TMerge& e) { e.SetMoveFiles(false); };
+    const Case cases[] = {
+        {"settings that move and delete", true, true, {}, TCommitOptions::FromSettings, true},
+        // The wizard stores both boxes as they were ticked.
+        {"settings that leave in place and delete", false, true, {}, TCommitOptions::FromSettings, false},
+        {"the caller leaves in place over settings that move", true, true, keepInPlace, TCommitOptions::FromSettings, false},
+        {"the caller alone leaves in place", true, true, keepInPlace, TCommitOptions::CallersOnly, false},
+        {"the caller moves over settings that leave in place", false, true,
+         [](TMerge& e) {
+             e.SetMoveFiles(true);
+             e.SetDeleteDuplicates(true);
+         },
+         TCommitOptions::FromSettings, true},
+    };
+    for (const Case& c : cases) {
+        s->MoveFilesOnCommit = c.moveSetting;
+        s->DeleteDuplicatesOnCommit = c.deleteSetting;
+        TMerge m;
+        ConfigureCommitRun(m, c.options, c.from);
+        EXPECT_EQ(m.DeleteDuplicates, c.deleteDuplicates) << c.name;
+    }
+    // The rename in place is the wizard's rule, for the settings' options.
+    s->MoveFilesOnCommit = true;
+    s->RenameFilesOnCommit = true;
+    s->DeleteSourceFiles = false;
+    TMerge over;
+    ConfigureCommitRun(over, [](TMerge& e) { e.SetMoveFiles(false); });
+    EXPECT_TRUE(over.DeleteSourceFiles) << "renamed in place by the caller's choice, the old name goes";
+    TMerge alone;
+    ConfigureCommitRun(
+        alone,
+        [](TMerge& e) {
+            e.SetMoveFiles(false);
+            e.SetRenameFiles(true);
+            e.DeleteSourceFiles = false;
+        },
+        TCommitOptions::CallersOnly);
+    EXPECT_FALSE(alone.DeleteSourceFiles) << "a caller's own options stand";
+}
+
 TEST_F(ConfigureRuns, PictureTypesComeFromTheirCommaText)
 {
     const quint32 all = (1u << 21) - 1;

@@ -363,3 +363,29 @@ TEST_F(WizardGuiTest, EveryTextOfBothWizardsFitsItsControl)
         }
     }
 }
+
+// The route map at the wizard's side shows every page's name whole: it is as
+// wide as its longest name needs, and the pages keep their width.
+TEST_F(WizardGuiTest, TheRouteMapShowsEveryPagesNameWhole)
+{
+    for (const char* language : {"DEU", "EN"}) {
+        ASSERT_EQ(Mmkcli({"settings-store", "set", "Settings", "Language", language}).exitCode, 0);
+        for (const char* wizard : {"TWizardImportForm", "TWizardCommitForm"}) {
+            SCOPED_TRACE(std::string(language) + " " + wizard);
+            const auto r = Mmkcli({"gui", QStringLiteral("open %1").arg(QLatin1String(wizard)), "dump route", "dump clipped pages"});
+            ASSERT_EQ(r.exitCode, 0) << r.err.toStdString() << r.out.toStdString();
+            int lines = 0;
+            for (const QString& l : r.out.split(QLatin1Char('\n'))) {
+                if (!l.startsWith(QStringLiteral("route|")))
+                    continue;
+                ++lines;
+                const QStringList f = l.split(QLatin1Char('|'));
+                ASSERT_EQ(f.size(), 7) << l.toStdString();
+                EXPECT_LE(f[3].toInt(), f[4].toInt()) << l.toStdString();
+                EXPECT_EQ(f[5], f[6]) << "one line each: " << l.toStdString();
+            }
+            EXPECT_GE(lines, 5) << r.out.toStdString();
+            EXPECT_EQ(Line(r.out, QStringLiteral("clipped|")), QString()) << r.out.toStdString();
+        }
+    }
+}

@@ -104,6 +104,56 @@ TEST_F(DupCli, TheWindowNamesTheSearchItIsOpenedForBeforeItRuns)
     }
 }
 
+TEST_F(DupCli, TheStatusLineAndItsHintNameTheSearchTheWindowRuns)
+{
+    if (HasFatalFailure())
+        return;
+    // One after the other on the same rows; "{.}" is the decimal separator.
+    const struct {
+        const char* language;
+        const char* mode;
+        const char* sql;
+        const char* status;
+        const char* hint; // empty: none is shown
+        const char* description; // a part of the header's description; empty: not looked at
+    } cases[] = {
+        {"DEU", "puid", "update title set puid = null, puidstate = null where trackid <> 1; update title set puidstate = 1 where trackid = 1",
+         "Es wurden bisher für 1 von 5 Titeln Fingerabdrücke berechnet (20{.}0%). Es werden daher evtl. nicht alle Dubletten gefunden.",
+         "Hinweis Klicken Sie hier, um die fehlenden Fingerabdrücke zu berechnen. Es wurden bisher für 1 von 5 Titeln Fingerabdrücke berechnet (20{.}0%).",
+         "Fehlende Fingerabdrücke können über das Menü \"Datei | Fingerabdrücke berechnen...\" berechnet werden."},
+        {"EN", "puid", "", "Fingerprints have been computed for 1 of 5 titles so far (20{.}0%). Therefore not all duplicates may be found.",
+         "Note Click here to compute the missing fingerprints. Fingerprints have been computed for 1 of 5 titles so far (20{.}0%).",
+         "Missing fingerprints can be computed through the menu \"File | Calculate fingerprints...\"."},
+        {"EN", "md5", "", "Checksums were computed successfully for all titles. 2 groups found.", "",
+         "Missing checksums can be computed through the menu \"File | Calculate checksums...\"."},
+        {"DEU", "puid", "update title set puid = (select puid from title where trackid = 1), puidstate = 1 where trackid in (2, 3); "
+                        "update title set puid = '', puidstate = 0 where trackid in (4, 5)",
+         "Es wurden alle Titel verarbeitet. 2 Titel (40{.}0%) konnte(n) nicht vom Musikerkennungsserver identifiziert werden. "
+         "Es werden daher evtl. nicht alle Dubletten gefunden. 1 Gruppe(n) gefunden.",
+         "", ""},
+        {"EN", "puid", "update title set puid = 'p2', puidstate = 1 where trackid in (4, 5)",
+         "Fingerprints were computed successfully for all titles. 2 groups found.", "", ""},
+        {"EN", "names", "", "2 groups found.", "", "Duplicate titles are found by their artist, title and duration."},
+    };
+    for (const auto& c : cases) {
+        const mmktest::StoredLanguage language(c.language);
+        if (*c.sql)
+            for (const QString& statement : QString::fromUtf8(c.sql).split(QStringLiteral("; ")))
+                Ok({"sql", statement});
+        const QStringList out = Lines(Ok({"gui", QStringLiteral("open TDuplicatesForm ") + QLatin1String(c.mode), "wait 150", "dump dups", "dump widgets"}));
+        const auto shown = [&out](const QString& want) {
+            return out.contains(QString(want).replace(QStringLiteral("{.}"), QStringLiteral(".")))
+                || out.contains(QString(want).replace(QStringLiteral("{.}"), QStringLiteral(",")));
+        };
+        EXPECT_TRUE(shown(QStringLiteral("status|") + QString::fromUtf8(c.status))) << c.mode << ": " << out.filter("status|").join('\n').toStdString();
+        EXPECT_TRUE(shown(QStringLiteral("balloon|%1|").arg(*c.hint ? 1 : 0) + QString::fromUtf8(c.hint)))
+            << c.mode << ": " << out.filter("balloon|").join('\n').toStdString();
+        if (*c.description)
+            EXPECT_TRUE(out.filter(QStringLiteral("|lblDialogDescription|")).value(0).contains(QString::fromUtf8(c.description)))
+                << c.mode << ": " << out.filter(QStringLiteral("|lblDialogDescription|")).join('\n').toStdString();
+    }
+}
+
 TEST_F(DupCli, TheExplorerWindowShowsGroupsAndMarks)
 {
     if (HasFatalFailure())

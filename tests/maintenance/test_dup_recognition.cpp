@@ -256,6 +256,28 @@ TEST_F(DupRecognition, ThePopupRecognisesTheMarkedTitlesAndThenOffersTheResults)
         EXPECT_EQ(r.Body.queryItemValue("duration"), QStringLiteral("11"));
 }
 
+// A service that cannot be reached: one box for the run, naming the service
+// and the cause, whose Cancel ends the whole run (the other lookups ask
+// nothing more) and takes no power action.
+TEST_F(DupRecognition, WithoutAConnectionOneBoxAsksAndItsCancelEndsTheRun)
+{
+    if (IsSkipped() || HasFatalFailure())
+        return;
+    FiveUnknownAndOneKnown();
+    Ok({"settings-store", "set", "Settings", "MusicDNSURL", "http://127.0.0.1:9/v2/"});
+    qputenv("MMK_POWER_SIMULATE", "hibernate=0,suspend=0");
+    const QStringList out = Lines(Ok({"gui", "open TDuplicatesForm puid", "wait 150", "hold-threads", "action acRecalc", "set cSuspend=1",
+                                      "release-threads", "await TFPRetryForm 120000", "dump fp-retry", "press btnCancel", "dups-recognition-wait 120000",
+                                      "dump dups"}));
+    const QStringList errors = Starting(out, "error|");
+    ASSERT_EQ(errors.size(), 2) << out.join('\n').toStdString();
+    EXPECT_EQ(errors[0], QStringLiteral("error|Keine Verbindung zum Dienst der Musikerkennung (127.0.0.1:9).")) << out.join('\n').toStdString();
+    EXPECT_EQ(errors[1], QStringLiteral("error|AcoustID: Der Server ist nicht erreichbar (Verbindung abgelehnt)")) << out.join('\n').toStdString();
+    EXPECT_TRUE(Starting(out, "power|").isEmpty()) << out.join('\n').toStdString();
+    EXPECT_FALSE(Starting(out, "status|").isEmpty()) << "the window lives on after the cancel";
+    EXPECT_EQ(Ok({"sql", "select count(*) from title where puid like 'aid-%'"}), QStringLiteral("1"));
+}
+
 TEST_F(DupRecognition, TheBalloonHintPointsAtManyMissingChecksumsOnceAWindow)
 {
     if (IsSkipped() || HasFatalFailure())

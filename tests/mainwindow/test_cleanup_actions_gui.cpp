@@ -175,6 +175,26 @@ TEST_F(CleanUpActions, TheDiscsOfAnArtistsMultiDiscAlbumBecomeOneAlbum)
     EXPECT_EQ(Alive(QStringLiteral("Erstes")), QStringLiteral("3"));
 }
 
+// Cancel during the join stops it without a question and goes off at the
+// first press: a second press cannot come.
+TEST_F(CleanUpActions, CancelDuringTheMultiDiscJoinGoesOffAtTheFirstPress)
+{
+    const QString dir = Album(QStringLiteral("c"), QStringLiteral("Anna Berg"), QStringLiteral("Best (Disc 1)"), 2);
+    const QString other = Album(QStringLiteral("d"), QStringLiteral("Anna Berg"), QStringLiteral("Best (Disc 2)"), 2);
+    for (const QString& f : QDir(other).entryList(QDir::Files))
+        ASSERT_TRUE(QFile::rename(other + QLatin1Char('/') + f, dir + QStringLiteral("/disc2-") + f));
+    ASSERT_EQ(mmktest::Mmkcli({"import", dir}, 300000).exitCode, 0);
+    if (Sql(QStringLiteral("select count(*) from album where albumname like 'Best%' and deleted = 0")).value(0).toInt() < 2)
+        GTEST_SKIP() << "the import joined the discs already";
+    const QString artist = AlbumPath(QStringLiteral("Erstes")).section(QLatin1Char('/'), 0, -2);
+    auto r = Gui({}, {"select tree " + artist, "focus tree", "enable", "cancel at-progress", "action acJoinMultiDiscAlbum", "dump status"});
+    ASSERT_EQ(r.exitCode, 0) << r.err.toStdString() << r.out.toStdString();
+    EXPECT_EQ(Lines(r.out, "cancelpress|"), (QStringList{QStringLiteral("cancelpress|0"), QStringLiteral("cancelpress|0")})) << r.out.toStdString();
+    EXPECT_FALSE(r.out.contains(QStringLiteral("question|"))) << r.out.toStdString();
+    // The job has ended: the button is gone again.
+    EXPECT_EQ(Lines(r.out, "cancel|").value(0), QStringLiteral("cancel|0|0")) << r.out.toStdString();
+}
+
 TEST_F(CleanUpActions, TheExtrasMenusDuplicateEntriesOpenTheDuplicateExplorer)
 {
     auto r = Gui({}, {"focus tree", "enable", "click mnCheckDupMD5", "await TDuplicatesForm", "dump window", "close"});

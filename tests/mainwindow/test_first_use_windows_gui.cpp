@@ -206,6 +206,51 @@ TEST_F(FirstUseWindows, TheFirstStartFillsMostOfALargeScreen)
     EXPECT_EQ(Store("Storage\\MainForm", "Width"), size[0]);
 }
 
+// A placement stored where windows have no frame (the offscreen runs of the
+// driver put windows at 0,0) would put the title bar above the screen: such a
+// window opens centred on the screen instead, at its stored size; one whose
+// title bar shows comes back where it was. The main window and a wizard alike.
+TEST_F(FirstUseWindows, AStoredPlacementWithoutItsTitleBarOnTheScreenIsCentred)
+{
+    const FirstUsePlatform wide(QByteArray("offscreen:configfile=") + QFile::encodeName(WideScreen()));
+    const struct {
+        const char* section;
+        const char* open;
+        int left, top;
+        bool centred;
+    } cases[] = {{"Storage\\MainForm", "", 0, 0, true},
+                 {"Storage\\MainForm", "", 2, 2, true},
+                 {"Storage\\MainForm", "", 200, 120, false},
+                 {"Storage\\WizardCommitForm", "open TWizardCommitForm", 0, 0, true},
+                 {"Storage\\WizardCommitForm", "open TWizardCommitForm", 300, 90, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.section) + " " + std::to_string(c.left) + "," + std::to_string(c.top));
+        SetStore(c.section, "Left", QString::number(c.left));
+        SetStore(c.section, "Top", QString::number(c.top));
+        SetStore(c.section, "Width", QStringLiteral("1000"));
+        SetStore(c.section, "Height", QStringLiteral("700"));
+        SetStore(c.section, "WindowState", QStringLiteral("0"));
+        QStringList steps;
+        if (*c.open)
+            steps << QLatin1String(c.open);
+        steps << QStringLiteral("dump geometry");
+        const auto r = Gui({}, steps);
+        ASSERT_EQ(r.exitCode, 0) << r.err.toStdString() << r.out.toStdString();
+        const QStringList g = Field(Line(r.out, "geometry|"), 3).split(QLatin1Char(','));
+        ASSERT_EQ(g.size(), 4) << r.out.toStdString();
+        const int x = g[0].toInt(), y = g[1].toInt(), w = g[2].toInt(), h = g[3].toInt();
+        EXPECT_EQ(w, 1000) << r.out.toStdString();
+        EXPECT_EQ(h, 700) << r.out.toStdString();
+        if (c.centred) {
+            EXPECT_EQ(x, (1600 - w) / 2) << r.out.toStdString();
+            EXPECT_EQ(y, (1000 - h) / 2) << r.out.toStdString();
+        } else {
+            EXPECT_EQ(x, c.left) << r.out.toStdString();
+            EXPECT_EQ(y, c.top) << r.out.toStdString();
+        }
+    }
+}
+
 TEST_F(FirstUseWindows, TheCurrentTitlePanelKeepsItsWidthAcrossARestart)
 {
     SetStore("Settings", "pnlReplayInfo", QStringLiteral("260"));

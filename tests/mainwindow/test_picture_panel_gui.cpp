@@ -79,6 +79,21 @@ TEST_F(PicturePanel, ShowsTheFolderPictureFirstThenTheEmbeddedOnesAndWraps)
     EXPECT_TRUE(shown[2].startsWith(QStringLiteral("shown|0|"))) << shown[2].toStdString();
 }
 
+// With several titles selected the panel shows none of their pictures: no
+// counter and no picture type are left from the entry shown before.
+TEST_F(PicturePanel, SeveralTitlesLeaveNoCounterOrTypeOfTheEntryBefore)
+{
+    const auto r = Gui({}, {"select tree " + path, "focus list", "select list 0", "pictures-wait", "press btNextMetadata", "dump picturepanel",
+                            "select list 0,1", "dump picturepanel", "select list 0", "pictures-wait", "dump picturepanel"});
+    ASSERT_EQ(r.exitCode, 0) << r.err.toStdString() << r.out.toStdString();
+    const QStringList shown = Lines(r.out, "shown|");
+    ASSERT_EQ(shown.size(), 3) << r.out.toStdString();
+    EXPECT_TRUE(shown[0].endsWith(QStringLiteral("|3/3|Cover Vorderseite"))) << shown[0].toStdString();
+    EXPECT_TRUE(shown[1].endsWith(QStringLiteral("|||"))) << shown[1].toStdString();
+    // One title again: its entries come back with their counter.
+    EXPECT_TRUE(shown[2].contains(QStringLiteral("/3"))) << shown[2].toStdString();
+}
+
 TEST_F(PicturePanel, TheRedButtonMarksTheSideFileDeletedUntilItIsUndone)
 {
     const QString alive = QStringLiteral("query select count(*) from metadata where deleted = 0 and coalesce(nullif(filename, ''), sourcefilename) like '%folder.jpg'");

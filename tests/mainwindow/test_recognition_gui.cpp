@@ -12,6 +12,7 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QJsonArray>
 #include <QJsonObject>
 #include <QLocale>
 #include <QThread>
@@ -181,6 +182,34 @@ TEST_F(Recognition, WithoutAConnectionOneBoxSaysSoAndItsCancelEndsTheRun)
     EXPECT_FALSE(r.out.contains(QStringLiteral("fpnote|"))) << r.out.toStdString();
     // Nothing was written about the titles: they were never looked up.
     EXPECT_EQ(Sql(QStringLiteral("select count(*) from title where puidstate is not null or fpchk <> 0")), QStringList{QStringLiteral("0")});
+}
+
+// The run keeps its writes in an edit of its own: an undo afterwards takes
+// back neither what it found nor what the user had changed before it (the
+// run's start keeps that), only what followed the run.
+TEST_F(Recognition, AnUndoAfterTheRunKeepsWhatItFound)
+{
+    const QString path = LongAlbum(2);
+    const QJsonObject artist{{"id", "ann-id"}, {"name", "Ann"}};
+    const QJsonObject track{{"title", "Song"}, {"id", "trk-1"}, {"position", 1}, {"artists", QJsonArray{artist}}};
+    const QJsonObject medium{{"position", 1}, {"format", "CD"}, {"track_count", 2}, {"tracks", QJsonArray{track}}};
+    const QJsonObject release{{"title", "Solo"}, {"id", "rel-1"}, {"medium_count", 1}, {"artists", QJsonArray{artist}},
+                              {"mediums", QJsonArray{medium}}, {"date", QJsonObject{{"year", 2004}}}};
+    const QJsonObject group{{"type", "Album"}, {"releases", QJsonArray{release}}};
+    const QJsonObject recording{{"sources", 5}, {"duration", 12}, {"artists", QJsonArray{artist}}, {"releasegroups", QJsonArray{group}}};
+    const QJsonObject result{{"id", "aid-1"}, {"score", 0.95}, {"recordings", QJsonArray{recording}}};
+    mmktest::AcoustIDServer server(QJsonObject{{"*", QJsonObject{{"body", QJsonObject{{"status", "ok"}, {"results", QJsonArray{result}}}}}}});
+    ASSERT_GT(server.Port(), 0);
+    Service(server.Base());
+    const QString found = QStringLiteral("query select count(*) from title where fpchk = 1 and puid = 'aid-1'");
+    const QString protectedTitles = QStringLiteral("query select count(*) from title where IsProtected = 1");
+    const auto r = Gui({}, {"select tree " + path, "focus list", "select list 0,1", "enable", "action acProtectTitle", protectedTitles,
+                            "action acFingerprintSearch", "fingerprint-wait 120000", found, "await TFingerprintResultForm", "close",
+                            "enable", "action acUndo", found,
+                            protectedTitles});
+    ASSERT_EQ(r.exitCode, 0) << r.err.toStdString() << r.out.toStdString();
+    EXPECT_EQ(Lines(r.out, "query|"), (QStringList{"query|2", "query|2", "query|2", "query|2"})) << r.out.toStdString();
+    EXPECT_EQ(Sql(QStringLiteral("select count(*) from title where fpchk = 1 and puid = 'aid-1'")), QStringList{"2"});
 }
 
 // The service answers, but with an error for every title: the result window

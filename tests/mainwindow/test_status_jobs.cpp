@@ -192,17 +192,31 @@ TEST(JobFrame, CancelCallbacks)
     } rows[] = {
         {"question", "Yes", true, true},  {"question", "No", false, true},   {"backup", "No", false, true},
         {"backup", "Yes", true, false},   {"backup", "Cancel", true, false},
+        // No question: the first press stops the job and turns the button off.
+        {"atonce", "", true, false},
     };
     for (const auto& r : rows) {
         jobs.Abort = false;
-        ASSERT_TRUE(scripted->QueueAnswers(QString::fromLatin1(r.answer)));
+        const int asked = int(scripted->Asked().size());
+        if (*r.answer)
+            ASSERT_TRUE(scripted->QueueAnswers(QString::fromLatin1(r.answer)));
         if (QLatin1String(r.kind) == QLatin1String("question"))
             jobs.ShowCancelButton([&](QObject* s) { jobs.CancelWithQuestion(s); });
-        else
+        else if (QLatin1String(r.kind) == QLatin1String("backup"))
             jobs.ShowCancelButton([&](QObject* s) { jobs.CancelStatusBackup(s); });
+        else
+            jobs.ShowCancelButton([&](QObject* s) { jobs.CancelAtOnce(s); });
         jobs.CancelClick(nullptr);
         EXPECT_EQ(jobs.Abort, r.abort) << r.kind << " " << r.answer;
         EXPECT_EQ(jobs.CancelEnabled(), r.enabledAfter) << r.kind << " " << r.answer;
+        EXPECT_EQ(int(scripted->Asked().size()) - asked, *r.answer ? 1 : 0) << r.kind;
+        if (!r.enabledAfter) {
+            // A second press of a button that went off does nothing.
+            jobs.Abort = false;
+            jobs.CancelClick(nullptr);
+            EXPECT_FALSE(jobs.Abort) << r.kind << " " << r.answer;
+            EXPECT_EQ(int(scripted->Asked().size()) - asked, *r.answer ? 1 : 0) << r.kind;
+        }
         jobs.HideCancelButton();
     }
     // A callback that throws is logged; the button stays usable.

@@ -87,3 +87,49 @@ TEST_F(MainWindowSession, TheToolsMenusHoldTheFocusedItemsToolsAndTheirConfigura
     EXPECT_TRUE(url.startsWith(QStringLiteral("https://www.google.com/search?q="))) << url.toStdString();
     EXPECT_TRUE(url.contains(QStringLiteral("Anna")) && url.contains(QStringLiteral("Erstes"))) << url.toStdString();
 }
+
+namespace {
+
+// "1" or "0": whether the entry of that name is enabled in a dumped menu.
+QString ToolsEntryEnabled(const QStringList& entries, const QString& name)
+{
+    for (const QString& r : entries)
+        if (r.section(QLatin1Char('|'), 2, 2) == name)
+            return r.section(QLatin1Char('|'), 5, 5);
+    return QStringLiteral("missing");
+}
+
+} // namespace
+
+// A tools entry is enabled only with tools to show: "Extras" shows the
+// list's title's tools while the tree (on its top node, which has none) is
+// not in use; once no tool is configured every tools entry is off, and a
+// tool of its kind turns it on again.
+TEST_F(MainWindowSession, EveryToolsEntryIsEnabledOnlyWithToolsInIt)
+{
+    ImportedAlbum(QStringLiteral("a"), QStringLiteral("Anna Berg"), QStringLiteral("Erstes Album"), 2);
+    const QString path = AlbumPath(QStringLiteral("Erstes Album"));
+    const QStringList extras{"select tree", "focus list", "select list 0", "focus SearchBox", "menuclick Presets1", "dump openmenu", "keys Escape"};
+    auto r = Gui({}, extras);
+    ASSERT_EQ(r.exitCode, 0) << r.out.toStdString() << r.err.toStdString();
+    QStringList entries = Lines(r.out, "entry|");
+    EXPECT_EQ(ToolsEntryEnabled(entries, QStringLiteral("mnTools3")), QStringLiteral("1")) << r.out.toStdString();
+    EXPECT_TRUE(Below(entries, QStringLiteral("mnTools3")).contains(QStringLiteral("5: Suche Titel bei Google"))) << r.out.toStdString();
+
+    for (const char* kind : {"Artist", "Album", "Title"})
+        ASSERT_EQ(mmktest::Mmkcli({"settings-store", "set", QStringLiteral("Tools\\") + QLatin1String(kind), "count", "0"}).exitCode, 0);
+    const QStringList popups{"select tree " + path, "rclick tree " + path, "dump openmenu", "keys Escape", "focus list", "select list 0",
+                             "rclick list 0", "dump openmenu", "keys Escape"};
+    r = Gui({}, popups + extras.mid(3));
+    ASSERT_EQ(r.exitCode, 0) << r.out.toStdString() << r.err.toStdString();
+    entries = Lines(r.out, "entry|");
+    for (const char* menu : {"mnTools1", "mnTools2", "mnTools3"})
+        EXPECT_EQ(ToolsEntryEnabled(entries, QLatin1String(menu)), QStringLiteral("0")) << menu << ' ' << r.out.toStdString();
+
+    ASSERT_EQ(mmktest::Mmkcli({"settings-store", "set", "Tools\\Title", "count", "1"}).exitCode, 0);
+    r = Gui({}, popups);
+    ASSERT_EQ(r.exitCode, 0) << r.out.toStdString() << r.err.toStdString();
+    entries = Lines(r.out, "entry|");
+    EXPECT_EQ(ToolsEntryEnabled(entries, QStringLiteral("mnTools1")), QStringLiteral("0")) << r.out.toStdString();
+    EXPECT_EQ(ToolsEntryEnabled(entries, QStringLiteral("mnTools2")), QStringLiteral("1")) << r.out.toStdString();
+}

@@ -10,6 +10,7 @@
 #include "database/Connection.h"
 #include "mainwindow/VersionCheck.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
@@ -360,6 +361,41 @@ TEST_F(VersionCheck, AServerThatRefusesIsSaidToBeUnreachable)
     EXPECT_EQ(lastError, QStringLiteral("127.0.0.1: Der Server ist nicht erreichbar (Verbindung abgelehnt)"));
     ASSERT_EQ(questions->Asked().size(), 1);
     EXPECT_TRUE(AskedTexts()[0].contains(lastError)) << AskedTexts()[0].toStdString();
+}
+
+// A check stopped while the server took the request and keeps silent (its
+// time limit minutes away) ends at once and reports to nobody: nothing is
+// asked, nothing offered.
+TEST_F(VersionCheck, AStoppedCheckEndsAWaitingRequestAtOnce)
+{
+    std::atomic<int> accepted{0};
+    std::unique_ptr<TestHttpServer> server;
+    server = std::make_unique<TestHttpServer>([&](const HttpRequest&, int) {
+        ++accepted;
+        while (!server->stopping())
+            server->Pause(20);
+    });
+    TCheckVersionThread::TimeoutMs = 600000;
+    const int before = RunningThreadCount();
+    bool received = false;
+    TCheckVersionThread* t = StartVersionCheck(SetupFor(*server), true, [&](TCheckVersionThread&) { received = true; });
+    ASSERT_NE(t, nullptr);
+    QElapsedTimer guard;
+    guard.start();
+    while (accepted.load() == 0 && guard.elapsed() < 60000)
+        TMkThread::WaitForSynchronize(20);
+    ASSERT_EQ(accepted.load(), 1);
+    t->Terminate();
+    // Far below the request's own limits; the thread frees itself when done.
+    guard.restart();
+    while (RunningThreadCount() > before && guard.elapsed() < 30000) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+        TMkThread::WaitForSynchronize(20);
+    }
+    EXPECT_EQ(RunningThreadCount(), before) << "the stopped check still waits for the server";
+    EXPECT_FALSE(received);
+    EXPECT_TRUE(questions->Asked().isEmpty());
+    EXPECT_EQ(accepted.load(), 1);
 }
 
 // The driver's run with the desktop's opener replaced by a script that notes

@@ -10,6 +10,8 @@
 
 #include <QDirIterator>
 
+#include <atomic>
+
 using namespace mediatest;
 
 TEST(CDRipForm, ShowsTheChoicesAppliesTheFirstOnlineOneAndRips)
@@ -127,4 +129,76 @@ TEST(CDRipForm, LyricsFoundDuringTheRunReachTheImportedTitlesWhenChosen)
     EXPECT_TRUE(lines.contains(QStringLiteral("cGetLyrics|1|enabled"))) << r.out.toStdString();
     EXPECT_EQ(stored.out.trimmed(), QStringLiteral("3")) << stored.out.toStdString() << stored.err.toStdString();
     EXPECT_EQ(service.CountTo(QStringLiteral("/api.php")), 3);
+}
+
+namespace {
+
+// The lines of a run's output that start with prefix.
+QStringList RipLinesStarting(const QString& out, const QString& prefix)
+{
+    QStringList r;
+    for (const QString& l : out.split(QLatin1Char('\n'), Qt::SkipEmptyParts))
+        if (l.startsWith(prefix))
+            r << l;
+    return r;
+}
+
+} // namespace
+
+// Cancel while the CDDB server took the request and keeps silent (its time
+// limit is minutes away): the window stayed responsive, asks once, and the
+// look-up ends at once, saying that it was cancelled.
+TEST(CDRipForm, CancelDuringTheDiscLookupAsksOnceAndEndsAWaitingRequest)
+{
+    const QByteArray oldData = qgetenv("XDG_DATA_HOME");
+    qputenv("XDG_DATA_HOME", mmktest::FreshDir(QStringLiteral("cdripcancel-data")).toUtf8());
+    const QString cue = WriteCDImage(mmktest::FreshDir(QStringLiteral("cdripcancel")), QStringLiteral("disc"), ThreeTrackImage());
+    std::atomic<int> arrived{0};
+    webtest::TestHttpServer* self = nullptr;
+    webtest::TestHttpServer silent([&](const webtest::HttpRequest&, int) {
+        ++arrived;
+        while (!self->stopping())
+            self->Pause(20);
+    });
+    self = &silent;
+    const QString url = QStringLiteral("http://127.0.0.1:%1/~cddb/cddb.cgi").arg(silent.port());
+    qputenv("MMK_LOOPBACK_ONLY", "1");
+    const auto r = mmktest::Mmkcli({"gui", "--answer", "Yes", QStringLiteral("open TCDRipForm image:%1 server=%2 timeout=600000 no-refresh").arg(cue, url),
+                                    "steps-during-waits", "cd-refresh", "press btnCancel", "cd-idle", "dump cdfields",
+                                    "dump cdchoices"},
+                                   90000);
+    qunsetenv("MMK_LOOPBACK_ONLY");
+    qputenv("XDG_DATA_HOME", oldData);
+    ASSERT_EQ(r.exitCode, 0) << r.err.toStdString() << r.out.toStdString();
+    EXPECT_EQ(RipLinesStarting(r.out, QStringLiteral("question|")).size(), 1) << r.out.toStdString();
+    EXPECT_TRUE(r.out.contains(QStringLiteral("Möchten Sie die Verarbeitung wirklich abbrechen?"))) << r.out.toStdString();
+    EXPECT_TRUE(r.out.contains(QStringLiteral("\nstatus|Suchlauf wurde abgebrochen.\n"))) << r.out.toStdString();
+    EXPECT_LE(arrived.load(), 1);
+    // The disc was read: only the online choices are missing.
+    EXPECT_TRUE(r.out.contains(QStringLiteral("0|[CDTEXT]|current"))) << r.out.toStdString();
+}
+
+// Neither service reached: the status line names each with its cause in
+// the user's words, instead of saying nothing as for an unknown disc.
+TEST(CDRipForm, ServicesThatCannotBeReachedAreNamedWithTheirCause)
+{
+    const QByteArray oldData = qgetenv("XDG_DATA_HOME");
+    qputenv("XDG_DATA_HOME", mmktest::FreshDir(QStringLiteral("cdripoffline-data")).toUtf8());
+    const QString cue = WriteCDImage(mmktest::FreshDir(QStringLiteral("cdripoffline")), QStringLiteral("disc"), ThreeTrackImage());
+    const int port = webtest::ClosedPort();
+    const QString url = QStringLiteral("http://127.0.0.1:%1/~cddb/cddb.cgi").arg(port);
+    qputenv("MMK_LOOPBACK_ONLY", "1");
+    const auto r = mmktest::Mmkcli({"gui", QStringLiteral("open TCDRipForm image:%1 server=%2 mb=http://musicbrainz.invalid/").arg(cue, url),
+                                    "dump cdfields", "dump cdchoices"},
+                                   90000);
+    qunsetenv("MMK_LOOPBACK_ONLY");
+    qputenv("XDG_DATA_HOME", oldData);
+    ASSERT_EQ(r.exitCode, 0) << r.err.toStdString() << r.out.toStdString();
+    EXPECT_TRUE(r.out.contains(QStringLiteral("\nstatus|MusicBrainz: Der Server ist nicht erreichbar (Name musicbrainz.invalid nicht gefunden); "
+                                              "CDDB (127.0.0.1:%1): Der Server ist nicht erreichbar (Verbindung abgelehnt)\n")
+                                   .arg(port)))
+        << r.out.toStdString();
+    EXPECT_FALSE(r.out.contains(QStringLiteral("Couldn't"))) << r.out.toStdString();
+    EXPECT_FALSE(r.out.contains(QStringLiteral("question|"))) << r.out.toStdString();
+    EXPECT_TRUE(r.out.contains(QStringLiteral("0|[CDTEXT]|current"))) << r.out.toStdString();
 }

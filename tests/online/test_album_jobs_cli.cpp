@@ -199,6 +199,32 @@ TEST_F(AlbumJobsCli, TheWizardRunsWithTheStoredServiceAndPowersOffOnlyAfterSucce
     EXPECT_EQ(Value(QStringLiteral("select mbid from artist where artistid = 1")), QStringLiteral("a-1"));
 }
 
+// However the run ends (nothing to do, or a catalogue that cannot be
+// reached), its progress bar does not stay in its "busy" state.
+TEST_F(AlbumJobsCli, TheWizardsProgressBarSettlesWhenTheRunEnds)
+{
+    auto r = Mmkcli({QStringLiteral("gui"), QStringLiteral("open TWizardMBSearchForm artists"), QStringLiteral("press Starten"),
+                     QStringLiteral("mbsearch-wait"), QStringLiteral("dump mbsearch")},
+                    120000);
+    ASSERT_EQ(r.exitCode, 0) << Out(r).toStdString();
+    EXPECT_TRUE(r.out.contains(QStringLiteral("mbsearch|0|0|1|1|0\n"))) << r.out.toStdString();
+    EXPECT_TRUE(r.out.contains(QStringLiteral("\nbar|0|1|1\n"))) << r.out.toStdString();
+
+    Artist(1, QStringLiteral("First"));
+    Album(11, 1, QStringLiteral("One"), 1);
+    RegistryWriteString(QStringLiteral("Settings"), QStringLiteral("MusicBrainzURL"), QStringLiteral("http://musicbrainz.invalid/"));
+    r = Mmkcli({QStringLiteral("gui"), QStringLiteral("open TWizardMBSearchForm artists"), QStringLiteral("press Starten"),
+                QStringLiteral("mbsearch-wait"), QStringLiteral("dump mbsearch")},
+               120000);
+    ASSERT_EQ(r.exitCode, 0) << Out(r).toStdString();
+    EXPECT_TRUE(r.out.contains(QStringLiteral("Der Server ist nicht erreichbar"))) << r.out.toStdString();
+    const qsizetype at = r.out.indexOf(QStringLiteral("\nbar|"));
+    ASSERT_GE(at, 0) << r.out.toStdString();
+    const QStringList bar = r.out.mid(at + 1).section(QLatin1Char('\n'), 0, 0).split(QLatin1Char('|'));
+    ASSERT_EQ(bar.size(), 4) << r.out.toStdString();
+    EXPECT_GT(bar[2].toInt(), 0) << r.out.toStdString();
+}
+
 TEST_F(AlbumJobsCli, OptionDialogsShareTheServiceAndNeverStartSuspending)
 {
     RegistryWriteBoolean(QStringLiteral("Settings"), QStringLiteral("SuspendAfterSearch"), true);

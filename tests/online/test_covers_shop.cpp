@@ -14,7 +14,10 @@
 #include <QLineEdit>
 #include <QProcess>
 #include <QPushButton>
+#include <QTimer>
 #include <QTreeWidget>
+
+#include <atomic>
 
 using namespace covertest;
 
@@ -244,5 +247,68 @@ TEST_F(Shop, TheProductDialogSelectsByASIN)
     EXPECT_EQ(questions->Asked().first().Text, AmazonKeyMissingText());
     EXPECT_FALSE(d->btnOK->isEnabled());
     delete d;
+    SetQuestionService(nullptr);
+}
+
+// Cancel while the shop took the request and keeps silent: the search ends
+// at once (no further attempt, no "not found", no question) and the dialog
+// that was asked to close closes; the same for the disc dialog's look-up.
+TEST_F(Shop, CancelDuringASilentSearchEndsItAndClosesTheDialog)
+{
+    auto questions = std::make_shared<TScriptedQuestionService>();
+    SetQuestionService(questions);
+    std::atomic<int> arrived{0};
+    webtest::TestHttpServer* self = nullptr;
+    webtest::TestHttpServer silent([&](const webtest::HttpRequest&, int) {
+        ++arrived;
+        while (!self->stopping())
+            self->Pause(20);
+    });
+    self = &silent;
+    const TCoverServiceSettings account = Search(true)->Services;
+    for (int dialog = 0; dialog < 2; ++dialog) {
+        TAmazonSearch::ResetPacing();
+        arrived = 0;
+        std::unique_ptr<TDialogBaseForm> d;
+        TAmazonSearch* searcher = nullptr;
+        if (dialog == 0) {
+            auto* f = CreateMmkForm<TSearchAmazonAlbumForm>(nullptr);
+            searcher = &f->Searcher();
+            d.reset(f);
+        } else {
+            auto* f = CreateMmkForm<TSearchAmazonAlbumResultForm>(nullptr);
+            searcher = &f->Searcher();
+            d.reset(f);
+        }
+        searcher->Services = account;
+        searcher->Services.AmazonURL = QStringLiteral("http://127.0.0.1:%1/%s/onca/xml").arg(silent.port());
+        searcher->DomainSuffix = "de";
+        searcher->GapMs = 1;
+        searcher->RetryPauseMs = 1;
+        // Time limits far beyond the test's patience: only the cancel ends it.
+        searcher->TimeoutMs = 120000;
+        d->show();
+        QTimer poll;
+        poll.setInterval(10);
+        QObject::connect(&poll, &QTimer::timeout, [&] {
+            if (arrived.load() > 0) {
+                poll.stop();
+                d->btnCancel->click();
+            }
+        });
+        poll.start();
+        if (dialog == 0)
+            static_cast<TSearchAmazonAlbumForm*>(d.get())->Search(QStringLiteral("Lanterns"), QStringLiteral("Night Lights"));
+        else
+            static_cast<TSearchAmazonAlbumResultForm*>(d.get())->SearchAlbum("B000009", 0);
+        const bool cancelled = dialog == 0 ? static_cast<TSearchAmazonAlbumForm*>(d.get())->SearchCancelled()
+                                           : static_cast<TSearchAmazonAlbumResultForm*>(d.get())->SearchCancelled();
+        EXPECT_TRUE(cancelled) << dialog;
+        EXPECT_EQ(searcher->RequestsSent, 1) << dialog;
+        EXPECT_TRUE(searcher->LastError.isEmpty()) << searcher->LastError.toStdString();
+        EXPECT_FALSE(d->isVisible()) << dialog;
+        EXPECT_EQ(d->result(), int(QDialog::Rejected)) << dialog;
+    }
+    EXPECT_TRUE(questions->Asked().isEmpty());
     SetQuestionService(nullptr);
 }

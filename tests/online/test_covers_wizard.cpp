@@ -212,3 +212,28 @@ TEST_F(CoverWizard, TheEndSaysWhetherSourcesFailedOrFoundNothing)
             EXPECT_TRUE(w->lWait->text().contains(QStringLiteral("Discogs"))) << w->lWait->text().toStdString();
     }
 }
+
+// The search terms, their note and a hint of two lines stand one below the
+// other, each as tall as its text needs: none reaches into the next.
+TEST_F(CoverWizard, TheSearchTermsTheirNoteAndTheHintDoNotOverlap)
+{
+    w->SetAdditionalWebSearch(true);
+    w->LabelHint->setText(QStringLiteral("Es werden alle Alben des aktuell markierten Ordners verarbeitet. (1.234 Alben) "
+                                         "Es werden alle Alben des aktuell markierten Ordners verarbeitet."));
+    w->show();
+    QCoreApplication::processEvents();
+    const QList<QWidget*> lines{w->lGoogleSearch, w->sGoogleSearch, w->lAdditionalGoogleSearch, w->LabelHint};
+    for (QWidget* line : lines) {
+        ASSERT_TRUE(line->isVisible()) << line->objectName().toStdString();
+        // (A word-wrapping label's hint is for another width: its height for its own width counts.)
+        if (line != w->LabelHint)
+            EXPECT_GE(line->height(), line->sizeHint().height()) << line->objectName().toStdString();
+    }
+    EXPECT_GE(w->LabelHint->height(), w->LabelHint->heightForWidth(w->LabelHint->width()));
+    for (int i = 0; i + 1 < lines.size(); ++i)
+        EXPECT_LT(lines[i]->geometry().bottom(), lines[i + 1]->geometry().top())
+            << lines[i]->objectName().toStdString() << " reaches into " << lines[i + 1]->objectName().toStdString();
+    // The hint's text starts at its top, right under the note.
+    EXPECT_TRUE(w->LabelHint->alignment() & Qt::AlignTop);
+    w->hide();
+}

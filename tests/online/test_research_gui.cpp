@@ -6,8 +6,11 @@
 #include "ResearchTestSupport.h"
 
 #include "common/TextLines.h"
+#include "core/test_web_server.h"
 #include "core/Registry.h"
 #include "database/TagSupport.h"
+
+#include <atomic>
 
 using namespace researchtest;
 using mmktest::Mmkcli;
@@ -221,4 +224,27 @@ TEST_F(ResearchGui, TheBarcodeSearchNeedsNineDigitsAndListsItsResults)
     ASSERT_EQ(requests.size(), 1);
     EXPECT_EQ(requests.first().Param(QStringLiteral("query")), QStringLiteral("barcode:4006381333931"));
     EXPECT_EQ(requests.first().Param(QStringLiteral("limit")), QStringLiteral("25"));
+}
+
+// Cancel while the catalogue took the barcode search and keeps silent: the
+// dialog ran meanwhile, the search ends at once and the dialog closes,
+// without "not found" or any other question.
+TEST_F(ResearchGui, CancelDuringASilentBarcodeSearchEndsItAndClosesTheDialog)
+{
+    std::atomic<int> asked{0};
+    webtest::TestHttpServer* self = nullptr;
+    webtest::TestHttpServer silent([&](const webtest::HttpRequest&, int) {
+        ++asked;
+        while (!self->stopping())
+            self->Pause(20);
+    });
+    self = &silent;
+    RegistryWriteString(QStringLiteral("Settings"), QStringLiteral("MusicBrainzURL"), QStringLiteral("http://127.0.0.1:%1/").arg(silent.port()));
+    const auto r = Gui({QStringLiteral("open TSearchBarcodeForm"), QStringLiteral("set sBarcode=4006381333931"), QStringLiteral("steps-during-waits"),
+                        QStringLiteral("press btSearch"), QStringLiteral("press btnCancel")});
+    EXPECT_EQ(Rows(r.out, QStringLiteral("result")).value(0).section(QLatin1Char('|'), 0, 1), QStringLiteral("result|0")) << r.out.toStdString();
+    EXPECT_TRUE(Rows(r.out, QStringLiteral("question")).isEmpty()) << r.out.toStdString();
+    EXPECT_TRUE(Rows(r.out, QStringLiteral("warning")).isEmpty()) << r.out.toStdString();
+    EXPECT_FALSE(r.out.contains(QStringLiteral("nicht gefunden"))) << r.out.toStdString();
+    EXPECT_LE(asked.load(), 1);
 }

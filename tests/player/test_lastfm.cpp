@@ -12,7 +12,10 @@
 
 #include <QDateTime>
 #include <QElapsedTimer>
+#include <QTimer>
 #include <gtest/gtest.h>
+
+#include <atomic>
 
 using lfmtest::FakeService;
 
@@ -238,6 +241,34 @@ TEST_F(LastFMTest, TransportFailuresAreErrorMinusTwoWithTheirText)
         EXPECT_EQ(c.LastError, -2);
         EXPECT_TRUE(c.LastErrorText.contains(QStringLiteral("plain http")));
     }
+}
+
+// A scrobble on the main thread while the service takes the request and
+// keeps silent: the windows' events run meanwhile (the player does not
+// freeze until the time limit), and the failure names the service.
+TEST_F(LastFMTest, AScrobbleWaitingForASilentServiceKeepsTheEventsRunning)
+{
+    std::atomic<int> arrived{0};
+    service.SetHandler([this, &arrived](const webtest::HttpRequest&, int) {
+        ++arrived;
+        service.server().Pause(20000);
+    });
+    RegistryWriteInteger(QString::fromLatin1(kLastFMSection), QStringLiteral("TimeoutMs"), 3000);
+    bool ranWhileWaiting = false;
+    QTimer poll;
+    poll.setInterval(10);
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        if (arrived.load() > 0) {
+            ranWhileWaiting = true;
+            poll.stop();
+        }
+    });
+    poll.start();
+    TLastFM c;
+    EXPECT_FALSE(c.Scrobble(QStringLiteral("A"), QString(), QByteArray(), 0, 0, QStringLiteral("T")));
+    EXPECT_TRUE(ranWhileWaiting) << "the events waited for the service";
+    EXPECT_EQ(c.GetLastErrorText(), QStringLiteral("Last.fm: Der Server ist nicht erreichbar (keine Antwort in der vorgesehenen Zeit)"));
+    EXPECT_TRUE(c.HasSession());
 }
 
 TEST_F(LastFMTest, KeysNeverReachTheLog)

@@ -268,7 +268,7 @@ TEST_F(PathChangeTest, ReadOnlyModeAndWildcardsChangeNothing)
     EXPECT_EQ(State(), snapshot);
 }
 
-TEST_F(PathChangeTest, ARegularExpressionChangesPathLinesOnly)
+TEST_F(PathChangeTest, ARegularExpressionChangesTheLinesItMatches)
 {
     const QString out = Ok({"playlist", "pathchange", "^(\\s*)/old/(music)(box)?", "$1/srv/$2$3", "--regex", "--list", list});
     EXPECT_EQ(RowsWithoutKind(out, QStringLiteral("lists")).value(0).section(QLatin1Char('|'), 0, 0), QStringLiteral("3"));
@@ -278,6 +278,40 @@ TEST_F(PathChangeTest, ARegularExpressionChangesPathLinesOnly)
     EXPECT_EQ(Sql("select filename from title where trackid = 1"), QStringList{"/old/music/A/1.mp3"});
     const QString broken = Ok({"playlist", "pathchange", "(unclosed", "x", "--regex", "--list", list});
     EXPECT_EQ(RowsWithoutKind(broken, QStringLiteral("lists")), QStringList{"0|Es wurden keine Einträge geändert!"});
+}
+
+// A regular expression is matched against every line, comments too; a
+// leading part only against the path lines that start with it.
+TEST_F(PathChangeTest, ARegularExpressionChangesCommentLinesToo)
+{
+    const QString out = Ok({"playlist", "pathchange", "/old/music(?=/| )", "/srv/music", "--regex", "--list", list});
+    EXPECT_EQ(RowsWithoutKind(out, QStringLiteral("lists")), QStringList{"3|Verarbeitung durchgeführt. Es wurden 3 Einträge geändert"});
+    EXPECT_EQ(Read(list), QByteArray("#EXTM3U\n# /srv/music stays a comment\n#EXTINF:1,x\n/srv/music/A/1.mp3\n  /srv/music/A/2.mp3\n"
+                                     "/old/musicbox/3.mp3\n"));
+    // A match that gives the line back as it was changes nothing and counts nothing.
+    const QString same = Ok({"playlist", "pathchange", "^#EXTM3U$", "#EXTM3U", "--regex", "--list", list});
+    EXPECT_EQ(RowsWithoutKind(same, QStringLiteral("lists")), QStringList{"0|Es wurden keine Einträge geändert!"});
+    Write(list, listBytes);
+    const QString prefix = Ok({"playlist", "pathchange", "# /old", "# /srv", "--no-library", "--list", list});
+    EXPECT_EQ(RowsWithoutKind(prefix, QStringLiteral("lists")), QStringList{"1|Verarbeitung durchgeführt. Es wurde ein Eintrag geändert"});
+    EXPECT_TRUE(Read(list).startsWith("#EXTM3U\n# /srv/music stays a comment\n#EXTINF:1,x\n/old/music/A/1.mp3\n"));
+}
+
+// The playlist dialog proposes the lists' own top folder (or drive) for both texts.
+TEST(PathChangeStart, TheFolderOfTheFirstListUpToItsFirstDelimiterAfterTheSecondCharacter)
+{
+    const struct {
+        const char* playlist;
+        const char* start;
+    } rows[] = {
+        {"/home/anna/lists/a.m3u", "/home/"}, {"/a/b.m3u", "/a/"}, {"/a.m3u", "/"}, {"D:\\Music\\Lists\\a.m3u", "D:\\"},
+        {"\\\\server\\share\\l.m3u8", "\\\\server\\"}, {"a.m3u", ""},
+    };
+    for (const auto& r : rows) {
+        const auto out = mmktest::Mmkcli({"call", "TPathChange.PlaylistStartText", QString::fromUtf8(r.playlist)});
+        ASSERT_EQ(out.exitCode, 0) << out.err.toStdString();
+        EXPECT_EQ(out.out.trimmed(), QString::fromUtf8(r.start)) << r.playlist;
+    }
 }
 
 TEST_F(LibraryTest, AListFromWindowsResolvesAfterItsPrefixIsMapped)

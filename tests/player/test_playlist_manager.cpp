@@ -408,3 +408,38 @@ TEST_F(PlaylistManagerTest, ThePathDialogChangesByARegularExpressionAndKeepsThat
     EXPECT_TRUE(again.contains(QStringLiteral("Es wurden keine Einträge geändert!"))) << again.toStdString();
     EXPECT_TRUE(again.contains(QStringLiteral("widget|QCheckBox|cRegex|1|1|"))) << again.toStdString();
 }
+
+// The dialog starts from the lists' own top folder, not from the library's
+// folder: both texts hold it, so nothing changes until the user edits them.
+TEST_F(PlaylistManagerTest, ThePathDialogProposesTheTopFolderOfTheFirstList)
+{
+    Ok({"settings", "set", "TargetDir", root + QStringLiteral("/music/")});
+    const QString a = root + QStringLiteral("/lists/a.m3u");
+    const QString b = root + QStringLiteral("/other/b.m3u");
+    List(a, {root + QStringLiteral("/music/x.mp3")});
+    List(b, {QStringLiteral("y.mp3")});
+    const QString top = QLatin1Char('/') + root.section(QLatin1Char('/'), 1, 1) + QLatin1Char('/');
+    const QString out = Gui({"open TChangePlaylistPathForm " + a + " " + b, "wait 200", "dump widgets", "dump path-preview"});
+    const QStringList widgets = RowsWithoutKind(out, QStringLiteral("widget"));
+    EXPECT_TRUE(widgets.contains(QStringLiteral("QLineEdit|sSource|1|1|") + top)) << out.toStdString();
+    EXPECT_TRUE(widgets.contains(QStringLiteral("QLineEdit|sTarget|1|1|") + top)) << out.toStdString();
+    const QStringList preview = RowsWithoutKind(out, QStringLiteral("preview"));
+    ASSERT_EQ(preview.size(), 2) << out.toStdString();
+    for (const QString& row : preview)
+        EXPECT_EQ(Field(row, 0), Field(row, 1)) << row.toStdString();
+}
+
+// A regular expression changes comment lines too: the preview shows those it
+// changes (no file icon: they name no file) and the run writes them.
+TEST_F(PlaylistManagerTest, ThePathDialogShowsTheCommentLinesARegularExpressionChanges)
+{
+    const QString a = root + QStringLiteral("/lists/a.m3u");
+    List(a, {QStringLiteral("#EXTM3U"), QStringLiteral("#EXTINF:1,Old Song"), QStringLiteral("/old/x.mp3"), QStringLiteral("#EXTINF:2,Other")});
+    const QString out = Gui({"--answer", "Yes", "--answer", "OK", "open TChangePlaylistPathForm " + a, "set cRegex=1",
+                             "set sSource=Old sTarget=New", "wait 200", "dump path-preview", "press OK"});
+    EXPECT_EQ(RowsWithoutKind(out, QStringLiteral("preview")),
+              (QStringList{QStringLiteral("#EXTINF:1,Old Song|#EXTINF:1,New Song|0"), QStringLiteral("/old/x.mp3|/old/x.mp3|0")}))
+        << out.toStdString();
+    EXPECT_TRUE(out.contains(QStringLiteral("Verarbeitung durchgeführt. Es wurde ein Eintrag geändert"))) << out.toStdString();
+    EXPECT_TRUE(QString::fromUtf8(Read(a)).contains(QStringLiteral("#EXTINF:1,New Song\n/old/x.mp3\n#EXTINF:2,Other"))) << Read(a).toStdString();
+}

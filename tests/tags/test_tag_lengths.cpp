@@ -183,7 +183,8 @@ TEST_F(TagLengths, TheImportStoresACutFileWithItsLengthAndRefusesOneCutToAQuarte
                 << c.name << ": " << second.out.toStdString() << second.err.toStdString();
             EXPECT_EQ(stored.out.trimmed(), QString()) << c.name << ": no title";
         } else {
-            EXPECT_NEAR(stored.out.trimmed().toDouble(), LenDecodedSeconds(quarter), c.tolerance) << c.name;
+            EXPECT_NEAR(stored.out.trimmed().toDouble(), LenDecodedSeconds(quarter), c.tolerance)
+                << c.name << ": " << second.out.toStdString() << second.err.toStdString();
         }
     }
 }

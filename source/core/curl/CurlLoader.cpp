@@ -10,11 +10,9 @@
 // code only and never interpose on another library's calls into curl.
 #include "core/curl/CurlLoader.h"
 
-#include <atomic>
-#include <cstdarg>
-#include <mutex>
+#include "core/LibraryLoader.h"
 
-#include <dlfcn.h>
+#include <cstdarg>
 
 // The header's type-checking macros would rename the variadic definitions
 // below; the callers keep them.
@@ -43,97 +41,39 @@ struct TApi {
     decltype(&::curl_version_info) version_info = nullptr;
 };
 
-struct TState {
-    TApi api;
-    bool ok = false;
-    QString error;
-};
-
-QString DlErrorText()
+mmkload::TLoadResult<TApi> Load()
 {
-    const char* e = dlerror();
-    return e ? QString::fromLocal8Bit(e) : QStringLiteral("unknown reason");
+    mmkload::TLoadResult<TApi> r;
+    mmkload::TLibraryLoader libs;
+    void* h = libs.Open(g_soname);
+    TApi& a = r.Api;
+    const auto resolve = [&](const char* name, auto& target) { return libs.Resolve(h, g_soname, name, target); };
+    r.Ok = h && resolve("curl_global_init", a.global_init) && resolve("curl_easy_init", a.easy_init)
+           && resolve("curl_easy_cleanup", a.easy_cleanup) && resolve("curl_easy_perform", a.easy_perform)
+           && resolve("curl_easy_setopt", a.easy_setopt) && resolve("curl_easy_getinfo", a.easy_getinfo)
+           && resolve("curl_easy_strerror", a.easy_strerror) && resolve("curl_slist_append", a.slist_append)
+           && resolve("curl_slist_free_all", a.slist_free_all) && resolve("curl_version_info", a.version_info);
+    if (!r.Ok)
+        return {TApi(), false, libs.Error()};
+    libs.Keep();
+    return r;
 }
 
-template <typename F>
-bool Resolve(void* handle, const char* name, F& target, QString& error)
-{
-    dlerror();
-    void* p = dlsym(handle, name);
-    if (!p) {
-        error = QStringLiteral("Cannot find %1 in %2: %3").arg(QString::fromLatin1(name), QString::fromLatin1(g_soname), DlErrorText());
-        return false;
-    }
-    target = reinterpret_cast<F>(p);
-    return true;
-}
+mmkload::TLateLoad<TApi> g_curl(Load);
 
-TState Load()
-{
-    TState s;
-    void* handle = dlopen(g_soname, RTLD_NOW | RTLD_LOCAL);
-    if (!handle) {
-        s.error = QStringLiteral("Cannot load %1: %2").arg(QString::fromLatin1(g_soname), DlErrorText());
-        return s;
-    }
-    TApi& a = s.api;
-    bool ok = Resolve(handle, "curl_global_init", a.global_init, s.error) && Resolve(handle, "curl_easy_init", a.easy_init, s.error)
-              && Resolve(handle, "curl_easy_cleanup", a.easy_cleanup, s.error)
-              && Resolve(handle, "curl_easy_perform", a.easy_perform, s.error)
-              && Resolve(handle, "curl_easy_setopt", a.easy_setopt, s.error)
-              && Resolve(handle, "curl_easy_getinfo", a.easy_getinfo, s.error)
-              && Resolve(handle, "curl_easy_strerror", a.easy_strerror, s.error)
-              && Resolve(handle, "curl_slist_append", a.slist_append, s.error)
-              && Resolve(handle, "curl_slist_free_all", a.slist_free_all, s.error)
-              && Resolve(handle, "curl_version_info", a.version_info, s.error);
-    if (!ok) {
-        dlclose(handle);
-        s.api = TApi();
-        return s;
-    }
-    s.ok = true;
-    return s;
-}
-
-std::once_flag g_once;
-std::atomic<TState*> g_state{nullptr};
-
-const TState& State()
-{
-    // Lives until the process ends: handles may be freed at exit.
-    std::call_once(g_once, [] { g_state.store(new TState(Load()), std::memory_order_release); });
-    return *g_state.load(std::memory_order_acquire);
-}
-
-// The api when loaded, else null.
-const TApi* Api()
-{
-    const TState& s = State();
-    return s.ok ? &s.api : nullptr;
-}
+const TApi* Api() { return g_curl.Api(); }
 
 } // namespace
 
 namespace mmkcurl {
 
-bool LoadCurl(QString* error)
-{
-    const TState& s = State();
-    if (!s.ok && error)
-        *error = s.error;
-    return s.ok;
-}
+bool LoadCurl(QString* error) { return g_curl.Load(error); }
 
-bool CurlLoaded()
-{
-    // Whether the one-time load ran and succeeded, without running it.
-    const TState* s = g_state.load(std::memory_order_acquire);
-    return s && s->ok;
-}
+bool CurlLoaded() { return g_curl.Loaded(); }
 
 bool SetCurlLibraryForTesting(const char* soname)
 {
-    if (g_state.load(std::memory_order_acquire) || !soname)
+    if (g_curl.Started() || !soname)
         return false;
     g_soname = soname;
     return true;
@@ -163,8 +103,8 @@ CURL* curl_easy_init(void)
 void curl_easy_cleanup(CURL* curl)
 {
     // No handle can exist before the library is loaded.
-    if (curl && mmkcurl::CurlLoaded())
-        g_state.load(std::memory_order_acquire)->api.easy_cleanup(curl);
+    if (const TApi* a = curl ? g_curl.LoadedApi() : nullptr)
+        a->easy_cleanup(curl);
 }
 
 CURLcode curl_easy_perform(CURL* curl)
@@ -231,8 +171,8 @@ curl_slist* curl_slist_append(curl_slist* list, const char* text)
 
 void curl_slist_free_all(curl_slist* list)
 {
-    if (list && mmkcurl::CurlLoaded())
-        g_state.load(std::memory_order_acquire)->api.slist_free_all(list);
+    if (const TApi* a = list ? g_curl.LoadedApi() : nullptr)
+        a->slist_free_all(list);
 }
 
 curl_version_info_data* curl_version_info(CURLversion age)

@@ -71,8 +71,20 @@ bool TFormStorage::RestorePlacement()
         return false;
     }
     const QSize minS = m_form->minimumSize(), maxS = m_form->maximumSize();
-    m_form->setGeometry(r.left(), r.top(), qBound(minS.width(), r.width(), maxS.width()),
-                        qBound(minS.height(), r.height(), maxS.height()));
+    QRect g(r.topLeft(), QSize(qBound(minS.width(), r.width(), maxS.width()), qBound(minS.height(), r.height(), maxS.height())));
+    const QMargins frame = WindowFrameMargins(m_form, m_form->parentWidget());
+    if (!TitleBarReachable(g, frame)) {
+        WriteLog("TFormStorage", LOG_WARN,
+                 QStringLiteral("Stored placement of %1 (%2, %3) has its title bar off every screen; window centred")
+                     .arg(m_form->objectName())
+                     .arg(r.left())
+                     .arg(r.top()));
+        const int title = frame.top() > 0 ? frame.top() : kAssumedTitleBarHeight;
+        g.moveCenter(area.center());
+        if (g.top() - title < area.top())
+            g.moveTop(area.top() + title);
+    }
+    m_form->setGeometry(g);
     // A placement stored on another screen, or before the layout grew, is
     // brought onto this screen and up to the layout's size.
     FitWindowOntoScreen(m_form, ShrinkToScreen);
@@ -165,6 +177,19 @@ int GetMonitorIndexAt(int x, int y)
         if (screens[i]->geometry().contains(x, y))
             return i;
     return 0;
+}
+
+bool TitleBarReachable(const QRect& client, const QMargins& frame)
+{
+    // A frame without a title bar (a thin border) counts when it shows whole.
+    const int height = frame.top() > 0 ? frame.top() : kAssumedTitleBarHeight;
+    const QRect bar(client.left() - frame.left(), client.top() - height, client.width() + frame.left() + frame.right(), height);
+    for (QScreen* s : QGuiApplication::screens()) {
+        const QRect common = s->availableGeometry().intersected(bar);
+        if (common.width() >= 48 && common.height() >= qMin(8, height))
+            return true;
+    }
+    return false;
 }
 
 bool IsRectOnSomeScreen(const QRect& r)

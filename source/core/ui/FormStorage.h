@@ -18,7 +18,10 @@ public:
     // Puts the stored placement back. A placement that lies off every screen,
     // or has no usable size, is not used: the form keeps its designed size and
     // is centred on the primary screen, and the fault is logged. False when
-    // nothing (usable) was stored.
+    // nothing (usable) was stored. A placement whose title bar would be out of
+    // reach on the screens there are now (stored where windows have no frame,
+    // as on the offscreen platform) keeps its size and is centred on the
+    // primary screen.
     bool RestorePlacement();
     bool Active = true;
     // A restored placement larger than the screen is made smaller (a window
@@ -45,6 +48,15 @@ QRect AvailableAreaFor(const QRect& rect);
 // Puts a top-level window fully on its screen, title bar included, and at
 // least as large as its layout needs (without shrink: only moved).
 void FitWindowOntoScreen(QWidget* window, bool shrink = true);
+
+// A title bar the window manager has not drawn yet (the window was never
+// shown) is assumed this high.
+constexpr int kAssumedTitleBarHeight = 32;
+// True when the title bar above the client rectangle (as high as the frame's
+// top, the assumed height when the frame is not known) shows on a screen's
+// available area far enough to be taken with the mouse: 8 pixels of its
+// height (all of a thinner one) and 48 of its width.
+bool TitleBarReachable(const QRect& client, const QMargins& frame);
 
 // 0-based index of the first screen whose rectangle holds the point; 0 when
 // none does.

@@ -18,7 +18,7 @@
 
 namespace {
 
-constexpr int kClientWidth = 573, kClientHeight = 404, kRouteWidth = 150, kBarHeight = 41;
+constexpr int kClientWidth = 573, kClientHeight = 404, kRouteWidth = 150, kRouteMaxWidth = 280, kBarHeight = 41;
 // The route map's page lines start below its picture.
 constexpr int kRouteItemOffset = 125, kRouteItemHeight = 25;
 
@@ -215,16 +215,15 @@ void TWizardBaseForm::BuildWizard()
             WizardRoute1->setCurrentRow(GetActivePageIndex());
     });
 
-    const int routeWidth = Panel1->width();
-    const int pageWidth = PageControlDummy->width();
-    // The page area keeps the design sheet's width; the window grows a little
-    // for the route map's rounding and the button bar.
-    resize(pageWidth + routeWidth, height() + MulDiv(20, ppi, 96));
-    Wizard1->setGeometry(0, 0, width(), height());
-    SetAnchors(Wizard1, akAll);
     for (int i = 0; i < m_sheets.size(); ++i)
         BuildWizardPage(i, m_sheets[i]);
     route->SetItemHeight(MulDiv(kRouteItemHeight, ppi, 96));
+    const int pageWidth = PageControlDummy->width();
+    // The page area keeps the design sheet's width; the window grows a little
+    // for the route map's rounding and the button bar.
+    resize(pageWidth + routeWidth(), height() + MulDiv(20, ppi, 96));
+    Wizard1->setGeometry(0, 0, width(), height());
+    SetAnchors(Wizard1, akAll);
     Panel1->hide();
     Panel2->hide();
     layoutButtonBar();
@@ -335,10 +334,13 @@ void TWizardBaseForm::layoutButtonBar()
     const int ppi = GetFormPixelsPerInch(this);
     const int bw = MulDiv(95, ppi, 96), bh = MulDiv(25, ppi, 96), bar = MulDiv(42, ppi, 96);
     const int offset = roundHalfEven((bar - bh) / 2.0);
-    const int routeWidth = MulDiv(kRouteWidth, ppi, 96);
+    const int route = routeWidth();
     const int w = Wizard1->width(), h = Wizard1->height();
-    WizardRoute1->setGeometry(0, 0, routeWidth, h - bar);
-    WizardPages->setGeometry(routeWidth, 0, w - routeWidth, h - bar);
+    WizardRoute1->setGeometry(0, 0, route, h - bar);
+    WizardPages->setGeometry(route, 0, w - route, h - bar);
+    // The side picture is drawn for the map's width, so that it fills it.
+    if (TWizardRouteMap* map = RouteMap(); map && map->Picture().width() != route)
+        map->SetPicture(PaintWizardSidePicture(route, MulDiv(120, ppi, 96)));
     const int gap = MulDiv(6, ppi, 96);
     WizHelp->setGeometry(gap, h - bar + offset, bw, bh);
     int x = w - gap - bw;
@@ -375,7 +377,26 @@ void TWizardBaseForm::ScaleWizard()
         if (QLabel* img = m_headerImages[i])
             img->move(m_headers[i]->width() - MulDiv(8, ppi, 96) - img->width(), headerHeight / 2 - img->height() / 2);
     }
+    fitRouteWidth();
     layoutButtonBar();
+}
+
+int TWizardBaseForm::routeWidth() const
+{
+    const int ppi = GetFormPixelsPerInch(this);
+    const TWizardRouteMap* route = RouteMap();
+    const int base = MulDiv(kRouteWidth, ppi, 96);
+    return route ? qBound(base, route->NeededWidth(), MulDiv(kRouteMaxWidth, ppi, 96)) : base;
+}
+
+void TWizardBaseForm::fitRouteWidth()
+{
+    // A size stored before the names needed more room, or another font.
+    const int need = routeWidth() + PageControlDummy->width();
+    if (width() < need) {
+        resize(need, height());
+        Wizard1->setGeometry(0, 0, width(), height());
+    }
 }
 
 int TWizardBaseForm::GetActivePageIndex() const

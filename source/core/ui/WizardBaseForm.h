@@ -131,6 +131,11 @@ private:
     };
     void updateButtons();
     void layoutButtonBar();
+    // The route map's width: its design width, more where a page's name
+    // needs it, up to a limit beyond which the names wrap.
+    int routeWidth() const;
+    // The window grows where the route map took room from the pages.
+    void fitRouteWidth();
     void classicForward();
     void classicBackward();
 

@@ -6,6 +6,8 @@
 #include <QPainterPath>
 #include <QRadialGradient>
 #include <QResizeEvent>
+#include <QStyle>
+#include <QStyleOptionViewItem>
 #include <cmath>
 
 QPixmap PaintWizardSidePicture(int width, int height)
@@ -112,8 +114,8 @@ TWizardRouteMap::TWizardRouteMap(QWidget* parent) : QListWidget(parent)
 {
     setFrameShape(QFrame::NoFrame);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    setUniformItemSizes(true);
     setFocusPolicy(Qt::NoFocus);
+    setWordWrap(true);
     setAutoFillBackground(true);
     QPalette pal = palette();
     pal.setColor(QPalette::Base, QColor(0xe4, 0xec, 0xf8));
@@ -157,11 +159,53 @@ void TWizardRouteMap::SetItemHeight(int height)
 {
     m_itemHeight = qMax(1, height);
     for (int i = 0; i < count(); ++i) {
-        item(i)->setSizeHint(QSize(0, m_itemHeight));
         // The wizard sets the height after a change of its font.
         QFont f = font();
         f.setBold(i == currentRow());
         item(i)->setFont(f);
+    }
+    fitLines();
+}
+
+QFont TWizardRouteMap::lineFont() const
+{
+    QFont f = font();
+    f.setBold(true);
+    return f;
+}
+
+int TWizardRouteMap::linePadding() const
+{
+    QStyleOptionViewItem opt;
+    initViewItemOption(&opt);
+    opt.features |= QStyleOptionViewItem::HasDisplay;
+    opt.font = lineFont();
+    opt.fontMetrics = QFontMetrics(opt.font);
+    opt.text = QStringLiteral("x");
+    const QSize s = style()->sizeFromContents(QStyle::CT_ItemViewItem, &opt, QSize(), this);
+    const QMargins m = viewportMargins();
+    return s.width() - opt.fontMetrics.horizontalAdvance(opt.text) + m.left() + m.right() + 2 * frameWidth();
+}
+
+int TWizardRouteMap::NeededWidth() const
+{
+    const QFontMetrics fm(lineFont());
+    int text = 0;
+    for (int i = 0; i < count(); ++i)
+        text = qMax(text, fm.horizontalAdvance(item(i)->text()));
+    return text + linePadding();
+}
+
+void TWizardRouteMap::fitLines()
+{
+    const QFontMetrics fm(lineFont());
+    const int room = qMax(1, width() - linePadding());
+    for (int i = 0; i < count(); ++i) {
+        int h = m_itemHeight;
+        if (fm.horizontalAdvance(item(i)->text()) > room)
+            h += fm.boundingRect(QRect(0, 0, room, 10000), Qt::TextWordWrap, item(i)->text()).height() - fm.height();
+        if (item(i)->sizeHint().height() != h)
+            item(i)->setSizeHint(QSize(0, h));
     }
     doItemsLayout();
 }
@@ -170,6 +214,8 @@ void TWizardRouteMap::resizeEvent(QResizeEvent* event)
 {
     QListWidget::resizeEvent(event);
     placePicture();
+    if (event->size().width() != event->oldSize().width())
+        fitLines();
 }
 
 void TWizardRouteMap::placePicture()

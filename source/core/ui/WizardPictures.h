@@ -26,11 +26,19 @@ public:
     void SetItemHeight(int height);
     int ItemHeight() const { return m_itemHeight; }
     QLabel* PictureLabel() const { return m_label; }
+    // The width that shows the longest page line whole, in bold as the
+    // active page's line is, with the map's margins.
+    int NeededWidth() const;
 protected:
     void resizeEvent(QResizeEvent* event) override;
     void currentChanged(const QModelIndex& current, const QModelIndex& previous) override;
 private:
     void placePicture();
+    // A line longer than the map is wide wraps and gets the height of its lines.
+    void fitLines();
+    QFont lineFont() const;
+    // The room around a line's text: the style's item padding and the margins.
+    int linePadding() const;
     QPixmap m_picture;
     QLabel* m_label = nullptr;
     int m_offset = 0, m_itemHeight = 25;

@@ -174,6 +174,12 @@ void TTitlePropertiesForm::Show()
             Red(e, m_values.Fields[f].Red, palette());
         }
     }
+    QLineEdit* const infos[TTitleProperties::InfoCount] = {sDuration, sBitrate, sStereomode, sSamplerate};
+    for (int i = 0; i < TTitleProperties::InfoCount; ++i) {
+        infos[i]->setText(m_values.Infos[i].Text);
+        infos[i]->setCursorPosition(0);
+        Red(infos[i], m_values.Infos[i].Red, palette());
+    }
     mCommentA->setPlainText(m_values.Fields[TTitleProperties::fComment].Text);
     Red(mCommentA, m_values.Fields[TTitleProperties::fComment].Red, palette());
     jvCBA->setCurrentIndex(m_values.RatingEntry);
@@ -203,9 +209,38 @@ void TTitlePropertiesForm::AddTrack(const TTitleValues& v)
 
 TTitleProperties& TTitlePropertiesForm::Values() { return m_values; }
 
+void TTitlePropertiesForm::growHeaderToDescription()
+{
+    QLabel* d = lblDialogDescription;
+    const int lack = d->heightForWidth(d->width()) - d->height();
+    if (lack <= 0)
+        return;
+    QWidget* outer = Header.PanelHeaderOuter;
+    QList<QWidget*> below;
+    for (QObject* o : children())
+        if (auto* w = qobject_cast<QWidget*>(o); w && !w->isWindow() && w != outer && w->y() >= outer->height()
+                                                   && w->geometry().bottom() < bvlBottom->y())
+            below << w;
+    int lowest = 0;
+    for (QWidget* w : std::as_const(below)) {
+        w->move(w->x(), w->y() + lack);
+        lowest = qMax(lowest, w->geometry().bottom());
+    }
+    outer->resize(outer->width(), outer->height() + lack);
+    Header.pnlDialog->resize(Header.pnlDialog->width(), Header.pnlDialog->height() + lack);
+    Header.bvlTop->move(Header.bvlTop->x(), Header.bvlTop->y() + lack);
+    // The window grows as far as the fields need (a stored size may have
+    // the room already); the buttons follow its bottom by themselves.
+    const int need = lowest + 1 + MulDiv(8, GetFormPixelsPerInch(this), 96) + (height() - bvlBottom->y());
+    if (height() < need)
+        resize(width(), need);
+    RecordAnchorDistances(this);
+}
+
 void TTitlePropertiesForm::FormShow()
 {
     TDialogBaseForm::FormShow();
+    growHeaderToDescription();
     const QRect ok = btnOK->geometry();
     Button1->setGeometry(100, ok.top(), 170, ok.height());
     btHelp->setGeometry(16, ok.top(), 75, ok.height());

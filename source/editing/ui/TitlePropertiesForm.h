@@ -42,6 +42,9 @@ protected:
 private:
     QLineEdit* Edit(TTitleProperties::Field f) const;
     void Show();
+    // The description is longer than the base's two lines: the header grows
+    // by what it lacks and the fields below move down with it.
+    void growHeaderToDescription();
     TTitleProperties m_values;
     bool m_showing = false;
     QPointer<QWidget> m_spectrum;

@@ -209,11 +209,12 @@ void TWizardImportForm::buildPages()
     TabSheetProgress = Sheet(this, "TabSheetProgress", Tr("Import-Status"), -1);
     lTask = Label(TabSheetProgress, Tr("Dateien ermitteln..."), QRect(16, 20, 390, 15), "lTask");
     Label(TabSheetProgress, Tr("Neue Musikdateien:"), QRect(16, 42, 150, 15));
-    lNew = Label(TabSheetProgress, QStringLiteral("0"), QRect(170, 42, 100, 15), "lNew");
+    // The counters end before the skipped files' column.
+    lNew = Label(TabSheetProgress, QStringLiteral("0"), QRect(170, 42, 74, 15), "lNew");
     Label(TabSheetProgress, Tr("Bereits vorhanden:"), QRect(16, 60, 150, 15));
-    lExist = Label(TabSheetProgress, QStringLiteral("0"), QRect(170, 60, 100, 15), "lExist");
-    Label(TabSheetProgress, Tr("nicht vertaggt:"), QRect(16, 78, 150, 15));
-    lNoTag = Label(TabSheetProgress, QStringLiteral("0"), QRect(170, 78, 100, 15), "lNoTag");
+    lExist = Label(TabSheetProgress, QStringLiteral("0"), QRect(170, 60, 74, 15), "lExist");
+    Label(TabSheetProgress, Tr("Nicht vertaggt:"), QRect(16, 78, 150, 15), "lNoTagCaption");
+    lNoTag = Label(TabSheetProgress, QStringLiteral("0"), QRect(170, 78, 74, 15), "lNoTag");
     Label(TabSheetProgress, Tr("Übersprungen:"), QRect(250, 60, 100, 15));
     lSkipped = Label(TabSheetProgress, QStringLiteral("0"), QRect(350, 60, 56, 15), "lSkipped");
     lSkipped->setAlignment(Qt::AlignRight);

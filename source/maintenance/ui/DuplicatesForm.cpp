@@ -153,10 +153,9 @@ void TDuplicatesForm::ShowBalloonHint(const QString& sentence)
     if (m_balloonShown)
         return;
     m_balloonShown = true;
-    BalloonHint->setText(QStringLiteral("<b>%1</b><br>%2<br>%3")
-                             .arg(tr("Hinweis").toHtmlEscaped(),
-                                  tr("Klicken Sie hier, um die fehlenden Prüfsummen zu berechnen.").toHtmlEscaped(),
-                                  sentence.toHtmlEscaped()));
+    const QString click = m_options.Mode == TDupMode::Fingerprint ? tr("Klicken Sie hier, um die fehlenden Fingerabdrücke zu berechnen.")
+                                                                  : tr("Klicken Sie hier, um die fehlenden Prüfsummen zu berechnen.");
+    BalloonHint->setText(QStringLiteral("<b>%1</b><br>%2<br>%3").arg(tr("Hinweis").toHtmlEscaped(), click.toHtmlEscaped(), sentence.toHtmlEscaped()));
     BalloonHint->setFixedWidth(qMin(360, width() - 16));
     BalloonHint->adjustSize();
     // It points at the bottom centre of the recalculation button.
@@ -421,6 +420,19 @@ void TDuplicatesForm::showModeHeader()
                        : m_options.Mode == TDupMode::Names     ? tr("Dubletten per Interpret, Titel und Dauer überprüfen")
                                                                : tr("Dubletten per MD5-Checksumme überprüfen"));
     setWindowTitle(QStringLiteral("Melomark - ") + lblDialog->text());
+    // The description names what the search compares and where what is
+    // missing of it is computed.
+    lblDialogDescription->setText(
+        m_options.Mode == TDupMode::Fingerprint
+            ? tr("Doppelte Titel werden anhand ihrer MD5-Checksumme oder ihres musikalischen Fingerabdrucks erkannt. "
+                 "Fehlende Fingerabdrücke können über das Menü \"Datei | Fingerabdrücke berechnen...\" berechnet werden.")
+        : m_options.Mode == TDupMode::Names ? tr("Doppelte Titel werden anhand von Interpret, Titel und Dauer erkannt.")
+                                            : tr("Doppelte Titel werden anhand ihrer MD5-Checksumme oder ihres musikalischen Fingerabdrucks erkannt. "
+                                                 "Fehlende Prüfsummen können über das Menü \"Datei | Prüfsummen berechnen...\" berechnet werden."));
+    // The recalculation computes what the search compares.
+    const bool fp = m_options.Mode == TDupMode::Fingerprint;
+    acRecalc->setText(fp ? tr("Fingerabdrücke berechnen...") : tr("Prüfsummen berechnen..."));
+    acRecalcWithoutCache->setText(fp ? tr("Fingerabdrücke berechnen (ohne Cache)...") : tr("Prüfsummen berechnen (ohne Cache)..."));
 }
 
 void TDuplicatesForm::ReadDuplicates()
@@ -499,7 +511,9 @@ void TDuplicatesForm::updateStatus(bool hintAllowed)
     }
     labelStatus->setText(statusText(c));
     btLogUnanalyzable->setVisible(m_options.Mode == TDupMode::Fingerprint && c.Unidentifiable > 0);
-    if (hintAllowed && !m_balloonShown && c.Missing > 0 && double(c.Missing) / double(std::max<qint64>(c.Total(), 1)) > 0.66)
+    // A title without a name has nothing to compute: no hint for that search.
+    if (hintAllowed && !m_balloonShown && m_options.Mode != TDupMode::Names && c.Missing > 0
+        && double(c.Missing) / double(std::max<qint64>(c.Total(), 1)) > 0.66)
         ShowBalloonHint(progressSentence(c));
 }
 
@@ -511,8 +525,22 @@ QString TDuplicatesForm::progressSentence(const TDupStatusCounts& c) const
     if (double(c.Missing) / double(std::max<qint64>(total, 1)) <= 0.66 && share >= 99.9)
         share = 99.9;
     const QLocale l;
-    return tr("Es wurden bisher für %1 von %2 Titeln Prüfsummen berechnet (%3%).")
-        .arg(l.toString(done), l.toString(total), l.toString(share, 'f', 1));
+    if (m_options.Mode == TDupMode::Names)
+        return tr("%1 von %2 Titeln haben keinen Namen und werden nicht verglichen.").arg(l.toString(c.Missing), l.toString(total));
+    const QString sentence = m_options.Mode == TDupMode::Fingerprint
+                                 ? tr("Es wurden bisher für %1 von %2 Titeln Fingerabdrücke berechnet (%3%).")
+                                 : tr("Es wurden bisher für %1 von %2 Titeln Prüfsummen berechnet (%3%).");
+    return sentence.arg(l.toString(done), l.toString(total), l.toString(share, 'f', 1));
+}
+
+QString TDuplicatesForm::unidentifiedSentence(const TDupStatusCounts& c) const
+{
+    if (m_options.Mode != TDupMode::Fingerprint || c.Unidentifiable == 0)
+        return QString();
+    const QLocale l;
+    const double share = 100.0 * double(c.Unidentifiable) / double(std::max<qint64>(c.Total(), 1));
+    return tr("%1 Titel (%2%) konnte(n) nicht vom Musikerkennungsserver identifiziert werden.")
+        .arg(l.toString(c.Unidentifiable), l.toString(share, 'f', 1));
 }
 
 QString TDuplicatesForm::StatusText() const
@@ -529,13 +557,20 @@ QString TDuplicatesForm::StatusText() const
 
 QString TDuplicatesForm::statusText(const TDupStatusCounts& c) const
 {
+    const QString groups = tr("%n Gruppe(n) gefunden.", nullptr, int(m_groups.size()));
+    const QString incomplete = tr("Es werden daher evtl. nicht alle Dubletten gefunden.");
+    const QString unidentified = unidentifiedSentence(c);
+    if (m_options.Mode == TDupMode::Names)
+        return c.Missing == 0 ? groups : progressSentence(c) + QLatin1Char(' ') + groups;
     if (c.Missing == 0) {
-        QString s = c.Unidentifiable == 0 || m_options.Mode != TDupMode::Fingerprint
-                        ? tr("Es wurden für alle Titel erfolgreich die Prüfsummen berechnet.")
-                        : tr("Es wurden alle Titel verarbeitet.");
-        return s + QLatin1Char(' ') + tr("%n Gruppe(n) gefunden.", nullptr, int(m_groups.size()));
+        if (!unidentified.isEmpty())
+            return tr("Es wurden alle Titel verarbeitet.") + QLatin1Char(' ') + unidentified + QLatin1Char(' ') + incomplete + QLatin1Char(' ')
+                + groups;
+        const QString all = m_options.Mode == TDupMode::Fingerprint ? tr("Es wurden für alle Titel erfolgreich die Fingerabdrücke berechnet.")
+                                                                    : tr("Es wurden für alle Titel erfolgreich die Prüfsummen berechnet.");
+        return all + QLatin1Char(' ') + groups;
     }
-    return progressSentence(c) + QLatin1Char(' ') + tr("Es werden daher evtl. nicht alle Dubletten gefunden.");
+    return progressSentence(c) + QLatin1Char(' ') + (unidentified.isEmpty() ? QString() : unidentified + QLatin1Char(' ')) + incomplete;
 }
 
 const TDupTitle* TDuplicatesForm::titleOf(const QTreeWidgetItem* item) const

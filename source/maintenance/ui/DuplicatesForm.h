@@ -154,8 +154,12 @@ protected:
 
 private:
     QString statusText(const TDupStatusCounts& c) const;
-    // "Es wurden bisher für N von M Titeln Prüfsummen berechnet (P%)."
+    // "Es wurden bisher für N von M Titeln Prüfsummen berechnet (P%)." in
+    // the words of the search in use (checksums, fingerprints, names).
     QString progressSentence(const TDupStatusCounts& c) const;
+    // The fingerprint search's titles the recognition could not identify;
+    // empty for the other searches and when there are none.
+    QString unidentifiedSentence(const TDupStatusCounts& c) const;
     void buildActions();
     // The header and the window title name the search of the mode in use.
     void showModeHeader();

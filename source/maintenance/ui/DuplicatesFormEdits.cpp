@@ -31,6 +31,7 @@
 #include <QHash>
 #include <QLineEdit>
 #include <QMenu>
+#include <QPointer>
 #include <QPushButton>
 #include <QTreeWidget>
 
@@ -271,10 +272,33 @@ void TDuplicatesForm::ComputeMissingPuids(bool allTitles, bool useCache)
         [p](int position, int maximum) { p->SetProgress(position, maximum); });
     helperPtr = helper.get();
     helper->Settings.UseAcoustIdCache = helper->Settings.UseAcoustIdCache && useCache;
-    helper->OnError = [p](const QString& text, bool& abort) {
+    // The run's errors come to one box at a time: the lookups of the other
+    // threads add theirs to the open box, and its Cancel ends the whole run,
+    // so a service that cannot be reached is asked about once.
+    struct TRetryBox {
+        QPointer<TFPRetryForm> Open;
+        bool GivenUp = false;
+    };
+    auto box = std::make_shared<TRetryBox>();
+    helper->OnError = [p, box, helperPtr](const QString& text, bool& abort) {
+        abort = true;
+        if (box->GivenUp || p->Cancelled())
+            return;
+        if (box->Open) {
+            box->Open->AddError(text);
+            abort = false;
+            return;
+        }
         TFPRetryForm retry(p);
+        box->Open = &retry;
         retry.AddError(text);
         abort = retry.exec() != QDialog::Accepted;
+        box->Open = nullptr;
+        if (abort) {
+            box->GivenUp = true;
+            if (helperPtr)
+                helperPtr->Stop(false);
+        }
     };
     try {
         helper->Run();
@@ -289,7 +313,7 @@ void TDuplicatesForm::ComputeMissingPuids(bool allTitles, bool useCache)
     if (!helper->Finished())
         progress->exec();
     helper->Stop(true);
-    const bool powerDown = !progress->Cancelled() && progress->cSuspend->isChecked();
+    const bool powerDown = !progress->Cancelled() && !box->GivenUp && progress->cSuspend->isChecked();
     progress.reset();
     // The results are written as they come: keep them, start a new step. This
     // comes before the power action, which may end the program.

@@ -8,6 +8,7 @@
 #include "database/LibraryLists.h"
 #include "explorer/FileDragDrop.h"
 #include "explorer/MP3Explorer.h"
+#include "import/NameRepairRollback.h"
 #include "mainwindow/DndCollector.h"
 #include "mainwindow/ui/DNDPreviewForm.h"
 
@@ -28,6 +29,16 @@
 namespace {
 const char* const kSender = "TDNDModeForm";
 const TTranslator Tr("TDNDModeForm");
+
+// A drop that is taken back takes the valid names it gave files with it:
+// the records made since before is the drop's.
+void GiveBackDropNames(const QList<TNameRepair>& before)
+{
+    const QString notice =
+        NameGiveBackNotice(GiveBackRepairedNames(false, [&before](const TNameRepair& r) { return !before.contains(r); }));
+    if (!notice.isEmpty())
+        ShowWarning(notice);
+}
 } // namespace
 
 TDNDModeForm::TDNDModeForm(QWidget* parent) : QDialog(parent)
@@ -206,6 +217,7 @@ void TDNDModeForm::DropData(const QMimeData* data)
         m_explorer->BeginTrans();
         m_explorerTransOpened = true;
     }
+    const QList<TNameRepair> repairsBefore = ReadNameRepairs();
     GlobalConnection->BeginTrans();
     bool ok = false;
     try {
@@ -238,6 +250,7 @@ void TDNDModeForm::DropData(const QMimeData* data)
         Label1->hide();
         RunLogged([] { GlobalConnection->RollbackTrans(); });
         m_rolledBack = true;
+        RunLogged([&] { GiveBackDropNames(repairsBefore); });
         throw;
     }
     if (ok) {
@@ -247,5 +260,6 @@ void TDNDModeForm::DropData(const QMimeData* data)
     } else {
         GlobalConnection->RollbackTrans();
         m_rolledBack = true;
+        GiveBackDropNames(repairsBefore);
     }
 }

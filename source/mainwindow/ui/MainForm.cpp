@@ -19,6 +19,7 @@
 #include "database/Query.h"
 #include "database/RowQueries.h"
 #include "database/Settings.h"
+#include "editing/ExternalTools.h"
 #include "explorer/MP3Explorer.h"
 #include "explorer/VirtualTree.h"
 #include "explorer/ui/ExplorerHostForm.h"
@@ -671,6 +672,9 @@ TActionContext TMainForm::actionContext() const
     c.HighlightedLibrary = e->HighlightLibraryID();
     const QWidget* focus = QApplication::focusWidget();
     c.TreeActive = focus == m_host->TreeView();
+    c.ArtistTools = TExternalTools::GetToolCount(tkArtist);
+    c.AlbumTools = TExternalTools::GetToolCount(tkAlbum);
+    c.TitleTools = TExternalTools::GetToolCount(tkTitle);
     TVirtualTree* tree = e->Tree();
     if (TExplorerNode* tn = tree->Focused()) {
         c.TreeFocused = true;
@@ -752,7 +756,7 @@ void TMainForm::applyFirstStartPlacement()
     const QScreen* screen = this->screen() ? this->screen() : QGuiApplication::primaryScreen();
     if (!screen)
         return;
-    const int titleBar = 32;
+    const int titleBar = kAssumedTitleBarHeight;
     const QRect client = FirstStartClientRect(size(), screen->availableGeometry(), titleBar);
     resize(client.size());
     // A window's position is that of its frame.
@@ -1087,9 +1091,6 @@ bool TMainForm::event(QEvent* e)
                     m_frame->Jobs().Processes().Register(m->WParam, m_frame->Jobs().CurrentJob());
                 else if (m->LParam == -1)
                     m_frame->Jobs().Processes().Unregister(m->WParam);
-                break;
-            case WM_COMMITSTATE:
-                m_frame->UpdateCommitActions(LibraryCommitCounts());
                 break;
             case WM_STATUSTEXT:
                 ShowStatus(m->Text);

@@ -30,6 +30,7 @@
 #include "mainwindow/ui/MainForm.h"
 #include "online/MusicBrainz.h"
 #include "online/ui/SelectMusicBrainzArtistForm.h"
+#include "mainwindow/ui/OnlineWait.h"
 #include "online/ui/WizardMBSearchForm.h"
 
 #include <QApplication>
@@ -399,7 +400,17 @@ void CompressAlbums(TMainForm& form)
             if (artistIds.size() > 1)
                 dlg->setWindowTitle(QStringLiteral("Melomark %1/%2").arg(i + 1).arg(artistIds.size()));
             dlg->SelectedMBID.clear();
-            dlg->SearchArtist(artistIds[i]);
+            {
+                // The search waits with the window alive (a refused server is
+                // retried for seconds): the status bar's Cancel ends it.
+                TSelectMusicBrainzArtistForm* searching = dlg.get();
+                TOnlineWait wait(form, [searching] { searching->CancelSearch(); });
+                dlg->SearchArtist(artistIds[i]);
+            }
+            if (dlg->SearchCancelled) {
+                form.ShowStatus(Tr("Suchlauf wurde abgebrochen."));
+                return;
+            }
             // An unreachable service was said once; the other artists would
             // only say it again.
             if (dlg->Cancelled || dlg->Unreachable || (artistIds.size() == 1 && dlg->SelectedMBID.isEmpty()))

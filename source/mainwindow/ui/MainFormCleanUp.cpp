@@ -392,9 +392,9 @@ void JoinMultiDiscAlbums(TMainForm& form, TMP3Explorer& e)
     TJobFrame& jobs = form.Frame().Jobs();
     jobs.Abort = false;
     TMerge merge;
-    jobs.ShowCancelButton([&jobs, &merge](QObject*) {
+    jobs.ShowCancelButton([&jobs, &merge](QObject* sender) {
         merge.Abort();
-        jobs.Abort = true;
+        jobs.CancelAtOnce(sender);
     });
     form.SyncActions();
     TProgressModel& progress = form.Frame().Progress();

@@ -23,6 +23,7 @@
 #include "explorer/ui/ExplorerView.h"
 #include "import/Merge.h"
 #include "mainwindow/ui/MainForm.h"
+#include "mainwindow/ui/OnlineWait.h"
 #include "media/ui/CDRipForm.h"
 #include "online/GetAlbumCoverThread.h"
 #include "online/SearchAlbumCoverOptions.h"
@@ -173,7 +174,17 @@ QString SelectASIN(TMainForm& form, int albumId, bool compilation)
         ShowWarning(AmazonKeyMissingText());
         return result;
     }
-    d->Search(q->FieldByName(QStringLiteral("artistname"))->AsString(), q->FieldByName(QStringLiteral("albumname"))->AsString());
+    {
+        // The shop is asked before the dialog shows, with the window alive:
+        // the status bar's Cancel ends the search.
+        TSearchAmazonAlbumForm* searching = d.get();
+        TOnlineWait wait(form, [searching] { searching->CancelSearch(); });
+        d->Search(q->FieldByName(QStringLiteral("artistname"))->AsString(), q->FieldByName(QStringLiteral("albumname"))->AsString());
+    }
+    if (d->SearchCancelled()) {
+        form.ShowStatus(Tr("Suchlauf wurde abgebrochen."));
+        return result;
+    }
     d->SelectASIN(stored);
     if (d->exec() != QDialog::Accepted)
         return result;
@@ -207,7 +218,15 @@ void SearchAmazon(TMainForm& form)
     if (asin.isEmpty())
         return;
     std::unique_ptr<TSearchAmazonAlbumResultForm> d(CreateMmkForm<TSearchAmazonAlbumResultForm>(&form));
-    d->SearchAlbum(asin.toLatin1(), 0);
+    {
+        TSearchAmazonAlbumResultForm* searching = d.get();
+        TOnlineWait wait(form, [searching] { searching->CancelSearch(); });
+        d->SearchAlbum(asin.toLatin1(), 0);
+    }
+    if (d->SearchCancelled()) {
+        form.ShowStatus(Tr("Suchlauf wurde abgebrochen."));
+        return;
+    }
     if (d->exec() != QDialog::Accepted)
         return;
     const TAmazonCDItem* disc = d->GetSelectedResult();

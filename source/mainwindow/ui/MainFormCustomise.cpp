@@ -115,6 +115,9 @@ void RunToolsDialog(TMainForm& form)
     if (saved) {
         TExternalTools::ClearToolCache();
         ApplyToolbarConfig(form);
+        // A tools entry follows at once whether it has tools to show.
+        form.Frame().EnableActions();
+        form.SyncActions();
     }
 }
 

@@ -14,6 +14,7 @@
 #include "database/NameForms.h"
 #include "database/Query.h"
 #include "database/TagSupport.h"
+#include "explorer/FileSystemView.h"
 #include "explorer/MP3Explorer.h"
 #include "explorer/ui/ExplorerHostForm.h"
 #include "maintenance/CompareArchive.h"
@@ -257,9 +258,15 @@ void MoveFilesImmediately(TMainForm& form)
     if (!e->InTransaction())
         RunLogged([e] { e->BeginTrans(); });
     dlg->SetTracks(ids);
-    dlg->exec();
-    RunLogged([e] { e->EndTrans(true); });
-    if (dlg->FilesMoved())
+    bool viewRead = false;
+    {
+        // The file-system view reads the moved files once, at the end.
+        const TFileSystemViewUpdate viewUpdate(e);
+        viewRead = viewUpdate.Active();
+        dlg->exec();
+        RunLogged([e] { e->EndTrans(true); });
+    }
+    if (dlg->FilesMoved() && !viewRead)
         RefreshFocused(e);
 }
 
@@ -373,10 +380,17 @@ void SearchNewMissingFiles(TMainForm& form, const QString& folder = QString(), c
                 r->SetNewFiles(c->NewFiles);
                 r->SetMissingFiles(c->MissingFiles);
                 r->SetChangedFiles(c->ChangedFiles);
-                r->exec();
+                bool viewRead = false;
+                {
+                    // The file-system view reads the imported and removed
+                    // files once, when the window closes.
+                    const TFileSystemViewUpdate viewUpdate(MainExplorer(form));
+                    viewRead = viewUpdate.Active();
+                    r->exec();
+                }
                 const bool refresh = r->RefreshNeeded();
                 delete r;
-                if (refresh)
+                if (refresh && !viewRead)
                     RefreshFocused(MainExplorer(form));
             },
             Qt::QueuedConnection);

@@ -209,6 +209,10 @@ void TRecognitionRun::Search()
     QStringList names;
     for (qsizetype i = 0; i < ids.size(); ++i)
         names << QString();
+    // The run's writes (ids, states, the marks of this run) get an edit of
+    // their own, which its end keeps: an undo of what the user edited before
+    // or after never takes them back.
+    e->BeginTrans();
     m_cancelled = false;
     m_autoRetried = false;
     m_cancelReason.clear();
@@ -274,6 +278,9 @@ void TRecognitionRun::Search()
     }
     if (!m_helper->Success())
         ShowWarning(Tr("Musikerkennung ist fehlgeschlagen: ") + QStringLiteral("\n\n") + m_helper->LastError());
+    // What the result window writes is the user's next edit.
+    if (TMP3Explorer* after = MainExplorer(m_form))
+        after->BeginTrans();
     QCoreApplication::processEvents();
     m_state.LookupFailures = m_helper->LookupFailures();
     m_state.Stopped = m_cancelled;
@@ -350,6 +357,8 @@ void TRecognitionRun::Cancel()
 
 void TRecognitionRun::OnDone(TPUIDHelper* sender)
 {
+    if (TMP3Explorer* e = MainExplorer(m_form))
+        RunLogged([e] { e->EndTrans(true); });
     if (sender && sender->Missing() > 0)
         ShowMessage(sender->Missing() == 1
                         ? Tr("Es konnten nicht alle Titel analyisert werden, eine Datei wurde nicht im Dateisystem gefunden.")

@@ -148,6 +148,7 @@ public:
             m_title.reset();
             m_artistId = m_albumId = -1;
             clearEntries();
+            m_image->setToolTip(QString());
             showEmpty();
             updateButtons();
             return;
@@ -516,6 +517,9 @@ private:
 
     void showEmpty()
     {
+        // No picture: nothing is counted or typed either.
+        for (QLabel* l : m_labels)
+            l->clear();
         m_image->clear();
         m_image->setText(m_multi ? Tr("Mehrere Titel") : Tr("Kein Bild"));
     }

@@ -30,6 +30,7 @@
 #include "online/ui/MBResearchForm.h"
 #include "online/ui/SearchBarcodeForm.h"
 #include "online/ui/SelectMusicBrainzArtistForm.h"
+#include "mainwindow/ui/OnlineWait.h"
 #include "player/BassAccess.h"
 #include "player/PlaylistEditor.h"
 #include "tags/MP3List.h"
@@ -228,7 +229,15 @@ void SelectMusicBrainzArtist(TMainForm& form)
     std::unique_ptr<TSelectMusicBrainzArtistForm> dlg(CreateMmkForm<TSelectMusicBrainzArtistForm>(&form));
     dlg->CurrentMBID = d->ArtistMBID;
     const int artistId = d->ArtistID;
-    dlg->SearchArtist(artistId);
+    {
+        // The search before the dialog shows waits with the window alive:
+        // the status bar's Cancel ends it.
+        TSelectMusicBrainzArtistForm* searching = dlg.get();
+        TOnlineWait wait(form, [searching] { searching->CancelSearch(); });
+        dlg->SearchArtist(artistId);
+    }
+    if (dlg->SearchCancelled)
+        form.ShowStatus(Tr("Suchlauf wurde abgebrochen."));
     if (dlg->SelectedMBID.isEmpty())
         return;
     // The tree may have been rebuilt meanwhile: the node is looked up again.

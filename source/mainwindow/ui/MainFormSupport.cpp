@@ -4,6 +4,7 @@
 // page, the program's web page and the share entries.
 #include "mainwindow/ui/MainActionHandlers.h"
 
+#include "core/EventLoopWait.h"
 #include "core/Logging.h"
 #include "core/QuestionService.h"
 #include "core/SystemUtils.h"
@@ -18,6 +19,7 @@
 #include "mainwindow/WebAddressOptions.h"
 #include "mainwindow/ui/DNDModeForm.h"
 #include "mainwindow/ui/MainForm.h"
+#include "mainwindow/ui/OnlineWait.h"
 #include "mainwindow/ui/UnhandledExceptionForm.h"
 #include "settingsui/ui/AboutForm.h"
 
@@ -102,6 +104,11 @@ void UploadReport(TMainForm& form)
         if (f)
             f->ShowProgress(position, maximum);
     });
+    // The sending waits off the window's thread, with the window's Cancel at hand.
+    upload.RunSend = [&form, &upload](const std::function<void()>& send) {
+        TOnlineWait wait(form, [&upload] { upload.Cancelled = true; });
+        RunKeepingEventsAlive(send);
+    };
     try {
         const TBugReportResult r = upload.Upload();
         if (r.Sent)

@@ -4,6 +4,7 @@
 #include "core/Logging.h"
 #include "core/ui/RootForm.h"
 #include "database/TagSupport.h"
+#include "explorer/FileSystemView.h"
 #include "explorer/MP3Explorer.h"
 #include "explorer/ui/ExplorerHostForm.h"
 #include "mainwindow/ui/MainForm.h"
@@ -33,11 +34,17 @@ void SyncLibrary(TMainForm& form)
     const int shown = explorer ? explorer->Library() : -1;
     if (shown > 1)
         RunLogged([&] { wizard->SelectLibrary(shown); });
-    wizard->exec();
+    bool viewRead = false;
+    {
+        // The file-system view reads what the run changed once, at its end.
+        const TFileSystemViewUpdate viewUpdate(explorer);
+        viewRead = viewUpdate.Active();
+        wizard->exec();
+    }
     const bool libraryChanged =
         wizard->cBacksync->currentIndex() > 0 || wizard->cImportNew->isChecked() || wizard->filesImported();
     wizard.reset();
-    if (libraryChanged && (explorer = Explorer(form)))
+    if (libraryChanged && !viewRead && (explorer = Explorer(form)))
         explorer->RefreshTree(-1, -1, -1, QString(), QString(), true);
 }
 

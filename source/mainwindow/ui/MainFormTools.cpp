@@ -10,6 +10,8 @@
 #include "editing/ExternalTools.h"
 #include "explorer/MP3Explorer.h"
 #include "explorer/VirtualTree.h"
+#include "explorer/ui/ExplorerHostForm.h"
+#include "explorer/ui/ExplorerView.h"
 #include "mainwindow/ui/MainForm.h"
 #include "tags/MP3List.h"
 
@@ -137,13 +139,17 @@ void SetToolsFromTreeNode(TMainForm& form)
 
 void InstallExternalToolsMenus(TMainForm& form)
 {
-    // "Extras": the tools of whatever the user works on, the tree's node or the list's title.
+    // "Extras": the tools of whatever the user works on, the tree's node or
+    // the list's title, as the entry's enabled state has it: the tree's
+    // while it has the focus, else the list's focused title when there is one.
     form.SetMenuOpener(QStringLiteral("Presets1"), [&form] {
         RunLogged([&form] {
             TMP3Explorer* e = MainExplorer(form);
-            if (!e)
+            TExplorerHostForm* host = form.ExplorerHost();
+            if (!e || !host)
                 return;
-            if (TrackListActive(form))
+            const TExplorerNode* row = e->List()->Focused();
+            if (QApplication::focusWidget() != host->TreeView() && row && row->Track)
                 SetToolsFromTitle(form);
             else
                 SetToolsFromTreeNode(form);

@@ -234,9 +234,6 @@ bool TMainRoad::HandleMessage(const TMainMessageEvent& m)
             }
         }
         return true;
-    case WM_TRASHINDICATOR:
-        ShowTrashIndicator();
-        return true;
     case WM_EXPANDCOLLAPSEALL:
         if (m.LParam != 0) {
             const QString name = m.LParam > 0 ? QStringLiteral("acExpandAllItems") : QStringLiteral("acCollapseAllItems");
@@ -245,14 +242,6 @@ bool TMainRoad::HandleMessage(const TMainMessageEvent& m)
             else
                 return false; // the explorer expands or collapses itself
         }
-        return true;
-    case WM_CLEARSECONDLIST:
-        // The second title list belongs to the flex panels; their owner
-        // clears it (hook left to that area).
-        WriteLog(kSender, LOG_DEBUG, QStringLiteral("Message 1810: no second title list in this window"));
-        return true;
-    case WM_PLAYERRORPOSITION:
-        WriteLog(kSender, LOG_DEBUG, QStringLiteral("Message 1812: the error-list player is not part of this window"));
         return true;
     case WM_TAGSEARCHSYNTAX:
         hints.ShowBalloonHint(trMain("Hinweis"), trMain("Ungültige Syntax für die Tagsuche!") + QLatin1Char('\n') +
@@ -283,9 +272,6 @@ bool TMainRoad::HandleMessage(const TMainMessageEvent& m)
     case WM_FOLDERPROPERTIES:
         if (QAction* a = m_form.Action(QStringLiteral("acFolderProperties")); a && m_form.HasActionHandler(QStringLiteral("acFolderProperties")))
             a->trigger();
-        return true;
-    case WM_RELOADLYRICS:
-        // The lyrics page reloads itself when it exists (its own area).
         return true;
     default:
         return false;
@@ -437,7 +423,7 @@ void TMainRoad::beginViewUpdate()
         view->BeginUpdate();
 }
 
-void TMainRoad::endViewUpdate(bool reload)
+void TMainRoad::endViewUpdate(bool reload, bool readAll)
 {
     TFileSystemView* view = fileSystemViewOf(m_form);
     if (!view || view->UpdateCount() == 0) {
@@ -446,7 +432,7 @@ void TMainRoad::endViewUpdate(bool reload)
         return;
     }
     m_currentItem.reset();
-    view->EndUpdate();
+    view->EndUpdate(readAll);
 }
 
 void TMainRoad::updateCommitActions() { m_form.Frame().UpdateCommitActions(LibraryCommitCounts()); }
@@ -520,7 +506,8 @@ void TMainRoad::Commit(const QList<int>* selection)
         if (GlobalConnection)
             GlobalConnection->CommitTrans();
         rebuildNameIndex();
-        endViewUpdate(true);
+        // The commit names the titles it wrote: only their rows are read again.
+        endViewUpdate(true, false);
         updateCommitActions();
         RunLogged([this] { ShowTrackCount(); });
         WriteLog(kSender, LOG_DEBUG, QStringLiteral("Restore last played track..."));
@@ -599,6 +586,15 @@ void TMainRoad::Rollback()
         updateCommitActions();
         ShowTrackCount();
         m_form.SyncActions();
+        // Files renamed at their import whose old names could not be given back.
+        const QString notice = NameGiveBackNotice(merge().NameGiveBacks);
+        if (!notice.isEmpty()) {
+            TQuestion q;
+            q.Caption = caption;
+            q.Text = notice;
+            q.Kind = TQuestionKind::Warning;
+            AskQuestion(q);
+        }
     }
 }
 

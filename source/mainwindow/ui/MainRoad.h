@@ -134,10 +134,11 @@ private:
     void reloadTree();
     // A wizard's changes reach the file-system view (when it is shown)
     // together: its title-by-title refreshes wait for the end of the
-    // bracket, which reads it once; without the view, reload says whether
-    // the tree is reloaded.
+    // bracket, which reads it once (readAll), or only the rows the library's
+    // notices named meanwhile (a commit's titles); without the view, reload
+    // says whether the tree is reloaded.
     void beginViewUpdate();
-    void endViewUpdate(bool reload);
+    void endViewUpdate(bool reload, bool readAll = true);
     void updateCommitActions();
     void rebuildNameIndex();
     void buildDetailsPanel();

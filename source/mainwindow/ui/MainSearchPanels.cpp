@@ -135,6 +135,11 @@ bool TMainSearchPanels::SetDisplayMode(int mode)
             // shows it in the details panel and the status bar as the
             // library view does.
             m_fsView->SetList(m_explorer->List(), m_explorer);
+            // The view's long loops report where the explorer's do.
+            m_fsView->OnStatus = [e = m_explorer](const QString& text) {
+                if (e && e->OnStatus)
+                    e->OnStatus(text);
+            };
             m_explorer->SetFileSystemView(m_fsView.get());
             m_explorer->OnFileSystemRefresh = [this] { RefreshFileSystemView(); };
             m_explorer->SetDisplayMode(1);

@@ -1,5 +1,6 @@
 #include "media/ui/CDRipForm.h"
 
+#include "core/EventLoopWait.h"
 #include "core/Language.h"
 #include "core/Logging.h"
 #include "core/QuestionService.h"
@@ -37,6 +38,7 @@
 
 namespace {
 
+const char* const kSender = "TCDRipForm";
 const TTranslator Tr("TCDRipForm");
 
 QLabel* Caption(QWidget* parent, const QString& text, const QRect& r)
@@ -95,6 +97,8 @@ TCDRipForm::TCDRipForm(QWidget* parent, const QString& extraDrive)
     if (!extraDrive.isEmpty())
         m_encoder->AddDrive(extraDrive);
     m_encoder->OnStatus = [this](const QString& s) { SetStatus(s); };
+    // The CDDB server's answers are waited for off the window's thread.
+    m_encoder->RunBlocking = RunKeepingEventsAlive;
     BuildControls();
     for (const QString& line : m_encoder->GetDrives())
         cDrives->addItem(line);
@@ -471,6 +475,8 @@ void TCDRipForm::SelectFolder(int folderId)
 void TCDRipForm::SetStatus(const QString& text)
 {
     StatusBar1->showMessage(text);
+    // A message longer than the window is read whole from the tool tip.
+    StatusBar1->setToolTip(text);
     QApplication::processEvents();
 }
 
@@ -504,6 +510,9 @@ void TCDRipForm::SaveLookupSettings()
 void TCDRipForm::SetBusy(bool busy)
 {
     m_busy = busy;
+    if (!busy)
+        m_lookupCancelled = false;
+    btnCancel->setEnabled(true);
     btnCancel->setText(busy ? Tr("Abbrechen") : Tr("Schließen"));
     for (QWidget* w : {static_cast<QWidget*>(cDrives), static_cast<QWidget*>(sbRefreshCD), static_cast<QWidget*>(btnOK),
                        static_cast<QWidget*>(Tree), static_cast<QWidget*>(PageControl1)})
@@ -556,11 +565,17 @@ void TCDRipForm::RefreshDisc()
     Tree->clear();
     m_filling = false;
     SetBusy(true);
-    m_encoder->CDDBEnabled = IsOnlineLookupAllowed();
+    const bool lookUp = IsOnlineLookupAllowed();
     m_encoder->CDDBServer = sFreeDBServer->text().trimmed();
+    // The tracks show while the services are asked (the window paints
+    // meanwhile): the disc is read first, then looked up.
+    m_encoder->CDDBEnabled = false;
     m_encoder->FillTrackList(drive, m_tracks);
+    m_encoder->CDDBEnabled = lookUp;
     FillSpeeds();
     FillTree();
+    if (lookUp && m_tracks.Count() > 0)
+        m_encoder->QueryCDDB(drive);
     TAlbumChoice cdtext;
     const bool hasCdText = BuildCDTextChoice(m_tracks, cdtext);
     if (hasCdText)
@@ -570,23 +585,37 @@ void TCDRipForm::RefreshDisc()
     m_defaultYear.clear();
     if (m_tracks.Count() > 0) {
         if (IsOnlineLookupAllowed()) {
-            if (UseMusicBrainz) {
+            // A failed look-up stays in the status line: no choice from it is
+            // not the same as a disc the database does not know.
+            QStringList failures;
+            if (UseMusicBrainz && !m_encoder->CDDBCancelled && !m_lookupCancelled) {
                 SetStatus(Tr("Suche Alben bei MusicBrainz..."));
-                TMusicBrainz mb;
-                for (const TAlbumChoice& c : MusicBrainzChoices(mb, m_tracks.MusicBrainzDiscID)) {
+                std::unique_ptr<TMusicBrainz> mb = MakeMusicBrainz ? MakeMusicBrainz() : std::make_unique<TMusicBrainz>();
+                // The catalogue's answers are waited for off the window's
+                // thread: the window paints and its Cancel ends the wait.
+                mb->RunBlocking = RunKeepingEventsAlive;
+                m_musicBrainz = mb.get();
+                const QList<TAlbumChoice> found = MusicBrainzChoices(*mb, m_tracks.MusicBrainzDiscID, [this] { return m_lookupCancelled; });
+                m_musicBrainz = nullptr;
+                for (const TAlbumChoice& c : found) {
                     m_choices << c;
                     if (m_defaultYear.isEmpty())
                         m_defaultYear = c.Year;
                 }
+                if (found.isEmpty() && mb->Unreachable() && !m_lookupCancelled)
+                    failures << mb->LastError;
             }
             m_choices << CddbChoices(m_encoder->Entries);
             if (!m_encoder->Entries.isEmpty()) {
                 m_defaultGenre = m_encoder->Entries.first().Genre;
                 m_defaultYear = m_encoder->Entries.first().Year;
             }
-            // A failed look-up stays in the status line: no choice from it is
-            // not the same as a disc the database does not know.
-            SetStatus(m_encoder->CDDBError);
+            if (!m_encoder->CDDBError.isEmpty())
+                failures << m_encoder->CDDBError;
+            if (m_encoder->CDDBCancelled || m_lookupCancelled)
+                SetStatus(Tr("Suchlauf wurde abgebrochen."));
+            else
+                SetStatus(failures.join(QStringLiteral("; ")));
         } else if (cUseFreeDB->isChecked()) {
             SetStatus(Tr("Keine Internetverbindung gefunden."));
         }
@@ -676,8 +705,44 @@ void TCDRipForm::SearchUserCatalog(bool fromButton)
 
 void TCDRipForm::CancelRun()
 {
+    // One question per cancel: none while it is open or after Yes.
+    if (!m_busy || m_askingCancel || m_lookupCancelled || (m_run && m_run->Cancelled))
+        return;
+    m_askingCancel = true;
+    const bool yes = AskYesNo(Tr("Möchten Sie die Verarbeitung wirklich abbrechen?"), false);
+    m_askingCancel = false;
+    if (!yes || !m_busy)
+        return;
+    WriteLog(kSender, LOG_INFO, QStringLiteral("Import CD cancelled."));
+    // The disc's look-ups end at once, also a request that waits for a
+    // silent server; the rip stops after the chunk it reads.
+    m_lookupCancelled = true;
+    m_encoder->Cancel();
+    if (m_musicBrainz)
+        m_musicBrainz->Cancel();
     if (m_run)
         m_run->Cancel();
+    btnCancel->setEnabled(false);
+}
+
+bool TCDRipForm::FormCloseQuery()
+{
+    // A busy window is not closed under its own look-up or run: closing it
+    // asks as its Cancel does.
+    if (m_busy) {
+        CancelRun();
+        return false;
+    }
+    return TDialogBaseWithStatusbarForm::FormCloseQuery();
+}
+
+void TCDRipForm::reject()
+{
+    if (m_busy) {
+        CancelRun();
+        return;
+    }
+    TDialogBaseWithStatusbarForm::reject();
 }
 
 void TCDRipForm::Start()

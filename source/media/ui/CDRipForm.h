@@ -100,8 +100,14 @@ public:
     bool Busy() const { return m_busy; }
     // MusicBrainz is asked along with CDDB (tests turn it off).
     bool UseMusicBrainz = true;
+    // The MusicBrainz client of a disc look-up (unset: one of the settings).
+    std::function<std::unique_ptr<TMusicBrainz>()> MakeMusicBrainz;
     // Text of the last closing or refusing message.
     QString LastMessage;
+
+protected:
+    bool FormCloseQuery() override;
+    void reject() override;
 
 private:
     void BuildControls();
@@ -119,6 +125,10 @@ private:
     QString m_defaultGenre, m_defaultYear;
     int m_online = -1;
     bool m_busy = false;
+    bool m_askingCancel = false;
+    // Cancel was confirmed while the disc was looked up.
+    bool m_lookupCancelled = false;
+    TMusicBrainz* m_musicBrainz = nullptr;
     bool m_filling = false;
     class TCDRipRun* m_run = nullptr;
     bool m_speedFromSettings = false;

@@ -1,5 +1,6 @@
 #include "online/ui/SearchAmazonAlbumForm.h"
 
+#include "core/EventLoopWait.h"
 #include "core/Logging.h"
 #include "core/QuestionService.h"
 #include "core/ui/FormScaling.h"
@@ -86,7 +87,18 @@ void TSearchAmazonAlbumForm::Search(const QString& artist, const QString& album)
     sArtist->setText(artist);
     sAlbum->setText(album);
     Tree->clear();
-    RunLogged([&] { m_search->SearchAlbums(artist, album); });
+    btSearch->setEnabled(false);
+    RunSearch([&] { m_search->SearchAlbums(artist, album); });
+    btSearch->setEnabled(true);
+    if (m_searchCancelled) {
+        // The user ended it: no "not found", and a dialog asked to close goes.
+        QApplication::restoreOverrideCursor();
+        btnOK->setEnabled(false);
+        btnBrowse->setEnabled(false);
+        if (m_closeAfterSearch && isVisible())
+            TDialogBaseForm::reject();
+        return;
+    }
     const TAmazonSearch& s = *m_search;
     btnOK->setEnabled(!s.ASINs.isEmpty());
     btnBrowse->setEnabled(btnOK->isEnabled());
@@ -130,4 +142,45 @@ void TSearchAmazonAlbumForm::OpenDetailPage()
         if (!page.isEmpty())
             OpenURL(page);
     }
+}
+
+void TSearchAmazonAlbumForm::RunSearch(const std::function<void()>& step)
+{
+    m_search->Cancelled = false;
+    m_search->RunBlocking = RunKeepingEventsAlive;
+    m_searchCancelled = false;
+    m_closeAfterSearch = false;
+    m_searching = true;
+    struct TEnd {
+        TSearchAmazonAlbumForm& Form;
+        ~TEnd() { Form.m_searching = false; }
+    } end{*this};
+    RunLogged(step);
+    m_searchCancelled = m_search->Cancelled;
+}
+
+void TSearchAmazonAlbumForm::CancelSearch()
+{
+    if (m_searching)
+        m_search->Cancel();
+}
+
+bool TSearchAmazonAlbumForm::FormCloseQuery()
+{
+    if (m_searching) {
+        CancelSearch();
+        m_closeAfterSearch = true;
+        return false;
+    }
+    return TDialogBaseForm::FormCloseQuery();
+}
+
+void TSearchAmazonAlbumForm::reject()
+{
+    if (m_searching) {
+        CancelSearch();
+        m_closeAfterSearch = true;
+        return;
+    }
+    TDialogBaseForm::reject();
 }

@@ -1,5 +1,6 @@
 #include "online/ui/SearchAmazonAlbumResultForm.h"
 
+#include "core/EventLoopWait.h"
 #include "core/Logging.h"
 #include "core/ui/FormScaling.h"
 #include "database/Settings.h"
@@ -86,7 +87,15 @@ QString TSearchAmazonAlbumResultForm::DiscText(const TAmazonCDItem& disc, bool s
 void TSearchAmazonAlbumResultForm::SearchAlbum(const QByteArray& code, int kind)
 {
     QApplication::setOverrideCursor(Qt::WaitCursor);
-    RunLogged([&] { m_search->LookupItem(code, kind, m_result); });
+    RunSearch([&] { m_search->LookupItem(code, kind, m_result); });
+    if (m_searchCancelled) {
+        m_result.Clear();
+        if (m_closeAfterSearch && isVisible()) {
+            QApplication::restoreOverrideCursor();
+            TDialogBaseForm::reject();
+            return;
+        }
+    }
     const bool any = m_result.Count() > 0;
     btnOK->setEnabled(any);
     ComboBox1->setEnabled(any);
@@ -121,4 +130,45 @@ void TSearchAmazonAlbumResultForm::ComboBox1Change()
                                          : disc->Title);
     if (Tree->topLevelItemCount() > 0)
         Tree->setCurrentItem(Tree->topLevelItem(0));
+}
+
+void TSearchAmazonAlbumResultForm::RunSearch(const std::function<void()>& step)
+{
+    m_search->Cancelled = false;
+    m_search->RunBlocking = RunKeepingEventsAlive;
+    m_searchCancelled = false;
+    m_closeAfterSearch = false;
+    m_searching = true;
+    struct TEnd {
+        TSearchAmazonAlbumResultForm& Form;
+        ~TEnd() { Form.m_searching = false; }
+    } end{*this};
+    RunLogged(step);
+    m_searchCancelled = m_search->Cancelled;
+}
+
+void TSearchAmazonAlbumResultForm::CancelSearch()
+{
+    if (m_searching)
+        m_search->Cancel();
+}
+
+bool TSearchAmazonAlbumResultForm::FormCloseQuery()
+{
+    if (m_searching) {
+        CancelSearch();
+        m_closeAfterSearch = true;
+        return false;
+    }
+    return TDialogBaseForm::FormCloseQuery();
+}
+
+void TSearchAmazonAlbumResultForm::reject()
+{
+    if (m_searching) {
+        CancelSearch();
+        m_closeAfterSearch = true;
+        return;
+    }
+    TDialogBaseForm::reject();
 }

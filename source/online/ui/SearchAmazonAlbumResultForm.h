@@ -5,6 +5,7 @@
 #include "core/ui/DialogBaseForm.h"
 #include "online/AmazonSearch.h"
 
+#include <functional>
 #include <memory>
 
 class QComboBox;
@@ -25,6 +26,12 @@ public:
     // "Titel (12 Titel)" and, with several discs, ", CD 2".
     static QString DiscText(const TAmazonCDItem& disc, bool severalDiscs);
     TAmazonSearch& Searcher() { return *m_search; }
+    // Ends a search under way at once (the main window's Cancel while the
+    // dialog is not shown yet); the search then shows no message.
+    void CancelSearch();
+    bool Searching() const { return m_searching; }
+    // The last search was ended by a cancel.
+    bool SearchCancelled() const { return m_searchCancelled; }
 
     QLineEdit* sArtist = nullptr;
     QLineEdit* sAlbum = nullptr;
@@ -34,9 +41,18 @@ public:
 
 protected:
     void FormCreate() override;
+    // While a search waits for the shop, Cancel and closing end the search
+    // and close the dialog once it has ended.
+    bool FormCloseQuery() override;
+    void reject() override;
 
 private:
     void ComboBox1Change();
+    // Runs a search step with the window's events alive and the cancel at hand.
+    void RunSearch(const std::function<void()>& step);
     std::unique_ptr<TAmazonSearch> m_search;
+    bool m_searching = false;
+    bool m_searchCancelled = false;
+    bool m_closeAfterSearch = false;
     TAmazonCDResult m_result;
 };

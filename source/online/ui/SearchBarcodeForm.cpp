@@ -1,5 +1,6 @@
 #include "online/ui/SearchBarcodeForm.h"
 
+#include "core/EventLoopWait.h"
 #include "core/Logging.h"
 #include "core/QuestionService.h"
 #include "core/ui/FormScaling.h"
@@ -111,9 +112,22 @@ void TSearchBarcodeForm::Search()
     }
     QApplication::setOverrideCursor(Qt::WaitCursor);
     QString unreachable;
+    bool cancelled = false;
+    m_closeAfterSearch = false;
+    btSearch->setEnabled(false);
     try {
         std::unique_ptr<TMusicBrainz> client = MakeClient ? MakeClient() : std::make_unique<TMusicBrainz>();
+        // The answer is waited for off the window's thread: the dialog
+        // paints, and its Cancel (or closing it) ends the wait at once.
+        if (!client->RunBlocking)
+            client->RunBlocking = RunKeepingEventsAlive;
+        m_client = client.get();
+        struct TForget {
+            TMusicBrainz*& Client;
+            ~TForget() { Client = nullptr; }
+        } forget{m_client};
         client->SearchBarcode(code, m_found, 25);
+        cancelled = client->Cancelled;
         if (m_found.IsEmpty() && client->Unreachable())
             unreachable = client->LastError;
     } catch (const std::exception& e) {
@@ -122,6 +136,13 @@ void TSearchBarcodeForm::Search()
         m_found.Clear();
     }
     QApplication::restoreOverrideCursor();
+    if (cancelled) {
+        m_found.Clear();
+        UpdateButtons();
+        if (m_closeAfterSearch && isVisible())
+            TDialogBaseForm::reject();
+        return;
+    }
     if (m_found.IsEmpty()) {
         UpdateButtons();
         // A catalogue that gave no answer found nothing either way.
@@ -133,6 +154,26 @@ void TSearchBarcodeForm::Search()
     cAlbums->setCurrentRow(0);
     UpdateButtons();
     btnOK->setFocus();
+}
+
+bool TSearchBarcodeForm::FormCloseQuery()
+{
+    if (m_client) {
+        m_client->Cancel();
+        m_closeAfterSearch = true;
+        return false;
+    }
+    return TDialogBaseForm::FormCloseQuery();
+}
+
+void TSearchBarcodeForm::reject()
+{
+    if (m_client) {
+        m_client->Cancel();
+        m_closeAfterSearch = true;
+        return;
+    }
+    TDialogBaseForm::reject();
 }
 
 int TSearchBarcodeForm::ChosenIndex() const { return cAlbums->currentRow(); }

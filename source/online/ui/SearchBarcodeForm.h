@@ -53,9 +53,14 @@ public:
     QCheckBox* cNewAlbum = nullptr;
     QCheckBox* cShowAlbumNotFoundDialog = nullptr;
 
+    // A search waits for its answer (Cancel then ends it, then the dialog).
+    bool Searching() const { return m_client != nullptr; }
+
 protected:
     void FormCreate() override;
     bool eventFilter(QObject* watched, QEvent* event) override;
+    bool FormCloseQuery() override;
+    void reject() override;
 
 private:
     void newAlbumClicked();
@@ -64,4 +69,6 @@ private:
     QString m_plainCaption;
     QString m_callerCaption;
     bool m_offerEditComment = false;
+    TMusicBrainz* m_client = nullptr;
+    bool m_closeAfterSearch = false;
 };

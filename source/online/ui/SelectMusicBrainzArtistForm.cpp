@@ -1,5 +1,6 @@
 #include "online/ui/SelectMusicBrainzArtistForm.h"
 
+#include "core/EventLoopWait.h"
 #include "core/Logging.h"
 #include "core/QuestionService.h"
 #include "core/ui/FormScaling.h"
@@ -169,11 +170,27 @@ void TSelectMusicBrainzArtistForm::FillList(const QString& name)
     m_candidates.Clear();
     Unreachable = false;
     Failure.clear();
+    SearchCancelled = false;
+    m_closeAfterSearch = false;
+    btRefresh->setEnabled(false);
     try {
         std::unique_ptr<TMusicBrainz> client = MakeClient ? MakeClient() : std::make_unique<TMusicBrainz>();
+        // The catalogue's answers (and its retries of a refused connection)
+        // are waited for off the window's thread: the windows paint, and a
+        // Cancel ends the wait at once.
+        if (!client->RunBlocking)
+            client->RunBlocking = RunKeepingEventsAlive;
+        m_client = client.get();
+        struct TForget {
+            TMusicBrainz*& Client;
+            ~TForget() { Client = nullptr; }
+        } forget{m_client};
         if (!name.trimmed().isEmpty()) {
             client->SearchArtist(name.trimmed(), m_candidates, 100);
-            if (m_candidates.IsEmpty() && client->Unreachable()) {
+            if (client->Cancelled) {
+                SearchCancelled = true;
+                m_candidates.Clear();
+            } else if (m_candidates.IsEmpty() && client->Unreachable()) {
                 Unreachable = true;
                 Failure = client->LastError;
             }
@@ -182,7 +199,13 @@ void TSelectMusicBrainzArtistForm::FillList(const QString& name)
         LogException(kSender, QStringLiteral("FillList %1").arg(name), &e);
         m_candidates.Clear();
     }
+    btRefresh->setEnabled(true);
     QApplication::restoreOverrideCursor();
+    if (SearchCancelled && m_closeAfterSearch && isVisible()) {
+        Cancelled = true;
+        TDialogBaseForm::reject();
+        return;
+    }
     List->clear();
     for (int i = 0; i < m_candidates.Count(); ++i)
         new TCandidateRow(List, *m_candidates.GetItem(i), i);
@@ -203,6 +226,33 @@ void TSelectMusicBrainzArtistForm::FillList(const QString& name)
     AutoSizeTreeColumns(List, true);
     RunLogged([this] { LoadColumnLayout(); });
     rowChanged();
+}
+
+void TSelectMusicBrainzArtistForm::CancelSearch()
+{
+    if (m_client)
+        m_client->Cancel();
+}
+
+bool TSelectMusicBrainzArtistForm::FormCloseQuery()
+{
+    if (m_client) {
+        CancelSearch();
+        m_closeAfterSearch = true;
+        return false;
+    }
+    return TDialogBaseForm::FormCloseQuery();
+}
+
+void TSelectMusicBrainzArtistForm::reject()
+{
+    // Cancel while the refreshed list is searched ends the search, then the dialog.
+    if (m_client) {
+        CancelSearch();
+        m_closeAfterSearch = true;
+        return;
+    }
+    TDialogBaseForm::reject();
 }
 
 void TSelectMusicBrainzArtistForm::SortByColumn(int column)
@@ -234,6 +284,10 @@ void TSelectMusicBrainzArtistForm::SearchArtist(int artistId)
     m_libraryName = name;
     ResultArtistName = name;
     FillList(mbName.isEmpty() ? name : mbName);
+    if (SearchCancelled) {
+        Cancelled = true;
+        return;
+    }
     if (m_candidates.IsEmpty()) {
         // A service that gave no answer found nothing either way.
         ShowError(Unreachable ? Failure : tr("Der gesuchte Interpret wurde nicht gefunden."));

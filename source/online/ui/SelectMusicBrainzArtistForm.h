@@ -47,6 +47,12 @@ public:
     QString MBArtistName;
     QString ResultArtistName;
     bool Cancelled = false;
+    // The last search was ended by CancelSearch (a Cancel while it waited).
+    bool SearchCancelled = false;
+    // Ends a search under way at once (the main window's Cancel while the
+    // dialog is not shown, or its own Cancel while it refreshes).
+    void CancelSearch();
+    bool Searching() const { return m_client != nullptr; }
     // The last search did not reach the service (Failure says so, naming
     // it); the user was told that instead of "not found".
     bool Unreachable = false;
@@ -68,6 +74,8 @@ public:
 
 protected:
     void FormCreate() override;
+    bool FormCloseQuery() override;
+    void reject() override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
@@ -77,6 +85,8 @@ private:
     TArtistList m_candidates;
     int m_artistId = -1;
     QString m_libraryName;
+    TMusicBrainz* m_client = nullptr;
+    bool m_closeAfterSearch = false;
     int m_sortColumn = 0;
     bool m_sortAscending = false;
 };

@@ -310,6 +310,13 @@ void TWizardMBSearchForm::RunDone()
     lProgress->clear();
     m_finishedRun = true;
     const QString failure = m_check ? m_check->Failure() : QString();
+    // A run that ended before it counted anything (nothing to do, the
+    // catalogue not reached, a cancel) leaves the bar in no "busy" state:
+    // full after a run that worked, empty otherwise.
+    if (ProgressBar->maximum() == 0) {
+        ProgressBar->setRange(0, 1);
+        ProgressBar->setValue(!m_cancelled && failure.isEmpty() ? 1 : 0);
+    }
     if (m_cancelled) {
         lWait->setText(Tr("Suchlauf wurde abgebrochen."));
         lWait->setStyleSheet(QString());

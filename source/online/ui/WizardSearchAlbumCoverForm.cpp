@@ -278,6 +278,32 @@ void TWizardSearchAlbumCoverForm::SaveChecks()
 
 void TWizardSearchAlbumCoverForm::SetSearchText(const QString& text) { sGoogleSearch->setText(text); }
 
+void TWizardSearchAlbumCoverForm::LayOutSearchTerms()
+{
+    // Below the image count, with the gaps of the design (scaled with the form).
+    const double scale = cImageCount->height() / 22.0;
+    const int gap = qMax(2, qRound(2 * scale));
+    int y = cImageCount->geometry().bottom() + 1 + qRound(6 * scale);
+    for (QWidget* w : {static_cast<QWidget*>(lGoogleSearch), static_cast<QWidget*>(sGoogleSearch), static_cast<QWidget*>(lAdditionalGoogleSearch)}) {
+        if (w->isHidden())
+            continue;
+        const int height = qMax(w->height(), w->sizeHint().height());
+        w->setGeometry(w->x(), y, w->width(), height);
+        y += height + gap;
+    }
+    if (!lGoogleSearch->isHidden())
+        y += qRound(4 * scale);
+    LabelHint->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    const int hintHeight = qMax(qRound(30 * scale), LabelHint->heightForWidth(LabelHint->width()));
+    LabelHint->setGeometry(LabelHint->x(), y, LabelHint->width(), hintHeight);
+}
+
+void TWizardSearchAlbumCoverForm::FormShow()
+{
+    TWizardBaseForm::FormShow();
+    LayOutSearchTerms();
+}
+
 void TWizardSearchAlbumCoverForm::SetWebSearchOnly(bool on)
 {
     m_webSearchOnly = on;

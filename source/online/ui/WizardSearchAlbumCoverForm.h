@@ -97,8 +97,14 @@ public:
     TTimer* UpdateElapsedTimer = nullptr;
     TTimer* TimerAutostart = nullptr;
 
+    // Lays the search terms, their note and the hint out one below the
+    // other, each as tall as its text needs, so that none overlaps the next
+    // whatever the language and the font (the callers set the hint's text).
+    void LayOutSearchTerms();
+
 protected:
     void FormCreate() override;
+    void FormShow() override;
     bool FormCloseQuery() override;
     void DoneClick() override;
     void BuildWizard() override;

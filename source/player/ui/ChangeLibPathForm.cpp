@@ -200,12 +200,18 @@ void TChangeLibPathForm::UpdatePreview()
     QList<QTreeWidgetItem*> rows;
     for (qsizetype i = 0; i < m_previewOld.size(); ++i) {
         const QString now = PreviewNewPath(int(i), m_previewOld.at(i));
+        if (!PreviewRowShown(int(i), m_previewOld.at(i), now))
+            continue;
         auto* row = new QTreeWidgetItem({m_previewOld.at(i), now});
-        const bool exists = PreviewFileExists(int(i), now);
-        row->setIcon(1, QIcon(exists ? found : missing));
-        row->setData(1, Qt::UserRole, exists);
         row->setToolTip(0, m_previewOld.at(i));
-        row->setToolTip(1, exists ? now : Tr("Die angegebene Datei \"%1\" existiert nicht.").arg(now));
+        if (PreviewRowIsPath(int(i))) {
+            const bool exists = PreviewFileExists(int(i), now);
+            row->setIcon(1, QIcon(exists ? found : missing));
+            row->setData(1, Qt::UserRole, exists);
+            row->setToolTip(1, exists ? now : Tr("Die angegebene Datei \"%1\" existiert nicht.").arg(now));
+        } else {
+            row->setToolTip(1, now);
+        }
         rows << row;
     }
     Preview->addTopLevelItems(rows);

@@ -62,6 +62,10 @@ protected:
     // The preview row's new text, and whether the file it names exists.
     virtual QString PreviewNewPath(int row, const QString& old) const;
     virtual bool PreviewFileExists(int row, const QString& newPath) const;
+    // Whether the row is shown, and whether it names a file (else it has no
+    // file icon); every row is a shown path unless a dialog says otherwise.
+    virtual bool PreviewRowShown(int, const QString&, const QString&) const { return true; }
+    virtual bool PreviewRowIsPath(int) const { return true; }
     // Runs one change with the inputs off; false (the error shown) when it
     // failed. hideProgress: the result replaces the progress text and bar.
     bool RunChange(const std::function<void()>& run, bool hideProgress);

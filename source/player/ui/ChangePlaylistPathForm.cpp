@@ -48,7 +48,17 @@ TChangePlaylistPathForm::~TChangePlaylistPathForm()
     }
 }
 
-void TChangePlaylistPathForm::SetPlaylists(const QStringList& playlists) { m_playlists = playlists; }
+void TChangePlaylistPathForm::SetPlaylists(const QStringList& playlists)
+{
+    m_playlists = playlists;
+    if (playlists.isEmpty())
+        return;
+    // The lists' own drive or top folder, not the library's folder that the
+    // base dialog proposes.
+    const QString start = TPathChange::PlaylistStartText(playlists.first());
+    sSource->setText(start);
+    sTarget->setText(start);
+}
 
 bool TChangePlaylistPathForm::RegexMode() const { return cRegex && cRegex->isChecked(); }
 
@@ -72,6 +82,13 @@ QString TChangePlaylistPathForm::PreviewNewPath(int, const QString& old) const
     bool changed = false;
     return m_change.ChangeEntry(old, changed);
 }
+
+bool TChangePlaylistPathForm::PreviewRowShown(int row, const QString& old, const QString& now) const
+{
+    return PreviewRowIsPath(row) || old != now;
+}
+
+bool TChangePlaylistPathForm::PreviewRowIsPath(int row) const { return !m_entries.value(row).Comment; }
 
 bool TChangePlaylistPathForm::PreviewFileExists(int row, const QString& newPath) const
 {

@@ -25,6 +25,9 @@ protected:
     QStringList LoadPreviewPaths() override;
     QString PreviewNewPath(int row, const QString& old) const override;
     bool PreviewFileExists(int row, const QString& newPath) const override;
+    // A comment line shows only where the expression changes it.
+    bool PreviewRowShown(int row, const QString& old, const QString& now) const override;
+    bool PreviewRowIsPath(int row) const override;
 
 private:
     QStringList m_playlists;

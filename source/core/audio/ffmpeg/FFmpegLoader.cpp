@@ -11,18 +11,16 @@
 // that also links the libraries directly.
 #include "core/audio/ffmpeg/FFmpegLoader.h"
 #include "core/Errors.h"
+#include "core/LibraryLoader.h"
 #include "core/Logging.h"
 
 #include <QRegularExpression>
 #include <QSet>
 #include <QStringList>
 
-#include <atomic>
 #include <cstdarg>
 #include <cstring>
 #include <mutex>
-
-#include <dlfcn.h>
 
 // Some of the functions below are marked deprecated by newer FFmpeg releases;
 // redefining them is no use of them.
@@ -152,13 +150,8 @@ struct TApi {
 #undef MMK_FFMPEG_POINTER
 };
 
-struct TState {
-    TApi api;
-    bool ok = false;
-    QString error;
-};
-
-std::atomic<bool> g_loaded{false};
+mmkload::TLoadResult<TApi> Load();
+mmkload::TLateLoad<TApi> g_ffmpeg(Load);
 
 // FFmpeg's messages go to our log instead of standard error, where nobody
 // reads them. A damaged file can repeat one warning for every frame: each
@@ -191,63 +184,34 @@ void LogFFmpegLine(int level, const QString& line)
 
 void FFmpegLogCallback(void* avcl, int level, const char* fmt, va_list vl);
 
-QString DlErrorText()
+mmkload::TLoadResult<TApi> Load()
 {
-    const char* e = dlerror();
-    return e ? QString::fromLocal8Bit(e) : QStringLiteral("unknown reason");
-}
-
-template <typename F>
-bool Resolve(void* handle, TLib lib, const char* name, F& target, QString& error)
-{
-    dlerror();
-    void* p = dlsym(handle, name);
-    if (!p) {
-        error = QStringLiteral("Cannot find %1 in the FFmpeg library %2: %3")
-                    .arg(QString::fromLatin1(name), QString::fromLatin1(kSonames[lib]), DlErrorText());
-        return false;
-    }
-    target = reinterpret_cast<F>(p);
-    return true;
-}
-
-TState Load()
-{
-    TState s;
+    mmkload::TLoadResult<TApi> r;
+    mmkload::TLibraryLoader libs(QStringLiteral("the FFmpeg library"));
     void* handles[LIB_COUNT] = {};
     bool ok = true;
-    for (int i = 0; i < LIB_COUNT && ok; ++i) {
-        handles[i] = dlopen(kSonames[i], RTLD_NOW | RTLD_LOCAL);
-        if (!handles[i]) {
-            s.error = QStringLiteral("Cannot load the FFmpeg library %1: %2")
-                          .arg(QString::fromLatin1(kSonames[i]), DlErrorText());
-            ok = false;
-        }
-    }
-#define MMK_FFMPEG_RESOLVE(lib, ret, name, params, args) ok = ok && Resolve(handles[lib], lib, #name, s.api.name, s.error);
+    for (int i = 0; i < LIB_COUNT && ok; ++i)
+        ok = (handles[i] = libs.Open(kSonames[i])) != nullptr;
+#define MMK_FFMPEG_RESOLVE(lib, ret, name, params, args) ok = ok && libs.Resolve(handles[lib], kSonames[lib], #name, r.Api.name);
     MMK_FFMPEG_CALLS(MMK_FFMPEG_RESOLVE)
     MMK_FFMPEG_RELEASES(MMK_FFMPEG_RESOLVE)
 #undef MMK_FFMPEG_RESOLVE
     if (!ok) {
-        for (int i = LIB_COUNT - 1; i >= 0; --i)
-            if (handles[i])
-                dlclose(handles[i]);
-        s.api = TApi();
         // Logged here, once per run; every later call throws the same text.
-        WriteLog("FFmpegLoader", LOG_ERROR, s.error, true);
-        return s;
+        WriteLog("FFmpegLoader", LOG_ERROR, libs.Error(), true);
+        return {TApi(), false, libs.Error()};
     }
-    s.ok = true;
-    s.api.av_log_set_level(AV_LOG_WARNING);
-    s.api.av_log_set_callback(FFmpegLogCallback);
-    return s;
+    libs.Keep();
+    r.Ok = true;
+    r.Api.av_log_set_level(AV_LOG_WARNING);
+    r.Api.av_log_set_callback(FFmpegLogCallback);
+    return r;
 }
-
-const TState& State();
 
 void FFmpegLogCallback(void* avcl, int level, const char* fmt, va_list vl)
 {
-    if (level > AV_LOG_WARNING || !g_loaded.load(std::memory_order_acquire))
+    const TApi* api = g_ffmpeg.LoadedApi();
+    if (level > AV_LOG_WARNING || !api)
         return;
     // A message may come in parts; its line ends with a line break.
     static thread_local int printPrefix = 1;
@@ -255,7 +219,7 @@ void FFmpegLogCallback(void* avcl, int level, const char* fmt, va_list vl)
     char part[1024];
     va_list copy;
     va_copy(copy, vl);
-    State().api.av_log_format_line2(avcl, level, fmt, copy, part, sizeof(part), &printPrefix);
+    api->av_log_format_line2(avcl, level, fmt, copy, part, sizeof(part), &printPrefix);
     va_end(copy);
     pending += QString::fromUtf8(part);
     if (!pending.endsWith(QLatin1Char('\n')) && pending.size() < 4096)
@@ -266,42 +230,21 @@ void FFmpegLogCallback(void* avcl, int level, const char* fmt, va_list vl)
         LogFFmpegLine(level, line);
 }
 
-// Thread-safe: the first caller loads, concurrent callers wait for it.
-const TState& State()
-{
-    static const TState state = [] {
-        TState s = Load();
-        if (s.ok)
-            g_loaded.store(true, std::memory_order_release);
-        return s;
-    }();
-    return state;
-}
-
 const TApi& Api()
 {
-    const TState& s = State();
-    if (!s.ok)
-        throw EMelomark(s.error);
-    return s.api;
+    const mmkload::TLoadResult<TApi>& r = g_ffmpeg.Result();
+    if (!r.Ok)
+        throw EMelomark(r.Error);
+    return r.Api;
 }
 
 } // namespace
 
 namespace mmkaudio {
 
-bool LoadFFmpeg(QString* error)
-{
-    const TState& s = State();
-    if (!s.ok && error)
-        *error = s.error;
-    return s.ok;
-}
+bool LoadFFmpeg(QString* error) { return g_ffmpeg.Load(error); }
 
-bool FFmpegLoaded()
-{
-    return g_loaded.load(std::memory_order_acquire);
-}
+bool FFmpegLoaded() { return g_ffmpeg.Loaded(); }
 
 int OpenLocalInput(AVFormatContext** fmt, const QByteArray& localPath)
 {
@@ -345,8 +288,8 @@ MMK_FFMPEG_CALLS(MMK_FFMPEG_FORWARD)
 #define MMK_FFMPEG_FORWARD_RELEASE(lib, ret, name, params, args)                                                       \
     extern "C" ret name params                                                                                         \
     {                                                                                                                  \
-        if (g_loaded.load(std::memory_order_acquire))                                                                  \
-            State().api.name args;                                                                                     \
+        if (const TApi* api = g_ffmpeg.LoadedApi())                                                                    \
+            api->name args;                                                                                            \
     }
 MMK_FFMPEG_RELEASES(MMK_FFMPEG_FORWARD_RELEASE)
 #undef MMK_FFMPEG_FORWARD_RELEASE

@@ -1,0 +1,193 @@
+// How a folder scan stores its folders: several finished folders go into the
+// library's file with one commit, each reported once it is there
+// ("stored|N"), and a scan killed at any moment keeps every folder it
+// reported, each folder whole or not at all.
+#include "common/TestEnv.h"
+#include "core/Registry.h"
+
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QProcess>
+#include <QRegularExpression>
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <random>
+#include <sys/types.h>
+
+namespace {
+
+constexpr int kCommitFolders = 80;
+constexpr int kCommitFilesPerFolder = 2;
+
+// kCommitFolders album folders of kCommitFilesPerFolder MP3 files each
+// ("A00/1.mp3" …), each folder an album of its own artist: copies of one
+// encoded tone, tagged by mutagen. Empty when a tool is missing.
+QString MakeCommitCorpus(const QString& root)
+{
+    const QString wav = root + QStringLiteral("/.tone.wav"), mp3 = root + QStringLiteral("/.tone.mp3");
+    if (mmktest::Run(QStringLiteral("sox"), {"-n", "-r", "22050", "-c", "1", wav, "synth", "0.3", "sine", "440"}).exitCode != 0
+        || mmktest::Run(QStringLiteral("lame"), {"--quiet", "-b", "32", wav, mp3}).exitCode != 0)
+        return QString();
+    const auto r = mmktest::Run(QStringLiteral("/usr/bin/python3"),
+                                {"-c",
+                                 "import os, shutil, sys\n"
+                                 "from mutagen.easyid3 import EasyID3\n"
+                                 "root, tone, folders, files = sys.argv[1], sys.argv[2], int(sys.argv[3]), int(sys.argv[4])\n"
+                                 "words = ['Amber', 'Copper', 'Velvet', 'Hollow', 'Silver', 'Paper', 'Crimson', 'Quiet', 'Golden', 'Marble']\n"
+                                 "for f in range(folders):\n"
+                                 "    d = os.path.join(root, 'A%02d' % f)\n"
+                                 "    os.makedirs(d, exist_ok=True)\n"
+                                 "    for t in range(1, files + 1):\n"
+                                 "        p = os.path.join(d, '%d.mp3' % t)\n"
+                                 "        shutil.copy(tone, p)\n"
+                                 "        e = EasyID3()\n"
+                                 "        e['artist'] = words[f % 10] + ' ' + words[f // 10] + ' Band'\n"
+                                 "        e['album'] = 'Album ' + words[f // 10] + ' ' + words[f % 10]\n"
+                                 "        e['title'] = 'Song %d' % t\n"
+                                 "        e['tracknumber'] = str(t)\n"
+                                 "        e.save(p)\n",
+                                 root, mp3, QString::number(kCommitFolders), QString::number(kCommitFilesPerFolder)});
+    QFile::remove(wav);
+    QFile::remove(mp3);
+    return r.exitCode == 0 ? root : QString();
+}
+
+// mmkcli with its own data folder (a library of its own).
+QStringList WithData(const QString& data, const QStringList& args)
+{
+    return QStringList{QStringLiteral("XDG_DATA_HOME=") + data, mmktest::MmkcliPath()} + args;
+}
+
+QString SqlIn(const QString& data, const QString& statement)
+{
+    const auto r = mmktest::Run(QStringLiteral("env"), WithData(data, {QStringLiteral("sql"), statement}), 60000);
+    EXPECT_EQ(r.exitCode, 0) << r.err.toStdString();
+    return r.out.trimmed();
+}
+
+// The sum of the "stored|N" lines.
+int StoredFolders(const QString& out)
+{
+    int n = 0;
+    static const QRegularExpression kStored(QStringLiteral("^stored\\|(\\d+)$"), QRegularExpression::MultilineOption);
+    for (auto it = kStored.globalMatch(out); it.hasNext();)
+        n += it.next().captured(1).toInt();
+    return n;
+}
+
+// Batches of a given number of folders, however long the scan takes, while
+// it lives; mmkcli reads the settings of this process's configuration.
+struct TCommitBounds {
+    explicit TCommitBounds(int folders)
+    {
+        RegistryWriteInteger(kImportSettings, QStringLiteral("ScanCommitFolders"), folders);
+        RegistryWriteInteger(kImportSettings, QStringLiteral("ScanCommitMilliseconds"), 24 * 3600 * 1000);
+    }
+    ~TCommitBounds()
+    {
+        RegistryDeleteValue(kImportSettings, QStringLiteral("ScanCommitFolders"));
+        RegistryDeleteValue(kImportSettings, QStringLiteral("ScanCommitMilliseconds"));
+    }
+    const QString kImportSettings = QStringLiteral("Settings\\Import");
+};
+
+bool HaveCommitTools()
+{
+    return mmktest::HaveProgram(QStringLiteral("sox")) && mmktest::HaveProgram(QStringLiteral("lame"))
+        && mmktest::Run(QStringLiteral("/usr/bin/python3"), {"-c", "import mutagen"}).exitCode == 0;
+}
+
+} // namespace
+
+// Every folder is reported as stored once, after its pass was released, and
+// the folders are stored sixteen at a time rather than one commit each (the
+// statistics rebuild of a new library's first hundred files commits once
+// more).
+TEST(ScanCommits, FoldersAreStoredTogetherAndEachReported)
+{
+    if (!HaveCommitTools())
+        GTEST_SKIP() << "sox, lame or mutagen missing";
+    TCommitBounds bounds(16);
+    const QString root = MakeCommitCorpus(mmktest::FreshDir(QStringLiteral("commit-corpus")));
+    ASSERT_FALSE(root.isEmpty());
+    const QString data = mmktest::FreshDir(QStringLiteral("commit-data"));
+    const auto r = mmktest::Run(QStringLiteral("env"), WithData(data, {QStringLiteral("import"), root}), 300000);
+    ASSERT_EQ(r.exitCode, 0) << r.err.toStdString();
+    // The root folder and the album folders.
+    const int folders = kCommitFolders + 1;
+    EXPECT_EQ(int(r.out.count(QStringLiteral("pass|commit"))), folders);
+    EXPECT_EQ(StoredFolders(r.out), folders) << r.out.toStdString();
+    const int commits = int(r.out.count(QStringLiteral("\nstored|")));
+    EXPECT_GE(commits, (folders + 15) / 16);
+    EXPECT_LE(commits, (folders + 15) / 16 + 2) << r.out.toStdString();
+    // A folder is reported only after its pass: no report runs ahead.
+    int released = 0, stored = 0;
+    for (const QString& line : r.out.split(QLatin1Char('\n'))) {
+        if (line == QLatin1String("pass|commit"))
+            ++released;
+        else if (line.startsWith(QLatin1String("stored|")))
+            stored += line.mid(7).toInt();
+        EXPECT_LE(stored, released) << line.toStdString();
+    }
+    EXPECT_EQ(SqlIn(data, QStringLiteral("select count(*) from title where main=1 and deleted=0")),
+              QString::number(kCommitFolders * kCommitFilesPerFolder));
+}
+
+// Thirty scans, each killed after a random number of its lines: the library
+// is intact, holds every folder reported as stored before the kill, and
+// holds each folder whole or not at all.
+TEST(ScanCommits, KilledAtRandomKeepsEveryStoredFolderWhole)
+{
+    if (!HaveCommitTools())
+        GTEST_SKIP() << "sox, lame or mutagen missing";
+    const QString root = MakeCommitCorpus(mmktest::FreshDir(QStringLiteral("killed-corpus")));
+    ASSERT_FALSE(root.isEmpty());
+    // Commits in the middle of the scan, whatever the speed of the machine.
+    TCommitBounds bounds(16);
+    // folder|, pass|begin and pass|commit and the files' lines of each folder.
+    const int lines = (kCommitFolders + 1) * 3 + kCommitFolders * kCommitFilesPerFolder;
+    std::mt19937 random(20240611);
+    std::uniform_int_distribution<int> killAfter(1, lines);
+    int keptSome = 0;
+    for (int round = 0; round < 30; ++round) {
+        SCOPED_TRACE(round);
+        const QString data = mmktest::FreshDir(QStringLiteral("killed-data-%1").arg(round));
+        const int after = killAfter(random);
+        QProcess p;
+        p.setProgram(QStringLiteral("env"));
+        p.setArguments(WithData(data, {QStringLiteral("import"), root}));
+        p.start();
+        ASSERT_TRUE(p.waitForStarted(10000));
+        QByteArray out;
+        QElapsedTimer t;
+        t.start();
+        while (p.state() == QProcess::Running && out.count('\n') < after && t.elapsed() < 300000) {
+            p.waitForReadyRead(100);
+            out += p.readAllStandardOutput();
+        }
+        if (p.state() == QProcess::Running)
+            ::kill(pid_t(p.processId()), SIGKILL);
+        p.waitForFinished(30000);
+        // What it printed before it died, also what is still in the pipe.
+        out += p.readAllStandardOutput();
+        const int reported = StoredFolders(QString::fromUtf8(out));
+
+        EXPECT_EQ(SqlIn(data, QStringLiteral("pragma integrity_check")), QStringLiteral("ok"));
+        const QString perFolder = SqlIn(
+            data, QStringLiteral("select count(*), coalesce(sum(n = %1), 0) from (select count(*) as n from title "
+                                 "where main=1 and deleted=0 group by rtrim(sourcefilename, replace(sourcefilename, '/', '')))")
+                      .arg(kCommitFilesPerFolder));
+        const QStringList counts = perFolder.split(QLatin1Char('|'));
+        ASSERT_EQ(counts.size(), 2) << perFolder.toStdString();
+        const int withRows = counts.at(0).toInt(), whole = counts.at(1).toInt();
+        EXPECT_EQ(withRows, whole) << "a folder was stored in part";
+        // The root folder holds no files: its report stores no rows.
+        EXPECT_GE(whole, reported - 1) << "kill after " << after << " lines";
+        if (whole > 0)
+            ++keptSome;
+    }
+    // The rounds met the scan at work, not only before its start.
+    EXPECT_GT(keptSome, 0);
+}
