@@ -106,7 +106,7 @@ public:
     // ---- callbacks (empty: not called) -----------------------------------------
     std::function<void(int position, int maximum)> OnProgress; // -1, -1 at the end
     std::function<void(const QString& text)> OnStatus;         // "" clears
-    std::function<void(int maximum)> OnTrackCount;
+    std::function<void(int tracks)> OnTrackCount; // the tracks the run will go through
     std::function<void(double elapsed, double remaining)> OnTimeEstimate; // day fractions
     std::function<void(const QString& file)> OnTrackFile;
     // Asked once, after the export has gone through the tracks, with the
