@@ -6458,6 +6458,22 @@ Deleting orphaned files is therefore not allowed.</translation>
         <source>Unbekanntes Dateiformat</source>
         <translation>Unknown file format</translation>
     </message>
+    <message>
+        <source>Nicht bearbeitet: der Vorgang wurde bei einer fehlenden Datei beendet</source>
+        <translation>Not handled: the drop ended at a missing file</translation>
+    </message>
+    <message>
+        <source>Nicht importierte Dateien:</source>
+        <translation>Files not imported:</translation>
+    </message>
+    <message>
+        <source>Weder einem Album noch einem Interpreten zuzuordnen</source>
+        <translation>Belongs to no album and no artist</translation>
+    </message>
+    <message>
+        <source>Übersprungen</source>
+        <translation>Skipped</translation>
+    </message>
 </context>
 <context>
     <name>TFileImageEditForm</name>
@@ -8629,6 +8645,14 @@ starting the commit wizard.</translation>
         <source>iTunes kann nicht gestartet werden. Bitte überprüfen Sie Ihre iTunes Installation!</source>
         <translation>iTunes cannot be started. Please check your iTunes installation!</translation>
     </message>
+    <message>
+        <source>%1 Datei(en) bereits vorhanden.</source>
+        <translation>%1 file(s) already present.</translation>
+    </message>
+    <message>
+        <source>Nicht importiert (%1):</source>
+        <translation>Not imported (%1):</translation>
+    </message>
 </context>
 <context>
     <name>TITunesRestorePlaylistsForm</name>
@@ -8769,6 +8793,33 @@ starting the commit wizard.</translation>
     <message>
         <source>Sie haben kein Bild markiert! Möchten Sie wirklich alle Bilder verwerfen?</source>
         <translation>You have not checked any picture! Do you really want to discard all pictures?</translation>
+    </message>
+</context>
+<context>
+    <name>TImportAnswers</name>
+    <message>
+        <source>Weder einem Album noch einem Interpreten zuzuordnen</source>
+        <translation>Belongs to no album and no artist</translation>
+    </message>
+    <message>
+        <source>Dateien ohne Endung werden nicht importiert</source>
+        <translation>Files without an extension are not imported</translation>
+    </message>
+    <message>
+        <source>Dateien vom Typ &quot;%1&quot; werden nicht importiert</source>
+        <translation>Files of type &quot;%1&quot; are not imported</translation>
+    </message>
+    <message>
+        <source>Nicht importiert</source>
+        <translation>Not imported</translation>
+    </message>
+    <message>
+        <source>Übersprungen</source>
+        <translation>Skipped</translation>
+    </message>
+    <message>
+        <source>(+ %1 weitere)</source>
+        <translation>(+ %1 more)</translation>
     </message>
 </context>
 <context>
@@ -21026,6 +21077,10 @@ If you scan folders that may also hold program files, for example, this option i
         <translation>Skipped:</translation>
     </message>
     <message>
+        <source>Weder einem Album noch einem Interpreten zuzuordnen; nicht aufgenommen</source>
+        <translation>Belongs to no album and no artist; not taken</translation>
+    </message>
+    <message>
         <source>Nicht vertaggt:</source>
         <translation>Untagged:</translation>
     </message>
@@ -22015,6 +22070,26 @@ If you scan folders that may also hold program files, for example, this option i
     <message>
         <source>Überprüfe Playlisten...</source>
         <translation>Checking playlists...</translation>
+    </message>
+    <message>
+        <source>Dateien, die übersprungen oder abgelehnt wurden, mit dem Grund:</source>
+        <translation>Files that were skipped or refused, with the reason:</translation>
+    </message>
+    <message>
+        <source>Der Titel nennt keine Datei</source>
+        <translation>The track names no file</translation>
+    </message>
+    <message>
+        <source>Nicht in der Melomark-Datenbank gefunden</source>
+        <translation>Not found in the Melomark database</translation>
+    </message>
+    <message>
+        <source>Podcast</source>
+        <translation>Podcast</translation>
+    </message>
+    <message>
+        <source>Video</source>
+        <translation>Video</translation>
     </message>
 </context>
 </TS>

@@ -129,6 +129,8 @@ struct TFileDragDrop::Impl {
     int CompilationFolderID = 2;
     bool KeepTransactionOpen = false;
     TDropCounters Counters;
+    TImportAnswerCounts Answers;
+    QList<TImportAnswer> AnswerList;
     QString LastError;
 
     void ExpandFolders(QStringList& list);
@@ -152,6 +154,8 @@ void TFileDragDrop::SetRequestedFolderID(int folderId) { d->RequestedFolderID = 
 void TFileDragDrop::SetTargetFolderID(int folderId) { d->CompilationFolderID = folderId; }
 void TFileDragDrop::SetKeepTransactionOpen(bool v) { d->KeepTransactionOpen = v; }
 const TDropCounters& TFileDragDrop::Counters() const { return d->Counters; }
+const TImportAnswerCounts& TFileDragDrop::Answers() const { return d->Answers; }
+const QList<TImportAnswer>& TFileDragDrop::AnswerList() const { return d->AnswerList; }
 QString TFileDragDrop::LastError() const { return d->LastError; }
 int TFileDragDrop::CompilationFolderID() const { return d->CompilationFolderID; }
 void TFileDragDrop::SetSummaryHandler(TSummaryHandler handler) { SummaryHandler() = std::move(handler); }
@@ -374,6 +378,11 @@ QString TFileDragDrop::Summary() const
     line(c.UnknownFormat, Tr("Unbekanntes Dateiformat"));
     line(c.NotImported, Tr("Nicht importiert"));
     line(c.NotTagged, Tr("Nicht importiert bzw. nicht vertaggte Dateien"));
+    line(c.Skipped, Tr("Übersprungen"));
+    // Which files those were and why, as far as a hint has room for them.
+    const QStringList notImported = d->Answers.NotImportedLines(5);
+    if (!notImported.isEmpty())
+        text += Tr("Nicht importierte Dateien:") + eol + notImported.join(eol) + eol;
     return text;
 }
 
@@ -395,6 +404,10 @@ bool TFileDragDrop::ImportDroppedFiles(bool dragDropMode, bool expandFolders, co
     TMerge m;
     d->Counters = TDropCounters();
     TDropCounters& c = d->Counters;
+    d->AnswerList.clear();
+    d->Answers = TImportAnswerCounts();
+    d->Answers.Answers = &d->AnswerList;
+    TImportAnswerCounts& answers = d->Answers;
     m.FileImportMode = 0;
     int compilationFolder = d->CompilationFolderID;
     if (compilationFolder == -1) {
@@ -433,8 +446,25 @@ bool TFileDragDrop::ImportDroppedFiles(bool dragDropMode, bool expandFolders, co
     m.OnDuplicateFile = [&c](const QString&, const QString&, bool) { ++c.Processed; };
     m.OnDuplicateReplaced = [&c](const QString&, const QString&) { ++c.AlreadyPresent; };
     m.OnNoTagInfo = [&c](const QString&) { ++c.NotTagged; };
-    m.OnUnknownFormat = [&c](const QString&) { ++c.UnknownFormat; };
+    m.OnUnknownFormat = [&c, &m](const QString&) { ++(m.LastImportRefused ? c.NotImported : c.UnknownFormat); };
     m.OnNotImported = [&c](const QString&, const QString&) { ++c.NotImported; };
+    // A refusal's reason goes with the file's answer.
+    m.OnImportError = [&c](const QString&, const QString&) { ++c.NotImported; };
+    m.OnSkippedFile = [&c](const QString&, const QString&) { ++c.Skipped; };
+    m.OnSideFileDropped = [&c](const QString&) {
+        --c.UnknownFormat;
+        ++c.Skipped;
+    };
+    answers.Attach(m);
+    // A side file of the drop that goes to no album or artist.
+    // (A music file the tag layer refused comes with the side files too; it
+    // keeps its refusal.)
+    const auto notTaken = [&](const QString& file, const QString& reason) {
+        if (answers.SideFileDropped(file, reason)) {
+            --c.UnknownFormat;
+            ++c.Skipped;
+        }
+    };
 
     if (d->ArtistID != -1) {
         QString name;
@@ -449,8 +479,9 @@ bool TFileDragDrop::ImportDroppedFiles(bool dragDropMode, bool expandFolders, co
     }
 
     bool result = false;
+    int i = 0;
     try {
-        for (int i = 0; i < entries.size(); ++i) {
+        for (; i < entries.size(); ++i) {
             if (progress)
                 progress(i, int(entries.size()) - 1);
             const QString& entry = entries.at(i);
@@ -469,7 +500,21 @@ bool TFileDragDrop::ImportDroppedFiles(bool dragDropMode, bool expandFolders, co
             }
         }
     } catch (const EFileNotFoundException& e) {
-        WriteLog(kSender, LOG_INFO, QStringLiteral("Drop ended: %1").arg(QString::fromUtf8(e.what())));
+        // The drop ends here, and says so: the missing file is refused, the
+        // side files found and the entries not reached are not taken.
+        const QString reason = QString::fromUtf8(e.what());
+        WriteLog(kSender, LOG_INFO, QStringLiteral("Drop ended: %1").arg(reason));
+        const QString entry = entries.value(i);
+        ++c.NotImported;
+        answers.Add(TImportAnswer::TKind::Refused, QFileInfo(entry).isDir() ? reason : entry, reason);
+        const QString ended = Tr("Nicht bearbeitet: der Vorgang wurde bei einer fehlenden Datei beendet");
+        for (const QString& side : std::as_const(sideFiles))
+            notTaken(side, ended);
+        for (int rest = i + 1; rest < entries.size(); ++rest) {
+            ++c.Skipped;
+            answers.Add(TImportAnswer::TKind::Skipped, entries.at(rest), ended);
+        }
+        ShowSummary();
         return false;
     }
 
@@ -479,10 +524,12 @@ bool TFileDragDrop::ImportDroppedFiles(bool dragDropMode, bool expandFolders, co
                                        true, false, false, false);
         } else if (d->ArtistID != -1) {
             m.AppendPlaylistToMetadata(1, d->ArtistID, QVariant(), side, true, false, false, false);
+        } else if (const QString ext = QFileInfo(side).suffix().toLower();
+                   ext == QLatin1String("m3u") || ext == QLatin1String("m3u8") || ext == QLatin1String("pls")) {
+            m.AppendPlaylistToMetadata(3, QVariant(), QVariant(), side, true, false, false, false);
         } else {
-            const QString ext = QFileInfo(side).suffix().toLower();
-            if (ext == QLatin1String("m3u") || ext == QLatin1String("m3u8") || ext == QLatin1String("pls"))
-                m.AppendPlaylistToMetadata(3, QVariant(), QVariant(), side, true, false, false, false);
+            notTaken(side, Tr("Weder einem Album noch einem Interpreten zuzuordnen"));
+            continue;
         }
         result = true;
     }
@@ -504,9 +551,19 @@ bool TFileDragDrop::ImportDroppedFiles(bool dragDropMode, bool expandFolders, co
             m.SplitArtistsBySeparator(s->ID3ArtistSeparator, artistCondition, titleCondition);
     }
 
+    ShowSummary();
+    return result;
+}
+
+void TFileDragDrop::ShowSummary() const
+{
     const QString summary = Summary();
     WriteLog(kSender, LOG_INFO, QStringLiteral("Drop: %1").arg(QString(summary).replace(QStringLiteral("\r\n"), QStringLiteral("; "))));
+    // Every file's answer is logged, also those the hint has no room for.
+    for (const TImportAnswer& a : std::as_const(d->AnswerList))
+        WriteLog(kSender, LOG_DEBUG, QStringLiteral("Drop answer %1: %2%3")
+                                         .arg(TImportAnswerCounts::KindName(a.Kind), a.File,
+                                              a.Detail.isEmpty() ? QString() : QStringLiteral(" (") + a.Detail + QLatin1Char(')')));
     if (const auto& handler = SummaryHandler())
         RunLogged([&] { handler(QStringLiteral("Drag&Drop"), summary, 10000); });
-    return result;
 }

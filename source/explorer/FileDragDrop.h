@@ -10,6 +10,8 @@
 // Pictures are read as the encoded bytes of an "image/…" format of the data
 // (what drags and the clipboard of the desktop carry); a view that holds a
 // decoded picture offers it as "image/png".
+#include "import/ImportAnswers.h"
+
 #include <QStringList>
 #include <functional>
 #include <memory>
@@ -17,7 +19,10 @@
 class QMimeData;
 class QUrl;
 
-// What one import counted.
+// What one import counted. A music file the tag layer refused (cut,
+// unreadable, of another type than its name) is not imported, not of an
+// unknown format; a file that was not taken (a side file of no album or
+// artist, a file the drop never reached) is skipped.
 struct TDropCounters {
     int Processed = 0;
     int Imported = 0;
@@ -25,6 +30,7 @@ struct TDropCounters {
     int UnknownFormat = 0;
     int NotImported = 0;
     int NotTagged = 0;
+    int Skipped = 0;
 };
 
 class TFileDragDrop {
@@ -60,9 +66,13 @@ public:
     bool ImportDroppedFiles(bool dragDropMode, bool expandFolders, const TProgress& progress,
                             bool recountAlbums, int libraryId, const QStringList* fileList = nullptr);
 
-    // The counters and the summary text of the last import.
+    // The counters and the summary text of the last import: the counters'
+    // lines, then the files that were not imported, each with its reason.
     const TDropCounters& Counters() const;
     QString Summary() const;
+    // Every file's answer in the last import, counted by the import's kinds.
+    const TImportAnswerCounts& Answers() const;
+    const QList<TImportAnswer>& AnswerList() const;
     // Why the last link or picture gave no file (empty when none failed or
     // the answer was simply no picture).
     QString LastError() const;
@@ -83,6 +93,9 @@ public:
     static void SetClipboardSource(TClipboardSource source);
 
 private:
+    // Logs the summary and every answer, and hands the summary to the handler.
+    void ShowSummary() const;
+
     struct Impl;
     std::unique_ptr<Impl> d;
 };

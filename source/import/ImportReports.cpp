@@ -126,6 +126,18 @@ void WriteImportLogRow(int logType, const QString& fileName, const QStringList& 
     }
 }
 
+void DeleteImportLogRows(int logType, const QString& fileName)
+{
+    try {
+        auto q = CreateQuery(TQueryMode::Editable);
+        q->SQL = QStringLiteral("delete from logfile where logtype = ? and filename = ?");
+        q->Params = {logType, EscapeAngleBrackets(fileName)};
+        q->ExecSQL();
+    } catch (const std::exception& e) {
+        LogException(kSender, QStringLiteral("Error deleting logfile rows of ") + fileName, &e);
+    }
+}
+
 void ClearImportLog()
 {
     WriteLog(kSender, LOG_INFO, QStringLiteral("Removing 0..99..."));

@@ -29,6 +29,9 @@ QString ImportLogRowHtml(const QStringList& cells);
 void WriteImportLogRow(int logType, const QString& fileName, const QStringList& cells, const QString& fileName2 = QString());
 // Deletes the rows of the import's kinds (0..99); the commit's stay.
 void ClearImportLog();
+// Takes back the rows of that type written for the file: an answer the
+// run revised (a side file that was not taken after all).
+void DeleteImportLogRows(int logType, const QString& fileName);
 
 // Deletes the oldest "*.html" files of the folder until at most maxCount are
 // left (maxCount < 1: no limit), then every file older than maxAgeDays

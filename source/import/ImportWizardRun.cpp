@@ -227,6 +227,13 @@ void TImportRunTally::Attach(TMerge& m)
         changed();
         idle();
     };
+    m.OnSideFileDropped = [this](const QString& file) {
+        ++SkippedFiles;
+        DeleteImportLogRows(ilMetadata, file);
+        WriteImportLogRow(ilNotImported, file, {file, Tr("Weder einem Album noch einem Interpreten zuzuordnen; nicht aufgenommen")});
+        changed();
+        idle();
+    };
     m.OnDuplicateFile = [this](const QString& existing, const QString& file, bool kept) {
         if (OnCurrentFile)
             OnCurrentFile(existing);

@@ -9,7 +9,7 @@
 #include "core/TextUtils.h"
 #include "database/AdditionalArtists.h"
 #include "database/Connection.h"
-#include "database/NameForms.h"
+#include "database/FileValueForms.h"
 #include "database/Query.h"
 #include "database/Settings.h"
 #include "tags/ID3Access.h"
@@ -48,17 +48,6 @@ void deactivate(TID3Access& tags, const QString& file)
     } catch (const std::exception& e) {
         LogException(kSender, QStringLiteral("Closing the tags of ") + file, &e);
     }
-}
-
-// The library keeps a tag text without the blanks and control characters
-// around it, and an artist or album name of at most 255 characters. A
-// library value that is just that narrower form of what the file holds was
-// nobody's edit: the file keeps its own value (which the tag engine then
-// leaves as it read it), and only a value that differs is written.
-QString FileValueUnlessEdited(const QString& library, const QString& file, bool name = false)
-{
-    const QString trimmed = TrimControls(file);
-    return (name ? StoredNameForm(trimmed) : trimmed) == library ? file : library;
 }
 
 QString Extension(const QString& path)

@@ -168,6 +168,10 @@ public:
     std::function<void(const QString& oldName, const QString& newPath)> OnFileRenamed;
     std::function<void(int count)> OnFileCount;
     std::function<void(int count)> OnUnknownCountCorrection;
+    // A side file answered through OnUnknownFormat that the scan does not
+    // take after all: its folder's titles went to no album and no artist.
+    // OnUnknownCountCorrection takes it out of the side files' count too.
+    std::function<void(const QString& file)> OnSideFileDropped;
     std::function<void(TMerge* engine)> OnBeginTrans, OnCommitTrans, OnRollbackTrans;
     // The folder passes released (OnCommitTrans) since the last report are
     // now in the library's file: a crash from here on keeps them.

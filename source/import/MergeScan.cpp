@@ -1013,7 +1013,7 @@ void TMergeImportRun::scanAttachSideFilesBelow(TScanFolderState& sc, const QList
         return;
     }
     // Play lists (and in a file list every file) of a folder
-    // without albums are files of neither; the rest leaves the count.
+    // without albums are files of neither; the rest is not taken.
     for (const QString& f : std::as_const(sc.SideFiles)) {
         if (sc.FileList || IsPlaylistFile(f)) {
             try {
@@ -1021,8 +1021,13 @@ void TMergeImportRun::scanAttachSideFilesBelow(TScanFolderState& sc, const QList
             } catch (const std::exception& e) {
                 LogException("TMerge", QStringLiteral("Side file not registered: ") + f, &e);
             }
-        } else if (C.OnUnknownCountCorrection) {
-            C.OnUnknownCountCorrection(1);
+        } else {
+            WriteLog("TMerge", LOG_INFO, QStringLiteral("Side file of no album or artist, not taken: ") + f);
+            // A music file among them was refused already, and stays so.
+            if (C.OnSideFileDropped && !IsAudioFile(f))
+                C.OnSideFileDropped(f);
+            if (C.OnUnknownCountCorrection)
+                C.OnUnknownCountCorrection(1);
         }
     }
 }

@@ -7,6 +7,7 @@
 #include "core/QuestionService.h"
 #include "database/Connection.h"
 #include "database/DatabaseFile.h"
+#include "database/FileValueForms.h"
 #include "database/Query.h"
 #include "database/RowLookup.h"
 #include "database/RowQueries.h"
@@ -22,6 +23,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <utility>
 
 TDupActions::TDupActions(TDupMode mode) : Mode(mode) {}
 
@@ -303,6 +305,34 @@ QString WithSuffix(const QString& path, const QString& suffix)
 
 QString SysError(int e) { return QString::fromLocal8Bit(std::strerror(e)); }
 
+// The library's values of a title whose file the copy replaces: a text the
+// library keeps in a narrower form of what that file holds (a name cut to
+// 255 characters, blanks trimmed) is the file's again. A file that cannot be
+// read leaves the library's values.
+TDupTitle WithOwnFileForms(const TDupTitle& title)
+{
+    TDupTitle values = title;
+    if (!QFileInfo::exists(title.FileName))
+        return values;
+    try {
+        TID3Access own;
+        own.SetFileName(title.FileName);
+        if (const TID3AccessBase* a = own.GetAccess(); a && a->Valid) {
+            values.ArtistName = FileValueUnlessEdited(title.ArtistName, a->Artist, true);
+            values.AlbumName = FileValueUnlessEdited(title.AlbumName, a->Album, true);
+            for (auto [value, file] : {std::pair{&values.AlbumArtist, &a->AlbumArtist}, {&values.Title, &a->Title},
+                                       {&values.Genre, &a->Genre}, {&values.Composer, &a->Composer},
+                                       {&values.Conductor, &a->Conductor}, {&values.Comment, &a->Comment},
+                                       {&values.Orchestra, &a->Orchestra}})
+                *value = FileValueUnlessEdited(*value, *file);
+        }
+        own.Setactive(false);
+    } catch (const std::exception& e) {
+        LogException("TDupActions", QStringLiteral("Replace: tags of ") + title.FileName, &e);
+    }
+    return values;
+}
+
 } // namespace
 
 int TDupActions::ReplaceByVersion(const TDupGroup& group, int sourceTrackId)
@@ -340,6 +370,7 @@ bool TDupActions::ReplaceOne(const TDupTitle& source, const TDupTitle& other)
         WriteLog("TDupActions", LOG_WARN, QStringLiteral("Replace: copy of %1 to %2 failed: %3").arg(source.FileName, temp, SysError(e)));
         return false;
     }
+    const TDupTitle values = WithOwnFileForms(other);
     bool tagged = false;
     QString tagError;
     {
@@ -351,22 +382,22 @@ bool TDupActions::ReplaceOne(const TDupTitle& source, const TDupTitle& other)
             TID3AccessBase* b = access.GetAccess();
             if (b && b->Valid) {
                 // Only what the search loaded; lyrics and BPM stay as the file has them.
-                b->SetArtist(other.ArtistName);
-                b->SetAlbum(other.AlbumName);
-                b->SetAlbumArtist(other.AlbumArtist);
-                b->SetTitle(other.Title);
-                b->SetTrackNumber(other.TrackNumber);
-                b->SetGenre(other.Genre);
-                b->SetRating(other.Rating);
-                b->SetDiscCount(other.DiscCount);
-                b->SetDiscNumber(other.DiscNumber);
-                b->SetComposer(other.Composer);
-                b->SetConductor(other.Conductor);
-                b->SetComment(other.Comment);
-                b->SetOrchestra(other.Orchestra);
-                b->SetCompilation(other.Compilation);
-                b->SetYear(other.Year);
-                b->SetOrigYear(other.OrigYear);
+                b->SetArtist(values.ArtistName);
+                b->SetAlbum(values.AlbumName);
+                b->SetAlbumArtist(values.AlbumArtist);
+                b->SetTitle(values.Title);
+                b->SetTrackNumber(values.TrackNumber);
+                b->SetGenre(values.Genre);
+                b->SetRating(values.Rating);
+                b->SetDiscCount(values.DiscCount);
+                b->SetDiscNumber(values.DiscNumber);
+                b->SetComposer(values.Composer);
+                b->SetConductor(values.Conductor);
+                b->SetComment(values.Comment);
+                b->SetOrchestra(values.Orchestra);
+                b->SetCompilation(values.Compilation);
+                b->SetYear(values.Year);
+                b->SetOrigYear(values.OrigYear);
                 tagged = b->Commit(true);
                 if (!tagged)
                     tagError = b->GetLastErrorText();

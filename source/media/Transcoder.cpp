@@ -13,6 +13,7 @@
 #include "core/UnicodeCompare.h"
 #include "database/AdditionalArtists.h"
 #include "database/Connection.h"
+#include "database/FileValueForms.h"
 #include "database/Query.h"
 #include "import/Merge.h"
 #include "media/LameAccess.h"
@@ -28,6 +29,7 @@
 #include <QFileInfo>
 
 #include <atomic>
+#include <utility>
 #include <vector>
 #include <cerrno>
 #include <cstdio>
@@ -208,6 +210,16 @@ void TTranscodeTags::WriteTo(TID3AccessBase& t) const
     t.TrackCount = TrackCount;
 }
 
+void TTranscodeTags::KeepFileForms(const TTranscodeTags& file)
+{
+    Artist = FileValueUnlessEdited(Artist, file.Artist, true);
+    Album = FileValueUnlessEdited(Album, file.Album, true);
+    for (auto [value, own] : {std::pair{&AlbumArtist, &file.AlbumArtist}, {&Title, &file.Title}, {&Genre, &file.Genre},
+                              {&Composer, &file.Composer}, {&Orchestra, &file.Orchestra}, {&Conductor, &file.Conductor},
+                              {&Comment, &file.Comment}, {&RemixArtist, &file.RemixArtist}, {&Lyrics, &file.Lyrics}})
+        *value = FileValueUnlessEdited(*value, *own);
+}
+
 // --- TTranscoder -----------------------------------------------------------------
 
 TTranscoder::TTranscoder() : m_command(DefaultCommandLine()) {}
@@ -336,28 +348,18 @@ bool TTranscoder::Transcode(const QString& sourceIn, const QString& targetIn, co
         TTranscodeTags tags;
         if (m_tagAccess && !sourceIsWav) {
             temp.pictureDir = GetFiledataFolder() + QString::number(long(::syscall(SYS_gettid))) + QLatin1Char('/');
-            QString ticket;
-            m_tagAccess->lock(this, "Transcode.1", ticket);
-            try {
-                m_tagAccess->SetFileName(source);
-                if (TID3AccessBase* a = m_tagAccess->GetAccess()) {
-                    tags.ReadFrom(*a);
-                    QDir().mkpath(temp.pictureDir);
-                    a->ExtractPictures(temp.pictureDir, temp.pictures);
-                }
-            } catch (const std::exception& e) {
-                LogException(kSender, QStringLiteral("could not read ID tags from \"%1\"").arg(source), &e);
-            }
-            try {
-                m_tagAccess->unlock(ticket, this);
-                m_tagAccess->Setactive(false);
-            } catch (...) {
-                LogCaught();
-            }
+            ReadSourceTags(source, tags, temp.pictureDir, &temp.pictures);
         } else {
             GetTrackInfoFromDatabase(lookupName, tags);
-            if (tags.Artist.isEmpty())
+            if (tags.Artist.isEmpty()) {
                 WriteLog(kSender, LOG_INFO, QStringLiteral("Transcode: ID-Tags from sourcefile could not be read (not found)."));
+            } else if (m_tagAccess) {
+                // A WAV file may hold tags of its own, whose values the
+                // library may keep in a narrower form.
+                TTranscodeTags own;
+                if (ReadSourceTags(source, own, QString(), nullptr))
+                    tags.KeepFileForms(own);
+            }
         }
 
         // The encoder writes beside the target, so that the finished file
@@ -440,6 +442,34 @@ int TTranscoder::RunEncoder(const QString& wav, const QString& tempTarget, QStri
     }
     return ExecuteAndWaitWithInput(argv, folder, [&input](char* buf, qint64 size) { return input.read(buf, size); },
                                    SW_HIDE, EXECUTE_DEFAULT_PRIORITY, 0, EncoderTimeoutMs);
+}
+
+bool TTranscoder::ReadSourceTags(const QString& source, TTranscodeTags& tags, const QString& pictureDir, QList<TPictureFile>* pictures)
+{
+    bool read = false;
+    QString ticket;
+    m_tagAccess->lock(this, "Transcode.1", ticket);
+    try {
+        m_tagAccess->SetFileName(source);
+        if (TID3AccessBase* a = m_tagAccess->GetAccess()) {
+            read = a->Valid;
+            tags.ReadFrom(*a);
+            if (pictures) {
+                QDir().mkpath(pictureDir);
+                a->ExtractPictures(pictureDir, *pictures);
+            }
+        }
+    } catch (const std::exception& e) {
+        read = false;
+        LogException(kSender, QStringLiteral("could not read ID tags from \"%1\"").arg(source), &e);
+    }
+    try {
+        m_tagAccess->unlock(ticket, this);
+        m_tagAccess->Setactive(false);
+    } catch (...) {
+        LogCaught();
+    }
+    return read;
 }
 
 void TTranscoder::ApplyTags(const QString& file, const QString& target, const TTranscodeTags& tags,

@@ -30,6 +30,10 @@ struct TTranscodeTags {
 
     void ReadFrom(const TID3AccessBase& tags);
     void WriteTo(TID3AccessBase& tags) const;
+    // These are the library's values of a title whose file holds file: a
+    // text the library keeps in a narrower form of the file's (a name cut
+    // to 255 characters, blanks trimmed) becomes the file's again.
+    void KeepFileForms(const TTranscodeTags& file);
 };
 
 class TTranscoder {
@@ -73,6 +77,9 @@ public:
 
 private:
     int RunEncoder(const QString& wav, const QString& tempTarget, QString& shown);
+    // The source's tag values, and its pictures into pictureDir when
+    // pictures is given; false (logged) when they cannot be read.
+    bool ReadSourceTags(const QString& source, TTranscodeTags& tags, const QString& pictureDir, QList<struct TPictureFile>* pictures);
     void ApplyTags(const QString& file, const QString& target, const TTranscodeTags& tags,
                    const QList<struct TPictureFile>& pictures);
 

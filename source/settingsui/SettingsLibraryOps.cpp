@@ -8,6 +8,7 @@
 #include "core/Registry.h"
 #include "database/Connection.h"
 #include "database/DatabaseFile.h"
+#include "database/FileValueForms.h"
 #include "database/OpenDatabase.h"
 #include "database/Query.h"
 #include "database/Settings.h"
@@ -163,14 +164,20 @@ QStringList RefreshIDTags(const TID3RewriteOptions& options, const QString& extr
             TID3AccessBase* tags = access.GetAccess();
             if (!tags || !tags->Valid)
                 continue;
-            tags->SetArtist(q->FieldByName(QStringLiteral("artistname"))->AsString());
-            tags->SetTitle(q->FieldByName(QStringLiteral("trackname"))->AsString());
-            tags->SetGenre(q->FieldByName(QStringLiteral("genre"))->AsString());
-            tags->SetComment(q->FieldByName(QStringLiteral("comment"))->AsString());
-            tags->SetOrchestra(q->FieldByName(QStringLiteral("orchestra"))->AsString());
-            tags->SetConductor(q->FieldByName(QStringLiteral("conductor"))->AsString());
-            tags->SetComposer(q->FieldByName(QStringLiteral("composer"))->AsString());
-            tags->SetRemixArtist(q->FieldByName(QStringLiteral("remixartist"))->AsString());
+            // The rewrite changes how the tags are stored, not what they say:
+            // a value the library keeps in a narrower form (a name cut to 255
+            // characters, blanks trimmed) stays as the file has it.
+            const auto value = [&q](const char* column, const QString& own, bool name = false) {
+                return FileValueUnlessEdited(q->FieldByName(QLatin1String(column))->AsString(), own, name);
+            };
+            tags->SetArtist(value("artistname", tags->Artist, true));
+            tags->SetTitle(value("trackname", tags->Title));
+            tags->SetGenre(value("genre", tags->Genre));
+            tags->SetComment(value("comment", tags->Comment));
+            tags->SetOrchestra(value("orchestra", tags->Orchestra));
+            tags->SetConductor(value("conductor", tags->Conductor));
+            tags->SetComposer(value("composer", tags->Composer));
+            tags->SetRemixArtist(value("remixartist", tags->RemixArtist));
             tags->SetRating(q->FieldByName(QStringLiteral("rating"))->AsInteger());
             if (!tags->Commit(false)) {
                 errors << file + QLatin1Char('\t') + tags->GetLastErrorText();

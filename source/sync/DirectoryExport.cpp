@@ -12,6 +12,7 @@
 #include "core/TextUtils.h"
 #include "core/Translator.h"
 #include "database/DBRegistry.h"
+#include "database/FileValueForms.h"
 #include "database/Query.h"
 #include "database/Settings.h"
 #include "import/Merge.h"
@@ -626,10 +627,30 @@ bool TDirectoryExport::SetTagsToFile(const QString& file, TDebugAdoQuery& row, i
                 LogException(kSender, QStringLiteral("SetTagsToFile(%1)").arg(file), &e);
             }
         };
-        field([&] { a->SetArtist(artist); });
-        field([&] { a->SetAlbum(albumTag); });
-        field([&] { a->SetTitle(Str(row, "trackname")); });
-        field([&] { a->SetGenre(Str(row, "genre")); });
+        // The copy holds the source's own values: one the library keeps in a
+        // narrower form (a name cut to 255 characters, blanks trimmed) stays
+        // as the source has it, unless it was edited.
+        const QString artistText = FileValueUnlessEdited(artist, a->Artist, true);
+        const QString albumText = FileValueUnlessEdited(albumTag, a->Album, true);
+        const QString comment = FileValueUnlessEdited(Str(row, "comment"), a->Comment);
+        const QString composer = FileValueUnlessEdited(Str(row, "composer"), a->Composer);
+        const struct {
+            void (TID3AccessBase::*Set)(const QString&);
+            QString Value;
+        } texts[] = {
+            {&TID3AccessBase::SetArtist, artistText},
+            {&TID3AccessBase::SetAlbum, albumText},
+            {&TID3AccessBase::SetTitle, FileValueUnlessEdited(Str(row, "trackname"), a->Title)},
+            {&TID3AccessBase::SetGenre, FileValueUnlessEdited(Str(row, "genre"), a->Genre)},
+            {&TID3AccessBase::SetConductor, FileValueUnlessEdited(Str(row, "conductor"), a->Conductor)},
+            {&TID3AccessBase::SetRemixArtist, FileValueUnlessEdited(Str(row, "remixartist"), a->RemixArtist)},
+            {&TID3AccessBase::SetLyrics, FileValueUnlessEdited(Str(row, "lyrics"), a->Lyrics)},
+            {&TID3AccessBase::SetComposer, composer},
+            {&TID3AccessBase::SetOrchestra, FileValueUnlessEdited(Str(row, "orchestra"), a->Orchestra)},
+            {&TID3AccessBase::SetComment, comment},
+        };
+        for (const auto& t : texts)
+            field([&] { (a->*t.Set)(t.Value); });
         field([&] { a->SetGenreID(Int(row, "genreid", 255)); });
         field([&] { a->SetTrackNumber(Int(row, "tracknumber")); });
         field([&] { a->SetDiscNumber(Int(row, "discnumber")); });
@@ -637,20 +658,17 @@ bool TDirectoryExport::SetTagsToFile(const QString& file, TDebugAdoQuery& row, i
         field([&] { a->SetYear(Int(row, "ID3Year")); });
         field([&] { a->SetRating(Int(row, "rating", -1)); });
         field([&] { a->SetCompilation(sampler); });
-        field([&] { a->SetConductor(Str(row, "conductor")); });
-        field([&] { a->SetRemixArtist(Str(row, "remixartist")); });
-        field([&] { a->SetLyrics(Str(row, "lyrics")); });
-        field([&] { a->SetComposer(Str(row, "composer")); });
-        field([&] { a->SetOrchestra(Str(row, "orchestra")); });
-        field([&] { a->SetComment(Str(row, "comment")); });
         const int trackCount = Int(row, "trackcount");
         if (trackCount >= a->TrackNumber)
             a->TrackCount = trackCount;
+        // Made up from the values the copy gets, so that an album artist
+        // taken from the artist is the artist as the copy has it.
         QString albumArtist;
         if (sampler)
-            TMerge::ResolveAlbumArtistCompilation(albumTag, artist, albumArtist, Str(row, "comment"), Str(row, "composer"));
+            TMerge::ResolveAlbumArtistCompilation(albumText, artistText, albumArtist, comment, composer);
         else
-            TMerge::ResolveAlbumArtistAlbum(albumTag, artist, albumArtist, Str(row, "comment"), Str(row, "composer"));
+            TMerge::ResolveAlbumArtistAlbum(albumText, artistText, albumArtist, comment, composer);
+        albumArtist = FileValueUnlessEdited(albumArtist, a->AlbumArtist);
         field([&] { a->SetAlbumArtist(albumArtist); });
         // The tag writer grows the file in place and does not notice a write
         // that finds the disk full (the file is left cut short): room for the
@@ -658,11 +676,9 @@ bool TDirectoryExport::SetTagsToFile(const QString& file, TDebugAdoQuery& row, i
         // of the tag formats' encodings) is set aside first. A file that may
         // not be written (a copy of a read-only source) stays as it is.
         const bool writable = ::access(QFile::encodeName(file).constData(), W_OK) == 0;
-        qint64 tagBytes = kTagRoomSlack;
-        for (const char* column : {"artistname", "albumname", "albumartist", "trackname", "genre", "conductor", "remixartist", "lyrics",
-                                   "composer", "orchestra", "comment"})
-            tagBytes += 3 * Str(row, column).size() + 64;
-        tagBytes += 3 * (artist.size() + albumArtist.size()) + 128;
+        qint64 tagBytes = kTagRoomSlack + 3 * albumArtist.size() + 64;
+        for (const auto& t : texts)
+            tagBytes += 3 * t.Value.size() + 64;
         if (const int error = writable ? ReserveRoom(file, tagBytes) : 0) {
             tags.Setactive(false);
             WriteLog(kSender, LOG_WARN, QStringLiteral("SetTagsToFile(%1): no room for the tags: %2").arg(file, GetOSErrorText(error)));

@@ -409,6 +409,9 @@ void TiTunesAccess::BeginRun()
     ClearResultLists();
     UpdatedCount = UnchangedCount = FailedCount = AddedCount = DeletedCount = 0;
     CommitCounter = 1;
+    AnswerList.clear();
+    Answers = TImportAnswerCounts();
+    Answers.Answers = &AnswerList;
 }
 
 QString TiTunesAccess::ITunesLogFileName() { return GetApplicationDataFolder() + QStringLiteral("iTunesLog.txt"); }
@@ -440,6 +443,8 @@ void TiTunesAccess::WriteITunesLog()
             section(Tr("Dateien, die nicht geändert wurden:"), UnchangedFiles, true);
             section(Tr("Dateien, die aus der iTunes Datenbank entfernt wurden:"), RemovedFiles, false);
             section(Tr("Dateien, die nicht importiert wurden:"), NotImportedFiles, false);
+            section(Tr("Dateien, die übersprungen oder abgelehnt wurden, mit dem Grund:"),
+                    Answers.NotImportedLines(int(AnswerList.size()), true), false);
             section(UpdateMode == 1 ? Tr("Dateien, die zur iTunes Datenbank hinzugefügt wurden:")
                                     : Tr("Dateien, die aus iTunes importiert wurden"),
                     AddedFiles, false);

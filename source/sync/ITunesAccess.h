@@ -33,6 +33,8 @@
 // (import into the library), ITunesExport.cpp (export through automation),
 // ITunesPlaylists.cpp (playlist update and backup), ITunesDifferences.cpp
 // (the quick sync's difference lists).
+#include "import/ImportAnswers.h"
+
 #include <QHash>
 #include <QList>
 #include <QPair>
@@ -104,7 +106,7 @@ public:
     // ---- callbacks (empty: not called) -----------------------------------------
     std::function<void(int position, int maximum)> OnProgress; // -1, -1 at the end
     std::function<void(const QString& text)> OnStatus;         // "" clears
-    std::function<void(int maximum)> OnTrackCount;
+    std::function<void(int tracks)> OnTrackCount; // the tracks the run will go through
     std::function<void(double elapsed, double remaining)> OnTimeEstimate; // day fractions
     std::function<void(const QString& file)> OnTrackFile;
     // Asked once, after the export has gone through the tracks, with the
@@ -124,6 +126,14 @@ public:
     int DeletedCount = 0;
     QStringList UpdatedFiles, UnchangedFiles, FailedFiles, RemovedFiles, NotImportedFiles, AddedFiles;
     QStringList CompareLog;
+    // Every track's answer in an import run (from the XML file or through
+    // automation), by the import's kinds: the engine's for the files it
+    // imported, the run's own for the others (in the library already, of a
+    // type the import does not take, gone, failed). The file's answers that
+    // the engine does not give go through its events too, so that the
+    // import wizard's counters and report name them.
+    TImportAnswerCounts Answers;
+    QList<TImportAnswer> AnswerList;
 
     // ---- object and settings -----------------------------------------------------
     // The caller's engine from now on (not freed here); set callbacks after it.
@@ -316,6 +326,11 @@ private:
     bool exportRemoveTrack(const TExportTrack& t, const QString& listed, const QString& failureName);
 
     bool importDict(const itunes::TDictValues& d);
+    // A file of an import run that the engine does not answer: skipped by
+    // its type (or kind of track), or refused for a reason; through the
+    // engine's events while they are set, else into the answers directly.
+    void answerSkipped(const QString& file, const QString& type);
+    void answerRefused(const QString& file, const QString& reason);
     bool writeBackDict(int trackDict, const itunes::TDictValues& d);
     void setXMLValue(const QString& label, int valueNode, const QString& text, bool& changed);
 

@@ -22,6 +22,7 @@
 #include "sync/ITunesIdentity.h"
 
 #include <QCoreApplication>
+#include <QFileInfo>
 
 using namespace itunes;
 
@@ -182,6 +183,7 @@ void TiTunesAccess::importTrack(const TITunesTrack& t)
 
     qint64 previewRow = -1;
     bool added = false;
+    const qsizetype answered = AnswerList.size();
     if (trackId == -1 && ImportNewTracks) {
         if (CompareOnly) {
             AddCompareLine(Tr("Hinzugefügt: ") + t.Path);
@@ -198,8 +200,10 @@ void TiTunesAccess::importTrack(const TITunesTrack& t)
         m.LastTitleRowID = -1;
         try {
             m.ImportFile(t.Path, nullptr, false);
-        } catch (const EFileNotFoundException&) {
-            return; // vanished meanwhile: counts nowhere
+        } catch (const EFileNotFoundException& e) {
+            // Gone meanwhile: refused as such.
+            answerRefused(t.Path, QString::fromUtf8(e.what()));
+            return;
         }
         if (Cancelled())
             return;
@@ -216,10 +220,14 @@ void TiTunesAccess::importTrack(const TITunesTrack& t)
 
     if (trackId == -1 && previewRow == -1) {
         ++FailedCount;
-        if (CompareOnly)
+        if (CompareOnly) {
             AddCompareLine(QStringLiteral("Nicht in Melomark Datenbank gefunden: ") + t.Path);
-        else
+        } else {
             FailedFiles << t.Header;
+            // The engine's answer says why, where it imported; else this.
+            if (AnswerList.size() == answered)
+                Answers.Add(TImportAnswer::TKind::Refused, t.Path, Tr("Nicht in der Melomark-Datenbank gefunden"));
+        }
         return;
     }
     if (!CompareOnly && trackId != -1) {
@@ -350,6 +358,7 @@ void TiTunesAccess::ImportTrackCOM(const std::shared_ptr<IITTrack>& track)
     CountCommit();
     ResetCompareHeader();
     QString path;
+    const qsizetype answered = AnswerList.size();
     try {
         const QString pid = GetPersistentID(*track);
         const QString artist = DecodeUTF8IfValid(track->Artist());
@@ -367,13 +376,19 @@ void TiTunesAccess::ImportTrackCOM(const std::shared_ptr<IITTrack>& track)
             path = GetFilenameByPersistentID(pid);
         if (OnTrackFile)
             OnTrackFile(path);
-        if (SkipPodcasts && file->Podcast())
+        if (SkipPodcasts && file->Podcast()) {
+            answerSkipped(path, Tr("Podcast"));
             return;
-        if (file->VideoKind() != 0)
+        }
+        if (file->VideoKind() != 0) {
+            answerSkipped(path, Tr("Video"));
             return;
+        }
         if (!path.isEmpty() && SafeFileExists(path)) {
-            if (!IsAudioFile(path))
+            if (!IsAudioFile(path)) {
+                answerSkipped(path, QFileInfo(path).suffix().toLower());
                 return;
+            }
             TITunesTrack t;
             t.PersistentID = pid;
             t.Path = path;
@@ -399,21 +414,49 @@ void TiTunesAccess::ImportTrackCOM(const std::shared_ptr<IITTrack>& track)
             return;
         }
         ++FailedCount;
-        if (CompareOnly)
+        if (CompareOnly) {
             AddCompareLine(Tr("Die angegebene Datei \"%1\" existiert nicht.").arg(path));
-        else
+        } else {
             FailedFiles << path;
+            answerRefused(path, Tr("Die angegebene Datei \"%1\" existiert nicht.").arg(path));
+        }
     } catch (const std::exception& e) {
         LogException(kSender, QStringLiteral("ImportTrack.COM"), &e);
         FailedFiles << path + QStringLiteral(": ") + ErrorText(e);
         ++UnchangedCount;
+        // What the engine answered for the track went with its savepoint.
+        if (!CompareOnly) {
+            Answers.TakeBackSince(answered);
+            Answers.Add(TImportAnswer::TKind::Refused, path, ErrorText(e));
+        }
     }
+}
+
+void TiTunesAccess::answerSkipped(const QString& file, const QString& type)
+{
+    if (CompareOnly)
+        return;
+    if (Merge().OnSkippedFile)
+        Merge().OnSkippedFile(file, type);
+    else
+        Answers.Add(TImportAnswer::TKind::Skipped, file, type, true);
+}
+
+void TiTunesAccess::answerRefused(const QString& file, const QString& reason)
+{
+    if (CompareOnly)
+        return;
+    if (Merge().OnImportError)
+        Merge().OnImportError(file, reason);
+    else
+        Answers.Add(TImportAnswer::TKind::Refused, file, reason);
 }
 
 void TiTunesAccess::ImportLibraryCOM()
 {
     WriteLog(kSender, LOG_DEBUG, QStringLiteral("ImportLibraryCOM..."));
     BeginRun();
+    const TImportAnswerScope answering(Answers, Merge());
     UpdateMode = 0;
     ShowStatus(Tr("Starte iTunes..."));
     try {

@@ -274,6 +274,7 @@ void TiTunesAccess::ImportLibrary()
 {
     WriteLog(kSender, LOG_DEBUG, QStringLiteral("ImportLibrary..."));
     BeginRun();
+    const TImportAnswerScope answering(Answers, Merge());
     const TPlistNode tracks = GetTracksNode();
     CommitAndEnsure();
     if (tracks >= 0) {
@@ -288,8 +289,14 @@ void TiTunesAccess::ImportLibrary()
             if (OnTrackFile)
                 Merge().OnFile = nullptr;
             const int n = m_xml->ChildCount(tracks);
-            if (OnTrackCount)
-                OnTrackCount(n);
+            // The "Tracks" dict holds a key before each track's dict: the
+            // number of tracks is that of the dicts.
+            if (OnTrackCount) {
+                int dicts = 0;
+                for (TPlistNode node = m_xml->FirstChild(tracks); node >= 0; node = m_xml->Next(node))
+                    dicts += m_xml->IsNamed(node, "dict") ? 1 : 0;
+                OnTrackCount(dicts);
+            }
             int i = 1;
             for (TPlistNode node = m_xml->FirstChild(tracks); node >= 0 && i <= n; node = m_xml->Next(node), ++i) {
                 DoProgress(i, n);
@@ -395,14 +402,18 @@ bool TiTunesAccess::ProcessTrackDict(int trackDict)
         // Streams and other addresses name no file: the track is reported and
         // kept, nothing of it reaches the library.
         ++FailedCount;
-        if (CompareOnly)
+        if (CompareOnly) {
             AddCompareLine(d.LocationError);
-        else
+        } else {
             FailedFiles << d.LocationError;
+            if (UpdateMode == 0)
+                Answers.Add(TImportAnswer::TKind::Refused, d.Location, d.LocationError);
+        }
         return true;
     }
 
     // Each track in a savepoint of its own: a failing track leaves nothing behind.
+    const qsizetype answered = AnswerList.size();
     BeginTrackLevel();
     try {
         const bool result = UpdateMode == 0 ? importDict(d) : writeBackDict(trackDict, d);
@@ -413,28 +424,42 @@ bool TiTunesAccess::ProcessTrackDict(int trackDict)
         LogException(kSender, QStringLiteral("ProcessTrackDict ") + header, &e);
         ++FailedCount;
         const QString line = header + QStringLiteral(": ") + ErrorText(e);
-        if (CompareOnly)
+        if (CompareOnly) {
             AddCompareLine(line);
-        else
+        } else {
             FailedFiles << line;
+            // What the engine answered for the track went with its savepoint.
+            if (UpdateMode == 0) {
+                Answers.TakeBackSince(answered);
+                Answers.Add(TImportAnswer::TKind::Refused, header, ErrorText(e));
+            }
+        }
         return true;
     }
 }
 
 bool TiTunesAccess::importDict(const TDictValues& d)
 {
-    if (d.Path.isEmpty())
-        return true;
-    if (!SafeFileExists(d.Path)) {
-        ++FailedCount;
-        if (CompareOnly)
-            AddCompareLine(Tr("Die angegebene Datei \"%1\" existiert nicht.").arg(d.Path));
-        else
-            FailedFiles << d.Path;
+    if (d.Path.isEmpty()) {
+        // A track without a location names no file (one kept in the cloud).
+        if (!CompareOnly)
+            Answers.Add(TImportAnswer::TKind::Skipped, d.PersistentID, Tr("Der Titel nennt keine Datei"));
         return true;
     }
-    if (!IsAudioFile(d.Path))
+    if (!SafeFileExists(d.Path)) {
+        ++FailedCount;
+        if (CompareOnly) {
+            AddCompareLine(Tr("Die angegebene Datei \"%1\" existiert nicht.").arg(d.Path));
+        } else {
+            FailedFiles << d.Path;
+            answerRefused(d.Path, Tr("Die angegebene Datei \"%1\" existiert nicht.").arg(d.Path));
+        }
         return true;
+    }
+    if (!IsAudioFile(d.Path)) {
+        answerSkipped(d.Path, QFileInfo(d.Path).suffix().toLower());
+        return true;
+    }
     TITunesTrack t;
     t.PersistentID = d.PersistentID;
     t.Path = d.Path;

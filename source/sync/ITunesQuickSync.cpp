@@ -33,6 +33,10 @@ bool TITunesQuickSync::Scan(TiTunesAccess& access)
 int TITunesQuickSync::ImportNewFiles(TMerge& merge)
 {
     RemoveDuplicateFiles(NewFiles, NewIDs);
+    AnswerList.clear();
+    Answers = TImportAnswerCounts();
+    Answers.Answers = &AnswerList;
+    const TImportAnswerScope answering(Answers, merge);
     int batches = 0;
     QList<QPair<QString, int>> batch;
     QStringList ids;

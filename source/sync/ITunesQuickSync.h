@@ -18,6 +18,9 @@ public:
     QStringList NewIDs;         // persistent ids of NewFiles, same order
     QStringList MissingIDs;     // persistent ids of the tracks whose files are gone
     QStringList MissingFiles;   // their files, same order
+    // Every new file's answer in ImportNewFiles, by the import's kinds.
+    TImportAnswerCounts Answers;
+    QList<TImportAnswer> AnswerList;
 
     std::function<void(int position, int maximum)> OnProgress;
     std::function<void(const QString& text)> OnStatus;

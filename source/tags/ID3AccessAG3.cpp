@@ -480,11 +480,17 @@ void TID3AccessAG3::ReadMP3()
             LogCaught();
         }
         SetActive(true);
+        // A value the ID3v2 tag lacks is the APE tag's where the file has
+        // one (some programs tag MP3 files in APE alone); the rewrite keeps
+        // that tag and its values.
+        const auto orApe = [e](const QString& id3, const char* item) {
+            return id3.isEmpty() ? e->APEGetUserItemW(QLatin1String(item)) : id3;
+        };
         const QString version = e->ID3V2GetVersionW();
         const QString talb = e->ID3V2GetTextFrameW("TALB").trimmed();
         if (!talb.isEmpty())
             Album = talb;
-        AlbumArtist = e->ID3V2GetTextFrameW("TPE2");
+        AlbumArtist = orApe(e->ID3V2GetTextFrameW("TPE2"), "Album Artist");
         const QString tpe1 = e->ID3V2GetTextFrameW("TPE1");
         if (!tpe1.trimmed().isEmpty())
             Artist = tpe1.trimmed();
@@ -507,7 +513,7 @@ void TID3AccessAG3::ReadMP3()
         // Like the other values, a comment the ID3v2 tag lacks is the
         // ID3v1 tag's: the rewrite, which drops that tag, carries it over.
         if (comments == 0)
-            Comment = e->ID3V1GetCommentW().trimmed();
+            Comment = orApe(e->ID3V1GetCommentW().trimmed(), "Comment");
         Compilation = GetID3v2Compilation();
         const QString tit2 = e->ID3V2GetTextFrameW("TIT2").trimmed();
         if (!tit2.isEmpty())
@@ -523,7 +529,7 @@ void TID3AccessAG3::ReadMP3()
             LogCaught(LOG_DEBUG);
             Year = GetYearFromDate(e->AUDIOGetYearW());
         }
-        SetGenre(e->ID3V2GetGenreW());
+        SetGenre(e->ID3V1ExistsW() ? e->ID3V2GetGenreW() : orApe(e->ID3V2GetGenreW(), "Genre"));
         QString genreText = Genre;
         while (genreText.endsWith(QLatin1Char('/')))
             genreText.chop(1);
@@ -544,9 +550,10 @@ void TID3AccessAG3::ReadMP3()
             if (TagStrToInt(tory.left(4), y))
                 OrigYear = y;
         }
-        RemixArtist = e->ID3V2GetTextFrameW("TPE4");
-        Conductor = e->ID3V2GetTextFrameW("TPE3");
-        Composer = e->ID3V2GetTextFrameW("TCOM");
+        RemixArtist = orApe(e->ID3V2GetTextFrameW("TPE4"), "MixArtist");
+        Conductor = orApe(e->ID3V2GetTextFrameW("TPE3"), "Conductor");
+        Composer = orApe(e->ID3V2GetTextFrameW("TCOM"), "Composer");
+        Lyrics = orApe(Lyrics, "Lyrics");
         Orchestra = GetUserTextByDescription(QStringLiteral("ORCHESTRA"));
         const QString tpos = e->ID3V2GetTextFrameW("TPOS");
         DiscNumber = ParseDiscNumber(tpos);

@@ -12,6 +12,9 @@
 namespace TagLib::ID3v2 {
 class Tag;
 }
+namespace TagLib::APE {
+class Tag;
+}
 
 // TagKind: which reader filled the values (and so which writer serves).
 enum : int {
@@ -108,6 +111,10 @@ private:
     bool CommitMp3();
     bool ReSave();
     void PrepareFramesForSave(TagLib::ID3v2::Tag* tag);
+    // The values this write changed, into the APE tag kept beside the
+    // ID3v2 tag (in the forms the ID3v2 tag got them).
+    void WriteApeChanges(TagLib::APE::Tag* ape, const QString& artistText, const QString& year, const QString& track,
+                         const QString& disc);
     void LegacyMp3Write();
     bool CommitWMA();
     bool CommitOgg();

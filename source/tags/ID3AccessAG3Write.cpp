@@ -332,6 +332,36 @@ void PutPictures(TagLib::ID3v2::Tag* tag, const QList<TAG3Picture>& pictures, Ta
 
 } // namespace
 
+void TID3AccessAG3::WriteApeChanges(TagLib::APE::Tag* ape, const QString& artistText, const QString& year, const QString& track,
+                                    const QString& disc)
+{
+    const auto item = [ape](const char* key, bool changed, const QString& value) {
+        if (!changed)
+            return;
+        const auto& items = ape->itemListMap();
+        const auto it = items.find(TagLib::String(key).upper());
+        // The item keeps the spelling of its key that the file has.
+        const TagLib::String name = it != items.end() ? it->second.key() : TagLib::String(key);
+        if (value.isEmpty())
+            ape->removeItem(name);
+        else
+            ape->addValue(name, T(value), true);
+    };
+    item("Title", TitleChanged(), Title);
+    item("Artist", ArtistsChanged(), artistText);
+    item("Album", AlbumChanged(), Album);
+    item("Album Artist", AlbumArtistChanged(), AlbumArtist);
+    item("Year", YearChanged(), year);
+    item("Track", TrackChanged(), track);
+    item("Disc", DiscChanged(), disc);
+    item("Genre", GenreChanged(), Genre);
+    item("Comment", CommentChanged() || CommentsRemoved, Comment);
+    item("Composer", ComposerChanged(), Composer);
+    item("Conductor", ConductorChanged(), Conductor);
+    item("MixArtist", RemixArtistChanged(), RemixArtist);
+    item("Lyrics", LyricsChanged(), Lyrics);
+}
+
 bool TID3AccessAG3::ReSave()
 {
     TAudioGenie3* e = GetAudioGenie();
@@ -565,6 +595,11 @@ bool TID3AccessAG3::ReSave()
             v1->setTrack(unsigned(qMax(0, TrackNumber)));
             v1->setGenre(T(Genre.section(QLatin1Char('/'), 0, 0).trimmed()));
         }
+
+        // The APE tag kept beside the ID3v2 tag says what this write changed
+        // too: a player that reads it first finds the new title, not the old.
+        if (TagLib::APE::Tag* ape = file->hasAPETag() ? file->APETag() : nullptr)
+            WriteApeChanges(ape, artistText, dropYear ? QString() : QString::number(Year), track, DiscNumber > 0 ? disc : QString());
 
         WriteLog(kSender, LOG_DEBUG, QStringLiteral("Saving changes to file..."));
         int tags = TagLib::MPEG::File::ID3v2;

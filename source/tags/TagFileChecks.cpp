@@ -177,10 +177,11 @@ void CheckAsf(const TReader& f, TTagFileCheck& check)
         check.NoAudio = QStringLiteral("The file holds no audio packets: nothing follows its header");
 }
 
-void CheckMp4(const TReader& f, TTagFileCheck& check)
+void CheckMp4(TagLib::File* file, const TReader& f, TTagFileCheck& check)
 {
     const qint64 size = f.Length();
     qint64 pos = 0;
+    qint64 moovPos = -1, moovSize = 0;
     for (int i = 0; i < 256 && pos + 8 <= size; ++i) {
         const QByteArray h = f.At(pos, 16);
         if (h.size() < 8)
@@ -194,12 +195,21 @@ void CheckMp4(const TReader& f, TTagFileCheck& check)
             atom = size - pos;
         }
         if (h.mid(4, 4) == "mdat") {
-            if (atom > headerSize && size > pos + headerSize)
+            if (atom > headerSize && size > pos + headerSize) {
+                // Media data that run past the end: the file is cut, and
+                // only the movie atom before them says what it holds.
+                if (pos + atom > size && moovPos >= 0)
+                    tagfilelength::CheckMp4Length(file, moovPos, moovSize, check);
                 return;
+            }
             break;
         }
         if (atom < headerSize)
             break;
+        if (h.mid(4, 4) == "moov" && pos + atom <= size) {
+            moovPos = pos;
+            moovSize = atom;
+        }
         pos += atom;
     }
     check.NoAudio = QStringLiteral("The file holds no audio data (no media data atom)");
@@ -355,7 +365,7 @@ TTagFileCheck CheckTagFile(TagLib::File* file)
             if (check.NoAudio.isEmpty())
                 tagfilelength::CheckAsfLength(asf, check);
         } else if (dynamic_cast<TagLib::MP4::File*>(file)) {
-            CheckMp4(TReader(file), check);
+            CheckMp4(file, TReader(file), check);
         } else if (auto* wav = dynamic_cast<TagLib::RIFF::WAV::File*>(file)) {
             // TagLib sees no samples where the sizes say 0xFFFFFFFF.
             qint64 frames = tagfilelength::CheckWavLength(wav, check);

@@ -53,5 +53,10 @@ void CheckAsfLength(TagLib::ASF::File* file, TTagFileCheck& check);
 // An Ogg stream whose last page is cut: the last whole page's granule
 // position ends the audio.
 void CheckOggLength(TagLib::Ogg::File* file, TTagFileCheck& check);
+// An MP4 file whose media data run past its end, with its movie atom
+// (moovSize bytes at moovPos) before them: the samples of the sound track
+// that the file holds whole, by the movie atom's sample tables, less what
+// its edit list skips at the start (TagFileLengthMp4.cpp).
+void CheckMp4Length(TagLib::File* file, qint64 moovPos, qint64 moovSize, TTagFileCheck& check);
 
 } // namespace tagfilelength

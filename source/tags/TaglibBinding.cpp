@@ -675,6 +675,10 @@ int taglib_file_save_ex(TaglibFileHandle file, int tags, int stripOthers)
             t |= TagLib::MPEG::File::ID3v2;
         if ((tags & TAGLIB_SAVE_ID3V1) && !mpeg->hasID3v1Tag())
             mpeg->ID3v1Tag(true);
+        // An APE tag that the save leaves out gives the ID3v2 tag what only
+        // it held.
+        if (stripOthers)
+            CarryApeIntoId3v2(mpeg);
         return mpeg->save(t, stripOthers ? TagLib::File::StripOthers : TagLib::File::StripNone, TagLib::ID3v2::v4,
                    TagLib::File::Duplicate)
             ? 1

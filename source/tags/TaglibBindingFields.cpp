@@ -157,6 +157,8 @@ void SetCommon(TaglibTagHandle tag, Common which, const QByteArray& text)
             auto* mpeg = static_cast<TagLib::MPEG::File*>(f->file.get());
             if (mpeg->hasID3v1Tag())
                 WriteCommon(f, mpeg->ID3v1Tag(), which, v);
+            if (TagLib::APE::Tag* ape = MpegApeOf(f))
+                WriteCommon(f, ape, which, v);
         }
     } catch (...) {
         LogCaught();
@@ -261,6 +263,7 @@ void taglib_tag_set_year(TaglibTagHandle tag, unsigned year)
         auto* mpeg = static_cast<TagLib::MPEG::File*>(tag->f->file.get());
         if (mpeg->hasID3v1Tag())
             set(mpeg->ID3v1Tag());
+        set(MpegApeOf(tag->f));
     }
 }
 
@@ -320,7 +323,7 @@ static String AlbumArtistText(TaglibTagHandle tag)
     TaglibFileImpl* f = tag->f;
     try {
         if (UsesId3v2Keys(f->type) || f->type == TAGLIB_TYPE_WAV)
-            return Id3FrameText(f, Id3v2Of(f), "TPE2");
+            return MpegApeFallback(f, Id3FrameText(f, Id3v2Of(f), "TPE2"), "TPE2");
         if (auto* x = XiphOf(f))
             return XiphAlbumArtist(f, x);
         if (auto* m = Mp4Of(f))
@@ -347,8 +350,10 @@ void taglib_tag_set_album_artist(TaglibTagHandle tag, const QByteArray& text)
         return;
     DropReadIndex(f);
     try {
-        if (UsesId3v2Keys(f->type) || f->type == TAGLIB_TYPE_WAV)
+        if (UsesId3v2Keys(f->type) || f->type == TAGLIB_TYPE_WAV) {
             Id3SetText(Id3v2Of(f), "TPE2", v);
+            MpegApeMirror(f, "TPE2", v);
+        }
         else if (auto* x = XiphOf(f))
             XiphSetAlbumArtist(x, v);
         else if (auto* m = Mp4Of(f))
@@ -375,7 +380,7 @@ static String ComposerText(TaglibTagHandle tag)
     TaglibFileImpl* f = tag->f;
     try {
         if (UsesId3v2Keys(f->type) || f->type == TAGLIB_TYPE_WAV) {
-            String v = Id3FrameText(f, Id3v2Of(f), "TCOM");
+            String v = MpegApeFallback(f, Id3FrameText(f, Id3v2Of(f), "TCOM"), "TCOM");
             if (v.isEmpty() && InfoOf(f))
                 v = InfoOf(f)->fieldText("IWRT");
             return (v);
@@ -405,8 +410,10 @@ void taglib_tag_set_composer(TaglibTagHandle tag, const QByteArray& text)
         return;
     DropReadIndex(f);
     try {
-        if (UsesId3v2Keys(f->type) || f->type == TAGLIB_TYPE_WAV)
+        if (UsesId3v2Keys(f->type) || f->type == TAGLIB_TYPE_WAV) {
             Id3SetText(Id3v2Of(f), "TCOM", v);
+            MpegApeMirror(f, "TCOM", v);
+        }
         else if (auto* x = XiphOf(f))
             XiphSetComposer(x, v);
         else if (auto* m = Mp4Of(f))
@@ -435,7 +442,7 @@ static String FrameText(TaglibTagHandle tag, const QByteArray& key)
         if (UsesId3v2Keys(f->type)) {
             if (key.size() != 4)
                 return String();
-            return Id3FrameText(f, Id3v2Of(f), key.constData());
+            return MpegApeFallback(f, Id3FrameText(f, Id3v2Of(f), key.constData()), key);
         }
         if (auto* x = XiphOf(f))
             return XiphText(f, x, UpperKey(key));
@@ -466,8 +473,10 @@ void taglib_tag_frame_set(TaglibTagHandle tag, const QByteArray& key, const QByt
     DropReadIndex(f);
     try {
         if (UsesId3v2Keys(f->type)) {
-            if (key.size() == 4)
+            if (key.size() == 4) {
                 Id3SetText(Id3v2Of(f), ByteVector(key.constData(), 4), v);
+                MpegApeMirror(f, key, v);
+            }
             return;
         }
         if (auto* x = XiphOf(f)) {

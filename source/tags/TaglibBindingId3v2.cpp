@@ -154,7 +154,7 @@ QByteArray taglib_id3v2_getLyrics(TaglibFileHandle file, const QByteArray& langu
         if (QByteArray(uslt->language().data(), int(uslt->language().size())).compare(language, Qt::CaseInsensitive) == 0)
             return ToUtf8(uslt->text());
     }
-    return first ? ToUtf8(first->text()) : QByteArray();
+    return ToUtf8(MpegApeFallback(file, first ? first->text() : TagLib::String(), "USLT"));
 }
 
 void taglib_id3v2_setLyrics(TaglibFileHandle file, const QByteArray& language, const QByteArray& text)
@@ -163,6 +163,7 @@ void taglib_id3v2_setLyrics(TaglibFileHandle file, const QByteArray& language, c
     auto* t = Id3v2Of(file);
     if (!t)
         return;
+    MpegApeMirror(file, "USLT", FromUtf8(text));
     // The lyrics go where the getter reads them (the frame in that language,
     // else the first): the frame keeps its language and description, and
     // lyrics in other languages stay.

@@ -178,6 +178,23 @@ TagLib::String ApeItemText(TaglibFileImpl* f, TagLib::APE::Tag* ape, const TagLi
 void ApeSetAlbumArtist(TagLib::APE::Tag* ape, const TagLib::String& v);
 void ApeSetComposer(TagLib::APE::Tag* ape, const TagLib::String& v);
 void ApeSetFrameText(TaglibFileImpl* f, const QByteArray& key, const TagLib::String& v);
+// The APE tag of an MP3 file (some programs tag MP3 files in APE alone, or
+// in APE beside ID3v2): null for other files and an MP3 without one. A
+// value its ID3v2 tag lacks is read there; a value written goes there too,
+// so that a tag kept beside the ID3v2 tag never says the old value.
+TagLib::APE::Tag* MpegApeOf(TaglibFileImpl* f);
+// The APE item of an ID3v2 frame id the keyed calls read (TPE2, TCOM,
+// TPE3, TPE4, TPOS, TBPM, USLT); null for the others.
+const char* MpegApeKeyOf(const QByteArray& frameId);
+// id3Value, or where it is empty the MP3 file's APE item for that frame.
+TagLib::String MpegApeFallback(TaglibFileImpl* f, const TagLib::String& id3Value, const QByteArray& frameId);
+// Sets (an empty value: removes) the MP3 file's APE item for that frame,
+// when the file has an APE tag.
+void MpegApeMirror(TaglibFileImpl* f, const QByteArray& frameId, const TagLib::String& v);
+// Before a save that leaves an MP3 file's APE tag out: every item of it
+// the ID3v2 tag has no value for goes into the ID3v2 tag, so that the save
+// loses nothing of what the file held.
+void CarryApeIntoId3v2(TagLib::MPEG::File* mpeg);
 
 // WAV (TaglibBindingRiff.cpp): a four-character key is an INFO field, any
 // other an ID3v2 user text.

@@ -13,7 +13,8 @@ struct TImportAnswerCounts;
 // Sets one engine option by its name; an unknown name fails.
 void SetImportOption(TMerge& m, const QString& name, const QString& value);
 // Prints imported|, present|, replaced|, refused|, error|, unknown|,
-// notag|, skipped| and renamed| lines for the files of a run.
+// notag|, skipped| and renamed| lines for the files of a run, and
+// dropped| for a side file ("unknown|" before) that was not taken.
 void PrintImportEvents(TMerge& m, CliOut& o);
 // A file named on the command line or in a list, by its bytes, as the path
 // to import: one whose bytes are no valid UTF-8 gets a valid name first

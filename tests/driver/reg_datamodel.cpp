@@ -18,6 +18,7 @@
 #include "database/TitleCase.h"
 #include "core/ServiceKeys.h"
 #include "settingsui/SettingsBindings.h"
+#include "settingsui/SettingsLibraryOps.h"
 #include "core/WideStringHashMap.h"
 
 namespace {
@@ -116,6 +117,23 @@ MMK_CLI_COMMAND("settings watchdirs", "[FOLDER…]", [](const QStringList& a, Cl
 MMK_CLI_COMMAND("settings reset", "", [](const QStringList&, CliOut& o) {
     Model m;
     o.result(ResetAllSettings());
+});
+// The tag rewrite the settings dialog runs when the MP3 tag options change:
+// the committed MP3 titles' tags written again with the given ID3v2
+// version and encoding (the dialog's combo indexes). Prints each error line
+// ("error|LINE") and "log|FILE" when the error log was written.
+MMK_CLI_COMMAND("settings rewrite-tags", "VERSION ENCODING [SAVEID3V1 [AUTOUTF8]]", [](const QStringList& a, CliOut& o) {
+    Model m;
+    TID3RewriteOptions options;
+    options.Version = Int(a, 0, "version");
+    options.Encoding = Int(a, 1, "encoding");
+    options.SaveID3V1 = a.size() > 2 && FlagArg(a, 2, "save ID3v1");
+    options.AutoUTF8 = a.size() > 3 && FlagArg(a, 3, "auto UTF-8");
+    QString log;
+    for (const QString& line : RefreshIDTags(options, QStringLiteral(" and (title.filetype = 'mp3') "), {}, log))
+        o.row({QStringLiteral("error"), line});
+    if (!log.isEmpty())
+        o.row({QStringLiteral("log"), log});
 });
 
 MMK_CLI_CALL("TDBRegistry.ReadBool", "SECTION NAME DEFAULT", [](const QStringList& a, CliOut& o) {

@@ -4,7 +4,8 @@
 // "select list N,…", "edit list ROW COLUMN TEXT [KEY]", "edit tree PATH TEXT
 // [KEY]", the dump "cellpos ROW COLUMN" (a list cell's centre on the screen), "sort COLUMN", "choose" (the artist/album dialog of the selected
 // rows; the next steps act on it), "drop tree|list NODES… onto PATH [above|
-// below] [ctrl]" and the dump "choice" (the open dialog's entries:
+// below] [ctrl]", "dropfiles FILE,… onto PATH" (files and folders from
+// outside, as a file manager drops them) and the dump "choice" (the open dialog's entries:
 // choice|ARTIST|ALBUM|FOLDER|KEEPARTIST|KEEPALBUM|CHANGED).
 // "treerefresh plain|edit…" asks the explorer for tree refreshes in a row
 // (edit: as an ended list edit does) and "settle" lets the explorer's queued
@@ -30,6 +31,8 @@
 #include "explorer/ui/ExplorerView.h"
 
 #include <QApplication>
+#include <QFileInfo>
+#include <QUrl>
 #include <QHeaderView>
 #include <QCheckBox>
 #include <QDeadlineTimer>
@@ -361,6 +364,39 @@ MMK_GUI_DUMP("choice", "", [](const QStringList&, TGuiRun& run) {
                  f->cKeepArtist->isHidden() ? QStringLiteral("hidden") : QString::number(f->cKeepArtist->isChecked()),
                  f->cKeepAlbum->isHidden() ? QStringLiteral("hidden") : QString::number(f->cKeepAlbum->isChecked()),
                  QString::number(f->Changed())});
+});
+
+// Files and folders dropped from outside (as a file manager offers them)
+// onto a tree node: the tree's drop runs its import and its summary.
+MMK_GUI_STEP("dropfiles", "FILE,… onto PATH", [](const QStringList& a, TGuiRun& run) {
+    TExplorerHostForm* h = host(run);
+    TMP3Explorer* e = h->Explorer();
+    const int onto = int(a.indexOf(QStringLiteral("onto")));
+    if (onto < 1 || onto + 1 >= a.size())
+        throw CliError(QStringLiteral("dropfiles needs FILE,… onto PATH"));
+    QList<QUrl> urls;
+    for (const QString& f : a.mid(0, onto).join(QLatin1Char(' ')).split(QLatin1Char(','), Qt::SkipEmptyParts))
+        urls << QUrl::fromLocalFile(QFileInfo(f).absoluteFilePath());
+    TExplorerNode* target = nodeByPath(e, a.mid(onto + 1).join(QLatin1Char(' ')));
+    TExplorerView* v = h->TreeView();
+    e->SetExpandedRecursive(e->Tree()->GetFirst(), true, 100, 0);
+    v->SyncFromModel();
+    const QModelIndex index = v->IndexOfNode(target);
+    v->scrollTo(index);
+    const QPoint at = v->visualRect(index).center();
+    QMimeData data;
+    data.setUrls(urls);
+    QDragEnterEvent enter(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(v->viewport(), &enter);
+    QDragMoveEvent move(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(v->viewport(), &move);
+    if (!move.isAccepted()) {
+        run.Out.row({QStringLiteral("drop"), QStringLiteral("refused")});
+        return;
+    }
+    QDropEvent drop(QPointF(at), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(v->viewport(), &drop);
+    run.Out.row({QStringLiteral("drop"), QStringLiteral("done")});
 });
 
 MMK_GUI_STEP("drop", "tree PATH | list N,… onto PATH [above|below] [ctrl]", [](const QStringList& a, TGuiRun& run) {

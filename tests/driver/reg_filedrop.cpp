@@ -2,7 +2,10 @@
 //   mmkcli drop [--folder F] [--artist A] [--album B] [--expand] [--answer N…] ITEM…
 // ITEM is a file or folder (offered as a file list) or a link with a scheme
 // (offered as a link, as browsers do). F, A and B are library ids. Prints the
-// files the drop offered ("file|PATH"), the counters and the summary lines.
+// files the drop offered ("file|PATH"), the counters, every file's answer
+// ("answer|KIND|FILE|DETAIL", KIND as the import names it: imported,
+// replaced, present, refused, untagged, other, skipped), their counts
+// ("answers|imported=N|…") and the summary lines.
 #include "CliLibrary.h"
 #include "CliRegistry.h"
 #include "database/Query.h"
@@ -65,7 +68,11 @@ void Drop(const QStringList& args, CliOut& o)
     o.row({QStringLiteral("unknown"), QString::number(c.UnknownFormat)});
     o.row({QStringLiteral("notimported"), QString::number(c.NotImported)});
     o.row({QStringLiteral("nottagged"), QString::number(c.NotTagged)});
+    o.row({QStringLiteral("skipped"), QString::number(c.Skipped)});
     o.row({QStringLiteral("changed"), changed ? QStringLiteral("1") : QStringLiteral("0")});
+    for (const TImportAnswer& a : drop.AnswerList())
+        o.row({QStringLiteral("answer"), TImportAnswerCounts::KindName(a.Kind), a.File, a.Detail});
+    o.row({QStringLiteral("answers"), drop.Answers().CountsText()});
     for (const QString& line : drop.Summary().split(QStringLiteral("\r\n"), Qt::SkipEmptyParts))
         o.row({QStringLiteral("summary"), line});
 }

@@ -71,6 +71,10 @@ void PrintImportEvents(TMerge& m, CliOut& o)
     };
     m.OnNoTagInfo = [&o](const QString& file) { o.row({QStringLiteral("notag"), file}); };
     m.OnSkippedFile = [&o](const QString& file, const QString& type) { o.row({QStringLiteral("skipped"), file, type}); };
+    // A side file answered before ("unknown|FILE") that was not taken.
+    m.OnSideFileDropped = [&o](const QString& file) {
+        o.row({QStringLiteral("dropped"), file, QStringLiteral("belongs to no album or artist")});
+    };
     m.OnFileRenamed = [&o](const QString& oldName, const QString& newPath) { o.row({QStringLiteral("renamed"), oldName, newPath}); };
 }
 

@@ -5,7 +5,10 @@
 //
 // A run prints its counters ("added|N", "updated|N", …), every entry of its
 // result lists ("updatedfile|…", "failedfile|…", …, "compare|…" in
-// compare-only mode), the messages it showed ("message|…") and "log|FILE".
+// compare-only mode), an import run every track's answer
+// ("answer|KIND|FILE|DETAIL", KIND as the import names it) and their counts
+// ("answers|imported=N|…"), the messages it showed ("message|…") and
+// "log|FILE".
 // A run that failed as a whole exits non-zero with its message on stderr.
 #include "CliEngine.h"
 #include "CliRegistry.h"
@@ -123,6 +126,11 @@ void PrintResults(const TiTunesAccess& a, const TMessages& messages, CliOut& o, 
     for (const auto& l : lists)
         for (const QString& entry : *l.second)
             o.row({QLatin1String(l.first), OneLine(entry)});
+    // An import run's answer for every track, by the import's kinds.
+    for (const TImportAnswer& answer : a.AnswerList)
+        o.row({QStringLiteral("answer"), TImportAnswerCounts::KindName(answer.Kind), answer.File, OneLine(answer.Detail)});
+    if (!a.AnswerList.isEmpty())
+        o.row({QStringLiteral("answers"), a.Answers.CountsText()});
     const QString error = messages.Print(o);
     o.row({QStringLiteral("log"), TiTunesAccess::ITunesLogFileName()});
     if (!a.RunCompleted || failed)

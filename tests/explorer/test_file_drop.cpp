@@ -132,6 +132,86 @@ TEST_F(FileDropTest, UnknownFolderAndMissingFile)
     EXPECT_EQ(Scalar(QStringLiteral("select count(*) from title")), before);
 }
 
+// Every file of a drop gets its answer, by the import's kinds, and the
+// summary names the files that were not imported with their reasons: a
+// music file the tag layer refuses is not imported (not of an unknown
+// format), a side file dropped onto no album or artist is skipped, and a
+// drop that a missing file ends answers the files it did not reach.
+TEST_F(FileDropTest, EveryFileOfADropIsAnsweredAndTheSummaryNamesWhatWasNotImported)
+{
+    if (!Ready())
+        return;
+    const QString folder = dir + QStringLiteral("/answers");
+    const QString good = Mp3(folder + QStringLiteral("/good.mp3"), QStringLiteral("Ann"), QStringLiteral("Alb"), QStringLiteral("One"), 1);
+    const QString noise = folder + QStringLiteral("/noise.mp3"), notes = folder + QStringLiteral("/notes.txt"),
+                  list = folder + QStringLiteral("/list.m3u");
+    for (const auto& [file, bytes] : {std::pair{noise, QByteArray(4096, 'x')}, {notes, QByteArray("liner notes\n")},
+                                      {list, QByteArray("#EXTM3U\n")}}) {
+        QFile f(file);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(bytes);
+    }
+    const QString scan = Jpeg(folder + QStringLiteral("/scan.jpg"));
+    GlobalConnection->CommitTrans();
+    QStringList shown;
+    TFileDragDrop::SetSummaryHandler([&shown](const QString&, const QString& text, int) { shown << text; });
+    struct Restore {
+        ~Restore() { TFileDragDrop::SetSummaryHandler({}); }
+    } restore;
+
+    TFileDragDrop drop(nullptr, -1, -1, -1);
+    const QStringList files{good, noise, notes, scan, list};
+    EXPECT_TRUE(drop.ImportDroppedFiles(true, false, {}, false, -1, &files));
+    using K = TImportAnswer::TKind;
+    QMap<QString, QPair<K, QString>> answers;
+    for (const TImportAnswer& a : drop.AnswerList()) {
+        EXPECT_FALSE(answers.contains(a.File)) << "a second answer for " << a.File.toStdString();
+        answers.insert(a.File, {a.Kind, a.Detail});
+    }
+    EXPECT_EQ(answers.size(), files.size());
+    EXPECT_EQ(answers.value(good).first, K::Imported);
+    EXPECT_EQ(answers.value(noise).first, K::Refused);
+    EXPECT_FALSE(answers.value(noise).second.isEmpty());
+    EXPECT_EQ(answers.value(list).first, K::SideFile);
+    for (const QString& f : {notes, scan}) {
+        EXPECT_EQ(answers.value(f).first, K::Skipped) << f.toStdString();
+        EXPECT_EQ(answers.value(f).second, QStringLiteral("Weder einem Album noch einem Interpreten zuzuordnen")) << f.toStdString();
+    }
+    EXPECT_EQ(drop.Answers().CountsText(), QStringLiteral("imported=1|refused=1|other=1|skipped=2"));
+    EXPECT_EQ(drop.Answers().Answered(), int(files.size()));
+    const TDropCounters& c = drop.Counters();
+    EXPECT_EQ(c.NotImported, 1);
+    EXPECT_EQ(c.UnknownFormat, 1);
+    EXPECT_EQ(c.Skipped, 2);
+    EXPECT_EQ(Scalar(QStringLiteral("select count(*) from MetaData where deleted = 0")), QStringLiteral("1"));
+    ASSERT_EQ(shown.size(), 1);
+    EXPECT_EQ(shown.first(), drop.Summary());
+    for (const QString& line : {QStringLiteral("Nicht importiert: 1\r\n"), QStringLiteral("Unbekanntes Dateiformat: 1\r\n"),
+                                QStringLiteral("Übersprungen: 2\r\n"), QStringLiteral("Nicht importierte Dateien:\r\nnoise.mp3: "),
+                                QStringLiteral("\r\nnotes.txt: Weder einem Album noch einem Interpreten zuzuordnen\r\n"),
+                                QStringLiteral("\r\nscan.jpg: Weder einem Album noch einem Interpreten zuzuordnen\r\n")})
+        EXPECT_TRUE(shown.first().contains(line)) << line.toStdString() << " in\n" << shown.first().toStdString();
+
+    // A missing file ends the drop; it and the files after it are answered
+    // and the summary says so.
+    const QString second = Mp3(folder + QStringLiteral("/second.mp3"), QStringLiteral("Ann"), QStringLiteral("Alb"), QStringLiteral("Two"), 2);
+    const QString gone = folder + QStringLiteral("/gone.mp3");
+    const QStringList ended{second, gone, notes};
+    TFileDragDrop endedDrop(nullptr, -1, -1, -1);
+    EXPECT_FALSE(endedDrop.ImportDroppedFiles(true, false, {}, false, -1, &ended));
+    const QList<TImportAnswer>& e = endedDrop.AnswerList();
+    ASSERT_EQ(e.size(), 3);
+    EXPECT_EQ(e[0].Kind, K::Imported);
+    EXPECT_EQ(e[1].Kind, K::Refused);
+    EXPECT_EQ(e[1].File, gone);
+    EXPECT_TRUE(e[1].Detail.contains(gone)) << e[1].Detail.toStdString();
+    EXPECT_EQ(e[2].Kind, K::Skipped);
+    EXPECT_EQ(e[2].File, notes);
+    ASSERT_EQ(shown.size(), 2);
+    EXPECT_TRUE(shown.last().contains(QStringLiteral("gone.mp3: "))) << shown.last().toStdString();
+    EXPECT_TRUE(shown.last().contains(QStringLiteral("notes.txt: Nicht bearbeitet"))) << shown.last().toStdString();
+}
+
 TEST_F(FileDropTest, PicturesBecomeJpegFiles)
 {
     if (!Ready())

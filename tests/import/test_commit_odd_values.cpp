@@ -185,4 +185,107 @@ INSTANTIATE_TEST_SUITE_P(Classes, OddValuesByCommit, ::testing::ValuesIn(OddCase
                                  + std::to_string(info.param.Format);
                          });
 
+// ---- an MP3 file tagged in APE alone ------------------------------------------------
+
+// An MP3 file tagged in APE alone, as some programs tag MP3 files: the
+// import reads every value the APE tag holds, and a title renamed in the
+// library and committed is the only value a reader finds changed, whichever
+// engine writes the file. The second engine keeps the APE tag beside the
+// ID3v2 tag and gives it the new title too; TagLib's leaves it out of the
+// file and carries what only it held (an item of no field of the library
+// included) into the ID3v2 tag. An independent reader (mutagen) reads the
+// ID3v2 frames where there are any and the APE items otherwise.
+
+const char* const kApeTagger =
+    "import sys\n"
+    "from mutagen.apev2 import APEv2\n"
+    "t = APEv2()\n"
+    "for k, v in [('Title', 'Erste Lese'), ('Artist', 'Anna Berg'), ('Album', 'Helle Tage'), ('Album Artist', 'Anna Berg & Freunde'),\n"
+    "             ('Year', '2003'), ('Track', '3'), ('Genre', 'Jazz'), ('Comment', 'Aufgenommen im Keller'),\n"
+    "             ('Composer', 'Dora Ernst'), ('Conductor', 'Emil Funk'), ('Lyrics', 'La la la'), ('Catalog', 'AB-123')]:\n"
+    "    t[k] = v\n"
+    "t.save(sys.argv[1])\n";
+
+// Each value as a player that prefers the ID3v2 tag finds it, and the APE
+// tag's title where the file keeps one.
+const char* const kApeReader =
+    "import sys\n"
+    "from mutagen.apev2 import APEv2\n"
+    "from mutagen.id3 import ID3\n"
+    "path = sys.argv[1]\n"
+    "try:\n"
+    "    ape = {k.lower(): str(v) for k, v in APEv2(path).items()}\n"
+    "except Exception:\n"
+    "    ape = None\n"
+    "try:\n"
+    "    id3 = ID3(path)\n"
+    "except Exception:\n"
+    "    id3 = None\n"
+    "def frames(fid):\n"
+    "    return id3.getall(fid) if id3 is not None else []\n"
+    "out = {}\n"
+    "for key, fid in [('title', 'TIT2'), ('artist', 'TPE1'), ('album', 'TALB'), ('album artist', 'TPE2'), ('year', 'TDRC'),\n"
+    "                 ('track', 'TRCK'), ('genre', 'TCON'), ('composer', 'TCOM'), ('conductor', 'TPE3'), ('comment', 'COMM'),\n"
+    "                 ('lyrics', 'USLT')]:\n"
+    "    f = frames(fid)\n"
+    "    out[key] = str(f[0]) if f else (ape or {}).get(key, '-')\n"
+    "own = [f for f in frames('TXXX') if f.desc.lower() == 'catalog']\n"
+    "out['catalog'] = str(own[0]) if own else (ape or {}).get('catalog', '-')\n"
+    "out['ape title'] = ape.get('title', '-') if ape is not None else 'no APE tag'\n"
+    "for k in sorted(out):\n"
+    "    print('%s=%s' % (k, out[k]))\n";
+
+struct ApeOnlyMp3 : ::testing::TestWithParam<int> {
+    static mmktest::RunResult Python(const char* script, const QString& file)
+    {
+        return mmktest::Run(QStringLiteral("/usr/bin/python3"), {QStringLiteral("-c"), QLatin1String(script), file});
+    }
+    QString Ok(const QStringList& args)
+    {
+        const auto r = mmktest::Mmkcli(args, 120000);
+        EXPECT_EQ(r.exitCode, 0) << args.join(QLatin1Char(' ')).toStdString() << ": " << r.err.toStdString();
+        return r.out.trimmed();
+    }
+};
+
+TEST_P(ApeOnlyMp3, ARenamedTitleIsTheOnlyValueACommitChanges)
+{
+    if (Python("import mutagen", QString()).exitCode != 0)
+        GTEST_SKIP() << "mutagen missing";
+    for (const char* tool : {"sox", "lame"})
+        if (!mmktest::HaveProgram(QLatin1String(tool)))
+            GTEST_SKIP() << tool << " missing";
+    const QString dir = mmktest::FreshDir(QStringLiteral("apemp3"));
+    const QString wav = dir + QStringLiteral("/tone.wav"), source = dir + QStringLiteral("/ape.mp3");
+    ASSERT_EQ(mmktest::Run(QStringLiteral("sox"), {"-n", "-r", "44100", "-c", "2", wav, "synth", "1", "sine", "440"}).exitCode, 0);
+    ASSERT_EQ(mmktest::Run(QStringLiteral("lame"), {"--quiet", wav, source}).exitCode, 0);
+    const auto tagged = Python(kApeTagger, source);
+    ASSERT_EQ(tagged.exitCode, 0) << tagged.err.toStdString();
+    const QString before = Python(kApeReader, source).out;
+    ASSERT_TRUE(before.contains(QStringLiteral("ape title=Erste Lese"))) << before.toStdString();
+
+    Ok({"settings", "set", "ID3V2_Format", QString::number(GetParam())});
+    ASSERT_TRUE(Ok({"import", source}).contains(QStringLiteral("imported|")));
+    // The import read what only the APE tag holds.
+    EXPECT_EQ(Ok({"sql", "select comment || '|' || composer || '|' || conductor || '|' || lyrics || '|' || genre from title"}),
+              QStringLiteral("Aufgenommen im Keller|Dora Ernst|Emil Funk|La la la|Jazz"));
+    Ok({"settings", "set", "TargetDir", mmktest::FreshDir(QStringLiteral("lib"))});
+    const QString id = Ok({"sql", "select trackid from title where main=1 and deleted=0"});
+    Ok({"call", "TMerge.SetTitleProperty", id, "TrackName", "Zweite Lese"});
+    Ok({"commit"});
+    const QString moved = Ok({"sql", "select filename from title where trackid=" + id + " and main=1 and deleted=0"});
+    ASSERT_TRUE(QFileInfo::exists(moved)) << moved.toStdString();
+
+    const QString after = Python(kApeReader, moved).out;
+    QString expected = before;
+    expected.replace(QStringLiteral("title=Erste Lese"), QStringLiteral("title=Zweite Lese"));
+    // Where the APE tag is gone, its title is not asked for.
+    if (after.contains(QStringLiteral("ape title=no APE tag")))
+        expected.replace(QStringLiteral("ape title=Zweite Lese"), QStringLiteral("ape title=no APE tag"));
+    EXPECT_EQ(after.toStdString(), expected.toStdString());
+}
+
+INSTANTIATE_TEST_SUITE_P(Formats, ApeOnlyMp3, ::testing::Values(0, 2, 3),
+                         [](const ::testing::TestParamInfo<int>& info) { return "format" + std::to_string(info.param); });
+
 } // namespace

@@ -11,6 +11,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QImage>
 #include <QRegularExpression>
 #include <gtest/gtest.h>
 
@@ -247,6 +248,46 @@ TEST_F(ImportAnswers, AnUntaggedTwinIsNamedWithItsTitle)
                                            QStringLiteral("present|%1/u2.tta|%1/u1.tta|%2").arg(untagged, id)}))
         << r.out.toStdString();
     EXPECT_EQ(AnswerSummary(r), QStringLiteral("summary|total=2|imported=0|expected=2|present=1|untagged=1"));
+}
+
+// A side file is answered when it is found; one whose folder's titles go to
+// no album and no artist (a folder of scans beside the album's) is not
+// taken after all, and its answer and the counts say so: skipped, not a
+// side file, and no row of it in the library. The wizard's counters and
+// report agree.
+TEST_F(ImportAnswers, ASideFileTheScanDoesNotTakeIsAnsweredAsSkipped)
+{
+    const QString root = mmktest::FreshDir(QStringLiteral("sides"));
+    ASSERT_TRUE(QDir().mkpath(root + "/album") && QDir().mkpath(root + "/scans"));
+    AnswerTone(root + "/album/one.flac", "One", 330, {});
+    for (const QString& picture : {root + "/album/cover.jpg", root + "/scans/booklet.jpg"}) {
+        QImage image(8, 8, QImage::Format_RGB32);
+        image.fill(Qt::red);
+        ASSERT_TRUE(image.save(picture, "JPG"));
+    }
+    const QString cover = root + "/album/cover.jpg", booklet = root + "/scans/booklet.jpg";
+    const auto r = mmktest::Mmkcli({QStringLiteral("import"), QStringLiteral("FileImportMode=0"), root});
+    ASSERT_EQ(r.exitCode, 0) << r.err.toStdString();
+    EXPECT_TRUE(r.out.contains(QStringLiteral("\ndropped|%1|").arg(booklet))) << r.out.toStdString();
+    EXPECT_FALSE(r.out.contains(QStringLiteral("\ndropped|%1|").arg(cover))) << r.out.toStdString();
+    EXPECT_EQ(AnswerSummary(r), QStringLiteral("summary|total=3|imported=1|expected=3|other=1|skipped=1")) << r.out.toStdString();
+    EXPECT_EQ(AnswerSql(QStringLiteral("select group_concat(sourcefilename, ',') from metadata")), cover);
+
+    const mmktest::StoredLanguage english("EN");
+    ASSERT_EQ(mmktest::Mmkcli({QStringLiteral("call"), QStringLiteral("TMerge.ClearLibrary")}).exitCode, 0);
+    const QString mode = mmktest::Mmkcli({"settings", "get", "ImportFileMode"}).out.trimmed();
+    ASSERT_EQ(mmktest::Mmkcli({"settings", "set", "ImportFileMode", "0"}).exitCode, 0);
+    const auto w = mmktest::Mmkcli({"wizard", "import", "sSourceDirA=" + root}, 300000);
+    mmktest::Mmkcli({"settings", "set", "ImportFileMode", mode});
+    ASSERT_EQ(w.exitCode, 0) << w.out.toStdString() << w.err.toStdString();
+    EXPECT_EQ(AnswerRow(w.out, "counters|"),
+              QStringLiteral("counters|processed=3|total=3|new=1|exist=0|notag=0|invalid=0|other=1|skipped=1"))
+        << w.out.toStdString();
+    const QString base = AnswerRow(w.out, "report|").section(QLatin1Char('|'), 1);
+    ASSERT_FALSE(base.isEmpty()) << w.out.toStdString();
+    const QString errors = QString::fromUtf8(importtest::Content(base + QStringLiteral("_error.html")));
+    EXPECT_TRUE(errors.contains(QStringLiteral("%1</td><td class=\"list\">Belongs to no album and no artist; not taken").arg(booklet)))
+        << errors.toStdString();
 }
 
 // ---- names whose bytes are no valid UTF-8 ------------------------------------------

@@ -2,6 +2,7 @@
 // version, archiving marked titles, and the same-name track finder. Music
 // fixtures are made by sox, lame and flac at test time.
 #include "DupTestSupport.h"
+#include "common/RichTags.h"
 #include "common/TestEnv.h"
 #include "maintenance/DuplicateActions.h"
 #include "maintenance/DuplicateArchive.h"
@@ -119,6 +120,41 @@ TEST_F(DupFiles, ReplaceByThisVersionPutsTheKeptAudioInTheOthersPlace)
         Exec(QStringLiteral("update title set deleted = 1"));
         Commit();
     }
+}
+
+// The kept version takes the other's library values, and where the library
+// keeps them in a narrower form than the other's file (an album and an
+// artist of 2,048 characters cut to 255), the file's whole names.
+TEST_F(DupFiles, TheReplacementKeepsTheLongNamesTheReplacedFileHeld)
+{
+    if (!Ready())
+        return;
+    if (mmktest::Run(QStringLiteral("/usr/bin/python3"), {"-c", "import mutagen"}).exitCode != 0)
+        GTEST_SKIP() << "mutagen missing";
+    const QString src = dir + QStringLiteral("/keep.mp3");
+    QDir().mkpath(dir + QStringLiteral("/other"));
+    const QString other = dir + QStringLiteral("/other/dup.mp3");
+    ASSERT_TRUE(Encode(src, 128, QStringLiteral("Source title")));
+    ASSERT_TRUE(Encode(other, 32, QStringLiteral("Dupe name")));
+    const QString album = QStringLiteral("Lange Reise ").repeated(171).left(2047) + QLatin1Char('Z');
+    const QString artist = QStringLiteral("Das Orchester ").repeated(147).left(2047) + QLatin1Char('Z');
+    const auto tagged = mmktest::Run(QStringLiteral("/usr/bin/python3"),
+                                     {"-c",
+                                      "import sys\nfrom mutagen.id3 import ID3, TALB, TPE1\nt = ID3(sys.argv[1])\n"
+                                      "t.add(TALB(encoding=3, text=[sys.argv[2]]))\nt.add(TPE1(encoding=3, text=[sys.argv[3]]))\nt.save()",
+                                      other, album, artist});
+    ASSERT_EQ(tagged.exitCode, 0) << tagged.err.toStdString();
+    Artist(2, artist.left(255));
+    Album(13, 2, 1, album.left(255).trimmed());
+    Title({1, 1, 10, "Kept", "K", nullptr, 128, false, 1}, src);
+    Title({2, 2, 13, "Dupe name", "K", nullptr, 32, false, 1}, other);
+    Commit();
+    TDupActions act(TDupMode::Checksum);
+    ASSERT_EQ(act.ReplaceByVersion(TDupSearch::Read({}).at(0), 1), 1) << act.Errors.join(QLatin1Char('\n')).toStdString();
+    const QMap<QString, QString> values = richtags::ReadValues(other);
+    EXPECT_TRUE(values.value(QStringLiteral("TALB")) == album) << values.value(QStringLiteral("TALB")).size() << " characters";
+    EXPECT_TRUE(values.value(QStringLiteral("TPE1")) == artist) << values.value(QStringLiteral("TPE1")).size() << " characters";
+    EXPECT_EQ(values.value(QStringLiteral("TIT2")).toStdString(), "Dupe name");
 }
 
 TEST_F(DupFiles, AFailingCopyLeavesBothFiles)

@@ -64,6 +64,101 @@ TEST_F(CliTest, ImportXmlTakesThreeTracksOverAndCompareOnlyChangesNothing)
     EXPECT_TRUE(logLines.contains(QStringLiteral("Dateien, die aus iTunes importiert wurden")));
 }
 
+// Every track of the XML import gets an answer, by the import's kinds: the
+// twin of a file imported, a file of a type the import does not take, one
+// that is gone, one the tag layer refuses and a stream that names no file;
+// the run log names each that was not imported, with its reason.
+TEST_F(CliTest, ImportXmlAnswersEveryTrackByItsKind)
+{
+    if (IsSkipped())
+        return;
+    ASSERT_EQ(Cli({QStringLiteral("call"), QStringLiteral("TMerge.ClearLibrary")}).exitCode, 0);
+    QList<TTrack> all = tracks;
+    TTrack twin = tracks[0];
+    twin.ID = 200;
+    twin.PersistentID = QStringLiteral("00000000ABCD0200");
+    const auto extra = [&](int id, const QString& path, const QByteArray& bytes) {
+        TTrack t = synctest::OtherTrack(id, QStringLiteral("00000000ABCD%1").arg(id, 4, 10, QLatin1Char('0')), QStringLiteral("Alpha"),
+                                        QStringLiteral("Hits"), QStringLiteral("Extra %1").arg(id), dir);
+        QFile::remove(t.Path);
+        t.Path = path;
+        if (!bytes.isNull())
+            synctest::WriteFile(path, bytes);
+        return t;
+    };
+    const QString pdf = dir + QStringLiteral("/booklet.pdf"), gone = dir + QStringLiteral("/gone.mp3"),
+                  noise = dir + QStringLiteral("/noise.mp3");
+    TTrack stream = extra(204, QString(), QByteArray());
+    stream.Location = QStringLiteral("http://radio.example/stream");
+    stream.Type = QStringLiteral("URL");
+    all << twin << extra(201, pdf, "%PDF-1.4\n") << extra(202, gone, QByteArray()) << extra(203, noise, QByteArray(4096, 'x')) << stream;
+    synctest::WriteFile(xml, synctest::LibraryXml(all));
+
+    const auto r = Cli({QStringLiteral("itunes"), QStringLiteral("import-xml"), xml});
+    ASSERT_EQ(r.exitCode, 0) << r.err.toStdString();
+    QStringList answers;
+    for (const QString& l : Lines(r.out))
+        if (l.startsWith(QLatin1String("answer|")))
+            answers << l.section(QLatin1Char('|'), 1, 2);
+    EXPECT_EQ(answers, QStringList({QStringLiteral("imported|") + tracks[0].Path, QStringLiteral("imported|") + tracks[1].Path,
+                                    QStringLiteral("imported|") + tracks[2].Path, QStringLiteral("present|") + tracks[0].Path,
+                                    QStringLiteral("skipped|") + pdf, QStringLiteral("refused|") + gone, QStringLiteral("refused|") + noise,
+                                    QStringLiteral("refused|http://radio.example/stream")}))
+        << r.out.toStdString();
+    EXPECT_TRUE(Lines(r.out).contains(QStringLiteral("answers|imported=3|present=1|refused=3|skipped=1"))) << r.out.toStdString();
+    const QStringList log = synctest::ReadUtf16Lines(Lines(r.out).last().section(QLatin1Char('|'), 1));
+    const qsizetype section = log.indexOf(QStringLiteral("Dateien, die übersprungen oder abgelehnt wurden, mit dem Grund:"));
+    ASSERT_GE(section, 0) << log.join(QLatin1Char('\n')).toStdString();
+    const QStringList named = log.mid(section + 1, 4);
+    EXPECT_TRUE(named.contains(pdf + QStringLiteral(": Dateien vom Typ \"pdf\" werden nicht importiert"))) << named.join('\n').toStdString();
+    EXPECT_TRUE(named.contains(gone + QStringLiteral(": Die angegebene Datei \"%1\" existiert nicht.").arg(gone)))
+        << named.join('\n').toStdString();
+}
+
+// The import through automation answers the tracks it passes over too: a
+// podcast (while podcasts are skipped), a video and a file of a type the
+// import does not take, each skipped with what it is.
+TEST_F(CliTest, TheAutomationImportAnswersTheTracksItPassesOver)
+{
+    if (IsSkipped())
+        return;
+    ASSERT_EQ(Cli({QStringLiteral("call"), QStringLiteral("TMerge.ClearLibrary")}).exitCode, 0);
+    QList<TTrack> all = tracks;
+    TTrack podcast = synctest::OtherTrack(301, QStringLiteral("00000000ABCD0301"), QStringLiteral("Talk"), QStringLiteral("Show"),
+                                          QStringLiteral("Episode"), dir);
+    podcast.Podcast = true;
+    TTrack video = synctest::OtherTrack(302, QStringLiteral("00000000ABCD0302"), QStringLiteral("Film"), QStringLiteral("Clips"),
+                                        QStringLiteral("Clip"), dir);
+    TTrack pdf = synctest::OtherTrack(303, QStringLiteral("00000000ABCD0303"), QStringLiteral("Alpha"), QStringLiteral("Hits"),
+                                      QStringLiteral("Booklet"), dir);
+    QFile::remove(pdf.Path);
+    pdf.Path = dir + QStringLiteral("/booklet.pdf");
+    synctest::WriteFile(pdf.Path, "%PDF-1.4\n");
+    all << podcast << video << pdf;
+    QByteArray library = synctest::LibraryXml(all);
+    const QByteArray videoId = "<key>Persistent ID</key><string>00000000ABCD0302</string>";
+    ASSERT_TRUE(library.contains(videoId));
+    library.replace(videoId, videoId + "\n\t\t\t<key>Has Video</key><true/>");
+    const QString sim = dir + QStringLiteral("/sim/iTunes Library.xml");
+    QDir().mkpath(QFileInfo(sim).path());
+    synctest::WriteFile(sim, library);
+    ASSERT_EQ(Cli({QStringLiteral("settings-store"), QStringLiteral("set"), QStringLiteral("Settings"),
+                   QStringLiteral("ITunesSimulatedLibrary"), sim}).exitCode, 0);
+    const auto r = Cli({QStringLiteral("itunes"), QStringLiteral("import")});
+    ASSERT_EQ(r.exitCode, 0) << r.err.toStdString() << r.out.toStdString();
+    QStringList answers;
+    for (const QString& l : Lines(r.out))
+        if (l.startsWith(QLatin1String("answer|")))
+            answers << l.mid(7);
+    for (const TTrack& t : tracks)
+        EXPECT_TRUE(answers.contains(QStringLiteral("imported|%1|").arg(t.Path))) << answers.join('\n').toStdString();
+    EXPECT_TRUE(answers.contains(QStringLiteral("skipped|%1|Podcast").arg(podcast.Path))) << answers.join('\n').toStdString();
+    EXPECT_TRUE(answers.contains(QStringLiteral("skipped|%1|Video").arg(video.Path))) << answers.join('\n').toStdString();
+    EXPECT_TRUE(answers.contains(QStringLiteral("skipped|%1|pdf").arg(pdf.Path))) << answers.join('\n').toStdString();
+    EXPECT_EQ(answers.size(), 6) << answers.join('\n').toStdString();
+    EXPECT_TRUE(Lines(r.out).contains(QStringLiteral("answers|imported=3|skipped=3"))) << r.out.toStdString();
+}
+
 TEST_F(CliTest, UpdateXmlWritesTheRatingBackAfterABackup)
 {
     if (IsSkipped())

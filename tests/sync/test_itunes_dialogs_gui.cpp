@@ -179,6 +179,28 @@ TEST_F(QuickSyncGui, ImportsWhatTheLibraryLacksAndRemovesWhatIsGone)
     EXPECT_FALSE(r.out.contains(tracks[2].Path)) << r.out.toStdString();
 }
 
+// The status after the import says how many of the new files were
+// imported, not how many were offered, and names the one that was not.
+TEST_F(QuickSyncGui, TheImportSaysWhatItImportedAndNamesWhatItDidNot)
+{
+    Library();
+    const TTrack extra = synctest::OtherTrack(200, QStringLiteral("00000000000000EE"), QStringLiteral("Delta"), QStringLiteral("Other"),
+                                              QStringLiteral("Extra"), dir + QStringLiteral("/music"));
+    TTrack broken = synctest::OtherTrack(201, QStringLiteral("00000000000000EF"), QStringLiteral("Delta"), QStringLiteral("Other"),
+                                         QStringLiteral("Broken"), dir + QStringLiteral("/music"));
+    synctest::WriteFile(broken.Path, QByteArray(4096, 'x'));
+    QList<TTrack> all = tracks;
+    all << extra << broken;
+    synctest::WriteFile(sim, synctest::LibraryXml(all));
+    const auto r = Gui({QStringLiteral("open TITunesQuickSyncForm"), QStringLiteral("itunes-wait"), QStringLiteral("press btnOK"),
+                        QStringLiteral("itunes-wait"), QStringLiteral("dump itunes-dialog"), QStringLiteral("press btnCancel")});
+    QString status;
+    for (const QString& l : Lines(r.out))
+        if (l.startsWith(QLatin1String("status|")))
+            status = l.mid(7);
+    EXPECT_TRUE(status.startsWith(QStringLiteral("1 Datei(en) importiert. Nicht importiert (1): Broken.mp3: "))) << r.out.toStdString();
+}
+
 TEST_F(QuickSyncGui, TheMarkKeepsTheTrackWithTheCategoryAndAnEmptyCategoryRunsNothing)
 {
     Library();

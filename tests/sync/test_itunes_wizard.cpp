@@ -124,6 +124,43 @@ TEST_F(ITunesWizardTest, XmlImportCountsEachFileOnceTakesRatingsOverAndStoresThe
     EXPECT_TRUE(again.out.contains(QStringLiteral("box|cCompare|0|1")));
 }
 
+// The wizard counts every track of the XML file once and answers each: a
+// file of a type the import does not take is skipped with its type, one
+// that is gone refused, both named in the report.
+TEST_F(ITunesWizardTest, XmlImportAnswersFilesItDoesNotImportInItsCountersAndReport)
+{
+    const QString pdf = dir + QStringLiteral("/booklet.pdf"), gone = dir + QStringLiteral("/gone.mp3");
+    synctest::WriteFile(pdf, "%PDF-1.4\n");
+    QList<TTrack> all = tracks;
+    for (const auto& [id, path] : {std::pair{301, pdf}, {302, gone}}) {
+        TTrack t;
+        t.ID = id;
+        t.PersistentID = QStringLiteral("00000000ABCD%1").arg(id);
+        t.Name = QStringLiteral("Extra %1").arg(id);
+        t.Artist = QStringLiteral("Alpha");
+        t.Album = QStringLiteral("Hits");
+        t.Path = path;
+        all << t;
+    }
+    synctest::WriteFile(xml, synctest::LibraryXml(all));
+    const auto r = Cli({"wizard", "itunes", "--xml", xml});
+    ASSERT_EQ(r.exitCode, 0) << r.out.toStdString() << r.err.toStdString();
+    const QString counters = Line(r.out, "counters|");
+    EXPECT_EQ(Field(counters, "total"), QStringLiteral("6")) << counters.toStdString();
+    EXPECT_EQ(Field(counters, "processed"), QStringLiteral("6")) << counters.toStdString();
+    EXPECT_EQ(Field(counters, "new"), QStringLiteral("3")) << counters.toStdString();
+    EXPECT_EQ(Field(counters, "exist"), QStringLiteral("1")) << counters.toStdString();
+    EXPECT_EQ(Field(counters, "skipped"), QStringLiteral("1")) << counters.toStdString();
+    EXPECT_EQ(Field(counters, "invalid"), QStringLiteral("1")) << counters.toStdString();
+    const QString base = Line(r.out, "report|").section(QLatin1Char('|'), 1);
+    ASSERT_FALSE(base.isEmpty()) << r.out.toStdString();
+    const QString errors = QString::fromUtf8(synctest::ReadFile(base + QStringLiteral("_error.html")));
+    EXPECT_TRUE(errors.contains(QStringLiteral("%1</td><td class=\"list\">Dateien vom Typ \"pdf\" werden nicht importiert").arg(pdf)))
+        << errors.toStdString();
+    EXPECT_TRUE(errors.contains(QStringLiteral("%1</td><td class=\"list\">Die angegebene Datei \"%1\" existiert nicht.").arg(gone)))
+        << errors.toStdString();
+}
+
 TEST_F(ITunesWizardTest, CompareOnlyWritesTheLogAndChangesNoRow)
 {
     ASSERT_EQ(Cli({"wizard", "itunes", "--xml", xml}).exitCode, 0);

@@ -76,8 +76,9 @@ TEST_F(XmlTest, ImportsThreeTracksWithIdsRatingsAndPlayCounts)
     EXPECT_TRUE(a.RunCompleted);
     EXPECT_EQ(a.AddedCount, 3);
     EXPECT_EQ(a.FailedCount, 0);
-    // Three tracks are six child nodes of "Tracks".
-    EXPECT_EQ(counts, QList<int>{6});
+    // Three tracks are counted as three, though they are six child nodes
+    // of "Tracks" (a key before each dict), which the progress runs over.
+    EXPECT_EQ(counts, QList<int>{3});
     ASSERT_FALSE(progress.isEmpty());
     EXPECT_TRUE(progress.contains(qMakePair(1, 6)));
     EXPECT_TRUE(progress.contains(qMakePair(6, 6)));

@@ -108,6 +108,9 @@ TEST_F(TagLengths, ACutFileReadsAsLongAsItsAudioPlays)
         {"t.wav", {"sox", "IN", "OUT"}, 0.01, true},
         {"t.aiff", {"sox", "IN", "OUT"}, 0.01, true},
         {"t.wma", {"ffmpeg", "-loglevel", "error", "-y", "-i", "IN", "-c:a", "wmav2", "OUT"}, 0.25, true},
+        // Written for streaming: the movie atom, with the sample tables,
+        // before the media data, so that a cut file still parses.
+        {"t.m4a", {"ffmpeg", "-loglevel", "error", "-y", "-i", "IN", "-c:a", "aac", "-movflags", "+faststart", "OUT"}, 0.03, true},
     };
     for (const Case& c : cases) {
         const QString file = dir + QLatin1Char('/') + QLatin1String(c.name);
@@ -152,6 +155,7 @@ TEST_F(TagLengths, TheImportStoresACutFileWithItsLengthAndRefusesOneCutToAQuarte
         {"t.flac", {"flac", "-s", "-f", "IN", "-o", "OUT"}, 0.1, true},
         {"t.ogg", {"oggenc", "-Q", "-q", "5", "IN", "-o", "OUT"}, 0.1, false},
         {"t.wav", {"sox", "IN", "OUT"}, 0.01, true},
+        {"t.m4a", {"ffmpeg", "-loglevel", "error", "-y", "-i", "IN", "-c:a", "aac", "-movflags", "+faststart", "OUT"}, 0.03, true},
     };
     for (const auto& c : cases) {
         const QString file = dir + QLatin1Char('/') + QLatin1String(c.name);

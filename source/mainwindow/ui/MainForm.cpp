@@ -20,6 +20,7 @@
 #include "database/RowQueries.h"
 #include "database/Settings.h"
 #include "editing/ExternalTools.h"
+#include "explorer/FileDragDrop.h"
 #include "explorer/MP3Explorer.h"
 #include "explorer/VirtualTree.h"
 #include "explorer/ui/ExplorerHostForm.h"
@@ -117,6 +118,8 @@ TMainForm::~TMainForm()
     for (QDockWidget* dock : findChildren<QDockWidget*>())
         QObject::disconnect(dock, &QDockWidget::visibilityChanged, nullptr, nullptr);
     m_frame->FormDestroy();
+    // A drop after the window has gone tells nobody.
+    TFileDragDrop::SetSummaryHandler({});
     RunLogged([] {
         WatchDirectoryRegistry()->StopAll();
         TWatchDirectoryWorkerThread::Shutdown();

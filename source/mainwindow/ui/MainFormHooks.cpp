@@ -11,6 +11,7 @@
 #include "core/ui/IconSets.h"
 #include "database/DBRegistry.h"
 #include "database/Settings.h"
+#include "explorer/FileDragDrop.h"
 #include "explorer/MP3Explorer.h"
 #include "explorer/VirtualTree.h"
 #include "explorer/ui/ExplorerHostForm.h"
@@ -166,6 +167,10 @@ void TMainForm::installFrameCallbacks()
         m_progress->setVisible(p.Visible());
     };
     m_frame->Hints().OnChanged = [this] { placeBalloon(); };
+    // A drop from outside ends with its summary, as a balloon of this window.
+    TFileDragDrop::SetSummaryHandler([this](const QString& title, const QString& text, int ms) {
+        m_frame->Hints().ShowBalloonHint(title, text, ms, QStringLiteral("drop"));
+    });
     m_frame->Jobs().DisableInput = [this](bool keepCancel) -> std::shared_ptr<void> {
         auto saved = std::make_shared<QList<QPair<QPointer<QWidget>, bool>>>();
         QList<QWidget*> controls;

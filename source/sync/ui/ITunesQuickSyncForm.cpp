@@ -327,7 +327,20 @@ void TITunesQuickSyncForm::importNewFiles()
     } end{this};
     const int batches = m_sync.ImportNewFiles(merge);
     WriteLog(kSender, LOG_INFO, QStringLiteral("%1 file(s) imported from iTunes in %2 batch(es)").arg(m_sync.NewFiles.size()).arg(batches));
-    lStatus->setText(Tr("%1 Datei(en) importiert.").arg(Count(m_sync.NewFiles.size())));
+    // What was imported, not what was offered; then the files that were
+    // not, each with its reason.
+    const TImportAnswerCounts& answers = m_sync.Answers;
+    QString status = Tr("%1 Datei(en) importiert.").arg(Count(answers.Imported));
+    if (const int present = answers.Twins + answers.Replaced; present > 0)
+        status += QLatin1Char(' ') + Tr("%1 Datei(en) bereits vorhanden.").arg(Count(present));
+    const QStringList notImported = answers.NotImportedLines(3);
+    if (!notImported.isEmpty())
+        status += QLatin1Char('\n') + Tr("Nicht importiert (%1):").arg(Count(answers.Refused + answers.Skipped)) + QLatin1Char('\n')
+                  + notImported.join(QLatin1Char('\n'));
+    for (const TImportAnswer& a : m_sync.AnswerList)
+        if (a.Kind == TImportAnswer::TKind::Refused || a.Kind == TImportAnswer::TKind::Skipped)
+            WriteLog(kSender, LOG_INFO, QStringLiteral("Not imported from iTunes: %1 (%2)").arg(a.File, a.Detail));
+    lStatus->setText(status);
 }
 
 void TITunesQuickSyncForm::showList(const QStringList& lines, const QString& fileName)
