@@ -64,7 +64,7 @@ answer() {
         verdict=done
     fi
     took=$(since "$from")
-    grep -q "(Prozess $holder)" "$work/$label.err" && verdict=held
+    grep -qE "\((process|Prozess) $holder\)" "$work/$label.err" && verdict=held
     echo "$label|$took s|$verdict"
 }
 

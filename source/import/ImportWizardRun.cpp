@@ -316,14 +316,14 @@ TImportRunResult RunImportWizardJob(TMerge& m, TImportRunTally& tally, const TIm
 
     const double oldFactor = TSettings::SimilarityFactor();
     TSettings::SetSimilarityFactor(SimilarityFactorOfLevel(p.SoundExLevel));
-    m.SetNotifyEnabled(false);
+    m.SetAnnounceFirstUnsavedChange(false);
     struct TRestore {
         double Factor;
         TMerge& M;
         ~TRestore()
         {
             TSettings::SetSimilarityFactor(Factor);
-            M.SetNotifyEnabled(true);
+            M.SetAnnounceFirstUnsavedChange(true);
         }
     } restore{oldFactor, m};
 

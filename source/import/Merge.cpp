@@ -242,7 +242,7 @@ void TMergeContext::SetModified(bool v)
 {
     const bool was = Modified;
     Modified = v;
-    if (v && !was && NotifyEnabled)
+    if (v && !was && AnnounceFirstUnsavedChange)
         LibraryEvents().NotifyFirstUnsavedChange();
 }
 

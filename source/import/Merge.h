@@ -42,15 +42,19 @@ public:
     TMerge();
 
     // ---- the import step (TMergeImportStep, MergeImportStep.h) -------------------
+    // True when the file's tags were read and it went on to ProcessFile or
+    // the untagged handling.
     bool ImportFile(const QString& file, QStringList* otherFiles, bool forceImport)
     {
-        return m_importStep.ImportFile(file, otherFiles, forceImport);
+        return m_importStep.ImportFile(file, otherFiles, forceImport).Taken;
     }
+    // False when the file duplicates a title that stays.
     bool ProcessFile(const TMergeFileValues& values, const QString& file, int folderId, const QString& puid,
                      bool forceImport, int useTrack, const QString& orgFN, bool sampler, bool samplerDetection)
     {
-        return m_importStep.ProcessFile(values, file, folderId, puid, forceImport, useTrack, orgFN, sampler,
-                                        samplerDetection);
+        return m_importStep
+            .ProcessFile(values, file, folderId, puid, forceImport, useTrack, orgFN, sampler, samplerDetection)
+            .Written;
     }
     // The same with the engine's current file values.
     bool ProcessFile(const QString& file, int folderId, const QString& puid, bool forceImport, int useTrack,
@@ -82,7 +86,7 @@ public:
     {
         m_importStep.GuessTagsFromFileName(path, artist, album, title);
     }
-    void TakeAssignmentByFileName(const QString& file) { m_importStep.TakeAssignmentByFileName(file); }
+    TFileAssignment TakeAssignmentByFileName(const QString& file) { return m_importStep.TakeAssignmentByFileName(file); }
     void AddTitleToArtistLibrary(int trackId, int artistId) { m_importStep.AddTitleToArtistLibrary(trackId, artistId); }
     void AddUserTagsToTrack(int trackId, const QStringList& tags) { m_importStep.AddUserTagsToTrack(trackId, tags); }
     void WriteAdditionalArtists(int trackId) { m_importStep.WriteAdditionalArtists(trackId); }
@@ -139,7 +143,7 @@ public:
     }
     bool ImportFromPortableDevice(const QString& deviceFile, QStringList* otherFiles, bool forceImport)
     {
-        return m_importRun.ImportFromPortableDevice(deviceFile, otherFiles, forceImport);
+        return m_importRun.ImportFromPortableDevice(deviceFile, otherFiles, forceImport).Taken;
     }
     bool AttachFolderFiles(const QStringList& files, const QList<QPair<QString, int>>& artists,
                            const QList<QPair<QString, int>>& albums, bool perArtist)

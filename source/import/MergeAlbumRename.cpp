@@ -124,6 +124,7 @@ void TMergeRenames::RenameAlbum(const QVariant& artistIdIn, int albumId, int fol
                  .arg(newName, BoolToText(compilation)),
              false);
     C.FileMD5.clear();
+    Restore<double> importTime(C.ImportTime);
     C.ImportTime = DatabaseNow();
     C.ResultAlbumID = albumId;
     struct Frame {
@@ -248,6 +249,7 @@ void TMergeRenames::RenameAlbum(const QVariant& artistIdIn, int albumId, int fol
 void TMergeRenames::MoveSecondaryAlbumRows(int oldArtistId, int albumId, int newArtistId, int newAlbumId, int newFolderId,
                                     bool oldCompilation, bool newCompilation)
 {
+    Restore<double> importTime(C.ImportTime);
     C.ImportTime = DatabaseNow();
     bool dummy = false;
     QString target;
@@ -306,10 +308,9 @@ void TMergeRenames::ReassignAlbum(int oldArtistId, int albumId, int newArtistIdI
                  .arg(newAlbumIdIn).arg(newFolderIdIn).arg(oldCompilation ? -1 : 0).arg(newCompilation ? -1 : 0),
              false);
     C.FileMD5.clear();
-    C.ImportTime = DatabaseNow();
+    const TRenameRun run(C);
     Restore<bool> counts(C.UpdateAlbumTrackCounts);
     C.UpdateAlbumTrackCounts = true;
-    C.DuplicatesToTrash = true;
     int newArtistId = newArtistIdIn == -1 ? oldArtistId : newArtistIdIn;
     int newAlbumId = newAlbumIdIn;
     C.ResultAlbumID = albumId;
@@ -484,6 +485,7 @@ void TMergeRenames::RenameArtist(int artistId, int folderId, const QString& newN
     Restore<bool> folderCache(C.UseSamplerFolderCache);
     C.UseSamplerFolderCache = true;
     C.FileMD5.clear();
+    Restore<double> importTime(C.ImportTime);
     C.ImportTime = DatabaseNow();
     C.ResultArtistID = artistId;
     DeleteSecondaryRows(QStringLiteral("Artist"), QStringLiteral("ArtistNameCI"), QString(), -1, GetNameCI(newName));
@@ -615,10 +617,9 @@ void TMergeRenames::ReassignArtist(int oldArtistId, int newArtistId, int sourceF
     if (oldArtistId == newArtistId && sourceFolderId == targetFolderId)
         return;
     C.FileMD5.clear();
-    C.ImportTime = DatabaseNow();
+    const TRenameRun run(C);
     Restore<bool> counts(C.UpdateAlbumTrackCounts);
     C.UpdateAlbumTrackCounts = false;
-    C.DuplicatesToTrash = true;
     struct Cleanup {
         int id;
         ~Cleanup()

@@ -31,6 +31,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QScopedValueRollback>
 
 #include <algorithm>
 
@@ -106,6 +107,10 @@ void TMergeCommitRun::commitNextTransaction()
 
 void TMergeCommitRun::CommitPreview()
 {
+    // What the run concludes of its options (no tag backup while no tag has
+    // an uncommitted row, no filter of picture types while every type is
+    // allowed) holds for this run; the caller's options come back.
+    QScopedValueRollback<bool> saveTags(C.SaveTags), validPictureTypesOnly(C.ValidPictureTypesOnly);
     TCommitRunState st;
     // 1. Set-up.
     SelectionAlbums.clear();

@@ -1,9 +1,12 @@
 #pragma once
 // TMergeContext, what the rooms of the merge engine (TMerge, Merge.h) share:
 // the options, folder ids and events a caller sets, the results of the last
-// operation (LastTitleID, ReplacedTitle, ...), the values of the file being
-// worked on (TMergeFileValues), the bulk caches, and the helpers over the
-// connection that every room uses.
+// operation for the engine's callers (LastTitleID, ReplacedTitle, ...), the
+// values of the file being worked on (TMergeFileValues), the bulk caches,
+// and the helpers over the connection that every room uses. One room hands
+// another its work as arguments and takes back results, not through these
+// fields; a room that changes an option for its run gives it back when the
+// run ends.
 //
 // Its implementation: Merge.cpp (object, options, setters, value treatment,
 // bulk caches), MergeTables.cpp (table helpers), MergeNames.cpp (name keys,
@@ -211,8 +214,6 @@ public:
     QString ForcedArtist, ForcedAlbum, ForcedTitle;
     QString ForcedMoreArtists, ForcedArtistSeparators;
     QString FolderArtistFallback, FolderAlbumFallback;
-    int ForcedArtistID = -1;
-    int ForcedAlbumID = -1;
     bool ReuseKnownFileAssignment = false;
     bool KeepFileInPlace = false;
     bool UpdateAlbumTrackCounts = true;
@@ -224,7 +225,10 @@ public:
     // commit): a caller that imports inside a level of its own can take
     // exactly that import back.
     bool KeepTransactionOpen = false;
-    bool NotifyEnabled = true;
+    // The engine's first unsaved change is announced (the notice
+    // FirstUnsavedChange, which shows the main window's recycle-bin
+    // indicator); the other notices of its changes go out either way.
+    bool AnnounceFirstUnsavedChange = true;
     bool UseImportCaches = false;
     bool UseNamingCache = false;
     bool UseSamplerFolderCache = false;
@@ -263,16 +267,15 @@ public:
     // ---- run state ---------------------------------------------------------------
     int AbortFlag = 0;
     bool Modified = false;
-    int CurrentArtistID = -1;
-    int CurrentAlbumID = -1;
-    bool IsCompilationFile = false;
     bool ReplacedTitle = false;
     int LastTitleID = -1;
     qint64 LastTitleRowID = -1;
     int ExistingCutoffFrequency = -1;
     int NewCutoffFrequency = -1;
     QString LastImportError;
-    // The last ImportFile refused its file (the reason is in LastImportError).
+    // The last ImportFile refused its file (the reason is in LastImportError):
+    // the handlers of OnUnknownFormat, raised for side files and refused
+    // music files alike, tell the two apart by it.
     bool LastImportRefused = false;
     // The title (track id) that OnFileImported found the file to be a twin
     // of, set before the event; -1 when the last file was none.
@@ -322,7 +325,7 @@ public:
     void SetExtractPictures(bool v) { ExtractPictures = v; }
     void SetDNDMode(bool v) { DNDMode = v; }
     void SetUseFolderInfoFiles(bool v) { UseFolderInfoFiles = v; }
-    void SetNotifyEnabled(bool v) { NotifyEnabled = v; }
+    void SetAnnounceFirstUnsavedChange(bool v) { AnnounceFirstUnsavedChange = v; }
     void SetGuessTagsFromPath(bool v) { GuessTagsFromPath = v; }
     void SetForcedArtist(const QString& v) { ForcedArtist = v; }
     void SetForcedAlbum(const QString& v) { ForcedAlbum = v; }
@@ -342,8 +345,8 @@ public:
     void SetNamingCacheEnabled(bool on);
     void SetUseSamplerFolderCache(bool on);
     void SetFolderCacheMode(bool on) { SetUseSamplerFolderCache(on); }
-    // Marks unsaved changes; the first time (while NotifyEnabled) the main
-    // window shows its recycle-bin indicator.
+    // Marks unsaved changes; the first time (while AnnounceFirstUnsavedChange)
+    // the main window shows its recycle-bin indicator.
     void SetModified(bool v);
     void Abort() { AbortFlag = -1; }
     // Sets filename of the committed main rows of a track.

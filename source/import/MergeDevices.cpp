@@ -92,25 +92,25 @@ void TMergeImportRun::OpenPortableDevice(const QString& deviceFolder, QString& l
     C.PortableDeviceMode = true;
 }
 
-bool TMergeImportRun::ImportFromPortableDevice(const QString& deviceFile, QStringList* otherFiles, bool forceImport)
+TImportFileResult TMergeImportRun::ImportFromPortableDevice(const QString& deviceFile, QStringList* otherFiles, bool forceImport)
 {
     C.LastTitleID = -1;
     C.LastTitleRowID = -1;
     const QString source = DeviceLocalPath(deviceFile);
     if (source.isEmpty() || !QFileInfo(source).isFile())
-        return false;
+        return {};
     const QString target = GetUniqueFilename(GetMtpFolder() + QFileInfo(source).fileName(), 3);
     if (target.isEmpty() || !QFile::copy(source, target)) {
         C.LastImportError = QStringLiteral("Cannot copy \"%1\" from the device to \"%2\"").arg(deviceFile, target);
         WriteLog("TMerge", LOG_ERROR, C.LastImportError);
         if (C.OnImportError)
             C.OnImportError(deviceFile, C.LastImportError);
-        return false;
+        return {};
     }
     const bool keep = C.KeepFileInPlace;
     C.KeepFileInPlace = true;
     try {
-        const bool r = m_importStep.ImportFile(target, otherFiles, forceImport);
+        const TImportFileResult r = m_importStep.ImportFile(target, otherFiles, forceImport);
         C.KeepFileInPlace = keep;
         return r;
     } catch (...) {

@@ -278,21 +278,21 @@ void TMergeImportStep::GuessTagsFromFileName(const QString& path, QString& artis
     }
 }
 
-void TMergeImportStep::TakeAssignmentByFileName(const QString& file)
+TFileAssignment TMergeImportStep::TakeAssignmentByFileName(const QString& file)
 {
+    TFileAssignment known;
     if (!C.ReuseKnownFileAssignment)
-        return;
-    C.ForcedArtistID = -1;
-    C.ForcedAlbumID = -1;
+        return known;
     auto q = CreateQuery(TQueryMode::ReadOnly);
     q->SQL = QStringLiteral("select artistid, albumid from title where ((filename = ? collate unicode_ci) or "
                             "(sourcefilename = ? collate unicode_ci)) and main=1 order by deleted asc");
     q->Params = {file, file};
     q->Open();
     if (!q->Eof()) {
-        C.ForcedArtistID = q->Fields(0)->AsInteger();
-        C.ForcedAlbumID = q->Fields(1)->AsInteger();
+        known.ArtistId = q->Fields(0)->AsInteger();
+        known.AlbumId = q->Fields(1)->AsInteger();
     }
+    return known;
 }
 
 void TMergeImportStep::AddTitleToArtistLibrary(int trackId, int artistId)

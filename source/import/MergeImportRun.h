@@ -7,6 +7,7 @@
 // goes through the import step; the passes' counters, the options and the
 // results are the engine's context; the room's own state is the walk's.
 #include "import/MergeContext.h"
+#include "import/MergeImportStep.h"
 
 #include <QHash>
 #include <QList>
@@ -75,7 +76,7 @@ public:
     static QString DeviceLocalPath(const QString& devicePath);
     QString ScanLocalPath(const QString& path) const;
     void OpenPortableDevice(const QString& deviceFolder, QString& localRoot);
-    bool ImportFromPortableDevice(const QString& deviceFile, QStringList* otherFiles, bool forceImport);
+    TImportFileResult ImportFromPortableDevice(const QString& deviceFile, QStringList* otherFiles, bool forceImport);
 
     // ---- Side files and unknown-artist pass of the scan (MergeSideFiles.cpp) ----
     // Registers a folder's side files as files of its albums (data type 2),
@@ -100,7 +101,7 @@ private:
     void scanBeginPass(TScanFolderState& sc);
     QList<QPair<QString, int>> scanPassEntries(TScanFolderState& sc, int pass);
     void scanImportEntry(TScanFolderState& sc, int pass, int index, const QPair<QString, int>& entry);
-    void scanCountAlbumFile(TScanFolderState& sc, int pass, const QString& albumKey, int artistId);
+    void scanCountAlbumFile(TScanFolderState& sc, int pass, const QString& albumKey, int artistId, bool compilation);
     void scanCountHandledFile(TScanFolderState& sc, bool refused);
     bool scanIsCompilationCandidate(const TAlbumStatItem* a) const;
     // True when another pass over the folder follows; else the pass is committed.

@@ -5,8 +5,9 @@
 // the row writer and the file's assignment; MergeQuality.cpp: which of two
 // files is the better one; MergeImportDuplicates.cpp: the content steps of
 // the duplicate search, the append query, pictures from a file). Options,
-// events, caches, run results and the file values being worked on are the
-// engine's context; the room's own state is what one file's step measures.
+// events, caches and the file values being worked on are the engine's
+// context; what one file's step decides comes back as its result, and the
+// room's own state is what the step measures of the file.
 #include "import/MergeContext.h"
 
 #include <QString>
@@ -18,22 +19,64 @@
 class TDebugAdoQuery;
 class TMP3UniDACQuery;
 
+// The artist and album a file belongs to before the step chooses (-1: the
+// step chooses by the file's names).
+struct TFileAssignment {
+    int ArtistId = -1;
+    int AlbumId = -1;
+};
+
+// What ProcessFile did with a file.
+struct TProcessFileResult {
+    // The file holds the title now: false when it duplicates a title that
+    // stays (it is recorded in the trash folder, or it is that title's file)
+    // or its album is complete.
+    bool Written = false;
+    // The title the file became or met (-1 none).
+    int TitleId = -1;
+    // The file replaced a title or was recorded as the duplicate of one.
+    bool Replaced = false;
+    // Where the step put the file: its artist and album (-1 when not chosen)
+    // and whether it counts as a compilation's file.
+    int ArtistId = -1;
+    int AlbumId = -1;
+    bool Compilation = false;
+};
+
+// What ImportFile did with a file.
+struct TImportFileResult {
+    // The file's tags were read and it went on to ProcessFile or the
+    // untagged handling.
+    bool Taken = false;
+    // A music file the import refused (unreadable, cut off, of another type
+    // than its name); the reason is in the context's LastImportError.
+    bool Refused = false;
+    // ProcessFile's choice of artist and album (-1 when the file did not get
+    // that far) and whether the file counts as a compilation's file.
+    int ArtistId = -1;
+    int AlbumId = -1;
+    bool Compilation = false;
+};
+
 class TMergeImportStep {
 public:
     explicit TMergeImportStep(TMergeContext& context);
     TMergeImportStep(const TMergeImportStep&) = delete;
     TMergeImportStep& operator=(const TMergeImportStep&) = delete;
 
-    // True when the file's tags were read and it went on to ProcessFile or
-    // the untagged handling. Files that are no music go to otherFiles (may
-    // be null). Raises EFileNotFoundException for a missing file.
-    bool ImportFile(const QString& file, QStringList* otherFiles, bool forceImport);
+    // Files that are no music go to otherFiles (may be null). Raises
+    // EFileNotFoundException for a missing file.
+    TImportFileResult ImportFile(const QString& file, QStringList* otherFiles, bool forceImport);
     // The file with its values (tags, or a title row's values) becomes a
-    // preview title row, replaces a title or is recorded as a duplicate;
-    // false when the file duplicates a title that stays. The values become
-    // the context's file values, which the step completes and changes.
-    bool ProcessFile(const TMergeFileValues& values, const QString& file, int folderId, const QString& puid,
-                     bool forceImport, int useTrack, const QString& orgFN, bool sampler, bool samplerDetection);
+    // preview title row, replaces a title or is recorded as a duplicate.
+    // The values become the context's file values, which the step completes
+    // and changes. A title of the same name met in the album is the better
+    // file's: forceImport takes the file without comparing, useTrack is the
+    // title id a written row keeps (-1: the met title's, or a new one), and
+    // assignment names the artist and album the file belongs to.
+    TProcessFileResult ProcessFile(const TMergeFileValues& values, const QString& file, int folderId, const QString& puid,
+                                   bool forceImport, int useTrack, const QString& orgFN, bool sampler, bool samplerDetection,
+                                   const TFileAssignment& assignment = {});
     // False when an MD5 twin in the folder was found.
     bool AddTitleRow(int trackId, int refId, const QString& existingFile, bool deleted, const QVariant& imported,
                      bool report, bool noCallbacks, int frequency, const QString& iTunesId, const QString& iTunesRef,
@@ -48,7 +91,9 @@ public:
     bool IsSamplerAlbumName(const QString& name);
     bool FindOrCreateAlbum(int artistId, const QString& name, int& folderId, int& albumId);
     void GuessTagsFromFileName(const QString& path, QString& artist, QString& album, QString& title);
-    void TakeAssignmentByFileName(const QString& file);
+    // The artist and album of a title of the same file name, while
+    // ReuseKnownFileAssignment is on (else none).
+    TFileAssignment TakeAssignmentByFileName(const QString& file);
     // The artist's library (libid) as a user tag of the title.
     void AddTitleToArtistLibrary(int trackId, int artistId);
     // Attaches existing user tags by name; unknown names are logged.
@@ -75,25 +120,6 @@ public:
     // and then, so that each imported file spares the opening.
     TDebugAdoQuery& TitleAppendQuery();
 
-    // ---- pieces of ProcessFile that a title rename shares ------------------------
-    // Forgets what the step measured of the last file (its acoustic id).
-    void ClearStepMeasures();
-    // The condition under which a title of the values duplicates one in the
-    // album (artistId, albumId) of the target folder: the SQL with the values
-    // written in (cond), and with them bound (boundCond, condParams).
-    void DuplicateCondition(const TMergeFileValues& v, int artistId, int albumId, int target, bool compilation,
-                            QString& cond, QString& boundCond, QVariantList& condParams) const;
-    // The content steps of the duplicate search (easy compare, checksums,
-    // acoustic ids) over the rows found; the search's answer after them.
-    // They read the context's file values.
-    int CompareDuplicateContent(const QString& file, TDebugAdoQuery& found, const QString& puid, QString& cond, int match,
-                                int mode);
-    // The columns of a new preview title row of the file with the values v;
-    // fileName is the row's committed path (empty for none yet).
-    void FillTitleRow(TDebugAdoQuery& q, const TMergeFileValues& v, int trackId, int artistId, int albumId,
-                      const QString& file, const QString& fileName, double imported, double replaced, double changed,
-                      bool isMain);
-
 private:
     // The step of ImportFile that finds a title of the file's MD5 in the
     // target or compilation folder: true when the import ends there (the
@@ -103,14 +129,21 @@ private:
     // title of it exists, and the preview row it becomes.
     struct TProcessFileState;
     void processChooseArtistAndAlbum(TProcessFileState& ps, int folderId, bool sampler, bool samplerDetection,
-                                     const QString& albumArtist);
+                                     const QString& albumArtist, const TFileAssignment& assignment);
     void processApplyArtistDefaults(const TProcessFileState& ps);
+    // The condition under which a title of the file's values duplicates one
+    // in the file's album of the target folder: the SQL with the values
+    // written in (cond), and with them bound (boundCond, condParams).
     void processDuplicateCondition(const TProcessFileState& ps, QString& cond, QString& boundCond,
                                    QVariantList& condParams) const;
+    // The content steps of the duplicate search (easy compare, checksums,
+    // acoustic ids) over the rows found.
     void processCompareDuplicateContent(TProcessFileState& ps, TDebugAdoQuery& found, const QString& puid,
                                         QString& cond);
     void processCheckCompleteAlbum(TProcessFileState& ps);
-    // False when the found title holds this very file (ProcessFile ends with false).
+    // A title of the file's name met in its album: the better file keeps the
+    // title, the other one is recorded in the trash folder. False when the
+    // found title holds this very file (ProcessFile ends with false).
     bool processMeetExistingTitle(TProcessFileState& ps, TDebugAdoQuery& found);
     void processRetireExistingTitle(TProcessFileState& ps, TDebugAdoQuery& found);
     void processAppendTitleRow(TProcessFileState& ps, const QString& orgFN);

@@ -239,16 +239,25 @@ void TMergeContext::UndeleteTitle(int trackId, bool updateAlbumCount)
     const double imported = q->FieldByName(QStringLiteral("imported"))->IsNull() ? DatabaseNow()
                                                                                   : q->FieldByName(QStringLiteral("imported"))->AsFloat();
     q->Close();
-    ImportTime = imported;
-    ExecuteBound(QStringLiteral("delete from title where trackid=? and preview=1"), {trackId});
-    const int savedTarget = TargetFolder;
-    const bool savedSampler = TargetFolderIsSampler;
-    struct RestoreTarget {
+    // The file's import runs with the title's folder, names and import
+    // time; the engine's own come back afterwards.
+    struct RestoreImportOptions {
         TMergeContext* m;
         int folder;
         bool sampler;
-        ~RestoreTarget() { m->TargetFolder = folder; m->TargetFolderIsSampler = sampler; }
-    } restore{this, savedTarget, savedSampler};
+        QString artist, album;
+        double time;
+        ~RestoreImportOptions()
+        {
+            m->TargetFolder = folder;
+            m->TargetFolderIsSampler = sampler;
+            m->ForcedArtist = artist;
+            m->ForcedAlbum = album;
+            m->ImportTime = time;
+        }
+    } restore{this, TargetFolder, TargetFolderIsSampler, ForcedArtist, ForcedAlbum, ImportTime};
+    ImportTime = imported;
+    ExecuteBound(QStringLiteral("delete from title where trackid=? and preview=1"), {trackId});
     TargetFolder = GetFolderIDOfAlbum(albumId);
     TargetFolderIsSampler = IsSamplerFolder(TargetFolder);
     QString artist, album;

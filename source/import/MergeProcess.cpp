@@ -97,8 +97,14 @@ bool TMergeImportStep::PassesImportFileMasks(const QString& path)
     return result;
 }
 
-bool TMergeImportStep::ImportFile(const QString& file, QStringList* otherFiles, bool forceImport)
+TImportFileResult TMergeImportStep::ImportFile(const QString& file, QStringList* otherFiles, bool forceImport)
 {
+    TImportFileResult result;
+    auto done = [&](bool taken) {
+        result.Taken = taken;
+        result.Refused = C.LastImportRefused;
+        return result;
+    };
     C.LastImportRefused = false;
     C.LastTwinTitleID = -1;
     TSettings* s = GlobalSettings();
@@ -112,7 +118,7 @@ bool TMergeImportStep::ImportFile(const QString& file, QStringList* otherFiles, 
     };
     if ((playlist && !importPlaylists) || (C.FileImportMode == 2 && !PassesImportFileMasks(file))) {
         skipped();
-        return false;
+        return done(false);
     }
     if (!C.UseImportCaches && !QFileInfo::exists(file)) {
         const QString text = QCoreApplication::translate("TMerge", "Die angegebene Datei \"%1\" existiert nicht.").arg(file);
@@ -137,7 +143,7 @@ bool TMergeImportStep::ImportFile(const QString& file, QStringList* otherFiles, 
             C.OnImportError(file, C.LastImportError);
         else if (C.OnUnknownFormat)
             C.OnUnknownFormat(file);
-        return false;
+        return done(false);
     }
     // A side file counts only when the import mode takes other files; a
     // music file that the tag layer refused is reported in every mode.
@@ -157,19 +163,19 @@ bool TMergeImportStep::ImportFile(const QString& file, QStringList* otherFiles, 
     const bool audioName = IsAudioFile(file);
     if (!audioName && (playlist || !TagLayerReadsFile(file))) {
         otherFile(false);
-        return false;
+        return done(false);
     }
-    TakeAssignmentByFileName(file);
+    const TFileAssignment assignment = TakeAssignmentByFileName(file);
     if (C.CalcMD5)
         C.FileMD5 = C.GetMD5Sum(file, false);
     if (!C.FileMD5.isEmpty() && !forceImport && meetMD5Twin(file))
-        return false;
+        return done(false);
     const QString md5 = C.FileMD5;
     const bool tagsRead = C.ReadFileTags(file);
     if (!audioName && (!tagsRead || C.FID3Duration <= 0)) {
         C.LastImportError.clear();
         otherFile(false);
-        return false;
+        return done(false);
     }
     if (!tagsRead) {
         // The tag layer's reason (a cut file, no audio in it, random bytes)
@@ -180,7 +186,7 @@ bool TMergeImportStep::ImportFile(const QString& file, QStringList* otherFiles, 
                      + (C.LastImportError.isEmpty() ? QString() : QStringLiteral(": ") + C.LastImportError));
         C.LastImportRefused = true;
         otherFile(true);
-        return false;
+        return done(false);
     }
     C.FileMD5 = md5;
     // A file whose content is of another format than its name says (a WAV
@@ -197,7 +203,7 @@ bool TMergeImportStep::ImportFile(const QString& file, QStringList* otherFiles, 
             C.OnImportError(file, C.LastImportError);
         else if (C.OnUnknownFormat)
             C.OnUnknownFormat(file);
-        return false;
+        return done(false);
     }
     // A file whose header promises far more audio than it holds was cut off:
     // as a title it would play a fraction and pass for the whole song.
@@ -217,7 +223,7 @@ bool TMergeImportStep::ImportFile(const QString& file, QStringList* otherFiles, 
             C.OnImportError(file, C.LastImportError);
         else if (C.OnUnknownFormat)
             C.OnUnknownFormat(file);
-        return false;
+        return done(false);
     }
     // Completing the names.
     if (C.FID3Album.isEmpty())
@@ -298,15 +304,19 @@ bool TMergeImportStep::ImportFile(const QString& file, QStringList* otherFiles, 
                 C.LastTwinTitleID = C.LastTitleID;
                 if (C.OnFileImported)
                     C.OnFileImported(file, C.LastTwinFile);
-                return true;
+                return done(true);
             }
         }
         if (C.OnNoTagInfo)
             C.OnNoTagInfo(file);
     } else {
-        ProcessFile(C.SaveFileValues(), file, C.TargetFolder, QString(), forceImport, -1, QString(), false, true);
+        const TProcessFileResult placed =
+            ProcessFile(C.SaveFileValues(), file, C.TargetFolder, QString(), forceImport, -1, QString(), false, true, assignment);
+        result.ArtistId = placed.ArtistId;
+        result.AlbumId = placed.AlbumId;
+        result.Compilation = placed.Compilation;
     }
-    return true;
+    return done(true);
 }
 
 bool TMergeImportStep::meetMD5Twin(const QString& file)
@@ -384,10 +394,14 @@ struct TMergeImportStep::TProcessFileState {
     int Mode;
     bool ForceImport;
     int UseTrack;
-    // The library folder the file's album lives in, and whether the file
-    // counts as part of a compilation there.
+    // The file's artist and album, the library folder the album lives in,
+    // whether the file counts as part of a compilation there, and whether
+    // it was taken for a compilation's file before the folder was chosen.
+    int ArtistId = -1;
+    int AlbumId = -1;
     int Target = -1;
     bool Compilation = false;
+    bool CompilationFile = false;
     // The duplicate search's answer (LocateExact, LocateSimilar or
     // LocateNotFound): as the search gave it, and after the twin's main row
     // was looked for (LocateNotFound when it has none).
@@ -404,11 +418,13 @@ struct TMergeImportStep::TProcessFileState {
     bool Result = true;
 };
 
-bool TMergeImportStep::ProcessFile(const TMergeFileValues& values, const QString& file, int folderId, const QString& puid,
-                                   bool forceImport, int useTrack, const QString& orgFN, bool sampler, bool samplerDetection)
+TProcessFileResult TMergeImportStep::ProcessFile(const TMergeFileValues& values, const QString& file, int folderId,
+                                                 const QString& puid, bool forceImport, int useTrack, const QString& orgFN,
+                                                 bool sampler, bool samplerDetection, const TFileAssignment& assignment)
 {
     C.RestoreFileValues(values);
-    ClearStepMeasures();
+    m_stepPuid.clear();
+    m_stepPuidState = QVariant();
     TSettings* s = GlobalSettings();
     C.FileQualityCode = 0;
     C.ExistingCutoffFrequency = C.NewCutoffFrequency = -1;
@@ -416,8 +432,18 @@ bool TMergeImportStep::ProcessFile(const TMergeFileValues& values, const QString
     C.ReplacedTitle = false;
     TProcessFileState ps(file, s, C.NameKeyMode(), forceImport, useTrack);
     const QString albumArtist = s && s->ImportAlbumArtist ? C.FID3AlbumArtist : QString();
+    auto result = [&](bool written) {
+        TProcessFileResult r;
+        r.Written = written;
+        r.TitleId = C.LastTitleID;
+        r.Replaced = C.ReplacedTitle;
+        r.ArtistId = ps.ArtistId;
+        r.AlbumId = ps.AlbumId;
+        r.Compilation = ps.CompilationFile;
+        return r;
+    };
 
-    processChooseArtistAndAlbum(ps, folderId, sampler, samplerDetection, albumArtist);
+    processChooseArtistAndAlbum(ps, folderId, sampler, samplerDetection, albumArtist, assignment);
     processApplyArtistDefaults(ps);
 
     // The duplicate search.
@@ -438,7 +464,7 @@ bool TMergeImportStep::ProcessFile(const TMergeFileValues& values, const QString
         processCheckCompleteAlbum(ps);
     } else if (!processMeetExistingTitle(ps, *found)) {
         // The library holds this very file already.
-        return false;
+        return result(false);
     }
 
     if (ps.RowFollows)
@@ -446,21 +472,19 @@ bool TMergeImportStep::ProcessFile(const TMergeFileValues& values, const QString
     if (!C.UserTags.isEmpty() && ps.TrackId != -1)
         AddUserTagsToTrack(ps.TrackId, C.UserTags);
     C.LastTitleID = ps.TrackId;
-    AddTitleToArtistLibrary(ps.TrackId, C.CurrentArtistID);
+    AddTitleToArtistLibrary(ps.TrackId, ps.ArtistId);
     C.TitleTagsOfUseTrack.clear();
-    return ps.Result;
+    return result(ps.Result);
 }
 
 void TMergeImportStep::processChooseArtistAndAlbum(TProcessFileState& ps, int folderId, bool sampler, bool samplerDetection,
-                                         const QString& albumArtist)
+                                                   const QString& albumArtist, const TFileAssignment& assignment)
 {
     const int mode = ps.Mode;
-    if (C.ForcedArtistID != -1) {
-        C.CurrentArtistID = C.ForcedArtistID;
-        C.ForcedArtistID = -1;
-    } else {
-        C.CurrentArtistID = C.FindArtistCached(C.FID3Artist, mode, true, false);
-    }
+    if (assignment.ArtistId != -1)
+        ps.ArtistId = assignment.ArtistId;
+    else
+        ps.ArtistId = C.FindArtistCached(C.FID3Artist, mode, true, false);
     // Through the run's folder cache: every file of a batch asks the same.
     auto IsFolderSamplerSafe = [this](int id) {
         try {
@@ -470,10 +494,11 @@ void TMergeImportStep::processChooseArtistAndAlbum(TProcessFileState& ps, int fo
             return false;
         }
     };
+    int forcedAlbum = assignment.AlbumId;
     bool c = sampler || IsFolderSamplerSafe(folderId);
-    if (C.ForcedAlbumID != -1) {
+    if (forcedAlbum != -1) {
         try {
-            c = c || IsSamplerAlbum(C.ForcedAlbumID, false);
+            c = c || IsSamplerAlbum(forcedAlbum, false);
         } catch (const std::exception&) {
             LogCaught();
         }
@@ -481,18 +506,18 @@ void TMergeImportStep::processChooseArtistAndAlbum(TProcessFileState& ps, int fo
     const bool detectionAllowed = (!C.NoSamplerDetection && !C.SamplerDetectionByTagOnly) || (C.SamplerDetectionByTagOnly && C.FID3Compilation);
     int target = folderId;
     bool folderKnown = false;
-    if (samplerDetection && detectionAllowed && C.ForcedAlbumID == -1) {
+    if (samplerDetection && detectionAllowed && forcedAlbum == -1) {
         int f = folderId, a = -1;
         bool found = false;
         if (C.AutoDetectFolder)
-            found = FindAlbumByName(C.CurrentArtistID, C.FID3Album, f, a);
+            found = FindAlbumByName(ps.ArtistId, C.FID3Album, f, a);
         if (!found) {
-            a = C.FindAlbumCached(C.FID3Album, albumArtist, false, false, 0, 0, false, mode, folderId, C.CurrentArtistID);
+            a = C.FindAlbumCached(C.FID3Album, albumArtist, false, false, 0, 0, false, mode, folderId, ps.ArtistId);
             found = a != -1;
             f = folderId;
         }
         if (found) {
-            C.ForcedAlbumID = a;
+            forcedAlbum = a;
             target = f;
             folderKnown = true;
             c = false;
@@ -500,7 +525,7 @@ void TMergeImportStep::processChooseArtistAndAlbum(TProcessFileState& ps, int fo
             c = c || C.FID3Compilation || IsSamplerAlbumName(C.FID3Album);
         }
     }
-    C.IsCompilationFile = c;
+    ps.CompilationFile = c;
     if (!folderKnown) {
         if (c && detectionAllowed) {
             if (IsFolderSamplerSafe(folderId)) {
@@ -514,18 +539,17 @@ void TMergeImportStep::processChooseArtistAndAlbum(TProcessFileState& ps, int fo
             c = c && IsFolderSamplerSafe(folderId);
         }
     }
-    if (C.ForcedAlbumID != -1) {
-        C.CurrentAlbumID = C.ForcedAlbumID;
-        C.ForcedAlbumID = -1;
+    if (forcedAlbum != -1) {
+        ps.AlbumId = forcedAlbum;
     } else {
         int f = target, a = -1;
-        if (C.AutoDetectFolder && FindOrCreateAlbum(C.CurrentArtistID, C.FID3Album, f, a)) {
+        if (C.AutoDetectFolder && FindOrCreateAlbum(ps.ArtistId, C.FID3Album, f, a)) {
             target = f;
-            C.CurrentAlbumID = a;
+            ps.AlbumId = a;
         } else {
             c = c && IsFolderSamplerSafe(target);
-            C.CurrentAlbumID = C.FindAlbumCached(C.FID3Album, albumArtist, true, false, C.FID3DiscNumber, C.FID3DiscCount, c, mode,
-                                             target, C.CurrentArtistID);
+            ps.AlbumId = C.FindAlbumCached(C.FID3Album, albumArtist, true, false, C.FID3DiscNumber, C.FID3DiscCount, c, mode,
+                                           target, ps.ArtistId);
         }
     }
     ps.Target = target;
@@ -534,72 +558,65 @@ void TMergeImportStep::processChooseArtistAndAlbum(TProcessFileState& ps, int fo
 
 void TMergeImportStep::processApplyArtistDefaults(const TProcessFileState& ps)
 {
-    if (C.CurrentArtistID != -1) {
+    if (ps.ArtistId != -1) {
         QString genre;
-        C.GetArtistDefaultGenreCached(C.CurrentArtistID, genre);
+        C.GetArtistDefaultGenreCached(ps.ArtistId, genre);
         if (!genre.isEmpty()) {
             if (C.FID3Genre.isEmpty())
                 C.FID3Genre = genre;
-            else if (C.ArtistForcesDefaultGenre(C.CurrentArtistID) && (!ps.Compilation || C.ArtistForcesDefaultGenreForSampler(C.CurrentArtistID)))
+            else if (C.ArtistForcesDefaultGenre(ps.ArtistId) && (!ps.Compilation || C.ArtistForcesDefaultGenreForSampler(ps.ArtistId)))
                 C.FID3Genre = genre;
         }
     }
     if (!ps.Settings || ps.Settings->ReadMusicbrainzIDs) {
-        C.UpdateArtistMBID(C.CurrentArtistID, C.FID3MBArtistID);
-        C.UpdateAlbumMBID(C.CurrentAlbumID, C.FID3MBAlbumID);
+        C.UpdateArtistMBID(ps.ArtistId, C.FID3MBArtistID);
+        C.UpdateAlbumMBID(ps.AlbumId, C.FID3MBAlbumID);
     }
 }
 
 void TMergeImportStep::processDuplicateCondition(const TProcessFileState& ps, QString& cond, QString& boundCond,
-                                       QVariantList& condParams) const
-{
-    DuplicateCondition(C, C.CurrentArtistID, C.CurrentAlbumID, ps.Target, ps.Compilation, cond, boundCond, condParams);
-}
-
-void TMergeImportStep::DuplicateCondition(const TMergeFileValues& v, int artistId, int albumId, int target,
-                                          bool compilation, QString& cond, QString& boundCond,
-                                          QVariantList& condParams) const
+                                                 QVariantList& condParams) const
 {
     TSettings* s = GlobalSettings();
     const bool oneTrack = s && s->OnlyOneTrackPerArtist;
     if (oneTrack && s->OnlyOneTrackPerArtistIgnoreSampler) {
-        cond = QStringLiteral(" and artistid = %1").arg(artistId);
+        cond = QStringLiteral(" and artistid = %1").arg(ps.ArtistId);
         boundCond = QStringLiteral(" and artistid = ?");
-        condParams << artistId;
-    } else if (!oneTrack || compilation) {
+        condParams << ps.ArtistId;
+    } else if (!oneTrack || ps.Compilation) {
         // "+artistid" leaves the artist's index aside: the album's index finds
         // the few titles of one album, the artist's would visit every title of
         // a prolific artist (rows come in the same order through either).
-        cond = QStringLiteral(" and (+artistid = %1 and AlbumID = %2) ").arg(artistId).arg(albumId);
+        cond = QStringLiteral(" and (+artistid = %1 and AlbumID = %2) ").arg(ps.ArtistId).arg(ps.AlbumId);
         boundCond = QStringLiteral(" and (+artistid = ? and AlbumID = ?) ");
-        condParams << artistId << albumId;
+        condParams << ps.ArtistId << ps.AlbumId;
     } else {
         cond = QStringLiteral(" and artistid = %1 and albumid in (   select albumid      from album     where artistid=%1 "
                               "     and deleted=0       and folderid= %2)")
-                   .arg(artistId)
-                   .arg(target);
+                   .arg(ps.ArtistId)
+                   .arg(ps.Target);
         boundCond = QStringLiteral(" and artistid = ? and albumid in (   select albumid      from album     where artistid=? "
                                    "     and deleted=0       and folderid= ?)");
-        condParams << artistId << artistId << target;
+        condParams << ps.ArtistId << ps.ArtistId << ps.Target;
     }
     if (s && s->ConsiderTracknumber) {
-        cond += QStringLiteral(" and (tracknumber = %1) ").arg(v.FID3TrackNumber);
+        cond += QStringLiteral(" and (tracknumber = %1) ").arg(C.FID3TrackNumber);
         boundCond += QStringLiteral(" and (tracknumber = ?) ");
-        condParams << v.FID3TrackNumber;
+        condParams << C.FID3TrackNumber;
     }
     if (C.CreateDupsOnYearDiff) {
-        cond += QStringLiteral(" and (ID3Year = %1) ").arg(v.FID3Year);
+        cond += QStringLiteral(" and (ID3Year = %1) ").arg(C.FID3Year);
         boundCond += QStringLiteral(" and (ID3Year = ?) ");
-        condParams << v.FID3Year;
+        condParams << C.FID3Year;
     }
     if (C.CreateDupsOnRemixDiff) {
-        const QString pattern = EscapeSQLText(v.FID3RemixArtist, false, true);
+        const QString pattern = EscapeSQLText(C.FID3RemixArtist, false, true);
         const QString part = QStringLiteral(" and (RemixArtist like '%1'%2) ").arg(pattern, LikeEscapeClause());
         cond += part;
         boundCond += part;
     }
     if (C.CreateDupsOnDurationDiff) {
-        const double d = std::round(v.FID3Duration * kSecondsPerDay / 10.0) * 10.0 / kSecondsPerDay;
+        const double d = std::round(C.FID3Duration * kSecondsPerDay / 10.0) * 10.0 / kSecondsPerDay;
         const double lo = qMax(0.0, d - 15 / kSecondsPerDay), hi = d + 15 / kSecondsPerDay;
         const QString part =
             QStringLiteral(" and (duration between %1 and %2) ").arg(QString::number(lo, 'f', 8), QString::number(hi, 'f', 8));
@@ -609,48 +626,35 @@ void TMergeImportStep::DuplicateCondition(const TMergeFileValues& v, int artistI
 }
 
 void TMergeImportStep::processCompareDuplicateContent(TProcessFileState& ps, TDebugAdoQuery& found, const QString& puid,
-                                            QString& cond)
-{
-    ps.Match = CompareDuplicateContent(ps.File, found, puid, cond, ps.Match, ps.Mode);
-}
-
-void TMergeImportStep::ClearStepMeasures()
-{
-    m_stepPuid.clear();
-    m_stepPuidState = QVariant();
-}
-
-int TMergeImportStep::CompareDuplicateContent(const QString& file, TDebugAdoQuery& found, const QString& puid,
-                                              QString& cond, int match, int mode)
+                                                      QString& cond)
 {
     const double savedFactor = GetActiveSimilarityFactor();
     bool skipSteps = false;
-    if (C.EasyCompareMode && match != LocateNotFound && !IsBetterFile(file, &found))
+    if (C.EasyCompareMode && ps.Match != LocateNotFound && !IsBetterFile(ps.File, &found))
         skipSteps = true;
     bool identical = false;
     try {
-        if (!skipSteps && match != LocateNotFound && C.CreateDupsOnMD5Diff)
-            identical = CheckDupMD5(file, found, cond, match, mode);
-        if (!skipSteps && match != LocateNotFound && !identical && C.CreateDupsOnPUIDDiff)
-            CheckDupPuid(file, puid, found, cond, match, mode);
+        if (!skipSteps && ps.Match != LocateNotFound && C.CreateDupsOnMD5Diff)
+            identical = CheckDupMD5(ps.File, found, cond, ps.Match, ps.Mode);
+        if (!skipSteps && ps.Match != LocateNotFound && !identical && C.CreateDupsOnPUIDDiff)
+            CheckDupPuid(ps.File, puid, found, cond, ps.Match, ps.Mode);
     } catch (...) {
         SetActiveSimilarityFactor(savedFactor);
         throw;
     }
     SetActiveSimilarityFactor(savedFactor);
-    return match;
 }
 
 void TMergeImportStep::processCheckCompleteAlbum(TProcessFileState& ps)
 {
     TSettings* s = ps.Settings;
     if (!ps.ForceImport && C.CheckCompleteAlbums && s && !s->AddTracksToCompletedAlbums &&
-        C.IsAlbumComplete(C.CurrentAlbumID, C.UseNamingCache, C.m_namingCache.get())) {
+        C.IsAlbumComplete(ps.AlbumId, C.UseNamingCache, C.m_namingCache.get())) {
         if (C.OnNotImported)
             C.OnNotImported(ps.File, QCoreApplication::translate("TMerge", "Das Album ist bereits als vollständig markiert."));
         if (!C.EasyCompareMode)
             AddTitleRow(-1, -1, QString(), C.UseImportCaches, QVariant(), false, true, C.NewCutoffFrequency, C.FITunesID,
-                        C.FITunesRef, C.FID3Title, C.FID3Album, C.FID3Artist, C.CurrentAlbumID, C.CurrentArtistID, kTrashFolder, ps.File);
+                        C.FITunesRef, C.FID3Title, C.FID3Album, C.FID3Artist, ps.AlbumId, ps.ArtistId, kTrashFolder, ps.File);
         ps.Result = false;
     } else {
         ps.RowFollows = true;
@@ -699,7 +703,7 @@ bool TMergeImportStep::processMeetExistingTitle(TProcessFileState& ps, TDebugAdo
         if (!C.EasyCompareMode) {
             AddTitleRow(C.UseImportCaches ? ps.ExistingId : -1, ps.ExistingId, ps.ExistingFile, C.UseImportCaches,
                         ps.ExistingImported, true, false, C.NewCutoffFrequency, C.FITunesID, C.FITunesRef, C.FID3Title,
-                        C.FID3Album, C.FID3Artist, C.CurrentAlbumID, C.CurrentArtistID, kTrashFolder, file);
+                        C.FID3Album, C.FID3Artist, ps.AlbumId, ps.ArtistId, kTrashFolder, file);
             C.ReplacedTitle = true;
         } else if (C.OnFileImported) {
             C.LastTwinTitleID = ps.ExistingId;
@@ -730,8 +734,8 @@ void TMergeImportStep::processRetireExistingTitle(TProcessFileState& ps, TDebugA
                      {trackId, ps.ExistingId});
         AddTitleRow(C.UseImportCaches ? trackId : -1, trackId, file, C.UseImportCaches, QVariant(),
                     C.UseImportCaches, !C.UseImportCaches, C.ExistingCutoffFrequency, theirs.FITunesID,
-                    theirs.FITunesRef, theirs.FID3Title, mine.FID3Album, mine.FID3Artist, C.CurrentAlbumID,
-                    C.CurrentArtistID, kTrashFolder, existingFile);
+                    theirs.FITunesRef, theirs.FID3Title, mine.FID3Album, mine.FID3Artist, ps.AlbumId,
+                    ps.ArtistId, kTrashFolder, existingFile);
         C.RestoreFileValues(mine);
     } else {
         const TMergeFileValues mine = C.SaveFileValues();
@@ -777,7 +781,7 @@ void TMergeImportStep::processAppendTitleRow(TProcessFileState& ps, const QStrin
     q.Post();
     C.LastTitleRowID = QueryCount(QStringLiteral("select max(row_id) as anz from title"));
     if (C.ExtractPictures && C.TagAccess().FileName == file)
-        ExtractFilePictures(C.CurrentArtistID, C.CurrentAlbumID);
+        ExtractFilePictures(ps.ArtistId, ps.AlbumId);
     const int firstMatch = ps.FirstMatch;
     if (firstMatch == LocateNotFound || ps.Replace || ps.ForceImport) {
         if (ps.Replace || (ps.ForceImport && firstMatch != LocateNotFound)) {
@@ -793,33 +797,27 @@ void TMergeImportStep::processAppendTitleRow(TProcessFileState& ps, const QStrin
     WriteAdditionalArtists(trackId);
     C.SetModified(true);
     if (!C.UseImportCaches && C.UpdateAlbumTrackCounts)
-        trackcounts::UpdateAfterTitle(C.CurrentAlbumID);
+        trackcounts::UpdateAfterTitle(ps.AlbumId);
 }
 
 void TMergeImportStep::processFillTitleRow(TDebugAdoQuery& q, const TProcessFileState& ps, const QString& orgFN, double imported,
-                                 double replaced, double changed, bool isMain)
+                                           double replaced, double changed, bool isMain)
 {
-    FillTitleRow(q, C, ps.TrackId, C.CurrentArtistID, C.CurrentAlbumID, ps.File,
-                 orgFN.isEmpty() && C.KeepFileInPlace ? ps.File : orgFN, imported, replaced, changed, isMain);
-}
-
-void TMergeImportStep::FillTitleRow(TDebugAdoQuery& q, const TMergeFileValues& v, int trackId, int artistId, int albumId,
-                                    const QString& file, const QString& fileName, double imported, double replaced,
-                                    double changed, bool isMain)
-{
-    TSettings* s = GlobalSettings();
-    const int mode = TMergeContext::NameKeyMode();
+    TSettings* s = ps.Settings;
+    const int mode = ps.Mode;
+    const QString& file = ps.File;
+    const TMergeFileValues& v = C;
     // Column names as strings once per program, not once per file and column.
-    auto set = [&](const char* col, const QVariant& v) {
+    auto set = [&](const char* col, const QVariant& value) {
         thread_local QHash<const char*, QString> names;
         auto it = names.constFind(col);
         if (it == names.constEnd())
             it = names.insert(col, QString::fromLatin1(col));
-        q.FieldByName(it.value())->SetValue(v);
+        q.FieldByName(it.value())->SetValue(value);
     };
-    set("trackid", trackId);
-    set("artistid", artistId);
-    set("albumid", albumId);
+    set("trackid", ps.TrackId);
+    set("artistid", ps.ArtistId);
+    set("albumid", ps.AlbumId);
     set("tracknumber", v.FID3TrackNumber);
     set("ID3Year", v.FID3Year);
     set("ID3OrigYear", v.FID3OrigYear);
@@ -864,7 +862,7 @@ void TMergeImportStep::FillTitleRow(TDebugAdoQuery& q, const TMergeFileValues& v
     set("remixartist", v.FID3RemixArtist);
     set("lyrics", v.FID3Lyrics);
     set("comment", v.FID3Comment);
-    set("filename", fileName);
+    set("filename", orgFN.isEmpty() && C.KeepFileInPlace ? file : orgFN);
     set("sourcefilename", file);
     set("preview", 1);
     set("IsProtected", 0);

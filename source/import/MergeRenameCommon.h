@@ -3,6 +3,7 @@
 #include <QString>
 
 class TDebugAdoQuery;
+class TMergeContext;
 
 namespace mergerename {
 
@@ -29,6 +30,16 @@ struct Restore {
     T saved;
     explicit Restore(T& r) : ref(r), saved(r) {}
     ~Restore() { ref = saved; }
+};
+
+// What a title, album or artist move sets in the engine for its run, and
+// gives back when the run ends: the import step's duplicate rules keep the
+// loser's file in the trash, and the run's rows carry its own import time
+// (now, until the run takes a title's).
+struct TRenameRun {
+    explicit TRenameRun(TMergeContext& c);
+    Restore<bool> DuplicatesToTrash;
+    Restore<double> ImportTime;
 };
 
 } // namespace mergerename

@@ -1,11 +1,10 @@
-// Renaming and reassigning titles: the old row is retired and the file goes
-// through the row writer again, keeping its title id.
+// Renaming and reassigning titles: the old row is retired and the title's
+// values go through the import step again, keeping the title id.
 #include "import/CheckInfoHooks.h"
 #include "import/Merge.h"
 #include "import/MergeImportStep.h"
 #include "import/MergeRenames.h"
 #include "import/MergeRenameCommon.h"
-#include "import/TrackCountScope.h"
 
 #include "core/LibraryEvents.h"
 #include "core/Errors.h"
@@ -20,7 +19,6 @@
 #include "database/RowQueries.h"
 #include "database/Settings.h"
 #include "database/TagSupport.h"
-#include "tags/ID3Access.h"
 
 using namespace mergerename;
 
@@ -64,13 +62,17 @@ void AppendCopy(TDebugAdoQuery& src, TDebugAdoQuery& dst)
     CopyFieldValues(src, dst);
 }
 
+TRenameRun::TRenameRun(TMergeContext& c) : DuplicatesToTrash(c.DuplicatesToTrash), ImportTime(c.ImportTime)
+{
+    c.DuplicatesToTrash = true;
+    c.ImportTime = DatabaseNow();
+}
+
 } // namespace mergerename
 
 namespace {
 
 const QString kNull = QString(QChar(0));
-// The folder that keeps the file of a title that lost to a better one.
-constexpr int kRenameTrashFolder = 3;
 
 QString RowPath(TMP3UniDACQuery& q)
 {
@@ -201,31 +203,6 @@ void TMergeRenames::ReassignMoreArtists(int oldArtistId, int newArtistId)
     }
 }
 
-// What a title rename works with: the title's values with the change
-// applied, its file, and what the renamed row becomes.
-struct TMergeRenames::TTitleRename {
-    TMergeFileValues Values;
-    int TrackId = -1;
-    QString File;
-    QString Puid;
-    // The album the renamed title lives in (that of its name in the folder
-    // asked for) and whether that folder holds compilations.
-    int Target = -1;
-    bool Compilation = false;
-    // The title of the new name that is there already, when there is one.
-    int Match = LocateNotFound;
-    int FirstMatch = LocateNotFound;
-    bool NewMain = true;
-    bool Replace = false;
-    bool RowFollows = true;
-    int RowTrackId = -1;
-    QString ExistingFile;
-    QVariant ExistingImported;
-    bool ExistingPreview = false;
-    int ExistingId = -1;
-    bool Result = true;
-};
-
 int TMergeRenames::RenameTitle(int trackId, int folderId, const QString& trackName, int trackNumber, int genreId,
                                const QString& genre, const QString& year, int rating)
 {
@@ -237,8 +214,7 @@ int TMergeRenames::RenameTitle(int trackId, int folderId, const QString& trackNa
                       QString::number(genreId), genre, year),
              false);
     C.FileMD5.clear();
-    C.DuplicatesToTrash = true;
-    C.ImportTime = DatabaseNow();
+    const TRenameRun run(C);
 
     auto q = CreateQuery(TQueryMode::Editable);
     q->SQL = QStringLiteral(" select *  from title  where        trackid=?   and main=1    and deleted = 0");
@@ -247,9 +223,8 @@ int TMergeRenames::RenameTitle(int trackId, int folderId, const QString& trackNa
     if (q->IsEmpty())
         return -1;
 
-    TTitleRename r;
-    r.TrackId = trackId;
-    C.LoadTitleValues(*q, true, false, true, r.Values);
+    TMergeFileValues values;
+    C.LoadTitleValues(*q, true, false, true, values);
     auto f = [&](const char* n) { return q->FieldByName(QLatin1String(n)); };
     const QString oldName = f("trackname")->AsString();
     const int oldArtistId = f("artistid")->AsInteger();
@@ -273,42 +248,40 @@ int TMergeRenames::RenameTitle(int trackId, int folderId, const QString& trackNa
     if (same)
         return trackId;
 
-    applyTitleChange(r.Values, newName, trackNumber, genreId, genre, year, rating);
-    r.File = RowPath(*q);
-    r.Puid = puid.toString();
+    applyTitleChange(values, newName, trackNumber, genreId, genre, year, rating);
+    const QString path = RowPath(*q);
     const bool neverCommitted = f("preview")->AsInteger() != 0 && f("FileName")->AsString().isEmpty();
     // The rows the rename writes (also a trash row) get the title's tags.
-    const QStringList savedTags = C.UserTags;
+    Restore<QStringList> userTags(C.UserTags);
     C.UserTags = TagNamesOfTrack(trackId);
-    struct TagRestore {
-        QStringList& list;
-        QStringList saved;
-        ~TagRestore() { list = saved; }
-    } tagRestore{C.UserTags, savedTags};
 
     RetireRow(*q, true);
-    const bool wrote = placeRenamedTitle(r, folderId);
-    C.UserTags = savedTags;
-    if (C.ReplacedTitle)
+    // The title's values go through the import step as a file's would: a
+    // title of the new name met in the album keeps the better file, and the
+    // renamed row keeps the title's id.
+    const TProcessFileResult placed =
+        m_importStep.ProcessFile(values, path, folderId, puid.toString(), false, trackId, QString(), false, false);
+    if (placed.Replaced)
         UpdateAlbumTrackCount(oldAlbumId, oldArtistId, -1);
 
-    if (wrote && C.LastTitleID != -1) {
+    int result = placed.TitleId;
+    if (placed.Written && result != -1) {
         auto n = CreateQuery(TQueryMode::Editable);
         n->SQL = QStringLiteral("select * from title where trackid=? and main=1 and deleted = 0");
-        n->Params = {C.LastTitleID};
+        n->Params = {result};
         n->Open();
         if (n->IsEmpty()) {
-            WriteLog("TMerge", LOG_INFO, QStringLiteral("RenameTrack: New track (id=%1 not found").arg(C.LastTitleID), true);
+            WriteLog("TMerge", LOG_INFO, QStringLiteral("RenameTrack: New track (id=%1 not found").arg(result), true);
         } else {
             if (n->RecordCount() > 1)
                 WriteLog("TMerge", LOG_INFO,
-                         QStringLiteral("RenameTrack: New track (id=%1 multiple (%2)").arg(C.LastTitleID).arg(n->RecordCount()), true);
+                         QStringLiteral("RenameTrack: New track (id=%1 multiple (%2)").arg(result).arg(n->RecordCount()), true);
             n->First();
             n->Edit();
             auto g = [&](const char* c) { return n->FieldByName(QLatin1String(c)); };
             g("trackid")->SetAsInteger(trackId);
             if (!neverCommitted)
-                g("Filename")->SetAsString(r.File);
+                g("Filename")->SetAsString(path);
             g("quality")->SetValue(quality);
             g("puid")->SetValue(puid);
             g("puidstate")->SetValue(puidState);
@@ -323,9 +296,8 @@ int TMergeRenames::RenameTitle(int trackId, int folderId, const QString& trackNa
             g("playCount")->SetValue(playCount);
             n->Post();
         }
-        C.LastTitleID = trackId;
+        result = C.LastTitleID = trackId;
     }
-    const int result = C.LastTitleID;
     if (result != -1)
         RunLogged([&] {
             LibraryEvents().NotifyTitleRenamed(
@@ -360,216 +332,6 @@ void TMergeRenames::applyTitleChange(TMergeFileValues& v, const QString& newName
         v.FID3GenreID = genreId;
 }
 
-bool TMergeRenames::placeRenamedTitle(TTitleRename& r, int folderId)
-{
-    C.FileQualityCode = 0;
-    C.ExistingCutoffFrequency = C.NewCutoffFrequency = -1;
-    C.LastTitleID = r.TrackId;
-    C.ReplacedTitle = false;
-    m_importStep.ClearStepMeasures();
-    chooseRenamedTitleAlbum(r, folderId);
-    const int mode = TMergeContext::NameKeyMode();
-    QString cond, boundCond;
-    QVariantList condParams;
-    m_importStep.DuplicateCondition(r.Values, C.CurrentArtistID, C.CurrentAlbumID, r.Target, r.Compilation, cond,
-                                    boundCond, condParams);
-    auto found = CreateQuery(TQueryMode::Editable);
-    r.Match = LocateByName(QStringLiteral("title"), r.Values.FID3Title, *found, QStringLiteral("TrackNameCI"),
-                           QStringLiteral("TrackNameKey"), mode, boundCond, condParams);
-    // The duplicate rules read the file values of the context: from here on
-    // they are the renamed title's.
-    C.RestoreFileValues(r.Values);
-    r.Match = m_importStep.CompareDuplicateContent(r.File, *found, r.Puid, cond, r.Match, mode);
-    r.FirstMatch = r.Match;
-    r.NewMain = r.Match == LocateNotFound;
-    if (r.Match != LocateNotFound && !meetExistingTitle(r, *found))
-        return false;
-    if (r.RowFollows)
-        appendRenamedRow(r);
-    if (!C.UserTags.isEmpty() && r.RowTrackId != -1)
-        m_importStep.AddUserTagsToTrack(r.RowTrackId, C.UserTags);
-    C.LastTitleID = r.RowTrackId;
-    m_importStep.AddTitleToArtistLibrary(r.RowTrackId, C.CurrentArtistID);
-    C.TitleTagsOfUseTrack.clear();
-    return r.Result;
-}
-
-void TMergeRenames::chooseRenamedTitleAlbum(TTitleRename& r, int folderId)
-{
-    const TMergeFileValues& v = r.Values;
-    const int mode = TMergeContext::NameKeyMode();
-    C.CurrentArtistID = C.FindArtistCached(v.FID3Artist, mode, true, false);
-    auto samplerFolder = [this](int id) {
-        try {
-            return C.IsSamplerFolderCached(id);
-        } catch (const std::exception&) {
-            LogCaught(LOG_DEBUG);
-            return false;
-        }
-    };
-    // A title stays in the folder asked for; it is a compilation's title
-    // when that folder holds compilations.
-    bool c = samplerFolder(folderId);
-    C.IsCompilationFile = c;
-    int target = folderId;
-    int f = target, a = -1;
-    if (C.AutoDetectFolder && m_importStep.FindOrCreateAlbum(C.CurrentArtistID, v.FID3Album, f, a)) {
-        target = f;
-        C.CurrentAlbumID = a;
-    } else {
-        c = c && samplerFolder(target);
-        TSettings* s = GlobalSettings();
-        const QString albumArtist = s && s->ImportAlbumArtist ? v.FID3AlbumArtist : QString();
-        C.CurrentAlbumID = C.FindAlbumCached(v.FID3Album, albumArtist, true, false, v.FID3DiscNumber, v.FID3DiscCount, c,
-                                             mode, target, C.CurrentArtistID);
-    }
-    r.Target = target;
-    r.Compilation = c;
-    // The artist's default genre fills an empty genre, or replaces it when
-    // the artist forces it.
-    if (C.CurrentArtistID != -1) {
-        QString genre;
-        C.GetArtistDefaultGenreCached(C.CurrentArtistID, genre);
-        if (!genre.isEmpty()) {
-            if (r.Values.FID3Genre.isEmpty())
-                r.Values.FID3Genre = genre;
-            else if (C.ArtistForcesDefaultGenre(C.CurrentArtistID)
-                     && (!c || C.ArtistForcesDefaultGenreForSampler(C.CurrentArtistID)))
-                r.Values.FID3Genre = genre;
-        }
-    }
-}
-
-bool TMergeRenames::meetExistingTitle(TTitleRename& r, TDebugAdoQuery& found)
-{
-    if (found.FieldByName(QStringLiteral("main"))->AsInteger() == 0) {
-        const int id = found.FieldByName(QStringLiteral("trackid"))->AsInteger();
-        found.Close();
-        found.SQL = QStringLiteral("select * from title where trackid = ? and main=1 and deleted = 0");
-        found.Params = {id};
-        found.Open();
-    }
-    if (found.Eof()) {
-        r.Match = LocateNotFound;
-        r.NewMain = true;
-        return true;
-    }
-    r.ExistingFile = RowPath(found);
-    r.ExistingImported = found.FieldByName(QStringLiteral("imported"))->Value();
-    r.ExistingPreview = found.FieldByName(QStringLiteral("preview"))->AsInteger() != 0;
-    r.ExistingId = found.FieldByName(QStringLiteral("trackid"))->AsInteger();
-    if (r.ExistingFile == r.File) {
-        // The title of the new name holds this very file: the rename ends there.
-        if (C.OnFileImported)
-            C.OnFileImported(r.File, r.ExistingFile);
-        C.LastTitleID = r.ExistingId;
-        C.TitleTagsOfUseTrack.clear();
-        return false;
-    }
-    // The better file keeps the title; the other one is kept in the trash.
-    r.RowFollows = false;
-    r.Replace = m_importStep.IsBetterFileChecked(r.File, &found);
-    if (r.Replace && found.FieldByName(QStringLiteral("IsProtected"))->AsInteger() == 0)
-        retireExistingTitle(r, found);
-    if (!r.RowFollows) {
-        r.Result = false;
-        r.RowTrackId = r.ExistingId;
-        if (!C.EasyCompareMode) {
-            m_importStep.AddTitleRow(C.UseImportCaches ? r.ExistingId : -1, r.ExistingId, r.ExistingFile, C.UseImportCaches,
-                                     r.ExistingImported, true, false, C.NewCutoffFrequency, C.FITunesID, C.FITunesRef,
-                                     C.FID3Title, C.FID3Album, C.FID3Artist, C.CurrentAlbumID, C.CurrentArtistID,
-                                     kRenameTrashFolder, r.File);
-            C.ReplacedTitle = true;
-        } else if (C.OnFileImported) {
-            C.OnFileImported(r.File, r.ExistingFile);
-        }
-    }
-    return true;
-}
-
-void TMergeRenames::retireExistingTitle(TTitleRename& r, TDebugAdoQuery& found)
-{
-    const int trackId = r.RowTrackId = r.TrackId;
-    r.NewMain = found.FieldByName(QStringLiteral("main"))->AsInteger() != 0;
-    C.ReplacedTitle = true;
-    if (C.GetDuplicatesToTrash() && r.ExistingFile != r.File) {
-        // The renamed title takes the other's place; the other's file is kept
-        // in the trash, and each side completes the other.
-        TMergeFileValues mine = C.SaveFileValues();
-        C.LoadTitleRow(found, true, false, true);
-        TMergeFileValues theirs = C.SaveFileValues();
-        TMergeImportStep::CompleteEmptyValues(mine, theirs);
-        TMergeImportStep::CompleteEmptyValues(theirs, mine);
-        C.RestoreFileValues(theirs);
-        ExecuteBound(QStringLiteral("update title set trackid = ? where trackid=?  and "
-                                    "preview=1 and deleted=1"),
-                     {trackId, r.ExistingId});
-        m_importStep.AddTitleRow(C.UseImportCaches ? trackId : -1, trackId, r.File, C.UseImportCaches, QVariant(),
-                                 C.UseImportCaches, !C.UseImportCaches, C.ExistingCutoffFrequency, theirs.FITunesID,
-                                 theirs.FITunesRef, theirs.FID3Title, mine.FID3Album, mine.FID3Artist, C.CurrentAlbumID,
-                                 C.CurrentArtistID, kRenameTrashFolder, r.ExistingFile);
-        C.RestoreFileValues(mine);
-    } else {
-        const TMergeFileValues mine = C.SaveFileValues();
-        C.LoadTitleRow(found, true, true, true);
-        // The library's names stay; the ids already decided stay too.
-        C.FID3FileType = mine.FID3FileType;
-        C.FileMD5 = mine.FileMD5;
-    }
-    const qint64 rowId = found.FieldByName(QStringLiteral("row_id"))->AsLargeInt();
-    if (C.FITunesID.isEmpty())
-        C.FITunesID = found.FieldByName(QStringLiteral("iTunesID"))->AsString();
-    if (C.FITunesRef.isEmpty())
-        C.FITunesRef = found.FieldByName(QStringLiteral("iTunesRef"))->AsString();
-    if (r.ExistingPreview && r.ExistingFile.compare(r.File, Qt::CaseInsensitive) == 0)
-        ExecuteBound(QStringLiteral("delete from title where row_id = ?"), {rowId});
-    else
-        ExecuteBound(QStringLiteral("update title set trackid = ?, deleted = 1 where row_id = ?"), {trackId, rowId});
-    r.RowFollows = true;
-}
-
-void TMergeRenames::appendRenamedRow(TTitleRename& r)
-{
-    if (r.RowTrackId == -1)
-        r.RowTrackId = r.TrackId;
-    const int trackId = r.RowTrackId;
-    const double now = DatabaseNow();
-    double imported = C.ImportTime, replaced = C.ImportTime;
-    if (r.ExistingImported.isValid() && !r.ExistingImported.isNull() && r.ExistingImported.toDouble() != 0) {
-        imported = r.ExistingImported.toDouble();
-        replaced = C.UseImportCaches ? C.ImportTime : now;
-    }
-    const double changed = C.UseImportCaches ? C.ImportTime : now;
-    bool isMain = r.NewMain || r.Match == LocateNotFound;
-    if (r.Match == 1)
-        isMain = QueryCountBound(QStringLiteral("select count(*) as anz from title where trackid = ? and main=1 and deleted = 0"),
-                                 {trackId}) == 0;
-    TDebugAdoQuery& q = m_importStep.TitleAppendQuery();
-    q.Append();
-    // The values the duplicate rules left in the context (the renamed
-    // title's, completed from a title it replaced).
-    m_importStep.FillTitleRow(q, C, trackId, C.CurrentArtistID, C.CurrentAlbumID, r.File,
-                              C.KeepFileInPlace ? r.File : QString(), imported, replaced, changed, isMain);
-    q.Post();
-    C.LastTitleRowID = QueryCount(QStringLiteral("select max(row_id) as anz from title"));
-    if (C.ExtractPictures && C.TagAccess().FileName == r.File)
-        m_importStep.ExtractFilePictures(C.CurrentArtistID, C.CurrentAlbumID);
-    if (r.FirstMatch == LocateNotFound || r.Replace) {
-        if (r.Replace) {
-            if (C.OnDuplicateFile)
-                C.OnDuplicateFile(r.ExistingFile, r.File, r.ExistingPreview);
-        } else if (C.OnTitleImported) {
-            C.OnTitleImported(C.FID3Artist, C.FID3Album, C.FID3Title, r.File);
-        }
-    } else if (C.OnFileImported) {
-        C.OnFileImported(r.File, r.ExistingFile);
-    }
-    m_importStep.WriteAdditionalArtists(trackId);
-    C.SetModified(true);
-    if (!C.UseImportCaches && C.UpdateAlbumTrackCounts)
-        trackcounts::UpdateAfterTitle(C.CurrentAlbumID);
-}
-
 int TMergeRenames::ReassignTitle(int trackId, int albumId, int folderId, int artistId, bool forceImport, const QString& albumNameIn,
                           const QString& artistNameIn, bool sampler, bool updateTrackCounts)
 {
@@ -581,8 +343,7 @@ int TMergeRenames::ReassignTitle(int trackId, int albumId, int folderId, int art
                  .arg(tf(forceImport), albumNameArg, artistNameArg, tf(sampler), tf(updateTrackCounts)),
              false);
     C.FileMD5.clear();
-    C.DuplicatesToTrash = true;
-    C.ImportTime = DatabaseNow();
+    const TRenameRun run(C);
     Restore<bool> protection(C.CheckCompleteAlbums);
     struct ITunesClear {
         TMergeContext* m;
@@ -647,11 +408,9 @@ int TMergeRenames::ReassignTitle(int trackId, int albumId, int folderId, int art
     const QString previous = wasPreview ? f("FileName")->AsString() : path;
     RetireRow(*q, true, DatabaseNow());
 
-    C.ForcedArtistID = artistId;
-    C.ForcedAlbumID = albumId;
-    const bool wrote = m_importStep.ProcessFile(C.SaveFileValues(), path, folderId, puid.toString(), forceImport, trackId, previous, sampler, false);
-    C.ForcedArtistID = -1;
-    C.ForcedAlbumID = -1;
+    const TProcessFileResult placed = m_importStep.ProcessFile(C.SaveFileValues(), path, folderId, puid.toString(), forceImport,
+                                                               trackId, previous, sampler, false, {artistId, albumId});
+    const bool wrote = placed.Written;
     C.CheckCompleteAlbums = protection.saved;
 
     if (albumChanges) {
@@ -700,7 +459,7 @@ int TMergeRenames::ReassignTitle(int trackId, int albumId, int folderId, int art
         q->Params = values;
         q->ExecSQL();
     }
-    const int result = C.LastTitleID;
+    const int result = placed.TitleId;
     const int newArtistId = artistId != -1 ? artistId : resolvedArtistId;
     if (updateTrackCounts)
         UpdateAlbumTrackCount(albumId, -1, -1);

@@ -2,16 +2,17 @@
 // The renames and moves of titles, albums and artists (MergeRenameTitle.cpp,
 // MergeAlbumRename.cpp): the old rows are retired, preview rows take their
 // place, secondary rows keep the old names, and a rollback brings back names,
-// ids and flags. A title that moves to another album goes through the import
-// step with the row's values; a title rename writes the renamed row itself
-// from the row's values, with the import step's duplicate rules when a title
-// of the new name is there already.
+// ids and flags. A title that is renamed or moves to another album goes
+// through the import step with the row's values (ProcessFile, keeping the
+// title's id): a title of the new name met there keeps the better file, as
+// in an import. What a run changes in the engine (the trash rule, the import
+// time, the user tags, the completed-album protection) is restored when it
+// ends; what the import step did comes back as its result.
 #include "import/MergeContext.h"
 
 #include <QString>
 #include <QVariant>
 
-class TDebugAdoQuery;
 class TMergeImportStep;
 
 class TMergeRenames {
@@ -44,19 +45,9 @@ public:
     static void ChangeArtistMetaData(int oldArtistId, int newArtistId, const QString& condition = QString());
 
 private:
-    // Steps of RenameTitle: the change in the title's values, the album the
-    // renamed title lives in, a title of the new name met there (the better
-    // file keeps the title), and the renamed row.
-    struct TTitleRename;
+    // The change of a title rename in the title's values.
     void applyTitleChange(TMergeFileValues& v, const QString& newName, int trackNumber, int genreId,
                           const QString& genre, const QString& year, int rating) const;
-    // False when no row was written for the renamed title.
-    bool placeRenamedTitle(TTitleRename& r, int folderId);
-    void chooseRenamedTitleAlbum(TTitleRename& r, int folderId);
-    // False when the title of the new name holds the renamed title's file.
-    bool meetExistingTitle(TTitleRename& r, TDebugAdoQuery& found);
-    void retireExistingTitle(TTitleRename& r, TDebugAdoQuery& found);
-    void appendRenamedRow(TTitleRename& r);
 
     TMergeContext& C;
     TMergeImportStep& m_importStep;

@@ -34,6 +34,7 @@
 #include <QHash>
 #include <QMap>
 #include <QRegularExpression>
+#include <QScopedValueRollback>
 #include <QStringDecoder>
 
 #include <algorithm>
@@ -460,6 +461,10 @@ void TMergeImportRun::ScanFolder(const QString& folders, bool recurse, int untag
 {
     WriteLog("TMerge", LOG_DEBUG, QStringLiteral("Now scanning ") + folders + QStringLiteral("..."));
     const bool oldCheckComplete = C.CheckCompleteAlbums;
+    // The scan keeps no duplicate in the trash and stamps its rows with its
+    // own start; the engine's next operation goes by the caller's options.
+    QScopedValueRollback<bool> duplicatesToTrash(C.DuplicatesToTrash);
+    QScopedValueRollback<double> importTime(C.ImportTime);
     TScanPriority priority;
     auto closing = [&] {
         C.PortableDeviceMode = false;
@@ -735,23 +740,28 @@ void TMergeImportRun::scanImportEntry(TScanFolderState& sc, int pass, int index,
     const int savedTarget = C.TargetFolder;
     if (entry.second != 0)
         C.TargetFolder = entry.second;
-    bool result = false;
-    bool refused = false;
-    int newArtist = -1, newAlbum = -1;
     if (!IsScanSkippedName(name)) {
         sc.LastFile = path;
+        // The entry's iTunes id is for its own file: an import that ends
+        // before the file is read (skipped by its type or mask) must not
+        // leave it to the engine's next file.
+        struct TEntryITunesId {
+            TMergeContext& c;
+            ~TEntryITunesId()
+            {
+                c.FITunesID.clear();
+                c.FITunesRef.clear();
+            }
+        } entryITunesId{C};
         C.FITunesID.clear();
         C.FITunesRef.clear();
         if (sc.ITunesIds && index < sc.ITunesIds->size())
             C.FITunesID = sc.ITunesIds->at(index);
         const int sideBefore = int(sc.SideFiles.size());
-        C.CurrentArtistID = -1;
-        C.CurrentAlbumID = -1;
-        C.IsCompilationFile = false;
-        C.LastImportRefused = false;
+        TImportFileResult imported;
         try {
             if (const auto unnamed = sc.Unnamed.constFind(path); unnamed != sc.Unnamed.cend()) {
-                C.LastImportRefused = true;
+                imported.Refused = C.LastImportRefused = true;
                 C.LastImportError = unnamed.value();
                 C.AppendInvalidFile(path, unnamed.value());
                 // Counted as handled like every file the import refuses.
@@ -760,24 +770,22 @@ void TMergeImportRun::scanImportEntry(TScanFolderState& sc, int pass, int index,
                 if (C.OnImportError)
                     C.OnImportError(path, unnamed.value());
             } else {
-                result = C.PortableDeviceMode ? ImportFromPortableDevice(path, &sc.SideFiles, false)
-                                              : m_importStep.ImportFile(path, &sc.SideFiles, false);
-            }
-            refused = C.LastImportRefused;
-            if (result) {
-                newArtist = C.CurrentArtistID;
-                newAlbum = C.CurrentAlbumID;
+                imported = C.PortableDeviceMode ? ImportFromPortableDevice(path, &sc.SideFiles, false)
+                                                : m_importStep.ImportFile(path, &sc.SideFiles, false);
             }
         } catch (const std::exception& e) {
             LogException("TMerge", QStringLiteral("Error in InternalScanFolder.ImportFile(\"%1\")").arg(path), &e);
-            result = false;
-            refused = true;
+            imported = TImportFileResult();
+            imported.Refused = true;
             if (C.OnImportError)
                 RunLogged([&] {
                     C.OnImportError(path, QCoreApplication::translate("TMerge", "Unbekannter Fehler") +
                                             QStringLiteral(": ") + QString::fromUtf8(e.what()));
                 });
         }
+        const bool result = imported.Taken;
+        const int newArtist = result ? imported.ArtistId : -1;
+        const int newAlbum = result ? imported.AlbumId : -1;
         const QString artistKey = C.FID3Artist.toUpper(), albumKey = C.FID3Album.toUpper();
         if (newArtist != -1)
             sc.NewArtists.insert(artistKey, newArtist);
@@ -788,25 +796,25 @@ void TMergeImportRun::scanImportEntry(TScanFolderState& sc, int pass, int index,
             sc.NoArtist = sc.NoArtist || newArtist == -1;
         }
         if (result && sc.SideFiles.size() == sideBefore && newArtist != -1 && newAlbum != -1)
-            scanCountAlbumFile(sc, pass, albumKey, newArtist);
-        scanCountHandledFile(sc, refused);
+            scanCountAlbumFile(sc, pass, albumKey, newArtist, imported.Compilation);
+        scanCountHandledFile(sc, imported.Refused);
     }
     C.TargetFolder = savedTarget;
     if (sc.FileList)
         C.ScanResultTitleIDs.append(C.LastTitleID != -1 ? C.LastTitleID : int(C.LastTitleRowID));
 }
 
-void TMergeImportRun::scanCountAlbumFile(TScanFolderState& sc, int pass, const QString& albumKey, int artistId)
+void TMergeImportRun::scanCountAlbumFile(TScanFolderState& sc, int pass, const QString& albumKey, int artistId, bool compilation)
 {
     TAlbumStatItem* item = sc.Albums.FindOrAdd(albumKey);
     if (item->FileCount == 0) {
-        item->Flag = C.IsCompilationFile;
+        item->Flag = compilation;
     } else if (pass == 1) {
-        if (sc.AutoDetection && item->Flag != C.IsCompilationFile)
+        if (sc.AutoDetection && item->Flag != compilation)
             sc.AnotherPass = true;
-        item->Flag = item->Flag && C.IsCompilationFile;
+        item->Flag = item->Flag && compilation;
     } else {
-        item->Flag = item->Flag || C.IsCompilationFile;
+        item->Flag = item->Flag || compilation;
     }
     item->SetAlbumName(C.FID3Album);
     item->SetTagAlbum(C.OrgTagAlbum);

@@ -237,7 +237,7 @@ void TFolderRescan::run(const QString& base, TRescanResult& r)
     m.SetUserTags(QString());
     m.SetUseLib(-1);
     m.SetNeverOverwriteExistingTitles(false);
-    m.SetNotifyEnabled(false);
+    m.SetAnnounceFirstUnsavedChange(false);
     m.SetEasyCompareMode(false);
 
     status(tr("Datenbank initialisieren..."));
@@ -314,7 +314,7 @@ void TFolderRescan::run(const QString& base, TRescanResult& r)
         TCommitOptions::CallersOnly);
     r.Committed = m.CommittedTitleCount;
     r.Failed = m.FailedTitleCount;
-    m.SetNotifyEnabled(true);
+    m.SetAnnounceFirstUnsavedChange(true);
     if (outcome.Failed)
         throw EMelomark(QStringLiteral("The commit of the rescan failed: ") + outcome.Error);
     status(tr("Import abgeschlossen."));

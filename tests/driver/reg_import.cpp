@@ -35,7 +35,7 @@ void SetImportOption(TMerge& m, const QString& name, const QString& v)
         MMK_OPT_S(ForcedArtist), MMK_OPT_S(ForcedAlbum), MMK_OPT_S(ForcedTitle), MMK_OPT_S(FolderArtistFallback),
         MMK_OPT_S(FolderAlbumFallback), MMK_OPT_B(ReuseKnownFileAssignment), MMK_OPT_B(KeepFileInPlace),
         MMK_OPT_B(UpdateAlbumTrackCounts), MMK_OPT_S(UnknownArtistText), MMK_OPT_S(UnknownAlbumText), MMK_OPT_B(DNDMode),
-        MMK_OPT_B(NotifyEnabled), MMK_OPT_B(MoveFiles), MMK_OPT_B(RenameFiles), MMK_OPT_B(DeleteDuplicates),
+        MMK_OPT_B(AnnounceFirstUnsavedChange), MMK_OPT_B(MoveFiles), MMK_OPT_B(RenameFiles), MMK_OPT_B(DeleteDuplicates),
         MMK_OPT_B(DeleteSourceFiles), MMK_OPT_S(MaskAlbum), MMK_OPT_S(MaskArtist), MMK_OPT_S(FileMask), MMK_OPT_S(FileMaskWithAlbum),
         MMK_OPT_S(CommitTargetFolder), MMK_OPT_B(InFileLoop), MMK_OPT_I(Library), MMK_OPT_B(UseFolderInfoFiles),
         {QStringLiteral("EasyCompareMode"), [](TMerge& e, const QString& x) { e.SetEasyCompareMode(ToBool(QStringLiteral("EasyCompareMode"), x)); }},
@@ -284,9 +284,9 @@ MMK_ENGINE_OP("FindOrCreateAlbum", "ARTISTID NAME", {
 });
 MMK_ENGINE_OP("TakeAssignmentByFileName", "FILE", {
     m.ReuseKnownFileAssignment = true;
-    m.TakeAssignmentByFileName(CliArg(a, 0, "FILE"));
-    o.out(QStringLiteral("ForcedArtistID"), QString::number(m.ForcedArtistID));
-    o.out(QStringLiteral("ForcedAlbumID"), QString::number(m.ForcedAlbumID));
+    const TFileAssignment known = m.TakeAssignmentByFileName(CliArg(a, 0, "FILE"));
+    o.out(QStringLiteral("ForcedArtistID"), QString::number(known.ArtistId));
+    o.out(QStringLiteral("ForcedAlbumID"), QString::number(known.AlbumId));
 });
 MMK_ENGINE_OP("IsBetterFile", "FILE TRACKID", {
     m.ReadFileTags(CliArg(a, 0, "FILE"));

@@ -24,7 +24,7 @@
 //                                "advanced" past its start
 // Dumps:  details                field|NAME|TEXT|READONLY, save|ENABLED
 //         player                 player|STATE|FILE|BYTEPOS|VOLUME|MUTED|OUTPUT
-//         road                   road|COMMANDLINES|EDITSTARTS|CHECKS|CANCELSHOWN
+//         road                   road|COMMANDLINES|EDITSTARTS|CHECKS|CANCELSHOWN|EXPLORERCANCELS
 #include "CliText.h"
 #include "CliEngine.h"
 #include "GuiDriver.h"
@@ -238,7 +238,8 @@ MMK_GUI_STEP("idle", "MS [cmdline|paused|playing|advanced]", [](const QStringLis
 MMK_GUI_DUMP("road", "", [](const QStringList&, TGuiRun& run) {
     TMainRoad& road = GuiMainForm(run)->Road();
     run.Out.row({QStringLiteral("road"), QString::number(road.CommandLinesRun), QString::number(road.ListEditStarts),
-                 QString::number(road.ConsistencyChecksRun), Bit(road.CheckShowedCancel)});
+                 QString::number(road.ConsistencyChecksRun), Bit(road.CheckShowedCancel),
+                 QString::number(road.ExplorerCancelsShown)});
 });
 
 MMK_GUI_DUMP("details", "", [](const QStringList&, TGuiRun& run) {

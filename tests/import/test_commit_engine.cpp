@@ -4,6 +4,7 @@
 #include "ImportTestUtil.h"
 #include "common/TestEnv.h"
 #include "database/Connection.h"
+#include "database/DBRegistry.h"
 #include "database/OpenDatabase.h"
 #include "database/RowLookup.h"
 #include "import/Merge.h"
@@ -238,6 +239,28 @@ TEST_F(CommitEngineTest, ARefusedTagWriteOfACopyLeavesTheSourceAndNoTarget)
     EXPECT_TRUE(QFileInfo::exists(file));
     EXPECT_EQ(Bytes(source), before) << "copy mode changed the source";
     EXPECT_EQ(UnsortedFilesBelow(lib).filter(QStringLiteral(".mp3")), QStringList{file});
+}
+
+TEST_F(CommitEngineTest, ACommitWithNothingToBackUpLeavesTheNextCommitOfTheEngineItsTagBackup)
+{
+    // The tag backup goes to the hidden tag folder of the library's root.
+    TDBRegistry::WriteString(QStringLiteral("Settings"), QStringLiteral("TargetDir"), lib);
+    Import({Mp3("a.mp3", "One", 1)});
+    auto e = NewEngine();
+    e->SaveTags = true;
+    // Every picture type allowed: the run filters none, whatever the option says.
+    e->ValidPictureTypesOnly = true;
+    e->PictureTypeSet = 0;
+    e->CommitPreview();
+    ASSERT_EQ(e->CommittedTitleCount, 1);
+    EXPECT_TRUE(UnsortedFilesBelow(lib).filter(QStringLiteral(".Melomk.tag")).isEmpty()) << "no tag had rows to back up";
+    EXPECT_TRUE(e->SaveTags && e->ValidPictureTypesOnly) << "the caller's options";
+
+    m->SetUserTags(QStringLiteral("Favourites"));
+    Import({Mp3("b.mp3", "Two", 2)});
+    e->CommitPreview();
+    ASSERT_EQ(e->CommittedTitleCount, 1);
+    EXPECT_FALSE(UnsortedFilesBelow(lib).filter(QStringLiteral(".Melomk.tag")).isEmpty()) << "the new tag is backed up";
 }
 
 } // namespace

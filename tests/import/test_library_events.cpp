@@ -174,7 +174,7 @@ TEST_F(LibraryEventsTest, AnEnginesFirstUnsavedChangeIsAnnouncedOnceForTheStatus
     for (const auto& c : cases) {
         announced = 0;
         auto m = Engine();
-        m->SetNotifyEnabled(c.notify);
+        m->SetAnnounceFirstUnsavedChange(c.notify);
         for (int t = 1; t <= 2; ++t, ++n)
             ASSERT_TRUE(m->ImportFile(Mp3(QStringLiteral("u%1.mp3").arg(n), QStringLiteral("Eva Falk"),
                                           QStringLiteral("Song %1").arg(n), t),

@@ -100,7 +100,7 @@ TEST_F(Engine, NewInstanceHasTheDocumentedDefaults)
     EXPECT_EQ(m->Library, -1);
     EXPECT_EQ(m->FileMask, QStringLiteral("%title%"));
     EXPECT_EQ(m->FileMaskWithAlbum, QStringLiteral("%album% - %title%"));
-    EXPECT_TRUE(m->MoveFiles && m->RenameFiles && m->DeleteDuplicates && m->NotifyEnabled && m->UpdateAlbumTrackCounts);
+    EXPECT_TRUE(m->MoveFiles && m->RenameFiles && m->DeleteDuplicates && m->AnnounceFirstUnsavedChange && m->UpdateAlbumTrackCounts);
     EXPECT_TRUE(m->GuessTagsFromPath);
     EXPECT_FALSE(m->OnProgress || m->OnStatus || m->OnFileImported || m->OnDuplicateFile || m->OnNoTagInfo ||
                  m->OnUnknownFormat || m->OnBeginTrans || m->OnTitleImported || m->OnImportError);

@@ -1,7 +1,8 @@
-// A title rename writes the renamed row itself: the rows it leaves, its
-// result and its notices, also when a title of the new name is there
-// already (the better file keeps the title, the other goes to the trash), for
-// a change of case only and for a title moved into another folder.
+// A title rename goes through the import step with the title's values: the
+// rows it leaves, its result and its notices, also when a title of the new
+// name is there already (the better file keeps the title, the other goes to
+// the trash), for a change of case only and for a title moved into another
+// folder.
 #include "ImportTestUtil.h"
 #include "common/LibraryEventLog.h"
 #include "common/TestEnv.h"

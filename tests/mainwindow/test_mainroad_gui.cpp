@@ -360,7 +360,7 @@ TEST_F(MainRoadGui, CleanRunsTheConsistencyCheckWithCancelShown)
 {
     auto r = Gui({}, {"cmdline /CLEAN", "dump road", "dump status"});
     ASSERT_EQ(r.exitCode, 0) << r.out.toStdString() << r.err.toStdString();
-    EXPECT_EQ(Line(r.out, "road|"), QStringLiteral("road|1|0|1|1")) << r.out.toStdString();
+    EXPECT_EQ(Line(r.out, "road|"), QStringLiteral("road|1|0|1|1|0")) << r.out.toStdString();
     EXPECT_EQ(Line(r.out, "cancel|"), QStringLiteral("cancel|0|0")) << "hidden again afterwards";
     EXPECT_TRUE(QFileInfo::exists(DataFolder() + QStringLiteral("consistency.txt")));
 }

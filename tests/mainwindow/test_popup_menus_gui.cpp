@@ -75,6 +75,18 @@ TEST_F(MainWindowSession, TheListsDeleteEntryDeletesTheSelectedTitlesBehindItsQu
     EXPECT_EQ(Sql("select count(*) from title where main = 1 and deleted = 0"), QStringList{"1"}) << r.out.toStdString();
 }
 
+TEST_F(MainWindowSession, DeletingSelectedTitlesShowsCancelWhileItRunsAndHidesItAfter)
+{
+    ImportedAlbum(QStringLiteral("c"), QStringLiteral("Anna Berg"), QStringLiteral("Drittes Album"), 3);
+    const QString path = AlbumPath(QStringLiteral("Drittes Album"));
+    auto r = Gui({"--answer", "100"},
+                 {"select tree " + path, "focus list", "select list 0,1", "enable", "action acDeleteList", "dump road", "dump status"});
+    ASSERT_EQ(r.exitCode, 0) << r.out.toStdString() << r.err.toStdString();
+    EXPECT_EQ(Sql("select count(*) from title where main = 1 and deleted = 0"), QStringList{"1"}) << r.out.toStdString();
+    EXPECT_TRUE(Line(r.out, "road|").endsWith(QStringLiteral("|1"))) << "the run showed Cancel once\n" << r.out.toStdString();
+    EXPECT_EQ(Line(r.out, "cancel|"), QStringLiteral("cancel|0|0")) << "hidden again afterwards";
+}
+
 TEST_F(MainWindowSession, TheTreesPopUpSpeaksEnglishInEnglish)
 {
     ASSERT_EQ(mmktest::Mmkcli({"settings-store", "set", "Settings", "Language", "EN"}).exitCode, 0);

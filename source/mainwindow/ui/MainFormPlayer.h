@@ -3,7 +3,8 @@
 // times, position sliders, the navigation buttons), the docked playlist panel
 // with its editor, the extra playlist windows, the large player window, the
 // remembered playlist files, and the 100 ms refresh. One object per main
-// window, made by InstallPlayerActions.
+// window, made by InstallPlayerActions. MainFormPlayer.cpp builds the panels
+// and plays; MainFormPlaylists.cpp keeps the playlist files and windows.
 #include "mainwindow/PlayerControl.h"
 #include "player/RecentPlaylists.h"
 #include "player/ui/PlayDetailsForm.h"
@@ -137,6 +138,12 @@ private:
     void loadRecentPlaylists();
     void restorePanel();
     void checkChangedPlaylist();
+    // The file dialogs of a playlist editor go through the question service;
+    // the playlists it opens and saves become the library's.
+    static void bindDialogs(TPlaylistEditor& e, TMerge* merge);
+    // The playlist export dialog, modal; preset to a playlist file when one
+    // is given (as if the user had chosen it).
+    static void ShowExportPlaylistDialog(TMainForm& form, const QString& playlist, bool preset);
 
     TMainForm& m_form;
     std::unique_ptr<TPlayerControl> m_control;

@@ -193,6 +193,7 @@ void TMainRoad::BindExplorer()
             p->TrackDoubleClick(fileName, track, action, nullptr);
     };
     e->OnTransactionState = [this](bool inTransaction) { OnExplorerUndoState(inTransaction); };
+    e->OnRegisterCancel = [this](bool show, std::function<void()> onCancel) { OnExplorerCancelButton(show, std::move(onCancel)); };
     e->OnRootCaption = [this](const QString& caption) {
         m_rootCaption = caption;
         UpdateCaption();
@@ -694,10 +695,16 @@ void TMainRoad::CancelConsistencyCheck()
         m_check->Cancel();
 }
 
-void TMainRoad::OnExplorerCancelButton()
+void TMainRoad::OnExplorerCancelButton(bool show, std::function<void()> onCancel)
 {
-    if (TExplorerHostForm* host = m_form.ExplorerHost())
-        host->Explorer()->Cancel();
+    TJobFrame& jobs = m_form.Frame().Jobs();
+    if (show && onCancel)
+        jobs.ShowCancelButton([onCancel = std::move(onCancel)](QObject*) { onCancel(); });
+    else
+        jobs.HideCancelButton();
+    m_form.SyncActions();
+    if (show && m_form.CancelButton() && m_form.CancelButton()->isVisible())
+        ++ExplorerCancelsShown;
 }
 
 void TMainRoad::UpdateCaption()

@@ -71,7 +71,9 @@ public:
     void ShowTrashIndicator();
     void ConsistencyCheck();
     void CancelConsistencyCheck();
-    void OnExplorerCancelButton();
+    // The explorer's batch edits over many rows show the Cancel button with
+    // the explorer's own cancel routine while they run.
+    void OnExplorerCancelButton(bool show, std::function<void()> onCancel);
     // Switches the library file; a failure shows the error and keeps the
     // program on the reopened previous library. True when switched.
     bool SwitchDatabase(const QString& fileName);
@@ -113,6 +115,7 @@ public:
     int ListEditStarts = 0;
     int ConsistencyChecksRun = 0;
     bool CheckShowedCancel = false; // the last check ran with Cancel shown
+    int ExplorerCancelsShown = 0;   // explorer batch edits that ran with Cancel shown
 
     // How the import (commit false) and commit wizards are shown; empty: the
     // modal wizards. The test driver runs them in place.

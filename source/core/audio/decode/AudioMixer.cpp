@@ -4,6 +4,7 @@
 #include "core/audio/ffmpeg/FFmpegLoader.h"
 #include "core/Logging.h"
 
+#include <algorithm>
 #include <cstring>
 #include <numeric>
 #include <vector>
@@ -159,7 +160,10 @@ qint64 TMixerStream::DoRead(float* frames, qint64 frameCount)
             return 0;
     }
     qint64 done = 0;
-    const int chunk = 4096;
+    // Read so that one conversion gives at most about 4096 frames: a source
+    // of a few samples a second would otherwise ask the resampler for
+    // gigabytes at once.
+    const int chunk = int(std::clamp<qint64>(qint64(4096) * qMax(1, d.srcRate) / kMixerRate, 1, 4096));
     while (done < frameCount) {
         if (d.outPos < d.outFrames) {
             if (d.discard > 0) {
