@@ -3,6 +3,7 @@
 #include "analysis/LogFileChecker.h"
 #include "analysis/NormalizeRGThread.h"
 #include "analysis/NormalizeThread.h"
+#include "core/ExecuteProgram.h"
 #include "core/Language.h"
 #include "core/LibraryEvents.h"
 #include "core/Logging.h"
@@ -287,7 +288,10 @@ void TNormalizeTree::Run()
     Options.TargetDB = ClampTargetDB(Options.TargetDB);
     OnlyMissing = Options.OnlyMissing;
     PostMainStatusText(MmkTr("Normalisiere..."));
+    m_programs = std::make_shared<TProgramGroup>();
     auto finish = [&] {
+        // Nothing the pass started outlives it.
+        m_programs->EndAll();
         m_rows.clear();
         TLibraryIds changed;
         for (const TNormalizeFileResult& r : Results)
@@ -336,6 +340,7 @@ void TNormalizeTree::ProcessAlbum(const TNormalizeWorkList& work)
         if (!ScannerProgram.isEmpty())
             rg->ScannerProgram = ScannerProgram;
         rg->TimeoutMs = ToolTimeoutMs;
+        rg->Programs = m_programs;
         followed = rg->ResultFile();
         thread = rg;
     } else {
@@ -347,6 +352,7 @@ void TNormalizeTree::ProcessAlbum(const TNormalizeWorkList& work)
         tool->SetForceRecalc(Options.ForceRecalc);
         tool->ToolProgram = GainToolProgram;
         tool->TimeoutMs = ToolTimeoutMs;
+        tool->Programs = m_programs;
         followed = tool->LogFile();
         thread = tool;
     }

@@ -40,6 +40,7 @@ class TMerge;
 class TMkThread;
 class TMP3GainLogThread;
 class TNormalizeTree;
+class TProgramGroup;
 
 // What the job needs of its wizard (TWizardNormalizeForm).
 class INormalizeWizard {
@@ -103,7 +104,8 @@ public:
     // The wizard's start handler: the run itself (main thread).
     void Run();
     // The wizard's cancel handler: the running album's tool is ended, its
-    // files stay as they were, the remaining albums are skipped.
+    // files stay as they were, the remaining albums are skipped. Run returns
+    // only when every tool it started has been reaped.
     void Cancel() { Cancelled = true; }
 
     // State of the run.
@@ -149,6 +151,8 @@ private:
     TNormalizeProgress m_progress;
     INormalizeWizard* m_wizard = nullptr;
     std::unique_ptr<TMerge> m_merge;
+    // The tools of the running pass (core/ExecuteProgram.h).
+    std::shared_ptr<TProgramGroup> m_programs;
 };
 
 // "1.234" in the language shown (German or English separators).

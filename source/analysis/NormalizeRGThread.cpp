@@ -228,6 +228,7 @@ bool TNormalizeRGThread::Scan(QStringList& pending)
     options.TimeoutMs = quint32(std::max(TimeoutMs, 1));
     options.EndOnTimeout = true;
     options.ShouldStop = [this] { return ShouldStop(); };
+    options.Group = Programs;
     options.StdoutFile = m_consoleFile;
     // The scanner's numbers in its own form, whatever the user's language.
     options.Environment = {QStringLiteral("LC_ALL=C.UTF-8"), QString::fromLatin1(ScannerDecoderMessagesVariable) + QStringLiteral("=stderr")};

@@ -21,6 +21,8 @@
 
 #include <memory>
 
+class TProgramGroup;
+
 class QTemporaryDir;
 
 // The list file's bytes for the paths.
@@ -57,6 +59,8 @@ public:
     // The scanner (default: "loudprobe" beside the program) and its time.
     QString ScannerProgram;
     int TimeoutMs = NormalizeToolTimeoutMs;
+    // The job's programs: the tool runs as one of them (core/ExecuteProgram.h).
+    std::shared_ptr<TProgramGroup> Programs;
 
     int TargetDB() const { return m_targetDB; }
     QString ResultFile() const { return m_resultFile; }

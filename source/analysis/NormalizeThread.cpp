@@ -356,6 +356,7 @@ bool TNormalizeThread::RunTool(const QList<TGainToolInvocation>& calls, QSet<QSt
         options.TimeoutMs = quint32(std::max<long long>(left, 1));
         options.EndOnTimeout = true;
         options.ShouldStop = [this] { return ShouldStop(); };
+        options.Group = Programs;
         options.StdoutFile = folder + call.LogName;
         options.StderrFile = folder + kErrorsName;
         QFile::remove(options.StderrFile);

@@ -18,6 +18,7 @@
 #include <vector>
 
 class QTemporaryDir;
+class TProgramGroup;
 
 // One call of the gain tool: its argument vector (tool first), the files it
 // names, and the file its output goes to.
@@ -57,6 +58,8 @@ public:
     // for the album may take together.
     QString ToolProgram = QStringLiteral("mp3gain");
     int TimeoutMs = NormalizeToolTimeoutMs;
+    // The job's programs: the tool runs as one of them (core/ExecuteProgram.h).
+    std::shared_ptr<TProgramGroup> Programs;
 
     // The private folder of this album's copies; empty when none could be made.
     QString WorkFolder() const;

@@ -268,7 +268,10 @@ struct TProgramGroupAccess {
     // either comes before EndAll and is ended by it, or is refused.
     static std::unique_lock<std::mutex> Lock(TProgramGroup& group) { return std::unique_lock<std::mutex>(group.m_lock); }
     static bool Ended(const TProgramGroup& group) { return group.m_ended; }
-    static void Add(TProgramGroup& group, pid_t pid, bool ownGroup) { group.m_programs[qint64(pid)] = ownGroup; }
+    static void Add(TProgramGroup& group, pid_t pid, bool ownGroup)
+    {
+        group.m_programs[qint64(pid)] = TProgramGroup::TMember{ownGroup, std::this_thread::get_id()};
+    }
     // An ended program leaves the group and is reaped under its lock, so
     // EndAll never signals an id that was reaped (and may be reused).
     static void Reap(TProgramGroup& group, pid_t pid)
@@ -307,22 +310,45 @@ bool TProgramGroup::EndAll(int graceMs)
             return true;
         // Under the lock every id here is still unreaped: it names our child.
         auto signalAll = [this](int signalNumber) {
-            for (const auto& [pid, ownGroup] : m_programs) {
-                if (ownGroup)
+            for (const auto& [pid, member] : m_programs) {
+                if (member.OwnGroup)
                     ::kill(pid_t(-pid), signalNumber);
                 ::kill(pid_t(pid), signalNumber);
             }
         };
+        const std::thread::id self = std::this_thread::get_id();
+        // Done when nothing is left but programs this thread waits for
+        // itself, and those have ended (they are reaped when it returns).
+        const auto settled = [this, self] {
+            for (const auto& [pid, member] : m_programs) {
+                if (member.Waiter != self)
+                    return false;
+                siginfo_t info{};
+                info.si_pid = 0;
+                if (::waitid(P_PID, id_t(pid), &info, WEXITED | WNOHANG | WNOWAIT) == 0 && info.si_pid == 0)
+                    return false;
+            }
+            return true;
+        };
+        // The own programs' ends send no notice: look again every few ms.
+        const auto waitSettled = [&](std::chrono::milliseconds limit) {
+            const auto deadline = std::chrono::steady_clock::now() + limit;
+            while (!settled()) {
+                if (std::chrono::steady_clock::now() >= deadline)
+                    return false;
+                m_reaped.wait_for(lk, std::chrono::milliseconds(20));
+            }
+            return true;
+        };
         WriteLog(nullptr, LOG_INFO, QStringLiteral("Ending %1 program(s) of a finished piece of work").arg(m_programs.size()));
         signalAll(SIGTERM);
-        const auto empty = [this] { return m_programs.empty(); };
-        if (m_reaped.wait_for(lk, std::chrono::milliseconds(std::max(graceMs, 0)), empty))
+        if (waitSettled(std::chrono::milliseconds(std::max(graceMs, 0))))
             return true;
         signalAll(SIGKILL);
         // The threads that started them reap them as soon as they end; the
         // bound only keeps a thread that never comes back from hanging its
         // caller for good.
-        if (m_reaped.wait_for(lk, std::chrono::seconds(60), empty))
+        if (waitSettled(std::chrono::seconds(60)))
             return true;
         WriteLog(nullptr, LOG_ERROR, QStringLiteral("%1 program(s) of a finished piece of work were not reaped").arg(m_programs.size()));
         return false;
@@ -431,11 +457,12 @@ std::vector<QByteArray> MergedEnvironment(const QStringList& entries)
     return env;
 }
 
-// Writes the input into the pipe until it ends, the program stops reading or
-// the deadline passes; closes the pipe. SIGPIPE is blocked for this thread
-// meanwhile, and one raised by a write is taken back before the mask returns,
-// so a program that exits early cannot end ours.
-void FeedInput(int fd, const TProcessInput& input, quint32 timeoutMs)
+// Writes the input into the pipe until it ends, the program stops reading,
+// the deadline passes or shouldStop answers true (asked about every 50 ms);
+// closes the pipe. SIGPIPE is blocked for this thread meanwhile, and one
+// raised by a write is taken back before the mask returns, so a program that
+// exits early cannot end ours.
+void FeedInput(int fd, const TProcessInput& input, quint32 timeoutMs, const std::function<bool()>& shouldStop)
 {
     using clock = std::chrono::steady_clock;
     const bool infinite = timeoutMs == INFINITE_TIMEOUT;
@@ -446,8 +473,18 @@ void FeedInput(int fd, const TProcessInput& input, quint32 timeoutMs)
     pthread_sigmask(SIG_BLOCK, &pipeSet, &old);
     bool broken = false;
     std::vector<char> buf(65536);
+    auto lastAsked = clock::now();
+    // A program that reads its input for its whole run is stopped here too.
+    auto stopNow = [&] {
+        if (!shouldStop || clock::now() - lastAsked < std::chrono::milliseconds(50))
+            return false;
+        lastAsked = clock::now();
+        return shouldStop();
+    };
     try {
         while (!broken) {
+            if (stopNow())
+                break;
             const qint64 n = input(buf.data(), qint64(buf.size()));
             if (n <= 0) {
                 if (n < 0)
@@ -456,6 +493,10 @@ void FeedInput(int fd, const TProcessInput& input, quint32 timeoutMs)
             }
             qint64 done = 0;
             while (done < n) {
+                if (stopNow()) {
+                    broken = true;
+                    break;
+                }
                 int waitMs = -1;
                 if (!infinite) {
                     const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - clock::now()).count();
@@ -465,9 +506,12 @@ void FeedInput(int fd, const TProcessInput& input, quint32 timeoutMs)
                     }
                     waitMs = int(std::min<long long>(left, 1000000));
                 }
+                if (shouldStop && (waitMs < 0 || waitMs > 50))
+                    waitMs = 50;
                 pollfd p{fd, POLLOUT, 0};
                 const int r = ::poll(&p, 1, waitMs);
-                if (r < 0 && errno == EINTR)
+                // A slice without room: ask again (the deadline is looked at above).
+                if ((r < 0 && errno == EINTR) || (r == 0 && shouldStop))
                     continue;
                 if (r <= 0 || (p.revents & (POLLERR | POLLHUP | POLLNVAL))) {
                     broken = true;
@@ -615,7 +659,7 @@ TExecuteResult RunProgram(const QStringList& argv, const TExecuteOptions& option
     quint32 timeoutMs = options.TimeoutMs;
     if (options.Input) {
         const auto fedFrom = std::chrono::steady_clock::now();
-        FeedInput(inputFds[1], options.Input, timeoutMs);
+        FeedInput(inputFds[1], options.Input, timeoutMs, options.ShouldStop);
         if (timeoutMs != INFINITE_TIMEOUT) {
             const auto spent = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - fedFrom).count();
             timeoutMs = spent >= timeoutMs ? 0 : quint32(timeoutMs - spent);
@@ -697,6 +741,9 @@ bool SignalExternalProcess(qintptr processId, int signalNumber)
     const pid_t pid = pid_t(processId);
     if (pid <= 0 || !g_procs.count(pid))
         return false;
+    // What a program that leads a group of its own started goes with it.
+    if (::getpgid(pid) == pid)
+        ::kill(-pid, signalNumber);
     return ::kill(pid, signalNumber) == 0;
 }
 

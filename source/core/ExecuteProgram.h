@@ -12,6 +12,7 @@
 #include <map>
 #include <memory>
 #include <mutex>
+#include <thread>
 
 // Message to the main window: wParam the process id, lParam 1 when the
 // process starts and -1 when the wait for it has ended.
@@ -87,7 +88,11 @@ class TProgramGroup {
 public:
     // Refuses later starts, ends each program of the group (SIGTERM to its
     // process group, SIGKILL to what is left after graceMs) and waits until
-    // each has been reaped. Never raises; true when none was left.
+    // each has been reaped. A program that the calling thread itself waits
+    // for further up its stack (a Cancel that came through the events it
+    // runs while it waits) cannot be reaped meanwhile: for that one the end
+    // waits until it has ended, and the caller's own wait reaps it as soon
+    // as the call returns to it. Never raises; true when none was left.
     bool EndAll(int graceMs = 3000);
     bool Ended() const;
     // Programs started in the group and not yet reaped.
@@ -98,8 +103,11 @@ private:
     mutable std::mutex m_lock;
     std::condition_variable m_reaped;
     bool m_ended = false;
-    // pid: started in a process group of its own.
-    std::map<qint64, bool> m_programs;
+    struct TMember {
+        bool OwnGroup = false; // started in a process group of its own
+        std::thread::id Waiter; // the thread that waits for it and reaps it
+    };
+    std::map<qint64, TMember> m_programs;
 };
 
 // A start with more control than ExecuteAndWait gives: where the program's
@@ -155,7 +163,8 @@ TExecuteResult ExecuteProgram(const QStringList& argv, const TExecuteOptions& op
 // to it. Acts only on a process that ExecuteAndWait started and that has not
 // been reaped yet, so a reused process id is never hit. True when signalled.
 bool TerminateExternalProcess(qintptr processId);
-// The same with a signal of the caller's choice (SIGTERM, SIGKILL).
+// The same with a signal of the caller's choice (SIGTERM, SIGKILL). A process
+// that leads a process group of its own gets it with its whole group.
 bool SignalExternalProcess(qintptr processId, int signalNumber);
 // Process ids started by ExecuteAndWait that have not been reaped yet.
 QList<qintptr> RunningExternalProcesses();

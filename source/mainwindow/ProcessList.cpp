@@ -79,5 +79,10 @@ int TProcessList::EndJob(int job, int graceMs)
     for (qintptr pid : std::as_const(pids))
         if (SignalExternalProcess(pid, SIGKILL))
             WriteLog(kSender, LOG_WARN, QStringLiteral("External program %1 did not end in %2 ms; killed").arg(pid).arg(graceMs));
+    // The job's end comes when they are reaped, not merely signalled; the
+    // bound only keeps a waiter that never returns from hanging the window.
+    waited.restart();
+    while (stillRunning() && waited.elapsed() < 60000)
+        QThread::msleep(5);
     return signalled;
 }

@@ -17,8 +17,9 @@ public:
     QList<qintptr> Pids() const;
     QList<qintptr> PidsOfJob(int job) const;
 
-    // Ends the programs of one job (0: of every job) and forgets them; answers
-    // how many were signalled.
+    // Ends the programs of one job (0: of every job), with the process groups
+    // they lead, and forgets them; returns once their waiters have reaped
+    // them. Answers how many were signalled.
     int EndJob(int job, int graceMs = 2000);
     // Shut-down: ends every program still registered.
     int CleanUp(int graceMs = 2000) { return EndJob(0, graceMs); }

@@ -4,6 +4,7 @@
 #include "media/CDBurn.h"
 
 #include "core/Errors.h"
+#include "core/ExecuteProgram.h"
 #include "core/FilenameTemplate.h"
 #include "core/FolderCleanup.h"
 #include "core/Logging.h"
@@ -93,6 +94,8 @@ QString TCDBurn::TranscodeFile(const QString& source, const QString& target, QSt
     t->CommandLine = m_encoderCommand;
     t->ReencodeSameFormat = m_reencode;
     t->EnforceID3v2 = RegistryReadBoolDefault(QStringLiteral("Settings\\cd"), QStringLiteral("EnforceID3V2"), true);
+    auto programs = std::make_shared<TProgramGroup>();
+    t->Programs = programs;
     t->Start();
     bool cancelSent = false;
     while (!t->Finished()) {
@@ -100,6 +103,8 @@ QString TCDBurn::TranscodeFile(const QString& source, const QString& target, QSt
         TMkThread::CheckSynchronize();
         if (m_cancel && !cancelSent) {
             t->Cancel();
+            // The encoder in hand ends now: its file would not be burned.
+            programs->EndAll();
             cancelSent = true;
         }
         if (!t->Finished())
@@ -108,6 +113,7 @@ QString TCDBurn::TranscodeFile(const QString& source, const QString& target, QSt
     const bool ok = t->LastSucceeded() && SafeFileExists(target);
     const QString message = t->LastMessage();
     t->Free();
+    programs->EndAll();
     if (ok)
         return target;
     if (!m_cancel)

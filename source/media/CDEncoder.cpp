@@ -292,6 +292,9 @@ void TEncoder::ReadOnce(TCDDrive& d, int trackNumber, const QString& target)
     if (WavMode)
         return;
     Q_UNUSED(complete);
+    // A cancelled read gives no file worth encoding.
+    if (m_stop.load())
+        return;
 
     const TEncoderCommand command(CommandLine);
     const QStringList argv = command.Arguments(temp->fileName(), target);
@@ -302,18 +305,29 @@ void TEncoder::ReadOnce(TCDDrive& d, int trackNumber, const QString& target)
                             .arg(shown, MissingEncoderMessage(command.Program())));
     QStringList args = argv;
     args[0] = program;
-    int code = 0;
+    TExecuteOptions options;
+    options.WorkingFolder = QFileInfo(program).path();
+    // The encoder ends with the run: at a Cancel, or when the run ends.
+    options.EndOnTimeout = true;
+    options.Group = Programs;
+    options.ShouldStop = [this] {
+        if (OnIdle)
+            RunLogged(OnIdle);
+        return m_stop.load();
+    };
+    QFile input(temp->fileName());
     if (command.UsesStandardInput()) {
-        QFile input(temp->fileName());
         if (!input.open(QIODevice::ReadOnly))
             throw EMelomark(QStringLiteral("%1 cannot be read: %2").arg(input.fileName(), input.errorString()));
-        code = ExecuteAndWaitWithInput(args, QFileInfo(program).path(),
-                                       [&input](char* buf, qint64 size) { return input.read(buf, size); });
-    } else {
-        code = ExecuteAndWait(args, QFileInfo(program).path());
+        options.Input = [&input](char* buf, qint64 size) { return input.read(buf, size); };
     }
-    if (code != 0)
-        throw EMelomark(QStringLiteral("encoder \"%1\" could not be started (exit code %2)").arg(shown, QString::number(code)));
+    const TExecuteResult r = ExecuteProgram(args, options);
+    // An encoder ended by a Cancel leaves a part of a file, which the caller
+    // removes with its temporary name.
+    if (m_stop.load() || (Programs && Programs->Ended()))
+        return;
+    if (!r.Succeeded())
+        throw EMelomark(QStringLiteral("encoder \"%1\" could not be started (exit code %2)").arg(shown, QString::number(r.ExitCode)));
 }
 
 void TEncoder::EjectCD(int drive)

@@ -13,6 +13,8 @@
 #include <functional>
 #include <memory>
 
+class TProgramGroup;
+
 class TEncoder {
 public:
     TEncoder();
@@ -29,6 +31,12 @@ public:
     int Speed = 0xFFFF;
     // Progress (position, maximum) and status texts ("" clears the status).
     std::function<void(int position, int maximum)> OnProgress;
+    // Called about every 50 ms while the encoder runs: the rip's window keeps
+    // its events going there, so its Cancel is heard during the encoding too.
+    std::function<void()> OnIdle;
+    // The run the encoder works for: its end ends the encoder (see
+    // core/ExecuteProgram.h). None: the encoder is this object's alone.
+    std::shared_ptr<TProgramGroup> Programs;
     std::function<void(const QString& text)> OnStatus;
     // The CD-TEXT album title ("TITLE0") of the last disc read.
     QString CDTextAlbumTitle;
@@ -66,7 +74,10 @@ public:
     void QueryCDDB(int drive);
     // Reads a track (zero-based index) into target: a WAV file in WAV mode,
     // else the encoder's output. Three attempts; the last failure raises.
-    // A cancel leaves a shorter file and returns normally.
+    // A cancel during the read leaves a shorter file (in WAV mode; else no
+    // encoder starts for it), one during the encoding ends the encoder with
+    // whatever it started; either returns normally once the encoder has been
+    // reaped.
     void RipTrack(int drive, int track, const QString& target);
     void Cancel() { m_stop = true; }
     bool Cancelled() const { return m_stop; }

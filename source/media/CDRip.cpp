@@ -2,6 +2,7 @@
 
 #include "core/AppFolders.h"
 #include "core/Errors.h"
+#include "core/ExecuteProgram.h"
 #include "core/Language.h"
 #include "core/Logging.h"
 #include "core/QuestionService.h"
@@ -44,6 +45,9 @@ void TCDRipRun::Cancel()
 {
     Cancelled = true;
     m_encoder.Cancel();
+    // A Cancel heard while an encoder runs ends it here and now.
+    if (m_programs)
+        m_programs->EndAll();
 }
 
 bool TCDRipRun::Checked(int index) const
@@ -176,6 +180,20 @@ bool TCDRipRun::Run(const TCDRipAlbum& album)
 
     m_encoder.WavMode = album.WavMode;
     m_encoder.CommandLine = album.CommandLine;
+    m_programs = std::make_shared<TProgramGroup>();
+    m_encoder.Programs = m_programs;
+    m_encoder.OnIdle = OnIdle;
+    // Whatever way the run ends, its encoders end and are reaped before it
+    // reports that end.
+    struct TEncodersEnd {
+        TCDRipRun& Run;
+        ~TEncodersEnd()
+        {
+            Run.m_programs->EndAll();
+            Run.m_encoder.Programs.reset();
+            Run.m_encoder.OnIdle = nullptr;
+        }
+    } encodersEnd{*this};
     bool report = false;
     {
         TWatchSuspension suspended;
@@ -293,11 +311,6 @@ void TCDRipRun::ImportTrack(TMerge& m, int index, const QString& albumName, cons
         if (Cancelled)
             m_encoder.Cancel();
     };
-    m_encoder.RipTrack(m_drive, index, file);
-    WriteLog(kSender, LOG_INFO, QStringLiteral("Ripping done."));
-    if (m_encoder.Cancelled())
-        Cancelled = true;
-
     struct TTempGuard {
         QString path;
         bool keep;
@@ -307,6 +320,13 @@ void TCDRipRun::ImportTrack(TMerge& m, int index, const QString& albumName, cons
                 QFile::remove(path);
         }
     } guard{file, m_album.WavMode};
+    m_encoder.RipTrack(m_drive, index, file);
+    WriteLog(kSender, LOG_INFO, QStringLiteral("Ripping done."));
+    if (m_encoder.Cancelled())
+        Cancelled = true;
+    // A cancelled track is no failure: its part of a file goes, nothing is imported.
+    if (Cancelled)
+        return;
 
     if (!QFileInfo::exists(file)) {
         WriteLog(kSender, LOG_ERROR,

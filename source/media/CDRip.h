@@ -57,7 +57,11 @@ public:
     // Asked when the tracks have different artists and the folder is no
     // compilation folder: true goes on. Default: the question service.
     std::function<bool(const QString& text)> ConfirmDifferentArtists;
-    // Set from another callback (progress) to stop after the current chunk.
+    // Called about every 50 ms while an encoder runs (the window's events).
+    std::function<void()> OnIdle;
+    // Set from another callback (progress, idle) to stop after the current
+    // chunk; an encoder running then is ended. Run returns only when every
+    // encoder it started has been reaped.
     void Cancel();
 
     QList<int> States;
@@ -101,6 +105,8 @@ private:
                      const QString& discSubtitle, bool compilation, const struct TRipFolderFlags& flags,
                      const QString& extension, bool& report);
     TEncoder& m_encoder;
+    // The encoders of the running rip (core/ExecuteProgram.h).
+    std::shared_ptr<class TProgramGroup> m_programs;
     int m_drive;
     TCDTrackList& m_tracks;
     TCDRipAlbum m_album;

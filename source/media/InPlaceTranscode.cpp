@@ -1,5 +1,6 @@
 #include "media/InPlaceTranscode.h"
 
+#include "core/ExecuteProgram.h"
 #include "core/AppFolders.h"
 #include "core/Errors.h"
 #include "core/Logging.h"
@@ -94,6 +95,9 @@ TInPlaceTranscode::~TInPlaceTranscode()
         m_thread->OnGetNextFile = nullptr;
         m_thread->Free();
     }
+    // A thread left behind does not keep its encoder past the run.
+    if (m_programs)
+        m_programs->EndAll();
 }
 
 void TInPlaceTranscode::SetExtension(const QString& text)
@@ -121,7 +125,9 @@ void TInPlaceTranscode::Run()
     if (OnProgress)
         OnProgress(0, int(TrackIDs.size()));
     QString error;
+    m_programs = std::make_shared<TProgramGroup>();
     m_thread = new TTransCoderThread;
+    m_thread->Programs = m_programs;
     m_thread->CommandLine = CommandLine;
     m_thread->DeleteSource = !KeepOriginalFiles;
     m_thread->OnGetNextFile = [this, &error](QString& source, QString& target, QString& lookup) {
@@ -144,6 +150,7 @@ void TInPlaceTranscode::Run()
     }
     m_thread->Free();
     m_thread = nullptr;
+    m_programs->EndAll();
     if (m_attempted > 0) {
         try {
             const double seconds = (Now() - m_start) * 86400.0;

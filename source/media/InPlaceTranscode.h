@@ -13,6 +13,7 @@
 #include <functional>
 #include <memory>
 
+class TProgramGroup;
 class TTransCoderThread;
 
 // The dialog's settings (section Settings of the settings store).
@@ -68,7 +69,8 @@ public:
     // loop going. Raises when a row could not be updated (the run ends).
     void Run();
     // The thread finishes the file in hand, which is recorded; nothing more
-    // is handed out.
+    // is handed out. Run returns when the thread has ended and every
+    // program it started has been reaped.
     void Cancel();
 
     // The thread's OnGetNextFile (public for tests).
@@ -102,6 +104,8 @@ private:
     void RecordConverted();
 
     TTransCoderThread* m_thread = nullptr;
+    // The encoders of the running conversion (core/ExecuteProgram.h).
+    std::shared_ptr<TProgramGroup> m_programs;
     QStringList m_report;
     int m_next = 0;
     int m_attempted = 0;

@@ -1,5 +1,6 @@
 #include "media/TranscodeBatch.h"
 
+#include "core/ExecuteProgram.h"
 #include "core/MkThread.h"
 #include "core/SystemUtils.h"
 #include "media/TranscoderThread.h"
@@ -19,10 +20,12 @@ int TranscodeInParallel(QList<TTranscodeJob>& jobs, const QString& commandLine, 
     threads = qMin<int>(threads, int(jobs.size()));
     int next = 0;
     int converted = 0;
+    auto programs = std::make_shared<TProgramGroup>();
     std::vector<TTransCoderThread*> workers;
     for (int w = 0; w < threads; ++w) {
         auto* t = new TTransCoderThread;
         t->CommandLine = commandLine;
+        t->Programs = programs;
         // The hand-out runs on this thread: no lock needed for next.
         auto current = std::make_shared<int>(-1);
         t->OnGetNextFile = [&, t, current](QString& source, QString& target, QString& lookup) {
@@ -58,5 +61,8 @@ int TranscodeInParallel(QList<TTranscodeJob>& jobs, const QString& commandLine, 
     }
     for (TTransCoderThread* t : workers)
         t->Free();
+    // The files in hand were finished (a cancel stops the hand-out only);
+    // no encoder of the run outlives it.
+    programs->EndAll();
     return converted;
 }

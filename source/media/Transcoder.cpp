@@ -431,17 +431,31 @@ int TTranscoder::RunEncoder(const QString& wav, const QString& tempTarget, QStri
         WriteLog(kSender, LOG_ERROR, QStringLiteral("Encode with LAME, cmdLine=[%1]: encoder not found").arg(shown));
         return -1;
     }
-    const QString folder = QFileInfo(program).path();
-    if (!m_command.UsesStandardInput())
-        return ExecuteAndWait(argv, folder, SW_HIDE, EXECUTE_DEFAULT_PRIORITY, 0, EncoderTimeoutMs);
+    TExecuteOptions options;
+    options.WorkingFolder = QFileInfo(program).path();
+    options.TimeoutMs = EncoderTimeoutMs;
+    // An encoder is never left running: not past its time, not past the job.
+    options.EndOnTimeout = true;
+    options.Group = Programs;
+    options.ShouldStop = ShouldStop;
     QFile input(wav);
-    if (!input.open(QIODevice::ReadOnly)) {
-        m_message = QStringLiteral("Call to encoder [") + shown + QStringLiteral("] failed: ") + input.errorString();
-        WriteLog(kSender, LOG_ERROR, QStringLiteral("Encode with LAME, cmdLine=[%1]: %2").arg(shown, input.errorString()));
-        return -1;
+    if (m_command.UsesStandardInput()) {
+        if (!input.open(QIODevice::ReadOnly)) {
+            m_message = QStringLiteral("Call to encoder [") + shown + QStringLiteral("] failed: ") + input.errorString();
+            WriteLog(kSender, LOG_ERROR, QStringLiteral("Encode with LAME, cmdLine=[%1]: %2").arg(shown, input.errorString()));
+            return -1;
+        }
+        options.Input = [&input](char* buf, qint64 size) { return input.read(buf, size); };
     }
-    return ExecuteAndWaitWithInput(argv, folder, [&input](char* buf, qint64 size) { return input.read(buf, size); },
-                                   SW_HIDE, EXECUTE_DEFAULT_PRIORITY, 0, EncoderTimeoutMs);
+    const TExecuteResult r = ExecuteProgram(argv, options);
+    if (r.Succeeded())
+        return 0;
+    if (r.Stopped || (Programs && Programs->Ended()))
+        m_message = QStringLiteral("Call to encoder [") + shown + QStringLiteral("] was ended: its work was cancelled.");
+    else if (r.TimedOut)
+        m_message = QStringLiteral("Call to encoder [") + shown +
+                    QStringLiteral("] did not end within %1 seconds and was ended.").arg(EncoderTimeoutMs / 1000);
+    return r.ExitCode != 0 ? r.ExitCode : -1;
 }
 
 bool TTranscoder::ReadSourceTags(const QString& source, TTranscodeTags& tags, const QString& pictureDir, QList<TPictureFile>* pictures)

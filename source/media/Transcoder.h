@@ -12,7 +12,11 @@
 #include <QList>
 #include <QString>
 
+#include <functional>
+#include <memory>
+
 class TID3Access;
+class TProgramGroup;
 class TID3AccessBase;
 
 // The tag values carried from the source to the new file.
@@ -52,8 +56,17 @@ public:
     void SetTagAccess(TID3Access* access) { m_tagAccess = access; }
     // The last user-facing message of Transcode.
     const QString& Message() const { return m_message; }
-    // How long the encoder may run for one file.
+    // How long the encoder may run for one file; an encoder still running
+    // then is ended, with whatever it started itself.
     quint32 EncoderTimeoutMs = 300000;
+    // The job the encoder works for: its end (or Cancel) ends the encoder,
+    // and no encoder starts for it after that. None: the encoder is this
+    // transcoder's alone.
+    std::shared_ptr<TProgramGroup> Programs;
+    // Asked about every 50 ms while the encoder runs; true ends it. A job
+    // that runs the transcoder on the thread of its window keeps the
+    // window's events going here, so that its Cancel is heard.
+    std::function<bool()> ShouldStop;
 
     // True when done (also when there was nothing to do); false when decoding
     // or encoding failed (Message says why). Raises EMelomark for the other

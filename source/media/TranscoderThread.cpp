@@ -68,6 +68,7 @@ void TTransCoderThread::executeInternal()
     try {
         if (EnforceID3v2)
             tags.SetID3V2Format(2);
+        transcoder.Programs = Programs;
         transcoder.SetReencodeSameFormat(ReencodeSameFormat);
         transcoder.SetTagAccess(&tags);
         if (!CommandLine.isEmpty())

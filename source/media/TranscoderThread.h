@@ -8,9 +8,11 @@
 #include <QString>
 #include <atomic>
 #include <functional>
+#include <memory>
 #include <mutex>
 
 class TMP3Item;
+class TProgramGroup;
 
 class TTransCoderThread : public TMkThread {
 public:
@@ -37,8 +39,12 @@ public:
     bool WriteWav = false;
     // Attached by the creator and read back by it; the thread does not touch it.
     TMP3Item* Track = nullptr;
+    // The job's programs: the encoders of this thread are among them (see
+    // TTranscoder::Programs).
+    std::shared_ptr<TProgramGroup> Programs;
 
-    // The thread finishes the file in hand and asks for no new one.
+    // The thread finishes the file in hand and asks for no new one (a job
+    // that wants the encoder in hand ended too ends its Programs).
     void Cancel();
     bool Cancelled() const { return m_cancel.load(); }
     // The message of the last file (set when it failed, or always with

@@ -210,6 +210,10 @@ void TDirectoryExport::Cancel()
     m_cancelled = true;
     for (auto it = m_transcoders.cbegin(); it != m_transcoders.cend(); ++it)
         static_cast<TTransCoderThread*>(it.key())->Cancel();
+    // The encoders in hand end now instead of finishing files that are
+    // dropped anyway; none starts for this run after it.
+    if (m_programs)
+        m_programs->EndAll();
 }
 
 void TDirectoryExport::WaitForTranscoders(int atMost)
@@ -243,6 +247,7 @@ bool TDirectoryExport::Run(const QString& folder)
     m_picturesDone.clear();
     m_maskFolderSeen = false;
     m_cancelled = false;
+    m_programs = std::make_shared<TProgramGroup>();
 
     QString root = folder;
     if (TPortableDeviceManager::IsPortableDevicePath(folder)) {
@@ -313,6 +318,9 @@ bool TDirectoryExport::Run(const QString& folder)
         }
     }
     WaitForTranscoders(0);
+    // The threads are gone; whatever they started is ended and reaped before
+    // the run reports its end.
+    m_programs->EndAll();
     if (m_device)
         m_device.reset();
     if (OnProgress)
@@ -522,6 +530,7 @@ void TDirectoryExport::StartTranscoder(const QString& copy, const QString& sourc
     t->WriteWav = Options.TranscodeToWavOnExport;
     t->DeleteSource = copy != output;
     t->FreeOnTerminate = true;
+    t->Programs = m_programs;
     t->OnTerminate = [this](TMkThread* sender) { TranscoderDone(sender); };
     m_transcoders.insert(t, TJob{copy, output, target});
     t->Start();
@@ -536,8 +545,13 @@ void TDirectoryExport::TranscoderDone(TMkThread* thread)
     m_transcoders.erase(it);
     auto* t = static_cast<TTransCoderThread*>(thread);
     if (m_cancelled) {
-        if (job.Output != job.Source)
+        if (job.Output != job.Source) {
             QFile::remove(job.Output);
+            // An ended encoder did not take its input copy away: it is no
+            // file the export promised either.
+            if (!t->LastSucceeded())
+                QFile::remove(job.Source);
+        }
         return;
     }
     if (!t->LastSucceeded()) {

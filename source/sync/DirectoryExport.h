@@ -21,6 +21,7 @@ class TDebugAdoQuery;
 class TMerge;
 class TMkThread;
 class TPortableDeviceManager;
+class TProgramGroup;
 
 class TDirectoryExport {
 public:
@@ -56,8 +57,9 @@ public:
     // stopped early: the device could not be prepared, or a title is no
     // longer in the library (Error says which); what was copied stays.
     bool Run(const QString& folder);
-    // Titles not yet begun are skipped; running encoders stop and their
-    // output is dropped.
+    // Titles not yet begun are skipped; running encoders are ended (with
+    // whatever they started) and their output and input copy are dropped.
+    // Run returns only when every encoder of the run has been reaped.
     void Cancel();
     bool Cancelled() const { return m_cancelled; }
 
@@ -113,6 +115,8 @@ private:
     std::unique_ptr<TMerge> m_merge;
     std::unique_ptr<TPortableDeviceManager> m_device;
     QHash<TMkThread*, TJob> m_transcoders;
+    // The encoders of the running export (core/ExecuteProgram.h).
+    std::shared_ptr<TProgramGroup> m_programs;
     QHash<int, QString> m_folderPaths;
     QSet<QString> m_picturesDone;
     QString m_root;

@@ -835,6 +835,15 @@ bool TLibrarySync::TranscodeTo(TMP3Item* item, const QString& source, const QStr
         t.SetTargetExtension(QLatin1Char('.') + Extension);
         t.SetReencodeSameFormat(TranscodeSameType);
         t.SetWriteWav(WriteWav);
+        // The run works on the window's thread: its events go on while the
+        // encoder runs, and a Cancel ends the encoder (reaped before the
+        // call returns) instead of waiting for the file.
+        t.ShouldStop = [this] {
+            QCoreApplication* app = QCoreApplication::instance();
+            if (app && QThread::currentThread() == app->thread())
+                QCoreApplication::processEvents();
+            return m_cancel != 0;
+        };
         QFile::remove(output);
         if (t.Transcode(source, output, source, false) && QFileInfo::exists(output))
             return true;

@@ -4,6 +4,7 @@
 #include "core/Errors.h"
 #include "core/FilenameTemplate.h"
 #include "core/FolderCleanup.h"
+#include "core/ExecuteProgram.h"
 #include "core/Logging.h"
 #include "core/MkThread.h"
 #include "core/PathUtils.h"
@@ -269,6 +270,10 @@ void TPlaylistExport::Cancel()
     m_cancelled = true;
     for (auto it = m_transcoders.cbegin(); it != m_transcoders.cend(); ++it)
         static_cast<TTransCoderThread*>(it.key())->Cancel();
+    // The encoders in hand end now instead of finishing files that are
+    // dropped anyway; none starts for this run after it.
+    if (m_programs)
+        m_programs->EndAll();
 }
 
 void TPlaylistExport::WaitForTranscoders(int atMost)
@@ -288,6 +293,7 @@ void TPlaylistExport::Run()
 {
     m_running = true;
     m_cancelled = false;
+    m_programs = std::make_shared<TProgramGroup>();
     m_transcodeUsed = false;
     m_targetIsDevice = false;
     m_device.reset();
@@ -358,6 +364,9 @@ void TPlaylistExport::ExportEntries()
             CopyToTarget(file, file, true, p);
     }
     WaitForTranscoders(0);
+    // The threads are gone; whatever they started is ended and reaped before
+    // the run reports its end.
+    m_programs->EndAll();
     if (OnProgress)
         OnProgress(count, count);
     if (!m_cancelled && Options.CreatePlaylist)
@@ -496,6 +505,7 @@ void TPlaylistExport::TranscodeOrCopy(const QString& file, int p)
     t->ReencodeSameFormat = Options.TranscodeSameType;
     t->WriteWav = Options.WriteWav;
     t->FreeOnTerminate = true;
+    t->Programs = m_programs;
     t->OnTerminate = [this](TMkThread* sender) { TranscoderDone(sender); };
     m_transcoders.insert(t, TJob{file, output, p});
     t->Start();

@@ -20,6 +20,7 @@
 
 class TMkThread;
 class TPortableDeviceManager;
+class TProgramGroup;
 
 // What the dialog stores: the export's own values in the library's settings
 // (section Settings), the encoder's in the settings store
@@ -86,8 +87,10 @@ public:
     // single file; what failed is in ErrorLog. A playlist that cannot be read
     // raises EMelomark with the reason before anything is changed.
     void Run();
-    // Entries not yet begun are skipped; the encoders in hand stop and their
-    // output is dropped; no target playlist is written.
+    // Entries not yet begun are skipped; the encoders in hand are ended
+    // (with whatever they started) and their output is dropped; no target
+    // playlist is written. Run returns only when every encoder of the run
+    // has been reaped.
     void Cancel();
 
     bool Running() const { return m_running; }
@@ -161,6 +164,8 @@ private:
         int Position = 0;
     };
     QHash<TMkThread*, TJob> m_transcoders;
+    // The encoders of the running export (core/ExecuteProgram.h).
+    std::shared_ptr<TProgramGroup> m_programs;
     std::unique_ptr<TPortableDeviceManager> m_device;
     QString m_targetFolder;
     QString m_deviceFolder;

@@ -1,6 +1,7 @@
 // ReplayGain through the scanner, end to end: "mmkcli normalize rg" on
 // generated FLAC albums, read back with metaflac and from the rows.
 #include "NormalizeTestSupport.h"
+#include "common/LingeringTool.h"
 
 #include <QElapsedTimer>
 #include <QThread>
@@ -235,6 +236,30 @@ TEST_F(ReplayGainTest, AScannerThatNeverEndsIsEndedAndNothingChanges)
     EXPECT_TRUE(r.err.contains(QStringLiteral("2 of 2 files not normalised"))) << r.err.toStdString();
     EXPECT_TRUE(r.out.contains(QStringLiteral("failed|%1|").arg(files[0]))) << r.out.toStdString();
     EXPECT_FALSE(ProcessAlive(pidFile));
+    EXPECT_EQ(Bytes(files[0]), before0);
+    EXPECT_EQ(Bytes(files[1]), before1);
+    EXPECT_EQ(lib.Row(101), QStringLiteral("||0|0"));
+    EXPECT_TRUE(lib.TempEntries().isEmpty());
+}
+
+// A Cancel once the scanner has begun its work: the run ends only when the
+// scanner and what it started have ended and been reaped, and the album's
+// files and rows stay as they were.
+TEST_F(ReplayGainTest, ACancelEndsTheScannerAndWhatItStartedBeforeTheRunEnds)
+{
+    TLibrary lib(QStringLiteral("rg-cancel"));
+    const QString music = lib.root + QStringLiteral("/music");
+    const QStringList files{Flac(music + "/01.flac", 0.3), Flac(music + "/02.flac", 0.5)};
+    lib.AddAlbum(1, "Abbruch", files);
+    const QByteArray before0 = Bytes(files[0]), before1 = Bytes(files[1]);
+    const QString tools = mmktest::FreshDir(QStringLiteral("rg-cancel-tools"));
+    const QString scanner = mmktest::WriteLingeringTool(tools, QStringLiteral("scan"), QStringLiteral("sleep 20"));
+    ASSERT_FALSE(scanner.isEmpty());
+    const mmktest::RunResult r = lib.Cli({"normalize", "rg", "--albums", "1", "Interactive=0", "Scanner=" + scanner,
+                                          "CancelWhen=" + tools + "/scan.started"});
+    EXPECT_TRUE(r.out.contains(QStringLiteral("children|0\n"))) << r.out.toStdString() << r.err.toStdString();
+    EXPECT_EQ(mmktest::LivingToolPrograms(tools), QStringList());
+    EXPECT_TRUE(QFileInfo::exists(tools + QStringLiteral("/scan.started")));
     EXPECT_EQ(Bytes(files[0]), before0);
     EXPECT_EQ(Bytes(files[1]), before1);
     EXPECT_EQ(lib.Row(101), QStringLiteral("||0|0"));

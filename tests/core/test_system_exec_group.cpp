@@ -10,6 +10,7 @@
 #include <QSet>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <memory>
@@ -113,5 +114,50 @@ TEST(ProgramGroup, StartsRacingItsEndAreEndedOrRefusedNeverLeftBehind)
             t.join();
         EXPECT_EQ(refused.load(), 6) << "round " << round;
         EXPECT_TRUE(UnreapedChildren().subtract(before).isEmpty()) << "round " << round;
+    }
+}
+
+// A Cancel that comes through the events a thread runs while it waits for
+// one of the group's programs (the rip's encoder on the window's thread)
+// ends the group from that same thread: the end ends the program and
+// returns at once instead of waiting for a reaping that only its caller can
+// do, and the wait then reaps it. The same while the program is still being
+// fed its input, which a program that never reads it holds up.
+TEST(ProgramGroup, ItsEndFromTheThreadThatWaitsForItsProgramEndsItAndReturns)
+{
+    struct Case {
+        const char* name;
+        bool feed;
+    };
+    for (const Case& c : {Case{"waiting", false}, Case{"feeding its input", true}}) {
+        SCOPED_TRACE(c.name);
+        const QSet<int> before = UnreapedChildren();
+        auto group = std::make_shared<TProgramGroup>();
+        bool ended = false;
+        bool endAnswer = false;
+        TExecuteOptions o;
+        o.Group = group;
+        o.EndOnTimeout = true;
+        o.TimeoutMs = 60000;
+        o.ShouldStop = [&] {
+            if (!ended && group->Count() == 1) {
+                ended = true;
+                endAnswer = group->EndAll(300);
+            }
+            return false;
+        };
+        if (c.feed)
+            o.Input = [](char* buffer, qint64 size) {
+                std::fill(buffer, buffer + size, 'x');
+                return size;
+            };
+        const TExecuteResult r = ExecuteProgram({QStringLiteral("/bin/sh"), "-c", "exec sleep 600"}, o);
+        EXPECT_TRUE(ended);
+        EXPECT_TRUE(endAnswer);
+        EXPECT_TRUE(r.Started);
+        EXPECT_FALSE(r.TimedOut);
+        EXPECT_FALSE(r.Succeeded());
+        EXPECT_EQ(group->Count(), 0);
+        EXPECT_TRUE(UnreapedChildren().subtract(before).isEmpty());
     }
 }

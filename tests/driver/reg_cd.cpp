@@ -2,7 +2,11 @@
 // image through libcdio's image driver; without it the first drive of the
 // system is used. "--server URL" names the CDDB server, "--online"/"--offline"
 // decide the online test. A CDDB look-up that failed adds the row
-// cddberror|TEXT to "lookup".
+// cddberror|TEXT to "lookup". "rip" takes CancelAtProgress=P (a user's Cancel
+// at the first progress report of position P or more) and CancelWhen=FILE (a
+// Cancel once FILE exists, heard while the encoder runs); either prints
+// children=COUNT of the children not yet reaped when the run has ended.
+#include "ChildProcesses.h"
 #include "CliEngine.h"
 #include "CliLibrary.h"
 #include "CliMediaArgs.h"
@@ -15,6 +19,8 @@
 #include "media/LameAccess.h"
 #include "online/MusicBrainz.h"
 #include "online/OnlineResults.h"
+
+#include <QFileInfo>
 
 namespace {
 
@@ -144,6 +150,8 @@ MMK_CLI_COMMAND("cd", "info [--drive D] | drives | lookup [--drive D] [--server 
             throw CliError(e.message());
         }
         TCDRipAlbum album;
+        int cancelAtProgress = -1;
+        QString cancelWhen;
         album.CommandLine = TLameAccess::GetEncoderPath() + QStringLiteral(" -V 2 - \"%%targetfilename%%\"");
         const QList<TAlbumChoice> choices = Choices(d, false);
         if (choiceIndex >= 0 && choiceIndex < choices.size()) {
@@ -195,6 +203,10 @@ MMK_CLI_COMMAND("cd", "info [--drive D] | drives | lookup [--drive D] [--server 
             else if (name == QLatin1String("Artist")) {
                 for (int i = 0; i < d.Tracks.Count(); ++i)
                     d.Tracks[i]->Artist = value;
+            } else if (name == QLatin1String("CancelAtProgress")) {
+                cancelAtProgress = CliEngine::ToInt(name, value);
+            } else if (name == QLatin1String("CancelWhen")) {
+                cancelWhen = value;
             } else if (name == QLatin1String("Tracks")) {
                 const QStringList numbers = value.split(QLatin1Char(','), Qt::SkipEmptyParts);
                 for (int i = 0; i < d.Tracks.Count(); ++i)
@@ -203,7 +215,21 @@ MMK_CLI_COMMAND("cd", "info [--drive D] | drives | lookup [--drive D] [--server 
                 throw CliError(QStringLiteral("unknown setting %1").arg(name), 2);
         }
         TCDRipRun run(d.Encoder, d.Drive, d.Tracks);
+        // A user's Cancel at the first progress report of at least that
+        // position, or once FILE exists (the encoder has begun its work).
+        if (cancelAtProgress >= 0)
+            run.OnProgress = [&run, cancelAtProgress](int position, int) {
+                if (position >= cancelAtProgress && !run.Cancelled)
+                    run.Cancel();
+            };
+        if (!cancelWhen.isEmpty())
+            run.OnIdle = [&run, cancelWhen] {
+                if (!run.Cancelled && QFileInfo::exists(cancelWhen))
+                    run.Cancel();
+            };
         const bool went = run.Run(album);
+        if (cancelAtProgress >= 0 || !cancelWhen.isEmpty())
+            o.out(QStringLiteral("children"), QString::number(UnreapedChildCount()));
         for (int i = 0; i < d.Tracks.Count(); ++i)
             o.row({QString::number(d.Tracks[i]->Number), QString::number(run.States.value(i)), d.Tracks[i]->Artist,
                    d.Tracks[i]->Title});

@@ -3,16 +3,23 @@
 // NAME=VALUE sets the run's options over the stored ones (AlbumGain,
 // NoClipping, TargetDB, ForceRecalc, OnlyMissing, Undo), whether questions
 // are asked (Interactive, default 1), and the tools (Scanner, GainTool,
-// Timeout in ms). Prints per file the gains written and the flags set:
+// Timeout in ms), and CancelWhen=FILE (a user's Cancel as soon as FILE
+// exists: the tool has begun; the run's end then prints children|COUNT of
+// the children not yet reaped). Prints per file the gains written and the
+// flags set:
 //   file|PATH|trackgain=…|albumgain=…|hasReplayGain=1
 //   file|PATH|mp3gain=…|dbgain=…|hasMp3Gain=1|trackgain=…|albumgain=…|hasReplayGain=…
 //   failed|PATH|REASON
 // then "summary|files=N|done=N|failed=N". Any file not normalised makes the
 // command fail (one line on stderr) after its lines.
+#include "ChildProcesses.h"
 #include "CliEngine.h"
 #include "analysis/NormalizeJob.h"
 #include "analysis/NormalizeSettings.h"
 #include "database/Query.h"
+
+#include <QFileInfo>
+#include <QTimer>
 
 namespace {
 
@@ -70,13 +77,15 @@ MMK_CLI_COMMAND("normalize", "rg|mp3gain [--albums ID,…|--node KIND=ID] [--ans
         mode = NORMALIZE_MODE_GAINTOOL;
     else
         throw CliError(QStringLiteral("normalize: the kind is rg or mp3gain, not %1").arg(a[0]));
-    QString albums, node;
+    QString albums, node, cancelWhen;
     QStringList settings;
     for (int i = 1; i < a.size(); ++i) {
         if (a[i] == QLatin1String("--albums"))
             albums = CliArg(a, ++i, "album ids");
         else if (a[i] == QLatin1String("--node"))
             node = CliArg(a, ++i, "KIND=ID");
+        else if (a[i].startsWith(QLatin1String("CancelWhen="), Qt::CaseInsensitive))
+            cancelWhen = a[i].section(QLatin1Char('='), 1);
         else if (a[i].contains(QLatin1Char('=')))
             settings << a[i];
         else
@@ -116,6 +125,15 @@ MMK_CLI_COMMAND("normalize", "rg|mp3gain [--albums ID,…|--node KIND=ID] [--ans
         o.stream().flush();
     };
 
+    // The run keeps the events going while a tool works: the look runs there.
+    QTimer cancelWatch;
+    if (!cancelWhen.isEmpty()) {
+        QObject::connect(&cancelWatch, &QTimer::timeout, [&job, cancelWhen] {
+            if (!job.Cancelled && QFileInfo::exists(cancelWhen))
+                job.Cancel();
+        });
+        cancelWatch.start(10);
+    }
     bool ran;
     if (!node.isEmpty()) {
         const int eq = int(node.indexOf(QLatin1Char('=')));
@@ -130,6 +148,10 @@ MMK_CLI_COMMAND("normalize", "rg|mp3gain [--albums ID,…|--node KIND=ID] [--ans
         for (const QString& part : albums.split(QLatin1Char(','), Qt::SkipEmptyParts))
             ids << ToInt(QStringLiteral("album id"), part.trimmed());
         ran = job.NormalizeAlbums(ids, options.OnlyMissing);
+    }
+    if (!cancelWhen.isEmpty()) {
+        cancelWatch.stop();
+        o.row({QStringLiteral("children"), QString::number(UnreapedChildCount())});
     }
     int done = 0;
     for (const TNormalizeFileResult& r : job.Results)

@@ -16,6 +16,7 @@
 //                          prints programs|COUNT
 //   programs-end-wait [MS] the same until it knows of none (a program's end
 //                          reaches the window as a message of its own)
+#include "ChildProcesses.h"
 #include "CliText.h"
 #include "GuiDriver.h"
 #include "MainFormCli.h"
@@ -103,15 +104,7 @@ MMK_GUI_DUMP("programs", "", [](const QStringList&, TGuiRun& run) {
 });
 
 MMK_GUI_DUMP("children", "", [](const QStringList&, TGuiRun& run) {
-    // Each thread lists the children it started; a child stays listed until
-    // it is reaped.
-    int count = 0;
-    for (const QString& task : QDir(QStringLiteral("/proc/self/task")).entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
-        QFile f(QStringLiteral("/proc/self/task/%1/children").arg(task));
-        if (f.open(QIODevice::ReadOnly))
-            count += int(QString::fromLatin1(f.readAll()).split(QLatin1Char(' '), Qt::SkipEmptyParts).size());
-    }
-    run.Out.row({QStringLiteral("children"), QString::number(count)});
+    run.Out.row({QStringLiteral("children"), QString::number(UnreapedChildCount())});
 });
 
 MMK_GUI_DUMP("fprun", "", [](const QStringList&, TGuiRun& run) { printRun(run); });

@@ -17,6 +17,9 @@
 //         repair sort COLUMN          a click on a column header
 //         repair check                the main window's delayed check of its
 //                                     playlist file, at once
+//         repair edit ROW COLUMN      opens the cell's editor as a double click
+//                                     does; prints editor|READONLY|TEXT
+//                                     (editor|none without one)
 // Dumps:  repair                      row|INDEX|STATE|STATETEXT|POSITION|ORG|NEW|
 //                                     ARTIST|ALBUM|TITLE|MARKS (F focused,
 //                                     S selected), then repairwindow|FILE|
@@ -82,7 +85,7 @@ MMK_GUI_WINDOW("TRepairPlaylistForm", "[FILE]", [](const QStringList& a, TGuiRun
     return w;
 });
 
-MMK_GUI_STEP("repair", "window|file FILE|select ROW,…|move TOROW MODE|drop ROW FILE|droplib ROW|sort COLUMN|check",
+MMK_GUI_STEP("repair", "window|file FILE|select ROW,…|move TOROW MODE|drop ROW FILE|droplib ROW|sort COLUMN|edit ROW COLUMN|check",
              [](const QStringList& a, TGuiRun& run) {
                  const QString what = CliArg(a, 0, "what");
                  if (what == QLatin1String("check")) {
@@ -99,6 +102,17 @@ MMK_GUI_STEP("repair", "window|file FILE|select ROW,…|move TOROW MODE|drop ROW
                      for (const QString& r : CliArg(a, 1, "rows").split(QLatin1Char(','), Qt::SkipEmptyParts))
                          rows << r.toInt();
                      w.SelectRows(rows);
+                 } else if (what == QLatin1String("edit")) {
+                     const QModelIndex index = w.List->model()->index(int(CliIntArg(a, 1, "row")), int(CliIntArg(a, 2, "column")));
+                     w.List->setCurrentIndex(index);
+                     w.List->edit(index);
+                     auto* e = qobject_cast<QLineEdit*>(w.List->indexWidget(index));
+                     if (!e)
+                         e = w.List->viewport()->findChild<QLineEdit*>();
+                     if (e)
+                         run.Out.row({QStringLiteral("editor"), Bit(e->isReadOnly()), e->text()});
+                     else
+                         run.Out.row({QStringLiteral("editor"), QStringLiteral("none")});
                  } else if (what == QLatin1String("move")) {
                      const int target = int(CliIntArg(a, 1, "target row"));
                      const QString m = CliArg(a, 2, "above|on|below|end");

@@ -8,10 +8,14 @@
 //     ExportFileLen, ExportMetadata in the library, the transcoding ones
 //     (TranscodeOnExport, TranscodeMp3OnExport, TranscodeToWavOnExport,
 //     LAMECommandlineExport, LAMECommandlineExportExtension) in the settings store.
+//   --cancel-at N and --cancel-when FILE cancel the run as a user would, once
+//   N titles are handed out or once FILE exists, and print children|COUNT of
+//   the children not yet reaped when the run has ended.
 //   Prints exported|TARGET per copy, failed|TEXT per failure,
 //   transcode-error|TEXT, then failures|FILE when failures were saved and
 //   message|TEXT with the closing message; a run that stopped early ends
 //   with error|TEXT and exit code 1.
+#include "ChildProcesses.h"
 #include "CliLibrary.h"
 #include "CliMediaArgs.h"
 #include "CliRegistry.h"
@@ -20,6 +24,8 @@
 #include "database/Query.h"
 #include "database/Settings.h"
 #include "sync/DirectoryExport.h"
+
+#include <QFileInfo>
 
 namespace {
 
@@ -66,8 +72,14 @@ QList<QPair<QString, int>> Titles(const QString& where, const QVariantList& para
 
 } // namespace
 
-MMK_CLI_COMMAND("sendto", "TARGET [--node KIND=ID|--titles ID,…] [--filesystem] [NAME=VALUE…]", [](const QStringList& args, CliOut& o) {
+MMK_CLI_COMMAND("sendto", "TARGET [--node KIND=ID|--titles ID,…] [--filesystem] [--cancel-at N] [--cancel-when FILE] [NAME=VALUE…]",
+                [](const QStringList& args, CliOut& o) {
     QStringList a = args;
+    // As a user's Cancel once N titles are handed out, or once FILE exists
+    // (an encoder has begun its work); the run's end then prints
+    // children|COUNT of the children not yet reaped.
+    const QString cancelAt = TakeCliValue(a, "--cancel-at");
+    const QString cancelWhen = TakeCliValue(a, "--cancel-when");
     const QString node = TakeCliValue(a, "--node");
     const QString titles = TakeCliValue(a, "--titles");
     const bool fileSystem = TakeCliFlag(a, "--filesystem");
@@ -116,7 +128,21 @@ MMK_CLI_COMMAND("sendto", "TARGET [--node KIND=ID|--titles ID,…] [--filesystem
         job.Titles = Titles(QStringLiteral("1=1"), {});
     }
     job.LoadOptions();
+    if (!cancelAt.isEmpty()) {
+        const int at = CliIntArg({cancelAt}, 0, "titles before the cancel");
+        job.OnProgress = [&job, at](int position, int) {
+            if (position >= at && !job.Cancelled())
+                job.Cancel();
+        };
+    }
+    if (!cancelWhen.isEmpty())
+        job.OnIdle = [&job, cancelWhen] {
+            if (!job.Cancelled() && QFileInfo::exists(cancelWhen))
+                job.Cancel();
+        };
     const bool finished = job.Run(target);
+    if (!cancelAt.isEmpty() || !cancelWhen.isEmpty())
+        o.row({QStringLiteral("children"), QString::number(UnreapedChildCount())});
     for (const QString& f : job.ExportedFiles)
         o.row({QStringLiteral("exported"), f});
     for (const QString& f : job.Failures)

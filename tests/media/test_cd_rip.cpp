@@ -3,6 +3,7 @@
 // refusals, and the CDDB look-up against a local server.
 #include "CDImageFixture.h"
 #include "MediaFixtures.h"
+#include "common/LingeringTool.h"
 #include "common/TestEnv.h"
 #include "core/test_web_server.h"
 #include "media/DiscID.h"
@@ -106,6 +107,39 @@ TEST_F(CDRipTest, RipToMp3GivesTaggedFilesPreviewsAndACompleteAlbum)
     EXPECT_EQ(Sql(QStringLiteral("select reviewed, complete from album where main=1")), QStringList({"1|1"}));
     // No temporary file stays behind.
     EXPECT_EQ(Sql(QStringLiteral("select count(*) from title where instr(filename, '/~') > 0")), QStringList({"0"}));
+}
+
+// A Cancel at the rip's first progress report (while the first track is
+// read) and once its encoder has begun (it reads the track from its standard
+// input): the run ends only when the encoder and what it started have ended
+// and been reaped; nothing of the cancelled track stays or is imported.
+TEST_F(CDRipTest, ACancelEndsTheEncoderAndWhatItStartedBeforeTheRunEnds)
+{
+    const QString drive = Image(ThreeTrackImage());
+    const QString tools = mmktest::FreshDir(QStringLiteral("cdrip-tools"));
+    const QString encoder = mmktest::WriteLingeringTool(
+        tools, QStringLiteral("enc"), QStringLiteral("echo \"$2\" > '%1/enc.target'; sleep 20; cat > \"$2\"").arg(tools));
+    ASSERT_FALSE(encoder.isEmpty());
+    struct Case {
+        const char* name;
+        QString cancel;
+    };
+    for (const Case& c : {Case{"first progress", QStringLiteral("CancelAtProgress=0")},
+                          Case{"encoder at work", QStringLiteral("CancelWhen=") + tools + QStringLiteral("/enc.started")}}) {
+        SCOPED_TRACE(c.name);
+        for (const QString& f : QDir(tools).entryList({QStringLiteral("enc.*")}, QDir::Files))
+            QFile::remove(tools + QLatin1Char('/') + f);
+        const auto r = mmktest::Mmkcli({"cd", "rip", "--drive", drive, "--answer", "0", "Tracks=1,2",
+                                        QStringLiteral("CommandLine=") + encoder + QStringLiteral(" - \"%%targetfilename%%\""), c.cancel});
+        EXPECT_TRUE(r.out.contains(QStringLiteral("children=0\n"))) << r.out.toStdString() << r.err.toStdString();
+        EXPECT_EQ(mmktest::LivingToolPrograms(tools), QStringList());
+        EXPECT_TRUE(r.out.contains(QStringLiteral("imported=0\n"))) << r.out.toStdString();
+        EXPECT_TRUE(r.out.contains(QStringLiteral("message=Vorgang wurde abgebrochen."))) << r.out.toStdString();
+        QFile target(tools + QStringLiteral("/enc.target"));
+        if (target.open(QIODevice::ReadOnly))
+            EXPECT_FALSE(QFileInfo::exists(QString::fromUtf8(target.readAll()).trimmed()));
+        EXPECT_EQ(Files(QStringLiteral(".mp3")), QStringList());
+    }
 }
 
 TEST_F(CDRipTest, OneTrackLeftOutKeepsTheAlbumOpenAndASecondRipNeverReplacesFiles)

@@ -409,6 +409,42 @@ TEST_F(PlaylistManagerTest, ThePathDialogChangesByARegularExpressionAndKeepsThat
     EXPECT_TRUE(again.contains(QStringLiteral("widget|QCheckBox|cRegex|1|1|"))) << again.toStdString();
 }
 
+// The preview marks what the change replaces: light red behind the old
+// part, light green behind the new one, as painted, in prefix mode and with
+// a regular expression (which marks the whole path), also in a form that was
+// scaled for a font size of its own (its trees get their row height then).
+TEST_F(PlaylistManagerTest, ThePathDialogsPreviewMarksTheReplacedPartOfEveryChangedPath)
+{
+    const QString a = root + QStringLiteral("/lists/a.m3u");
+    List(a, {QStringLiteral("/old/music/x.mp3"), QStringLiteral("/old/music/sub/y.mp3"), QStringLiteral("/other/z.mp3")});
+    struct Case {
+        const char* name;
+        const char* fontSize;
+        QStringList steps;
+    };
+    const QStringList prefix{"set sSource=/old/music sTarget=/new/place/music"};
+    const QStringList regex{"set cRegex=1", "set sSource=^/old/(music)/ sTarget=/new/place/$1/"};
+    for (const Case& c : {Case{"prefix", "8", prefix}, Case{"prefix, scaled form", "10", prefix}, Case{"regular expression", "8", regex},
+                          Case{"regular expression, scaled form", "10", regex}}) {
+        SCOPED_TRACE(c.name);
+        Ok({"settings-store", "set", "Settings", "FontSizeMenu", c.fontSize});
+        const QString out = Gui(QStringList{"open TChangePlaylistPathForm " + a} + c.steps + QStringList{"wait 200", "dump path-marks"});
+        const QStringList marks = RowsWithoutKind(out, QStringLiteral("marks"));
+        ASSERT_EQ(marks.size(), 3) << out.toStdString();
+        // Both changed rows are marked in both columns; the new part is the
+        // longer one, and so is its mark.
+        for (int row = 0; row < 2; ++row) {
+            const QStringList f = marks[row].split(QLatin1Char('|'));
+            ASSERT_EQ(f.size(), 3) << marks[row].toStdString();
+            EXPECT_GT(f[1].toInt(), 0) << marks[row].toStdString();
+            EXPECT_GT(f[2].toInt(), f[1].toInt()) << marks[row].toStdString();
+        }
+        // The path that stays as it was has no mark.
+        EXPECT_EQ(marks[2], QStringLiteral("2|0|0"));
+    }
+    Ok({"settings-store", "set", "Settings", "FontSizeMenu", "8"});
+}
+
 // The dialog starts from the lists' own top folder, not from the library's
 // folder: both texts hold it, so nothing changes until the user edits them.
 TEST_F(PlaylistManagerTest, ThePathDialogProposesTheTopFolderOfTheFirstList)

@@ -152,6 +152,19 @@ TEST_F(RepairWindow, ResolvesCorrectsAndSavesAPlaylist)
     EXPECT_EQ(SavedPaths(list), (QStringList{loose, moved})) << Read(list).toStdString();
 }
 
+// A cell opens a read-only editor, so that its text can be selected and
+// copied but not changed: the list keeps its own delegate while it takes the
+// tree's row height.
+TEST_F(RepairWindow, ACellsEditorShowsItsTextReadOnly)
+{
+    const QString out = Gui({"open TRepairPlaylistForm " + list, "repair edit 1 2", "repair edit 1 6", "dump repair"});
+    EXPECT_EQ(RowsWithoutKind(out, QStringLiteral("editor")), (QStringList{QStringLiteral("1|") + kept, QStringLiteral("1|Snow")}))
+        << out.toStdString();
+    const QStringList rows = RowsWithoutKind(out, QStringLiteral("row"));
+    ASSERT_GE(rows.size(), 2) << out.toStdString();
+    EXPECT_EQ(rows[1], QStringLiteral("1|0|unverändert|2|%1|%1|Bert|B|Snow|FS").arg(kept));
+}
+
 TEST_F(RepairWindow, MovesAndSortsAsTheListShowsThem)
 {
     const QString out = Gui({"open TRepairPlaylistForm " + list, "repair select 0", "repair move 2 below", "dump repair", "repair sort 6",

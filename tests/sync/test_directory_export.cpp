@@ -2,6 +2,7 @@
 // levels by the node the titles come from, the export masks, the library's
 // values written into the copies, the failure file, and the recent folders.
 #include "LibrarySyncFixture.h"
+#include "common/LingeringTool.h"
 
 #include "core/Registry.h"
 #include "sync/DirectoryExport.h"
@@ -220,4 +221,39 @@ TEST_F(DirectoryExportTest, TranscodedCopiesReplaceThePlainCopiesAlsoForTheSameT
                 QStringLiteral("TranscodeToWavOnExport=false"), QStringLiteral("TranscodeMp3OnExport=true")});
     EXPECT_EQ(FilesBelow(to), QStringList({QStringLiteral("01 Road.mp3"), QStringLiteral("02 Night.mp3"), QStringLiteral("03 Rain.mp3")}));
     EXPECT_TRUE(ProbeTags(to + QStringLiteral("/02 Night.mp3")).contains(QStringLiteral("title=Night")));
+}
+
+// A Cancel while titles are being encoded: at the first progress (the first
+// title handed to its encoder) and once an encoder has begun its work. The
+// run reports its end only when every encoder it started has ended and been
+// reaped, with what the encoder started itself, and no file of a title in
+// hand stays behind (neither the encoder's part nor its input copy).
+TEST_F(DirectoryExportTest, ACancelEndsEveryEncoderAndWhatItStartedBeforeTheRunEnds)
+{
+    const QString album = QStringLiteral("album=") + AlbumId();
+    struct Case {
+        const char* name;
+        QStringList cancel;
+    };
+    const QString tools = mmktest::FreshDir(QStringLiteral("export-tools"));
+    const QString encoder = mmktest::WriteLingeringTool(tools, QStringLiteral("enc"), QStringLiteral("sleep 20; cp \"$1\" \"$2\""));
+    ASSERT_FALSE(encoder.isEmpty());
+    for (const Case& c : {Case{"first progress", {QStringLiteral("--cancel-at"), QStringLiteral("1")}},
+                          Case{"encoder at work", {QStringLiteral("--cancel-when"), tools + QStringLiteral("/enc.started")}}}) {
+        SCOPED_TRACE(c.name);
+        for (const QString& f : QDir(tools).entryList({QStringLiteral("enc.*")}, QDir::Files))
+            QFile::remove(tools + QLatin1Char('/') + f);
+        const QString to = mmktest::FreshDir(QStringLiteral("export"));
+        const auto rows = SendTo(to, QStringList{QStringLiteral("--node"), album} + c.cancel +
+                                         QStringList{QStringLiteral("ExportMaskNormal=$num(%track%,2) %title%"), QStringLiteral("ExportNoSubfolder=true"),
+                                                     QStringLiteral("TranscodeOnExport=true"), QStringLiteral("TranscodeToWavOnExport=false"),
+                                                     QStringLiteral("TranscodeMp3OnExport=false"),
+                                                     QStringLiteral("LAMECommandlineExport=") + encoder +
+                                                         QStringLiteral(" \"%%sourcefilename%%\" \"%%targetfilename%%\""),
+                                                     QStringLiteral("LAMECommandlineExportExtension=ogg")});
+        EXPECT_EQ(rows.value(QStringLiteral("children")), QStringLiteral("0"));
+        EXPECT_EQ(mmktest::LivingToolPrograms(tools), QStringList());
+        EXPECT_FALSE(rows.contains(QStringLiteral("exported")));
+        EXPECT_EQ(FilesBelow(to), QStringList());
+    }
 }

@@ -3,6 +3,7 @@
 // the playlist of the copies, transcoding through lame, the error log of
 // missing entries, failed copies and encoder errors, names that collide or
 // hold characters a file name cannot, and the dialog through mmkcli.
+#include "common/LingeringTool.h"
 #include "common/TestEnv.h"
 #include "common/TestFiles.h"
 #include "core/AppFolders.h"
@@ -346,6 +347,35 @@ TEST_F(PlaylistExportRun, CancelDropsTheWorkInHand)
     EXPECT_TRUE(r.WrittenPlaylist.isEmpty());
     EXPECT_EQ(r.CancelledText(), QStringLiteral("Export abgebrochen, 0 Datei(en) wurden exportiert."));
     EXPECT_TRUE(QDir(GetTempFolder()).entryList({QStringLiteral("~*.mp3")}, QDir::Files).isEmpty());
+}
+
+// A Cancel once the encoder has begun its work: the run ends only when the
+// encoder and what it started have ended and been reaped; nothing of the
+// entry in hand reaches the target.
+TEST_F(PlaylistExportRun, ACancelEndsTheEncoderAndWhatItStartedBeforeTheRunEnds)
+{
+    IsolateTempFolder();
+    Flac(QStringLiteral("b.flac"), QStringLiteral("Beta"), 5);
+    Flac(QStringLiteral("c.flac"), QStringLiteral("Gamma"), 6);
+    const QString tools = mmktest::FreshDir(QStringLiteral("tools"));
+    const QString encoder = mmktest::WriteLingeringTool(tools, QStringLiteral("enc"), QStringLiteral("sleep 20; cp \"$1\" \"$2\""));
+    ASSERT_FALSE(encoder.isEmpty());
+    const QSet<int> before = mmktest::UnreapedChildPids();
+    TPlaylistExport r;
+    r.Options.Transcode = true;
+    r.Options.CommandLine = encoder + QStringLiteral(" \"%%sourcefilename%%\" \"%%targetfilename%%\"");
+    r.Options.Extension = QStringLiteral("ogg");
+    r.OnIdle = [&r, tools] {
+        if (!r.Cancelled() && QFileInfo::exists(tools + QStringLiteral("/enc.started")))
+            r.Cancel();
+    };
+    Export(r, Playlist({"b.flac", "c.flac"}), QStringLiteral("%title%"));
+    EXPECT_TRUE(r.Cancelled());
+    EXPECT_TRUE(mmktest::UnreapedChildPids().subtract(before).isEmpty());
+    EXPECT_EQ(mmktest::LivingToolPrograms(tools), QStringList());
+    EXPECT_EQ(r.ExportedCount, 0);
+    EXPECT_TRUE(FilesIn(target).isEmpty());
+    EXPECT_TRUE(QDir(GetTempFolder()).entryList({QStringLiteral("~*")}, QDir::Files).isEmpty());
 }
 
 TEST_F(PlaylistExportRun, MissingEntriesCollisionsAndIllegalCharacters)

@@ -13,6 +13,7 @@
 #include <QStyledItemDelegate>
 #include <QTreeView>
 #include <cmath>
+#include <typeinfo>
 
 namespace {
 
@@ -263,9 +264,10 @@ void SetDefaultNodeHeight(QTreeView* tree, int height)
         return;
     tree->setProperty(kNodeHeight, height);
     // Only Qt's own delegate is exchanged: a tree that paints its rows itself
-    // reads the height from DefaultNodeHeight.
+    // reads the height from DefaultNodeHeight. A delegate of ours without a
+    // meta-object of its own answers Qt's: its type tells it apart.
     QAbstractItemDelegate* d = tree->itemDelegate();
-    if (!d || d->metaObject() == &QStyledItemDelegate::staticMetaObject) {
+    if (!d || typeid(*d) == typeid(QStyledItemDelegate)) {
         auto* nd = new TNodeHeightDelegate(tree);
         tree->setItemDelegate(nd);
         if (d && d->parent() == tree)

@@ -804,6 +804,7 @@ void TCDRipForm::Start()
         ProgressBar1->setValue(max > 0 ? pos * 100 / max : 0);
         QApplication::processEvents();
     };
+    run.OnIdle = [] { QApplication::processEvents(); };
     run.OnStatus = [this](const QString& s) { SetStatus(s); };
     SetBusy(true);
     btnCancel->setEnabled(true);

@@ -7,6 +7,7 @@
 #include "core/WindowTimer.h"
 #include "core/ui/FormScaling.h"
 #include "core/ui/IconSets.h"
+#include "core/ui/TreeHelpers.h"
 #include "core/ui/WindowHelpers.h"
 #include "database/Settings.h"
 
@@ -27,7 +28,9 @@ const char* const kSender = "TChangeLibPathForm";
 const TTranslator Tr("TChangeLibPathForm");
 
 // Marks the replaced part of a changed path: light green over the new text,
-// light red over the old one; the text is drawn over it.
+// light red over the old one; the text is drawn over it. Its rows take the
+// tree's node height, as the rows of Qt's own delegate would (a scaled form
+// keeps this delegate: see SetDefaultNodeHeight).
 class TPrefixDelegate : public QStyledItemDelegate {
 public:
     TPrefixDelegate(QObject* parent, const QLineEdit* source, const QLineEdit* target, std::function<bool()> wholeText)
@@ -51,6 +54,13 @@ public:
             painter->fillRect(r.intersected(option.rect), isNew ? QColor(0xC8, 0xFF, 0xC8) : QColor(0xFF, 0xC8, 0xC8));
         }
         QStyledItemDelegate::paint(painter, option, index);
+    }
+    QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override
+    {
+        QSize s = QStyledItemDelegate::sizeHint(option, index);
+        if (auto* view = qobject_cast<const QAbstractItemView*>(parent()))
+            s.setHeight(DefaultNodeHeight(view));
+        return s;
     }
 
 private:

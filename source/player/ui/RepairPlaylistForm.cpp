@@ -66,6 +66,14 @@ public:
         return w;
     }
     void setModelData(QWidget*, QAbstractItemModel*, const QModelIndex&) const override {}
+    // The rows take the list's node height (SetDefaultNodeHeight keeps this delegate).
+    QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override
+    {
+        QSize s = QStyledItemDelegate::sizeHint(option, index);
+        if (auto* view = qobject_cast<const QAbstractItemView*>(parent()))
+            s.setHeight(DefaultNodeHeight(view));
+        return s;
+    }
 };
 
 } // namespace
