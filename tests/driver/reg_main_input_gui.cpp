@@ -43,6 +43,7 @@
 #include "player/PlaylistEditor.h"
 #include "player/ui/PlaylistPanel.h"
 
+#include <QElapsedTimer>
 #include <QAction>
 #include <QApplication>
 #include <QHeaderView>
@@ -289,6 +290,16 @@ MMK_GUI_STEP("lclick", "list ROW [COLUMN] [shift|ctrl]", [](const QStringList& a
     view->activateWindow();
     QTest::mouseClick(view->viewport(), Qt::LeftButton, modifiers, view->visualRect(i).center());
     QApplication::processEvents();
+    // A click on a selected title opens its editor once no second click
+    // came: the step is a slow click, it waits for that.
+    QElapsedTimer waited;
+    waited.start();
+    while (view->ClickEditPending() && waited.elapsed() < 30000)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+});
+
+MMK_GUI_DUMP("clickedit", "", [](const QStringList&, TGuiRun& run) {
+    run.Out.row({QStringLiteral("clickedit"), explorerView(run, QStringLiteral("list"))->ClickEditPending() ? QStringLiteral("1") : QStringLiteral("0")});
 });
 
 MMK_GUI_DUMP("shortcuts", "", [](const QStringList&, TGuiRun& run) {

@@ -8,11 +8,17 @@ TEST_F(MainWindowSession, ADoubleClickOnATitlePlaysIt)
 {
     ImportedAlbum(QStringLiteral("a"), QStringLiteral("Anna Berg"), QStringLiteral("Erstes Album"), 3);
     const QString path = AlbumPath(QStringLiteral("Erstes Album"));
-    const auto r = Gui({}, {"select tree " + path, "dblclick list 1", "idle 10000 playing", "dump player"});
+    // The row double-clicked was selected before (a click on a selected
+    // title edits it when no second click follows): it plays, no editor
+    // opens on it, and none waits to open.
+    const auto r = Gui({}, {"select tree " + path, "focus list", "select list 1", "dblclick list 1", "idle 10000 playing",
+                            "dump player", "dump clickedit", "dump list"});
     ASSERT_EQ(r.exitCode, 0) << r.out.toStdString() << r.err.toStdString();
     const QString player = Line(r.out, "player|");
     EXPECT_TRUE(player.startsWith(QStringLiteral("player|playing|"))) << r.out.toStdString();
     EXPECT_TRUE(player.contains(QStringLiteral("/2.mp3|"))) << player.toStdString();
+    EXPECT_EQ(Line(r.out, "clickedit|"), QStringLiteral("clickedit|0")) << r.out.toStdString();
+    EXPECT_FALSE(r.out.contains(QStringLiteral("editing"))) << r.out.toStdString();
 }
 
 TEST_F(MainWindowSession, ADoubleClickOnAPlaylistEntryPlaysThatEntry)

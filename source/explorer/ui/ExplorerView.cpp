@@ -518,6 +518,13 @@ TExplorerView::TExplorerView(TMP3Explorer* explorer, TVirtualTree* model, bool i
     setSelectionMode(isList ? QAbstractItemView::ExtendedSelection : QAbstractItemView::SingleSelection);
     setSelectionBehavior(QAbstractItemView::SelectRows);
     setEditTriggers(QAbstractItemView::EditKeyPressed | QAbstractItemView::SelectedClicked);
+    m_clickEdit.setSingleShot(true);
+    connect(&m_clickEdit, &QTimer::timeout, this, [this] {
+        const QModelIndex i = m_clickEditIndex;
+        m_clickEditIndex = QPersistentModelIndex();
+        if (i.isValid() && currentIndex().row() == i.row() && currentIndex().parent() == i.parent() && hasFocus())
+            edit(i, QAbstractItemView::AllEditTriggers, nullptr);
+    });
     setDragEnabled(true);
     setAcceptDrops(true);
     setDropIndicatorShown(true);
@@ -826,6 +833,13 @@ bool TExplorerView::edit(const QModelIndex& index, EditTrigger trigger, QEvent* 
     const bool wouldEdit = trigger == QAbstractItemView::AllEditTriggers || (editTriggers() & trigger);
     if (!wouldEdit || !index.isValid() || state() == QAbstractItemView::EditingState)
         return QTreeView::edit(index, trigger, event);
+    if (trigger == QAbstractItemView::SelectedClicked) {
+        m_clickEditIndex = index;
+        m_clickEdit.start(QApplication::doubleClickInterval());
+        // As the view's own delayed edit does: the click counts as the start
+        // of an edit, so the selection it was made on stays as it is.
+        return true;
+    }
     TExplorerNode* n = m_model->NodeOf(index);
     if (m_model->ReadOnly || m_model->UpdateCount() > 0)
         return false;
@@ -1019,6 +1033,13 @@ void TExplorerView::mouseReleaseEvent(QMouseEvent* event)
         }
         viewport()->update();
     }
+}
+
+void TExplorerView::mouseDoubleClickEvent(QMouseEvent* event)
+{
+    m_clickEdit.stop();
+    m_clickEditIndex = QPersistentModelIndex();
+    QTreeView::mouseDoubleClickEvent(event);
 }
 
 void TExplorerView::leaveEvent(QEvent* event)

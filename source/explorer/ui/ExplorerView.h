@@ -7,7 +7,9 @@
 #include "explorer/ExplorerColors.h"
 #include "explorer/ui/EditLinks.h"
 
+#include <QPersistentModelIndex>
 #include <QPointer>
+#include <QTimer>
 #include <QStyledItemDelegate>
 #include <QTreeView>
 
@@ -103,6 +105,9 @@ public:
     void HeaderClicked(int column);
     // Re-reads the whole state of the model into the view.
     void SyncFromModel();
+    // A click on a selected cell waits for the double-click time before its
+    // editor opens.
+    bool ClickEditPending() const { return m_clickEdit.isActive(); }
 
 signals:
     // A context menu was asked for at a global position (keyboard menus at
@@ -119,6 +124,7 @@ protected:
     void contextMenuEvent(QContextMenuEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
     void leaveEvent(QEvent* event) override;
     void startDrag(Qt::DropActions supportedActions) override;
     void dragEnterEvent(QDragEnterEvent* event) override;
@@ -169,6 +175,11 @@ private:
     QPointer<QWidget> m_editor;
     int m_editColumn = -1;
     QString m_searchText;
+    // A click on a selected cell edits it once the double-click time has
+    // passed without a second click: a double-click plays (or expands), it
+    // does not open the editor.
+    QTimer m_clickEdit;
+    QPersistentModelIndex m_clickEditIndex;
 };
 
 // Drag data of an explorer's own nodes as its views make it (tests make drops
