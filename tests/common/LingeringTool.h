@@ -11,10 +11,12 @@
 // the program it started (sleep 600 in the tool's process group), a file
 // DIR/NAME.child.PID.
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QSet>
 #include <QString>
 #include <QStringList>
+#include <QThread>
 
 #include <csignal>
 #include <sys/types.h>
@@ -40,26 +42,39 @@ inline QString WriteLingeringTool(const QString& dir, const QString& name, const
 }
 
 // The programs the tool's runs started that still live (a zombie waiting
-// for its reaper counts as ended). Reading it also ends them, so that a
-// failed test leaves nothing running.
+// for its reaper counts as ended). A program that was sent its end is given
+// until a generous deadline to go: the kernel ends it when it next runs,
+// which on a loaded machine may be after the job has reported its end.
+// Reading it also ends them, so that a failed test leaves nothing running.
 inline QStringList LivingToolPrograms(const QString& dir)
 {
-    QStringList living;
-    for (const QString& file : QDir(dir).entryList({QStringLiteral("*.child.*")}, QDir::Files)) {
-        const QString pid = file.section(QLatin1Char('.'), -1);
-        QFile stat(QStringLiteral("/proc/%1/stat").arg(pid));
-        if (!stat.open(QIODevice::ReadOnly))
-            continue;
-        const QByteArray line = stat.readAll();
-        const qsizetype close = line.lastIndexOf(')');
-        if (close < 0 || line.mid(close + 2, 1) == "Z" || !line.contains("(sleep)"))
-            continue;
-        living << pid;
-        ::kill(pid_t(pid.toInt()), SIGKILL);
+    auto living = [&dir] {
+        QStringList pids;
+        for (const QString& file : QDir(dir).entryList({QStringLiteral("*.child.*")}, QDir::Files)) {
+            const QString pid = file.section(QLatin1Char('.'), -1);
+            QFile stat(QStringLiteral("/proc/%1/stat").arg(pid));
+            if (!stat.open(QIODevice::ReadOnly))
+                continue;
+            const QByteArray line = stat.readAll();
+            const qsizetype close = line.lastIndexOf(')');
+            const QByteArray state = close < 0 ? QByteArray() : line.mid(close + 2, 1);
+            if (close < 0 || state == "Z" || state == "X" || !line.contains("(sleep)"))
+                continue;
+            pids << pid;
+        }
+        return pids;
+    };
+    QElapsedTimer waited;
+    waited.start();
+    QStringList pids = living();
+    while (!pids.isEmpty() && waited.elapsed() < 10000) {
+        QThread::msleep(10);
+        pids = living();
     }
-    return living;
+    for (const QString& pid : std::as_const(pids))
+        ::kill(pid_t(pid.toInt()), SIGKILL);
+    return pids;
 }
-
 // This process's children not yet reaped (ended ones included): each thread
 // lists those it started.
 inline QSet<int> UnreapedChildPids()
