@@ -10317,7 +10317,7 @@ Please delete files you no longer need so that Melomark can keep working properl
     </message>
     <message>
         <source>Dubletten des letzen Imports überprüfen....</source>
-        <translation>Check duplicates of the last import....</translation>
+        <translation>Check duplicates of the last import...</translation>
     </message>
     <message>
         <source>Titel-Eigenschaften</source>
