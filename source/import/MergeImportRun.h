@@ -127,6 +127,10 @@ private:
     // The folders (device and inode) the walk entered.
     QSet<QPair<quint64, quint64>> m_scanVisited;
     bool m_recalcStats = false;
+    // The track count of the last statistics rebuild of this run, not yet
+    // stored (-1: none); RunReorgCheck stores it.
+    int m_analyzedTracks = -1;
+    void rebuildStatistics();
     // While a folder scan walks its folders: finished folders are stored
     // together, up to bounds (MergeScan.cpp).
     bool m_batchFolderCommits = false;

@@ -99,6 +99,68 @@ bool HaveCommitTools()
         && mmktest::Run(QStringLiteral("/usr/bin/python3"), {"-c", "import mutagen"}).exitCode == 0;
 }
 
+// A preloaded library that counts the disk syncs (fsync, fdatasync) of
+// the process and adds the count to the file MMK_SYNC_COUNT_FILE names as it
+// ends. Empty when no C compiler is at hand.
+QString BuildSyncCounter(const QString& folder)
+{
+    const QString source = folder + QStringLiteral("/synccount.c"), library = folder + QStringLiteral("/synccount.so");
+    QFile f(source);
+    if (!f.open(QIODevice::WriteOnly))
+        return QString();
+    f.write("#define _GNU_SOURCE\n"
+            "#include <dlfcn.h>\n"
+            "#include <stdio.h>\n"
+            "#include <stdlib.h>\n"
+            "static int g_syncs;\n"
+            "static int forward(const char* name, int fd) {\n"
+            "    int (*real)(int) = (int (*)(int))dlsym(RTLD_NEXT, name);\n"
+            "    __atomic_fetch_add(&g_syncs, 1, __ATOMIC_RELAXED);\n"
+            "    return real ? real(fd) : -1;\n"
+            "}\n"
+            "int fsync(int fd) { return forward(\"fsync\", fd); }\n"
+            "int fdatasync(int fd) { return forward(\"fdatasync\", fd); }\n"
+            "__attribute__((destructor)) static void report(void) {\n"
+            "    const char* file = getenv(\"MMK_SYNC_COUNT_FILE\");\n"
+            "    FILE* out = file ? fopen(file, \"a\") : NULL;\n"
+            "    if (out) { fprintf(out, \"%d\\n\", __atomic_load_n(&g_syncs, __ATOMIC_RELAXED)); fclose(out); }\n"
+            "}\n");
+    f.close();
+    const auto r = mmktest::Run(QStringLiteral("cc"), {"-shared", "-fPIC", "-o", library, source, "-ldl"});
+    return r.exitCode == 0 ? library : QString();
+}
+
+struct TSyncedImport {
+    QString Data;
+    int Syncs = -1;
+    int StoredLines = 0;
+    QString Out;
+};
+
+// "mmkcli import FOLDER" into a new library of its own, with its disk syncs
+// counted.
+TSyncedImport ImportCountingSyncs(const QString& counter, const QString& folder, const QString& name)
+{
+    const QString data = mmktest::FreshDir(name);
+    const QString countFile = data + QStringLiteral("/syncs.txt");
+    const auto r = mmktest::Run(QStringLiteral("env"),
+                                QStringList{QStringLiteral("LD_PRELOAD=") + counter, QStringLiteral("MMK_SYNC_COUNT_FILE=") + countFile}
+                                    + WithData(data, {QStringLiteral("import"), folder}),
+                                300000);
+    EXPECT_EQ(r.exitCode, 0) << r.err.toStdString();
+    TSyncedImport result;
+    result.Data = data;
+    result.Out = r.out;
+    result.StoredLines = int(r.out.count(QStringLiteral("\nstored|")));
+    QFile f(countFile);
+    if (f.open(QIODevice::ReadOnly)) {
+        result.Syncs = 0;
+        for (const QByteArray& line : f.readAll().split('\n'))
+            result.Syncs += line.trimmed().toInt();
+    }
+    return result;
+}
+
 } // namespace
 
 // Every folder is reported as stored once, after its pass was released, and
@@ -190,4 +252,41 @@ TEST(ScanCommits, KilledAtRandomKeepsEveryStoredFolderWhole)
     }
     // The rounds met the scan at work, not only before its start.
     EXPECT_GT(keptSome, 0);
+}
+
+// A scan of a new library past its first hundred files waits for the disk
+// only for its folder commits and the reorganisation at its end: the
+// statistics rebuilt after the first hundred files go into the folders'
+// transaction, and their count and the scan's settings reach the settings
+// file once. Beyond what opening and closing the library takes (an import
+// of an empty folder), each commit syncs the journal twice and the library
+// once; the reorganisation adds its VACUUM and one write of the settings.
+TEST(ScanCommits, StatisticsAndSettingsOfTheScanAddNoDiskSyncs)
+{
+    if (!HaveCommitTools() || !mmktest::HaveProgram(QStringLiteral("cc")))
+        GTEST_SKIP() << "sox, lame, mutagen or cc missing";
+    const QString tools = mmktest::FreshDir(QStringLiteral("sync-tools"));
+    const QString counter = BuildSyncCounter(tools);
+    ASSERT_FALSE(counter.isEmpty());
+    const QString root = MakeCommitCorpus(mmktest::FreshDir(QStringLiteral("sync-corpus")));
+    ASSERT_FALSE(root.isEmpty());
+    const QString empty = mmktest::FreshDir(QStringLiteral("sync-empty"));
+    TCommitBounds bounds(16);
+
+    const TSyncedImport bare = ImportCountingSyncs(counter, empty, QStringLiteral("sync-data-empty"));
+    const TSyncedImport scan = ImportCountingSyncs(counter, root, QStringLiteral("sync-data-scan"));
+    ASSERT_GT(bare.Syncs, 0) << "the counter counted nothing";
+    ASSERT_GT(scan.Syncs, bare.Syncs);
+    const int commitSyncs = 3, reorgSyncs = 3 + 2;
+    EXPECT_LE(scan.Syncs - bare.Syncs, commitSyncs * scan.StoredLines + reorgSyncs + commitSyncs)
+        << scan.Syncs << " syncs, " << bare.Syncs << " of them to open and close the library, " << scan.StoredLines
+        << " commits of folders";
+    const QString& data = scan.Data;
+    EXPECT_EQ(SqlIn(data, QStringLiteral("select count(*) from title where main=1 and deleted=0")),
+              QString::number(kCommitFolders * kCommitFilesPerFolder));
+    // The statistics and the counts they were taken at are there.
+    EXPECT_EQ(SqlIn(data, QStringLiteral("select count(*) > 0 from sqlite_stat1 where tbl = 'title'")), QStringLiteral("1"));
+    EXPECT_EQ(SqlIn(data, QStringLiteral("select regname, valueint from registry where regname in ('LASTANALYZECOUNT', "
+                                         "'LASTREORGCOUNT') order by regname")),
+              QStringLiteral("LASTANALYZECOUNT|160\nLASTREORGCOUNT|160"));
 }
