@@ -290,3 +290,55 @@ TEST(ScanCommits, StatisticsAndSettingsOfTheScanAddNoDiskSyncs)
                                          "'LASTREORGCOUNT') order by regname")),
               QStringLiteral("LASTANALYZECOUNT|160\nLASTREORGCOUNT|160"));
 }
+
+// Programs that read the library while a scan stores its folders a few at a
+// time (the statistics rebuilt inside those transactions, the last folders
+// stored with the reorganisation's counts) get their answers, each within
+// the ten seconds a program beside another is promised.
+TEST(ScanCommits, AReaderBesideTheScanGetsItsAnswers)
+{
+    if (!HaveCommitTools())
+        GTEST_SKIP() << "sox, lame or mutagen missing";
+    const QString root = MakeCommitCorpus(mmktest::FreshDir(QStringLiteral("reader-corpus")));
+    ASSERT_FALSE(root.isEmpty());
+    const QString data = mmktest::FreshDir(QStringLiteral("reader-data"));
+    // The library exists before the scan starts, as a user's does.
+    ASSERT_EQ(SqlIn(data, QStringLiteral("select count(*) from title")), QStringLiteral("0"));
+    QProcess scan;
+    scan.setProgram(QStringLiteral("env"));
+    scan.setArguments(WithData(data, {QStringLiteral("import"), root}));
+    scan.start();
+    ASSERT_TRUE(scan.waitForStarted(10000));
+    QByteArray out;
+    QElapsedTimer deadline;
+    deadline.start();
+    // The scan has counted its files and begins with its folders.
+    while (scan.state() == QProcess::Running && !out.contains("\nfolder|") && deadline.elapsed() < 300000) {
+        scan.waitForReadyRead(100);
+        out += scan.readAllStandardOutput();
+    }
+    int answers = 0, during = 0;
+    do {
+        const bool scanning = scan.state() == QProcess::Running;
+        QElapsedTimer t;
+        t.start();
+        const auto r = mmktest::Run(QStringLiteral("env"),
+                                    WithData(data, {QStringLiteral("sql"), QStringLiteral("select count(*) from title")}), 60000);
+        EXPECT_EQ(r.exitCode, 0) << r.err.toStdString();
+        EXPECT_LT(t.elapsed(), 10000) << "answer " << answers;
+        ++answers;
+        if (scanning)
+            ++during;
+        scan.waitForReadyRead(0);
+        out += scan.readAllStandardOutput();
+    } while (scan.state() == QProcess::Running && deadline.elapsed() < 300000);
+    if (scan.state() != QProcess::NotRunning)
+        ASSERT_TRUE(scan.waitForFinished(300000));
+    out += scan.readAllStandardOutput();
+    EXPECT_EQ(scan.exitCode(), 0) << scan.readAllStandardError().toStdString();
+    EXPECT_EQ(StoredFolders(QString::fromUtf8(out)), kCommitFolders + 1);
+    EXPECT_GT(answers, 0);
+    RecordProperty("answers_while_scanning", during);
+    EXPECT_EQ(SqlIn(data, QStringLiteral("select count(*) from title where main=1 and deleted=0")),
+              QString::number(kCommitFolders * kCommitFilesPerFolder));
+}
