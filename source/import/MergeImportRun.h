@@ -122,7 +122,7 @@ private:
     // released since the last commit are due to be stored (a folder scan
     // stores a few at a time); OnFoldersStored reports the stored ones.
     void StoreFolders(bool whenDue);
-    void noteFolderReleased();
+    void noteFolderReleased(bool withFiles);
 
     // The folders (device and inode) the walk entered.
     QSet<QPair<quint64, quint64>> m_scanVisited;
@@ -137,6 +137,8 @@ private:
     // The level that holds the finished folders not yet stored is open.
     bool m_batchLevelOpen = false;
     int m_unstoredFolders = 0;
+    // Of those, the folders whose pass took files: the ones the bound counts.
+    int m_unstoredFilledFolders = 0;
     qint64 m_unstoredSinceMs = 0;
     // The bounds of such a batch: folders, and time since its first folder.
     int m_commitFolders = 64;

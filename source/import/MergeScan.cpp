@@ -183,8 +183,10 @@ bool OuterCommit(bool raise = false)
 // waits for the disk several times, which for album folders of ten files
 // was a third of the scan. The bounds keep what a crash can take back small
 // (at most this many folders, or this much time of work, and never a folder
-// reported as stored), and a program waiting to write gets its turn at the
-// next folder, as it did when every folder was committed.
+// reported as stored; a folder that holds only subfolders, whose pass took
+// no files, is no work to lose and does not count), and a program waiting
+// to write gets its turn at the next folder, as it did when every folder
+// was committed.
 // (The settings "ScanCommitFolders" and "ScanCommitMilliseconds" of
 // Settings\Import change the bounds.)
 constexpr int kMaxFoldersPerCommit = 64;
@@ -224,10 +226,10 @@ void TMergeImportRun::StoreFolders(bool whenDue)
     // still take back) ends it itself: a commit here would release its level
     // and keep what Cancel must take back.
     if (C.KeepTransactionOpen) {
-        m_unstoredFolders = 0;
+        m_unstoredFolders = m_unstoredFilledFolders = 0;
         return;
     }
-    if (whenDue && m_batchFolderCommits && m_unstoredFolders > 0 && m_unstoredFolders < m_commitFolders &&
+    if (whenDue && m_batchFolderCommits && m_unstoredFolders > 0 && m_unstoredFilledFolders < m_commitFolders &&
         MonotonicMs() - m_unstoredSinceMs < m_commitDelayMs && LibraryFolderHasRoom() &&
         !(GlobalConnection && AnotherProgramWaitsToWrite(GlobalConnection->Database)))
         return;
@@ -240,20 +242,23 @@ void TMergeImportRun::StoreFolders(bool whenDue)
     try {
         stored = OuterCommit(holdsFolders);
     } catch (...) {
-        m_unstoredFolders = 0;
+        m_unstoredFolders = m_unstoredFilledFolders = 0;
         throw;
     }
     if (!stored || m_unstoredFolders == 0)
         return;
+    m_unstoredFilledFolders = 0;
     const int folders = std::exchange(m_unstoredFolders, 0);
     if (C.OnFoldersStored)
         RunLogged([&] { C.OnFoldersStored(folders); });
 }
 
-void TMergeImportRun::noteFolderReleased()
+void TMergeImportRun::noteFolderReleased(bool withFiles)
 {
     if (m_unstoredFolders++ == 0)
         m_unstoredSinceMs = MonotonicMs();
+    if (withFiles)
+        ++m_unstoredFilledFolders;
 }
 
 bool TMergeImportRun::IsScanSkippedName(const QString& name)
@@ -907,7 +912,7 @@ bool TMergeImportRun::scanEndPass(TScanFolderState& sc, int pass)
     if (C.OnCommitTrans)
         RunLogged([&] { C.OnCommitTrans(&C.Engine()); });
     GlobalConnection->CommitTrans();
-    noteFolderReleased();
+    noteFolderReleased(sc.PassFiles > 0);
     return false;
 }
 

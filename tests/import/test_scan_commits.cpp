@@ -181,9 +181,15 @@ TEST(ScanCommits, FoldersAreStoredTogetherAndEachReported)
     const int folders = kCommitFolders + 1;
     EXPECT_EQ(int(r.out.count(QStringLiteral("pass|commit"))), folders);
     EXPECT_EQ(StoredFolders(r.out), folders) << r.out.toStdString();
+    // Sixteen folders of files a commit: the root, which holds only the
+    // album folders, is no work of its own and rides along with the first.
     const int commits = int(r.out.count(QStringLiteral("\nstored|")));
-    EXPECT_GE(commits, (folders + 15) / 16);
-    EXPECT_LE(commits, (folders + 15) / 16 + 2) << r.out.toStdString();
+    EXPECT_GE(commits, (kCommitFolders + 15) / 16);
+    EXPECT_LE(commits, (kCommitFolders + 15) / 16 + 2) << r.out.toStdString();
+    static const QRegularExpression kFirstStored(QStringLiteral("^stored\\|(\\d+)$"), QRegularExpression::MultilineOption);
+    EXPECT_EQ(kFirstStored.match(r.out).captured(1), QStringLiteral("17")) << r.out.toStdString();
+    for (auto it = kFirstStored.globalMatch(r.out); it.hasNext();)
+        EXPECT_LE(it.next().captured(1).toInt(), 17);
     // A folder is reported only after its pass: no report runs ahead.
     int released = 0, stored = 0;
     for (const QString& line : r.out.split(QLatin1Char('\n'))) {
