@@ -584,6 +584,10 @@ void TMergeImportRun::ScanFolder(const QString& folders, bool recurse, int untag
         priority.restore();
     } catch (...) {
         priority.restore();
+        // The folders finished before the failure (the last ones wait for
+        // the work after the walk) keep their rows.
+        if (m_unstoredFolders > 0)
+            RunLogged([&] { StoreFolders(false); });
         closing();
         throw;
     }
