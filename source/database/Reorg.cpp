@@ -202,23 +202,16 @@ void ReorgDatabase(int position, int maximum, const ReorgProgress& progress)
             }
         }
     } restore{c};
-    c->MmkCommitTrans();
+    // Everything but the VACUUM (which runs outside any transaction) joins
+    // the work still open and is committed with it at once: each commit
+    // waits for the disk several times. The statistics do not depend on the
+    // order of the file's pages, so they can be taken before the VACUUM.
+    c->EnsureTransaction();
     WriteLog(kSender, LOG_DEBUG, QStringLiteral("Updating puidcache..."));
     // Titles without a fingerprint must not make "not in" unknown for every row.
     ExecIgnoring(QStringLiteral("delete from puidcache where puid not in (select puid from title where puid is not null)"));
     if (progress)
         progress(position + 1, maximum);
-    Pump();
-    WriteLog(kSender, LOG_DEBUG, QStringLiteral("Vacuum..."));
-    VacuumWithSmallCache();
-    WriteLog(kSender, LOG_DEBUG, QStringLiteral("Analyze..."));
-    ExecIgnoring(QStringLiteral("Analyze"));
-    if (progress)
-        progress(position + 2, maximum);
-    WriteLog(kSender, LOG_DEBUG, QStringLiteral("Analyze sqlite_master..."));
-    ExecIgnoring(QStringLiteral("ANALYZE sqlite_master"));
-    Pump();
-    c->EnsureTransaction();
     WriteLog(kSender, LOG_DEBUG, QStringLiteral("UpdateAlbumTrackCount..."));
     UpdateAlbumTrackCount(-1, -1, -1);
     WriteLog(kSender, LOG_DEBUG, QStringLiteral("DeleteEmptyAlbums..."));
@@ -227,9 +220,27 @@ void ReorgDatabase(int position, int maximum, const ReorgProgress& progress)
     } catch (...) {
         LogCaught();
     }
+    WriteLog(kSender, LOG_DEBUG, QStringLiteral("Analyze..."));
+    ExecIgnoring(QStringLiteral("Analyze"));
+    if (progress)
+        progress(position + 2, maximum);
+    WriteLog(kSender, LOG_DEBUG, QStringLiteral("Analyze sqlite_master..."));
+    ExecIgnoring(QStringLiteral("ANALYZE sqlite_master"));
     WriteLog(kSender, LOG_DEBUG, QStringLiteral("GetNumberOfTracks..."));
-    TDBRegistry::WriteInteger(QStringLiteral("Settings"), QStringLiteral("LastReorgCount"), GetNumberOfTracks());
-    c->CommitTrans();
+    {
+        // The reorganisation rebuilt the statistics too: the count of both,
+        // so that no second rebuild follows it at once; one write of the
+        // settings file for the two.
+        const int tracks = GetNumberOfTracks();
+        TRegistryWriteBatch batch;
+        TDBRegistry::WriteInteger(QStringLiteral("Settings"), QStringLiteral("LastReorgCount"), tracks);
+        TDBRegistry::WriteInteger(QStringLiteral("Settings"), QStringLiteral("LastAnalyzeCount"), tracks);
+    }
+    c->MmkCommitTrans();
+    Pump();
+    WriteLog(kSender, LOG_DEBUG, QStringLiteral("Vacuum..."));
+    VacuumWithSmallCache();
+    Pump();
     WriteLog(kSender, LOG_DEBUG, QStringLiteral("Reorg done."));
 }
 
@@ -258,6 +269,26 @@ void AnalyzeDatabase()
             LogCaught();
         }
     }
+}
+
+bool AnalyzeWithinLevel()
+{
+    TMP3UNIDacConnection* c = GlobalConnection;
+    if (!c || c->SavepointDepth == 0)
+        return false;
+    c->BeginTrans();
+    try {
+        c->Execute(QStringLiteral("ANALYZE"));
+        c->CommitTrans();
+    } catch (const std::exception& e) {
+        WriteLog(kSender, LOG_WARN, QStringLiteral("Statistics not rebuilt: ") + QString::fromUtf8(e.what()));
+        try {
+            c->Rollback();
+        } catch (...) {
+            LogCaught();
+        }
+    }
+    return true;
 }
 
 void AnalyzeDatabaseAndCount()

@@ -11,6 +11,11 @@ void ReorgDatabase(int position, int maximum, const ReorgProgress& progress = {}
 void DeleteEmptyAlbums();
 void AnalyzeDatabase();
 void AnalyzeDatabaseAndCount();
+// Rebuilds the statistics inside the open level of the caller's work (a
+// folder scan's transaction, a drop that can still be taken back): no commit
+// of their own, and taken back with that work. False, doing nothing, while
+// no level is open.
+bool AnalyzeWithinLevel();
 void ResetFingerprintData();
 
 // Repairs the library by dumping it with the system's sqlite3 shell and

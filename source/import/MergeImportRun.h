@@ -123,17 +123,23 @@ private:
     // released since the last commit are due to be stored (a folder scan
     // stores a few at a time); OnFoldersStored reports the stored ones.
     void StoreFolders(bool whenDue);
-    void noteFolderReleased();
+    void noteFolderReleased(bool withFiles);
 
     // The folders (device and inode) the walk entered.
     QSet<QPair<quint64, quint64>> m_scanVisited;
     bool m_recalcStats = false;
+    // The track count of the last statistics rebuild of this run, not yet
+    // stored (-1: none); RunReorgCheck stores it.
+    int m_analyzedTracks = -1;
+    void rebuildStatistics();
     // While a folder scan walks its folders: finished folders are stored
     // together, up to bounds (MergeScan.cpp).
     bool m_batchFolderCommits = false;
     // The level that holds the finished folders not yet stored is open.
     bool m_batchLevelOpen = false;
     int m_unstoredFolders = 0;
+    // Of those, the folders whose pass took files: the ones the bound counts.
+    int m_unstoredFilledFolders = 0;
     qint64 m_unstoredSinceMs = 0;
     // The bounds of such a batch: folders, and time since its first folder.
     int m_commitFolders = 64;

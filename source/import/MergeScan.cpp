@@ -184,8 +184,10 @@ bool OuterCommit(bool raise = false)
 // waits for the disk several times, which for album folders of ten files
 // was a third of the scan. The bounds keep what a crash can take back small
 // (at most this many folders, or this much time of work, and never a folder
-// reported as stored), and a program waiting to write gets its turn at the
-// next folder, as it did when every folder was committed.
+// reported as stored; a folder that holds only subfolders, whose pass took
+// no files, is no work to lose and does not count), and a program waiting
+// to write gets its turn at the next folder, as it did when every folder
+// was committed.
 // (The settings "ScanCommitFolders" and "ScanCommitMilliseconds" of
 // Settings\Import change the bounds.)
 constexpr int kMaxFoldersPerCommit = 64;
@@ -221,7 +223,14 @@ TMergeImportRun::TMergeImportRun(TMergeContext& context, TMergeImportStep& impor
 
 void TMergeImportRun::StoreFolders(bool whenDue)
 {
-    if (whenDue && m_batchFolderCommits && m_unstoredFolders > 0 && m_unstoredFolders < m_commitFolders &&
+    // A caller that keeps its transaction open (a drop that its preview can
+    // still take back) ends it itself: a commit here would release its level
+    // and keep what Cancel must take back.
+    if (C.KeepTransactionOpen) {
+        m_unstoredFolders = m_unstoredFilledFolders = 0;
+        return;
+    }
+    if (whenDue && m_batchFolderCommits && m_unstoredFolders > 0 && m_unstoredFilledFolders < m_commitFolders &&
         MonotonicMs() - m_unstoredSinceMs < m_commitDelayMs && LibraryFolderHasRoom() &&
         !(GlobalConnection && AnotherProgramWaitsToWrite(GlobalConnection->Database)))
         return;
@@ -234,20 +243,23 @@ void TMergeImportRun::StoreFolders(bool whenDue)
     try {
         stored = OuterCommit(holdsFolders);
     } catch (...) {
-        m_unstoredFolders = 0;
+        m_unstoredFolders = m_unstoredFilledFolders = 0;
         throw;
     }
     if (!stored || m_unstoredFolders == 0)
         return;
+    m_unstoredFilledFolders = 0;
     const int folders = std::exchange(m_unstoredFolders, 0);
     if (C.OnFoldersStored)
         RunLogged([&] { C.OnFoldersStored(folders); });
 }
 
-void TMergeImportRun::noteFolderReleased()
+void TMergeImportRun::noteFolderReleased(bool withFiles)
 {
     if (m_unstoredFolders++ == 0)
         m_unstoredSinceMs = MonotonicMs();
+    if (withFiles)
+        ++m_unstoredFilledFolders;
 }
 
 bool TMergeImportRun::IsScanSkippedName(const QString& name)
@@ -431,9 +443,17 @@ void TMergeImportRun::PrepareScanRun()
     C.SetImportTime(DatabaseNow());
     int tracks = 0;
     RunLogged([&] { tracks = GetNumberOfTracks(); });
+    m_analyzedTracks = -1;
     if (tracks < 1000) {
-        RunLogged([] { TDBRegistry::WriteInteger(QStringLiteral("Settings"), QStringLiteral("LastReorgCount"), 0); });
-        RunLogged([] { TDBRegistry::WriteInteger(QStringLiteral("Settings"), QStringLiteral("LastAnalyzeCount"), 0); });
+        // Counts that are 0 already (a new library has none, which reads as
+        // 0) are not written again: each write of the settings file waits
+        // for the disk.
+        RunLogged([] {
+            TRegistryWriteBatch batch;
+            for (const QString& name : {QStringLiteral("LastReorgCount"), QStringLiteral("LastAnalyzeCount")})
+                if (TDBRegistry::ReadInteger(QStringLiteral("Settings"), name, 0) != 0)
+                    TDBRegistry::WriteInteger(QStringLiteral("Settings"), name, 0);
+        });
     }
     const int analyzed = TDBRegistry::ReadInteger(QStringLiteral("Settings"), QStringLiteral("LastAnalyzeCount"), 0);
     C.RecalcStatsThreshold = std::min(5000, std::max(100, int(std::lround(std::min(tracks, analyzed) * 0.1))));
@@ -535,8 +555,11 @@ void TMergeImportRun::ScanFolder(const QString& folders, bool recurse, int untag
             InternalScanFolder(nullptr, f, nullptr, nullptr, recurse);
         }
         C.InFileLoop = false;
+        // The last folders are stored with the work that follows (the
+        // statistics, the reorganisation's counts, the recount of the
+        // albums) in one commit, reported by the StoreFolders below: each
+        // commit waits for the disk several times.
         m_batchFolderCommits = false;
-        StoreFolders(false);
         if (C.OnFolder)
             RunLogged([&] { C.OnFolder(QString()); });
         if (C.OnFile)
@@ -566,6 +589,10 @@ void TMergeImportRun::ScanFolder(const QString& folders, bool recurse, int untag
         priority.restore();
     } catch (...) {
         priority.restore();
+        // The folders finished before the failure (the last ones wait for
+        // the work after the walk) keep their rows.
+        if (m_unstoredFolders > 0)
+            RunLogged([&] { StoreFolders(false); });
         closing();
         throw;
     }
@@ -630,7 +657,8 @@ void TMergeImportRun::InternalScanFolder(QList<QPair<QString, int>>* parentResul
     // Several folders share one transaction (StoreFolders): their passes
     // are levels inside it, so that releasing one stores nothing yet and
     // rolling one back leaves the folders before it.
-    if (m_batchFolderCommits && !m_batchLevelOpen && GlobalConnection->SavepointDepth == 0 && LibraryFolderHasRoom()) {
+    if (m_batchFolderCommits && !m_batchLevelOpen && !C.KeepTransactionOpen && GlobalConnection->SavepointDepth == 0
+        && LibraryFolderHasRoom()) {
         GlobalConnection->BeginTrans();
         m_batchLevelOpen = true;
     }
@@ -896,7 +924,7 @@ bool TMergeImportRun::scanEndPass(TScanFolderState& sc, int pass)
     if (C.OnCommitTrans)
         RunLogged([&] { C.OnCommitTrans(&C.Engine()); });
     GlobalConnection->CommitTrans();
-    noteFolderReleased();
+    noteFolderReleased(sc.PassFiles > 0);
     return false;
 }
 
@@ -949,10 +977,28 @@ void TMergeImportRun::scanRecalcStatsIfDue()
     WriteLog("TMerge", LOG_INFO, QStringLiteral("Reorg required because RecalcStats = true"));
     if (C.OnStatus)
         C.OnStatus(QCoreApplication::translate("TMerge", "Datenbankstatistiken werden aktualisiert..."));
-    StoreFolders(false);
-    RunLogged([] { AnalyzeDatabaseAndCount(); });
+    RunLogged([&] { rebuildStatistics(); });
     if (C.OnStatus)
         C.OnStatus(QCoreApplication::translate("TMerge", "Dateien werden importiert..."));
+}
+
+void TMergeImportRun::rebuildStatistics()
+{
+    // Inside the level that holds the finished folders the statistics are
+    // stored with them: no commit (no disk syncs) of their own, and a reader
+    // beside the scan waits no longer than for the folders. Without such a
+    // level they are committed on their own, as every folder then is; but
+    // never the level of a caller that keeps its transaction open.
+    if (!AnalyzeWithinLevel()) {
+        if (C.KeepTransactionOpen) {
+            WriteLog("TMerge", LOG_INFO, QStringLiteral("Statistics left for later: the caller's transaction is open"));
+            return;
+        }
+        AnalyzeDatabase();
+    }
+    // The count of the rebuild is written once, at the end of the run
+    // (RunReorgCheck): a run that dies before only rebuilds them again.
+    m_analyzedTracks = GetNumberOfTracks();
 }
 
 void TMergeImportRun::scanAttachFolderResults(TScanFolderState& sc, QList<QPair<QString, int>>* parentResults, bool recurse)
@@ -1102,16 +1148,25 @@ void TMergeImportRun::RunReorgCheck()
             WriteLog("TMerge", LOG_DEBUG, QStringLiteral("Reorg required because %1 > %2 * 20%").arg(n).arg(r));
             if (C.OnStatus)
                 C.OnStatus(QCoreApplication::translate("TMerge", "Datenbankstatistiken werden aktualisiert..."));
-            if (!C.DNDMode)
+            // The reorganisation commits: not inside a caller's open transaction.
+            if (!C.DNDMode && !C.KeepTransactionOpen) {
                 ReorgDatabase(0, 0);
+                // It rebuilt the statistics and stored their count.
+                m_analyzedTracks = -1;
+            }
         }
-        const int a = TDBRegistry::ReadInteger(QStringLiteral("Settings"), QStringLiteral("LastAnalyzeCount"), 0);
+        const int a = m_analyzedTracks >= 0
+                          ? m_analyzedTracks
+                          : TDBRegistry::ReadInteger(QStringLiteral("Settings"), QStringLiteral("LastAnalyzeCount"), 0);
         if (std::abs(n - a) > n * 0.1) {
             WriteLog("TMerge", LOG_DEBUG, QStringLiteral("Reorg required because %1 > %2 * 10%").arg(n).arg(a));
             if (C.OnStatus)
                 C.OnStatus(QCoreApplication::translate("TMerge", "Datenbankstatistiken werden aktualisiert..."));
-            AnalyzeDatabaseAndCount();
+            rebuildStatistics();
         }
+        if (m_analyzedTracks >= 0)
+            TDBRegistry::WriteInteger(QStringLiteral("Settings"), QStringLiteral("LastAnalyzeCount"),
+                                      std::exchange(m_analyzedTracks, -1));
     } catch (const std::exception& e) {
         WriteLog("TMerge", LOG_WARN, QStringLiteral("Reorganisation check ended: ") + QString::fromUtf8(e.what()));
     }

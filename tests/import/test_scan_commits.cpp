@@ -99,6 +99,68 @@ bool HaveCommitTools()
         && mmktest::Run(QStringLiteral("/usr/bin/python3"), {"-c", "import mutagen"}).exitCode == 0;
 }
 
+// A preloaded library that counts the disk syncs (fsync, fdatasync) of
+// the process and adds the count to the file MMK_SYNC_COUNT_FILE names as it
+// ends. Empty when no C compiler is at hand.
+QString BuildSyncCounter(const QString& folder)
+{
+    const QString source = folder + QStringLiteral("/synccount.c"), library = folder + QStringLiteral("/synccount.so");
+    QFile f(source);
+    if (!f.open(QIODevice::WriteOnly))
+        return QString();
+    f.write("#define _GNU_SOURCE\n"
+            "#include <dlfcn.h>\n"
+            "#include <stdio.h>\n"
+            "#include <stdlib.h>\n"
+            "static int g_syncs;\n"
+            "static int forward(const char* name, int fd) {\n"
+            "    int (*real)(int) = (int (*)(int))dlsym(RTLD_NEXT, name);\n"
+            "    __atomic_fetch_add(&g_syncs, 1, __ATOMIC_RELAXED);\n"
+            "    return real ? real(fd) : -1;\n"
+            "}\n"
+            "int fsync(int fd) { return forward(\"fsync\", fd); }\n"
+            "int fdatasync(int fd) { return forward(\"fdatasync\", fd); }\n"
+            "__attribute__((destructor)) static void report(void) {\n"
+            "    const char* file = getenv(\"MMK_SYNC_COUNT_FILE\");\n"
+            "    FILE* out = file ? fopen(file, \"a\") : NULL;\n"
+            "    if (out) { fprintf(out, \"%d\\n\", __atomic_load_n(&g_syncs, __ATOMIC_RELAXED)); fclose(out); }\n"
+            "}\n");
+    f.close();
+    const auto r = mmktest::Run(QStringLiteral("cc"), {"-shared", "-fPIC", "-o", library, source, "-ldl"});
+    return r.exitCode == 0 ? library : QString();
+}
+
+struct TSyncedImport {
+    QString Data;
+    int Syncs = -1;
+    int StoredLines = 0;
+    QString Out;
+};
+
+// "mmkcli import FOLDER" into a new library of its own, with its disk syncs
+// counted.
+TSyncedImport ImportCountingSyncs(const QString& counter, const QString& folder, const QString& name)
+{
+    const QString data = mmktest::FreshDir(name);
+    const QString countFile = data + QStringLiteral("/syncs.txt");
+    const auto r = mmktest::Run(QStringLiteral("env"),
+                                QStringList{QStringLiteral("LD_PRELOAD=") + counter, QStringLiteral("MMK_SYNC_COUNT_FILE=") + countFile}
+                                    + WithData(data, {QStringLiteral("import"), folder}),
+                                300000);
+    EXPECT_EQ(r.exitCode, 0) << r.err.toStdString();
+    TSyncedImport result;
+    result.Data = data;
+    result.Out = r.out;
+    result.StoredLines = int(r.out.count(QStringLiteral("\nstored|")));
+    QFile f(countFile);
+    if (f.open(QIODevice::ReadOnly)) {
+        result.Syncs = 0;
+        for (const QByteArray& line : f.readAll().split('\n'))
+            result.Syncs += line.trimmed().toInt();
+    }
+    return result;
+}
+
 } // namespace
 
 // Every folder is reported as stored once, after its pass was released, and
@@ -119,9 +181,15 @@ TEST(ScanCommits, FoldersAreStoredTogetherAndEachReported)
     const int folders = kCommitFolders + 1;
     EXPECT_EQ(int(r.out.count(QStringLiteral("pass|commit"))), folders);
     EXPECT_EQ(StoredFolders(r.out), folders) << r.out.toStdString();
+    // Sixteen folders of files a commit: the root, which holds only the
+    // album folders, is no work of its own and rides along with the first.
     const int commits = int(r.out.count(QStringLiteral("\nstored|")));
-    EXPECT_GE(commits, (folders + 15) / 16);
-    EXPECT_LE(commits, (folders + 15) / 16 + 2) << r.out.toStdString();
+    EXPECT_GE(commits, (kCommitFolders + 15) / 16);
+    EXPECT_LE(commits, (kCommitFolders + 15) / 16 + 2) << r.out.toStdString();
+    static const QRegularExpression kFirstStored(QStringLiteral("^stored\\|(\\d+)$"), QRegularExpression::MultilineOption);
+    EXPECT_EQ(kFirstStored.match(r.out).captured(1), QStringLiteral("17")) << r.out.toStdString();
+    for (auto it = kFirstStored.globalMatch(r.out); it.hasNext();)
+        EXPECT_LE(it.next().captured(1).toInt(), 17);
     // A folder is reported only after its pass: no report runs ahead.
     int released = 0, stored = 0;
     for (const QString& line : r.out.split(QLatin1Char('\n'))) {
@@ -190,4 +258,93 @@ TEST(ScanCommits, KilledAtRandomKeepsEveryStoredFolderWhole)
     }
     // The rounds met the scan at work, not only before its start.
     EXPECT_GT(keptSome, 0);
+}
+
+// A scan of a new library past its first hundred files waits for the disk
+// only for its folder commits and the reorganisation at its end: the
+// statistics rebuilt after the first hundred files go into the folders'
+// transaction, and their count and the scan's settings reach the settings
+// file once. Beyond what opening and closing the library takes (an import
+// of an empty folder), each commit syncs the journal twice and the library
+// once; the reorganisation adds its VACUUM and one write of the settings.
+TEST(ScanCommits, StatisticsAndSettingsOfTheScanAddNoDiskSyncs)
+{
+    if (!HaveCommitTools() || !mmktest::HaveProgram(QStringLiteral("cc")))
+        GTEST_SKIP() << "sox, lame, mutagen or cc missing";
+    const QString tools = mmktest::FreshDir(QStringLiteral("sync-tools"));
+    const QString counter = BuildSyncCounter(tools);
+    ASSERT_FALSE(counter.isEmpty());
+    const QString root = MakeCommitCorpus(mmktest::FreshDir(QStringLiteral("sync-corpus")));
+    ASSERT_FALSE(root.isEmpty());
+    const QString empty = mmktest::FreshDir(QStringLiteral("sync-empty"));
+    TCommitBounds bounds(16);
+
+    const TSyncedImport bare = ImportCountingSyncs(counter, empty, QStringLiteral("sync-data-empty"));
+    const TSyncedImport scan = ImportCountingSyncs(counter, root, QStringLiteral("sync-data-scan"));
+    ASSERT_GT(bare.Syncs, 0) << "the counter counted nothing";
+    ASSERT_GT(scan.Syncs, bare.Syncs);
+    const int commitSyncs = 3, reorgSyncs = 3 + 2;
+    EXPECT_LE(scan.Syncs - bare.Syncs, commitSyncs * scan.StoredLines + reorgSyncs + commitSyncs)
+        << scan.Syncs << " syncs, " << bare.Syncs << " of them to open and close the library, " << scan.StoredLines
+        << " commits of folders";
+    const QString& data = scan.Data;
+    EXPECT_EQ(SqlIn(data, QStringLiteral("select count(*) from title where main=1 and deleted=0")),
+              QString::number(kCommitFolders * kCommitFilesPerFolder));
+    // The statistics and the counts they were taken at are there.
+    EXPECT_EQ(SqlIn(data, QStringLiteral("select count(*) > 0 from sqlite_stat1 where tbl = 'title'")), QStringLiteral("1"));
+    EXPECT_EQ(SqlIn(data, QStringLiteral("select regname, valueint from registry where regname in ('LASTANALYZECOUNT', "
+                                         "'LASTREORGCOUNT') order by regname")),
+              QStringLiteral("LASTANALYZECOUNT|160\nLASTREORGCOUNT|160"));
+}
+
+// Programs that read the library while a scan stores its folders a few at a
+// time (the statistics rebuilt inside those transactions, the last folders
+// stored with the reorganisation's counts) get their answers, each within
+// the ten seconds a program beside another is promised.
+TEST(ScanCommits, AReaderBesideTheScanGetsItsAnswers)
+{
+    if (!HaveCommitTools())
+        GTEST_SKIP() << "sox, lame or mutagen missing";
+    const QString root = MakeCommitCorpus(mmktest::FreshDir(QStringLiteral("reader-corpus")));
+    ASSERT_FALSE(root.isEmpty());
+    const QString data = mmktest::FreshDir(QStringLiteral("reader-data"));
+    // The library exists before the scan starts, as a user's does.
+    ASSERT_EQ(SqlIn(data, QStringLiteral("select count(*) from title")), QStringLiteral("0"));
+    QProcess scan;
+    scan.setProgram(QStringLiteral("env"));
+    scan.setArguments(WithData(data, {QStringLiteral("import"), root}));
+    scan.start();
+    ASSERT_TRUE(scan.waitForStarted(10000));
+    QByteArray out;
+    QElapsedTimer deadline;
+    deadline.start();
+    // The scan has counted its files and begins with its folders.
+    while (scan.state() == QProcess::Running && !out.contains("\nfolder|") && deadline.elapsed() < 300000) {
+        scan.waitForReadyRead(100);
+        out += scan.readAllStandardOutput();
+    }
+    int answers = 0, during = 0;
+    do {
+        const bool scanning = scan.state() == QProcess::Running;
+        QElapsedTimer t;
+        t.start();
+        const auto r = mmktest::Run(QStringLiteral("env"),
+                                    WithData(data, {QStringLiteral("sql"), QStringLiteral("select count(*) from title")}), 60000);
+        EXPECT_EQ(r.exitCode, 0) << r.err.toStdString();
+        EXPECT_LT(t.elapsed(), 10000) << "answer " << answers;
+        ++answers;
+        if (scanning)
+            ++during;
+        scan.waitForReadyRead(0);
+        out += scan.readAllStandardOutput();
+    } while (scan.state() == QProcess::Running && deadline.elapsed() < 300000);
+    if (scan.state() != QProcess::NotRunning)
+        ASSERT_TRUE(scan.waitForFinished(300000));
+    out += scan.readAllStandardOutput();
+    EXPECT_EQ(scan.exitCode(), 0) << scan.readAllStandardError().toStdString();
+    EXPECT_EQ(StoredFolders(QString::fromUtf8(out)), kCommitFolders + 1);
+    EXPECT_GT(answers, 0);
+    RecordProperty("answers_while_scanning", during);
+    EXPECT_EQ(SqlIn(data, QStringLiteral("select count(*) from title where main=1 and deleted=0")),
+              QString::number(kCommitFolders * kCommitFilesPerFolder));
 }

@@ -101,6 +101,32 @@ TEST_F(SupportWindows, ACancelledSecondDropRemovesExactlyItsRows)
     EXPECT_EQ(Rows(r.out, QStringLiteral("question")).size(), 2);
 }
 
+// A dropped folder is scanned folder by folder, and the scan stores what it
+// finished as it goes: inside the drop's level it must not, or Cancel would
+// find the folder's rows already in the library's file.
+TEST_F(SupportWindows, ACancelledFolderDropRemovesItsRows)
+{
+    const QString folder = mmktest::FreshDir(QStringLiteral("dnd-folder")) + QStringLiteral("/DroppedAlbum");
+    ASSERT_TRUE(QDir().mkpath(folder + QStringLiteral("/Extra")));
+    ASSERT_TRUE(QFile::copy(File(3), folder + QStringLiteral("/song3.mp3")));
+    ASSERT_TRUE(QFile::copy(File(2), folder + QStringLiteral("/Extra/song2.mp3")));
+    const auto r = mmktest::Mmkcli({QStringLiteral("gui"), QStringLiteral("--answer"), QStringLiteral("No"),
+                                    QStringLiteral("open TDNDModeForm"), QStringLiteral("dnd-drop %1").arg(File(1)),
+                                    QStringLiteral("press btnOK"), QStringLiteral("dnd-drop %1").arg(folder), QStringLiteral("dump dnd"),
+                                    QStringLiteral("press btnCancel"), QStringLiteral("dump dnd")});
+    ASSERT_EQ(r.exitCode, 0) << r.err.toStdString();
+    const QStringList dropped = TitlesAt(r.out, 0);
+    EXPECT_EQ(dropped.size(), 3) << r.out.toStdString();
+    EXPECT_TRUE(dropped.contains(QStringLiteral("title|Song 3|1"))) << r.out.toStdString();
+    EXPECT_EQ(TitlesAt(r.out, 1), QStringList{QStringLiteral("title|Song 1|NULL")}) << r.out.toStdString();
+    const QStringList state = Rows(r.out, QStringLiteral("collector"));
+    ASSERT_EQ(state.size(), 2);
+    EXPECT_TRUE(state[1].startsWith(QStringLiteral("collector|1|1|0|"))) << state[1].toStdString();
+    // Nothing of the folder is left in the library's file either.
+    EXPECT_EQ(mmktest::Mmkcli({QStringLiteral("sql"), QStringLiteral("select count(*) from title")}).out.trimmed(),
+              QStringLiteral("1"));
+}
+
 TEST_F(SupportWindows, VanishedFilesAndNetworkAddressesAreNamedAndLeftOut)
 {
     const QString gone = dir + QStringLiteral("/gone.mp3");
