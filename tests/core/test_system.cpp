@@ -9,7 +9,6 @@
 #include "core/SystemUtils.h"
 #include "core/TaskbarProgress.h"
 
-#include <QDeadlineTimer>
 #include <QFile>
 #include <gtest/gtest.h>
 
@@ -165,12 +164,14 @@ TEST(System, ShellOpenHandsTheNameToTheDesktop)
         QFile f(out);
         return f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll()) : QString();
     };
-    const QString expected = QStringLiteral("https://musicbrainz.org/?a=1&b=$(id)|./-rf|");
-    QDeadlineTimer limit(60000);
-    while (readOut() != expected && !limit.hasExpired())
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    EXPECT_EQ(readOut(), expected);
+    // Each open runs its own opener, unwaited for: they may end in either
+    // order, and once both have ended each has had its name, whole.
     EXPECT_TRUE(WaitForShellOpens(60000));
+    QStringList handed = readOut().split(QLatin1Char('|'));
+    EXPECT_EQ(handed.takeLast(), QString()) << readOut().toStdString();
+    handed.sort();
+    EXPECT_EQ(handed, (QStringList{QStringLiteral("./-rf"), QStringLiteral("https://musicbrainz.org/?a=1&b=$(id)")}))
+        << readOut().toStdString();
     EXPECT_TRUE(svc->Asked().isEmpty());
 
     EXPECT_FALSE(ShellOpen(QByteArray()));

@@ -450,7 +450,12 @@ private:
         const QByteArray name = cls.toLatin1();
         for (QWidget* w : QApplication::topLevelWidgets())
             if (w->isVisible() && w->inherits(name.constData())) {
-                m_run.SetWindow(w);
+                // A modal window is the steps' window while it is open; once
+                // it closes they are back at the window they had. Whether it
+                // showed before this step or during it is up to the threads
+                // and must not change where the next steps go.
+                if (!w->isModal())
+                    m_run.SetWindow(w);
                 return;
             }
         struct ShowWatch : QObject {
