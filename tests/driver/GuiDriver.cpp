@@ -10,6 +10,7 @@
 #include "core/WindowTimer.h"
 #include "core/audio/output/AudioClock.h"
 
+#include <QPointer>
 #include <QAbstractButton>
 #include <QAbstractItemView>
 #include <QAbstractSlider>
@@ -461,10 +462,13 @@ private:
         struct ShowWatch : QObject {
             QByteArray Class;
             bool Seen = false;
+            QPointer<QWidget> Shown;
             bool eventFilter(QObject* o, QEvent* e) override
             {
-                if (e->type() == QEvent::Show && o->isWidgetType() && static_cast<QWidget*>(o)->isWindow() && o->inherits(Class.constData()))
+                if (e->type() == QEvent::Show && o->isWidgetType() && static_cast<QWidget*>(o)->isWindow() && o->inherits(Class.constData())) {
                     Seen = true;
+                    Shown = static_cast<QWidget*>(o);
+                }
                 return false;
             }
         } watch;
@@ -482,6 +486,10 @@ private:
             QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
             TMkThread::WaitForSynchronize(5);
         }
+        // As when it showed before the step: a window that is not modal is
+        // where the next steps go.
+        if (watch.Shown && watch.Shown->isVisible() && !watch.Shown->isModal())
+            m_run.SetWindow(watch.Shown);
     }
 
     // Runs events until the topic's dump holds the text; the dumps meanwhile
