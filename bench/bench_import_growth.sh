@@ -16,7 +16,7 @@
 #
 # BUILD_DIR holds bin/mmkcli and, built with -DMMK_BUILD_BENCH=ON,
 # bin/bench_import_taglib. SIZES (environment, default "1000 10000 100000")
-# chooses the sizes. Everything but the corpora happens below a temporary
+# chooses the sizes, BENCH_CORES (default 0,1) the two cores. Everything but the corpora happens below a temporary
 # folder.
 set -euo pipefail
 
@@ -34,7 +34,7 @@ here=$(cd "$(dirname "$0")" && pwd)
 bench_start mmkgrowthbench
 
 pin=()
-command -v taskset >/dev/null 2>&1 && pin=(taskset -c 0,1)
+command -v taskset >/dev/null 2>&1 && pin=(taskset -c "${BENCH_CORES:-0,1}")
 echo "cores: ${pin[*]:-not pinned}; load before: $(cut -d' ' -f1-3 /proc/loadavg)"
 
 for n in $sizes; do

@@ -7,6 +7,7 @@
 #
 #   bench/bench_scan_compare.sh BUILD_DIR [CORPUS_DIR]
 #
+# The interleaved rounds run on the cores BENCH_CORES names (default 0,1).
 # Everything happens below a temporary folder; nothing else is touched.
 set -euo pipefail
 
@@ -94,7 +95,7 @@ fi
 # The scan beside beets in one interleaved run, pinned to two cores where
 # taskset exists: REPEATS (default 3) rounds of both, the medians' ratio.
 if command -v beet >/dev/null 2>&1; then
-    command -v taskset >/dev/null 2>&1 && bench_pin=(taskset -c 0,1)
+    command -v taskset >/dev/null 2>&1 && bench_pin=(taskset -c "${BENCH_CORES:-0,1}")
     echo "interleaved (${bench_pin[*]:-not pinned}), load $(cut -d' ' -f1 /proc/loadavg)"
     rounds=${REPEATS:-3}
     for r in $(seq 1 "$rounds"); do
