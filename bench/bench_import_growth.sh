@@ -17,8 +17,7 @@
 # BUILD_DIR holds bin/mmkcli and, built with -DMMK_BUILD_BENCH=ON,
 # bin/bench_import_taglib. SIZES (environment, default "1000 10000 100000")
 # chooses the sizes, BENCH_CORES (default 0,1) the two cores. Everything
-# but the corpora happens below a temporary
-# folder.
+# but the corpora happens below a temporary folder.
 set -euo pipefail
 
 build=${1:?usage: bench_import_growth.sh BUILD_DIR [CORPUS_ROOT] [REPEATS]}
