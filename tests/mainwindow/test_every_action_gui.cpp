@@ -274,14 +274,14 @@ protected:
     bool isolated = false;
 };
 
-class EveryActionPart : public EveryAction, public ::testing::WithParamInterface<int> {};
+class EveryActionShard : public EveryAction, public ::testing::WithParamInterface<int> {};
 
-TEST_P(EveryActionPart, OnAnEmptyLibrary) { EveryEnabledActionSurvives(QStringLiteral("empty"), GetParam()); }
+TEST_P(EveryActionShard, OnAnEmptyLibrary) { EveryEnabledActionSurvives(QStringLiteral("empty"), GetParam()); }
 
-TEST_P(EveryActionPart, OnAnAlbumFocusedInTheTree) { EveryEnabledActionSurvives(QStringLiteral("tree"), GetParam()); }
+TEST_P(EveryActionShard, OnAnAlbumFocusedInTheTree) { EveryEnabledActionSurvives(QStringLiteral("tree"), GetParam()); }
 
-TEST_P(EveryActionPart, OnTwoTitlesSelectedInTheList) { EveryEnabledActionSurvives(QStringLiteral("list"), GetParam()); }
+TEST_P(EveryActionShard, OnTwoTitlesSelectedInTheList) { EveryEnabledActionSurvives(QStringLiteral("list"), GetParam()); }
 
-INSTANTIATE_TEST_SUITE_P(Part, EveryActionPart, ::testing::Range(0, kShards));
+INSTANTIATE_TEST_SUITE_P(Shard, EveryActionShard, ::testing::Range(0, kShards));
 
 } // namespace
