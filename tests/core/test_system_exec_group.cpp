@@ -2,6 +2,7 @@
 // its end ends every program started in it and returns only when each has
 // been reaped, and a start that comes after the end is refused, however the
 // threads that start them are timed against it.
+#include "common/LingeringTool.h"
 #include "common/TestEnv.h"
 #include "core/ExecuteProgram.h"
 
@@ -19,28 +20,14 @@
 
 namespace {
 
-// This process's children not yet reaped (ended ones included): each thread
-// lists those it started.
-QSet<int> UnreapedChildren()
-{
-    QSet<int> pids;
-    for (const QString& task : QDir(QStringLiteral("/proc/self/task")).entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
-        QFile f(QStringLiteral("/proc/self/task/%1/children").arg(task));
-        if (!f.open(QIODevice::ReadOnly))
-            continue;
-        for (const QByteArray& pid : f.readAll().split(' '))
-            if (pid.trimmed().toInt() > 0)
-                pids.insert(pid.trimmed().toInt());
-    }
-    return pids;
-}
+using mmktest::UnreapedChildPids;
 
 } // namespace
 
 TEST(ProgramGroup, ItsEndEndsAndReapsEveryProgramAndRefusesLaterStarts)
 {
     const QString dir = mmktest::FreshDir(QStringLiteral("exec-group"));
-    const QSet<int> before = UnreapedChildren();
+    const QSet<int> before = UnreapedChildPids();
     auto group = std::make_shared<TProgramGroup>();
     // Programs that never end by themselves, one of them deaf to SIGTERM.
     const QStringList scripts{"exec sleep 600", "exec sleep 600", "trap '' TERM; while :; do sleep 1; done"};
@@ -59,7 +46,7 @@ TEST(ProgramGroup, ItsEndEndsAndReapsEveryProgramAndRefusesLaterStarts)
     EXPECT_TRUE(group->EndAll(300));
     // Ended and reaped by the time the end returns, not later.
     EXPECT_EQ(group->Count(), 0);
-    EXPECT_TRUE(UnreapedChildren().subtract(before).isEmpty());
+    EXPECT_TRUE(UnreapedChildPids().subtract(before).isEmpty());
     EXPECT_TRUE(group->Ended());
     for (std::thread& t : threads)
         t.join();
@@ -85,7 +72,7 @@ TEST(ProgramGroup, ItsEndEndsAndReapsEveryProgramAndRefusesLaterStarts)
 // refused, so no program is left once it has returned.
 TEST(ProgramGroup, StartsRacingItsEndAreEndedOrRefusedNeverLeftBehind)
 {
-    const QSet<int> before = UnreapedChildren();
+    const QSet<int> before = UnreapedChildPids();
     for (int round = 0; round < 20; ++round) {
         auto group = std::make_shared<TProgramGroup>();
         std::atomic<int> started{0};
@@ -109,11 +96,11 @@ TEST(ProgramGroup, StartsRacingItsEndAreEndedOrRefusedNeverLeftBehind)
             });
         ASSERT_TRUE(mmktest::WaitUntil([&] { return started.load() >= 4 + round; }, 60000)) << "round " << round;
         EXPECT_TRUE(group->EndAll(300)) << "round " << round;
-        EXPECT_TRUE(UnreapedChildren().subtract(before).isEmpty()) << "round " << round;
+        EXPECT_TRUE(UnreapedChildPids().subtract(before).isEmpty()) << "round " << round;
         for (std::thread& t : threads)
             t.join();
         EXPECT_EQ(refused.load(), 6) << "round " << round;
-        EXPECT_TRUE(UnreapedChildren().subtract(before).isEmpty()) << "round " << round;
+        EXPECT_TRUE(UnreapedChildPids().subtract(before).isEmpty()) << "round " << round;
     }
 }
 
@@ -131,7 +118,7 @@ TEST(ProgramGroup, ItsEndFromTheThreadThatWaitsForItsProgramEndsItAndReturns)
     };
     for (const Case& c : {Case{"waiting", false}, Case{"feeding its input", true}}) {
         SCOPED_TRACE(c.name);
-        const QSet<int> before = UnreapedChildren();
+        const QSet<int> before = UnreapedChildPids();
         auto group = std::make_shared<TProgramGroup>();
         bool ended = false;
         bool endAnswer = false;
@@ -158,6 +145,6 @@ TEST(ProgramGroup, ItsEndFromTheThreadThatWaitsForItsProgramEndsItAndReturns)
         EXPECT_FALSE(r.TimedOut);
         EXPECT_FALSE(r.Succeeded());
         EXPECT_EQ(group->Count(), 0);
-        EXPECT_TRUE(UnreapedChildren().subtract(before).isEmpty());
+        EXPECT_TRUE(UnreapedChildPids().subtract(before).isEmpty());
     }
 }
