@@ -364,6 +364,11 @@ TEST_F(OnlineEngine, IdsWithQuotesAndSlashesStayInsideTheirPathPart)
 TEST(OnlineSpacing, EightThreadsNeverStartCloserThanTheGap)
 {
     TRequestSpacing spacing;
+    // The turn is the clock reading the spacing takes as it lets a thread go:
+    // each thread keeps its last reading, which a clock read afterwards
+    // would not be (a thread woken late would seem to start late).
+    static thread_local TRequestSpacing::Clock::time_point lastReading;
+    spacing.Now = [] { return lastReading = TRequestSpacing::Clock::now(); };
     std::atomic<bool> cancelled{false};
     std::mutex lock;
     std::vector<TRequestSpacing::Clock::time_point> starts;
@@ -372,8 +377,9 @@ TEST(OnlineSpacing, EightThreadsNeverStartCloserThanTheGap)
         threads.emplace_back([&] {
             for (int i = 0; i < 5; ++i) {
                 ASSERT_TRUE(spacing.WaitForTurn(30, cancelled));
+                const TRequestSpacing::Clock::time_point turn = lastReading;
                 std::lock_guard<std::mutex> g(lock);
-                starts.push_back(TRequestSpacing::Clock::now());
+                starts.push_back(turn);
             }
         });
     for (auto& t : threads)
