@@ -16,6 +16,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <sqlite3.h>
 
 TLookupHandler* LookupHandler = nullptr;
 
@@ -96,6 +97,59 @@ void AddUnique(QList<int>& list, int id)
     if (id != -1 && !list.contains(id))
         list << id;
 }
+
+// Keeps one read of the library open over the few queries of a keystroke's
+// rows. The connection ends a transaction that has only read after every
+// statement, and the library's journal is kept on disk, so each statement
+// would begin a read of its own (locks, and a look at the journal whether it
+// is hot): most of what those small queries cost. A statement left stepped
+// holds the read until this ends it; a pin that cannot be set leaves the
+// queries to run as they would without it.
+class TReadPin {
+public:
+    explicit TReadPin(TMP3UNIDacConnection* connection)
+        : m_connection(connection)
+    {
+        if (!m_connection || !m_connection->Connected())
+            return;
+        sqlite3* db = m_connection->Handle();
+        if (sqlite3_prepare_v2(db, "select count(*) from sqlite_schema", -1, &m_statement, nullptr) != SQLITE_OK) {
+            sqlite3_finalize(m_statement);
+            m_statement = nullptr;
+            return;
+        }
+        try {
+            m_connection->BeforeStatement(m_statement);
+        } catch (...) {
+            drop();
+            return;
+        }
+        if (sqlite3_step(m_statement) != SQLITE_ROW)
+            drop();
+    }
+    ~TReadPin()
+    {
+        if (!m_statement)
+            return;
+        drop();
+        try {
+            m_connection->AfterStatement();
+        } catch (...) {
+            LogCaught();
+        }
+    }
+    TReadPin(const TReadPin&) = delete;
+    TReadPin& operator=(const TReadPin&) = delete;
+
+private:
+    void drop()
+    {
+        sqlite3_finalize(m_statement);
+        m_statement = nullptr;
+    }
+    TMP3UNIDacConnection* m_connection;
+    sqlite3_stmt* m_statement = nullptr;
+};
 
 } // namespace
 
@@ -1159,6 +1213,7 @@ void TLookupHandler::BuildResults(const TLookupMatch& match)
     if (!match.Valid)
         return;
     ArtistsComplete = AlbumsComplete = TitlesComplete = true;
+    const TReadPin readPin(GlobalConnection);
     // The few ids the rows show are looked up in the found lists as they
     // stand; no set is built over thousands of found ids.
     const TFoundIds foundArtists{match.Artists}, foundAlbums{match.Albums}, foundTitles{match.Titles};
