@@ -14,6 +14,7 @@
 #include <QMetaObject>
 
 #include <algorithm>
+#include <functional>
 #include <cmath>
 #include <limits>
 #include <sqlite3.h>
@@ -150,6 +151,55 @@ private:
     TMP3UNIDacConnection* m_connection;
     sqlite3_stmt* m_statement = nullptr;
 };
+
+// Runs a read of ids on the connection's kept statement of sql, bound to
+// texts; row is called on the statement at each row and stops the read by
+// answering false. The statement goes back to the connection unless it
+// failed, then it is finalized.
+void ForEachIdRow(TMP3UNIDacConnection* c, const QString& sql, const QStringList& texts, const std::function<bool(sqlite3_stmt*)>& row)
+{
+    if (!c)
+        throw EDatabaseError(QStringLiteral("No database connection"), SQLITE_MISUSE);
+    if (!c->Connected())
+        c->Open();
+    const QByteArray utf8 = sql.toUtf8();
+    const size_t key = TMP3UNIDacConnection::StatementKey(utf8);
+    const quint64 generation = c->HandleGeneration();
+    sqlite3_stmt* st = c->TakeStatement(utf8, key);
+    if (!st) {
+        const int rc = sqlite3_prepare_v3(c->Handle(), utf8.constData(), int(utf8.size()), SQLITE_PREPARE_PERSISTENT, &st, nullptr);
+        if (rc != SQLITE_OK || !st) {
+            sqlite3_finalize(st);
+            if (c->StatementTrace)
+                c->StatementTrace(sql);
+            throw c->ErrorFor(rc != SQLITE_OK ? rc : SQLITE_MISUSE);
+        }
+    }
+    struct TFinalizer {
+        sqlite3_stmt* Statement;
+        ~TFinalizer() { sqlite3_finalize(Statement); }
+    } finalizer{st};
+    c->BeforeStatement(st);
+    if (c->StatementTrace)
+        c->StatementTrace(sql);
+    QList<QByteArray> bound;
+    bound.reserve(texts.size());
+    for (int i = 0; i < texts.size(); ++i) {
+        bound << texts.at(i).toUtf8();
+        sqlite3_bind_text(st, i + 1, bound.last().constData(), int(bound.last().size()), SQLITE_STATIC);
+    }
+    int rc = SQLITE_OK;
+    while ((rc = sqlite3_step(st)) == SQLITE_ROW)
+        if (!row(st)) {
+            rc = SQLITE_DONE;
+            break;
+        }
+    if (rc != SQLITE_DONE)
+        throw c->ErrorFor(rc);
+    finalizer.Statement = nullptr;
+    c->KeepStatement(utf8, st, generation, key);
+    c->AfterStatement();
+}
 
 } // namespace
 
@@ -1261,7 +1311,7 @@ void TLookupHandler::BuildResults(const TLookupMatch& match)
         const QList<int> artistClause = artistsDirect && (albumsDirect || titlesDirect) ? directArtistText : artistText;
         const QList<int> albumClause = albumsDirect && titlesDirect ? directAlbumText : albumText;
         QStringList clauses;
-        QVariantList params;
+        QStringList params;
         if (!artistClause.isEmpty()) {
             QString c = QStringLiteral(" artistid") + kInIds;
             params << IdArray(artistClause);
@@ -1281,13 +1331,14 @@ void TLookupHandler::BuildResults(const TLookupMatch& match)
             params << IdArray(titleText);
         }
         if (!clauses.isEmpty()) {
-            auto q = CreateQuery(TQueryMode::ReadOnly);
-            q->SQL = QStringLiteral("select trackid, artistid, albumid as cnt from title where (") + clauses.join(QStringLiteral(" or "))
-                     + QStringLiteral(") and main=1 and deleted = 0  limit 300");
-            q->Params = params;
-            q->Open();
-            for (; !q->Eof(); q->Next()) {
-                const int t = q->Fields(0)->AsInteger(), ar = q->Fields(1)->AsInteger(), al = q->Fields(2)->AsInteger();
+            const QString sql = QStringLiteral("select trackid, artistid, albumid as cnt from title where (")
+                                + clauses.join(QStringLiteral(" or ")) + QStringLiteral(") and main=1 and deleted = 0  limit 300");
+            // The rows are read only until every list they add to is full:
+            // the rest could not change what is shown.
+            const bool albumsTaken = albumsDirect && !artistsDirect;
+            ForEachIdRow(GlobalConnection, sql, params, [&](sqlite3_stmt* st) {
+                const int t = int(sqlite3_column_int64(st, 0)), ar = int(sqlite3_column_int64(st, 1)),
+                          al = int(sqlite3_column_int64(st, 2));
                 if (titles.size() < 30 && t != -1 && !match.ExcludedTitles.contains(t) && !titles.contains(t)) {
                     titles << t;
                     titleText << t;
@@ -1301,7 +1352,8 @@ void TLookupHandler::BuildResults(const TLookupMatch& match)
                     albums << al;
                     albumText << al;
                 }
-            }
+                return titles.size() < 30 || (!artistsDirect && artists.size() < 15) || (!albumsTaken && albums.size() < 20);
+            });
         }
     }
 
