@@ -1,4 +1,5 @@
 #include "LookupTools.h"
+#include "LookupReads.h"
 
 #include "core/LibraryEvents.h"
 #include "core/Logging.h"
@@ -14,7 +15,6 @@
 #include <QMetaObject>
 
 #include <algorithm>
-#include <functional>
 #include <cmath>
 #include <limits>
 #include <sqlite3.h>
@@ -97,108 +97,6 @@ void AddUnique(QList<int>& list, int id)
 {
     if (id != -1 && !list.contains(id))
         list << id;
-}
-
-// Keeps one read of the library open over the few queries of a keystroke's
-// rows. The connection ends a transaction that has only read after every
-// statement, and the library's journal is kept on disk, so each statement
-// would begin a read of its own (locks, and a look at the journal whether it
-// is hot): most of what those small queries cost. A statement left stepped
-// holds the read until this ends it; a pin that cannot be set leaves the
-// queries to run as they would without it.
-class TReadPin {
-public:
-    explicit TReadPin(TMP3UNIDacConnection* connection)
-        : m_connection(connection)
-    {
-        if (!m_connection || !m_connection->Connected())
-            return;
-        sqlite3* db = m_connection->Handle();
-        if (sqlite3_prepare_v2(db, "select count(*) from sqlite_schema", -1, &m_statement, nullptr) != SQLITE_OK) {
-            sqlite3_finalize(m_statement);
-            m_statement = nullptr;
-            return;
-        }
-        try {
-            m_connection->BeforeStatement(m_statement);
-        } catch (...) {
-            drop();
-            return;
-        }
-        if (sqlite3_step(m_statement) != SQLITE_ROW)
-            drop();
-    }
-    ~TReadPin()
-    {
-        if (!m_statement)
-            return;
-        drop();
-        try {
-            m_connection->AfterStatement();
-        } catch (...) {
-            LogCaught();
-        }
-    }
-    TReadPin(const TReadPin&) = delete;
-    TReadPin& operator=(const TReadPin&) = delete;
-
-private:
-    void drop()
-    {
-        sqlite3_finalize(m_statement);
-        m_statement = nullptr;
-    }
-    TMP3UNIDacConnection* m_connection;
-    sqlite3_stmt* m_statement = nullptr;
-};
-
-// Runs a read of ids on the connection's kept statement of sql, bound to
-// texts; row is called on the statement at each row and stops the read by
-// answering false. The statement goes back to the connection unless it
-// failed, then it is finalized.
-void ForEachIdRow(TMP3UNIDacConnection* c, const QString& sql, const QStringList& texts, const std::function<bool(sqlite3_stmt*)>& row)
-{
-    if (!c)
-        throw EDatabaseError(QStringLiteral("No database connection"), SQLITE_MISUSE);
-    if (!c->Connected())
-        c->Open();
-    const QByteArray utf8 = sql.toUtf8();
-    const size_t key = TMP3UNIDacConnection::StatementKey(utf8);
-    const quint64 generation = c->HandleGeneration();
-    sqlite3_stmt* st = c->TakeStatement(utf8, key);
-    if (!st) {
-        const int rc = sqlite3_prepare_v3(c->Handle(), utf8.constData(), int(utf8.size()), SQLITE_PREPARE_PERSISTENT, &st, nullptr);
-        if (rc != SQLITE_OK || !st) {
-            sqlite3_finalize(st);
-            if (c->StatementTrace)
-                c->StatementTrace(sql);
-            throw c->ErrorFor(rc != SQLITE_OK ? rc : SQLITE_MISUSE);
-        }
-    }
-    struct TFinalizer {
-        sqlite3_stmt* Statement;
-        ~TFinalizer() { sqlite3_finalize(Statement); }
-    } finalizer{st};
-    c->BeforeStatement(st);
-    if (c->StatementTrace)
-        c->StatementTrace(sql);
-    QList<QByteArray> bound;
-    bound.reserve(texts.size());
-    for (int i = 0; i < texts.size(); ++i) {
-        bound << texts.at(i).toUtf8();
-        sqlite3_bind_text(st, i + 1, bound.last().constData(), int(bound.last().size()), SQLITE_STATIC);
-    }
-    int rc = SQLITE_OK;
-    while ((rc = sqlite3_step(st)) == SQLITE_ROW)
-        if (!row(st)) {
-            rc = SQLITE_DONE;
-            break;
-        }
-    if (rc != SQLITE_DONE)
-        throw c->ErrorFor(rc);
-    finalizer.Statement = nullptr;
-    c->KeepStatement(utf8, st, generation, key);
-    c->AfterStatement();
 }
 
 } // namespace
@@ -1263,7 +1161,7 @@ void TLookupHandler::BuildResults(const TLookupMatch& match)
     if (!match.Valid)
         return;
     ArtistsComplete = AlbumsComplete = TitlesComplete = true;
-    const TReadPin readPin(GlobalConnection);
+    const TLookupReadPin readPin(GlobalConnection);
     // The few ids the rows show are looked up in the found lists as they
     // stand; no set is built over thousands of found ids.
     const TFoundIds foundArtists{match.Artists}, foundAlbums{match.Albums}, foundTitles{match.Titles};
@@ -1336,7 +1234,7 @@ void TLookupHandler::BuildResults(const TLookupMatch& match)
             // The rows are read only until every list they add to is full:
             // the rest could not change what is shown.
             const bool albumsTaken = albumsDirect && !artistsDirect;
-            ForEachIdRow(GlobalConnection, sql, params, [&](sqlite3_stmt* st) {
+            ForEachLookupIdRow(GlobalConnection, sql, params, [&](sqlite3_stmt* st) {
                 const int t = int(sqlite3_column_int64(st, 0)), ar = int(sqlite3_column_int64(st, 1)),
                           al = int(sqlite3_column_int64(st, 2));
                 if (titles.size() < 30 && t != -1 && !match.ExcludedTitles.contains(t) && !titles.contains(t)) {
