@@ -20,6 +20,8 @@ TLookupReadPin::TLookupReadPin(TMP3UNIDacConnection* connection)
     try {
         m_connection->BeforeStatement(m_statement);
     } catch (...) {
+        // Without the pin the queries begin their reads themselves and
+        // answer a held or broken library with their own errors.
         drop();
         return;
     }
