@@ -1,4 +1,5 @@
 #include "LookupTools.h"
+#include "LookupReads.h"
 
 #include "core/LibraryEvents.h"
 #include "core/Logging.h"
@@ -16,6 +17,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <sqlite3.h>
 
 TLookupHandler* LookupHandler = nullptr;
 
@@ -1159,6 +1161,7 @@ void TLookupHandler::BuildResults(const TLookupMatch& match)
     if (!match.Valid)
         return;
     ArtistsComplete = AlbumsComplete = TitlesComplete = true;
+    const TLookupReadPin readPin(GlobalConnection);
     // The few ids the rows show are looked up in the found lists as they
     // stand; no set is built over thousands of found ids.
     const TFoundIds foundArtists{match.Artists}, foundAlbums{match.Albums}, foundTitles{match.Titles};
@@ -1206,7 +1209,7 @@ void TLookupHandler::BuildResults(const TLookupMatch& match)
         const QList<int> artistClause = artistsDirect && (albumsDirect || titlesDirect) ? directArtistText : artistText;
         const QList<int> albumClause = albumsDirect && titlesDirect ? directAlbumText : albumText;
         QStringList clauses;
-        QVariantList params;
+        QStringList params;
         if (!artistClause.isEmpty()) {
             QString c = QStringLiteral(" artistid") + kInIds;
             params << IdArray(artistClause);
@@ -1226,13 +1229,14 @@ void TLookupHandler::BuildResults(const TLookupMatch& match)
             params << IdArray(titleText);
         }
         if (!clauses.isEmpty()) {
-            auto q = CreateQuery(TQueryMode::ReadOnly);
-            q->SQL = QStringLiteral("select trackid, artistid, albumid as cnt from title where (") + clauses.join(QStringLiteral(" or "))
-                     + QStringLiteral(") and main=1 and deleted = 0  limit 300");
-            q->Params = params;
-            q->Open();
-            for (; !q->Eof(); q->Next()) {
-                const int t = q->Fields(0)->AsInteger(), ar = q->Fields(1)->AsInteger(), al = q->Fields(2)->AsInteger();
+            const QString sql = QStringLiteral("select trackid, artistid, albumid as cnt from title where (")
+                                + clauses.join(QStringLiteral(" or ")) + QStringLiteral(") and main=1 and deleted = 0  limit 300");
+            // The rows are read only until every list they add to is full:
+            // the rest could not change what is shown.
+            const bool albumsTaken = albumsDirect && !artistsDirect;
+            ForEachLookupIdRow(GlobalConnection, sql, params, [&](sqlite3_stmt* st) {
+                const int t = int(sqlite3_column_int64(st, 0)), ar = int(sqlite3_column_int64(st, 1)),
+                          al = int(sqlite3_column_int64(st, 2));
                 if (titles.size() < 30 && t != -1 && !match.ExcludedTitles.contains(t) && !titles.contains(t)) {
                     titles << t;
                     titleText << t;
@@ -1246,7 +1250,8 @@ void TLookupHandler::BuildResults(const TLookupMatch& match)
                     albums << al;
                     albumText << al;
                 }
-            }
+                return titles.size() < 30 || (!artistsDirect && artists.size() < 15) || (!albumsTaken && albums.size() < 20);
+            });
         }
     }
 
