@@ -426,10 +426,16 @@ QWidget* TExplorerDelegate::createEditor(QWidget*, const QStyleOptionViewItem&, 
         case Qt::Key_Backtab: self->LastKey = TMP3Explorer::ekShiftTab; break;
         default: self->LastKey = TMP3Explorer::ekNone; break;
         }
+        // The commit may end the edit itself: a rename that rebuilds the
+        // views frees this editor and its link (and this very function).
+        const QPointer<TExplorerDelegate> delegate(self);
+        const QPointer<QWidget> edited(editor);
         if (commit)
-            emit self->commitData(editor);
-        emit self->closeEditor(editor, commit ? QAbstractItemDelegate::SubmitModelCache
-                                              : QAbstractItemDelegate::RevertModelCache);
+            emit delegate->commitData(edited);
+        if (!delegate || !edited)
+            return;
+        emit delegate->closeEditor(edited, commit ? QAbstractItemDelegate::SubmitModelCache
+                                                  : QAbstractItemDelegate::RevertModelCache);
     };
     return editor;
 }
