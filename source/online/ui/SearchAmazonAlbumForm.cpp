@@ -90,12 +90,12 @@ void TSearchAmazonAlbumForm::Search(const QString& artist, const QString& album)
     btSearch->setEnabled(false);
     RunSearch([&] { m_search->SearchAlbums(artist, album); });
     btSearch->setEnabled(true);
-    if (m_searchCancelled) {
+    if (m_run.Cancelled) {
         // The user ended it: no "not found", and a dialog asked to close goes.
         QApplication::restoreOverrideCursor();
         btnOK->setEnabled(false);
         btnBrowse->setEnabled(false);
-        if (m_closeAfterSearch && isVisible())
+        if (m_run.CloseAfter && isVisible())
             TDialogBaseForm::reject();
         return;
     }
@@ -146,41 +146,24 @@ void TSearchAmazonAlbumForm::OpenDetailPage()
 
 void TSearchAmazonAlbumForm::RunSearch(const std::function<void()>& step)
 {
-    m_search->Cancelled = false;
-    m_search->RunBlocking = RunKeepingEventsAlive;
-    m_searchCancelled = false;
-    m_closeAfterSearch = false;
-    m_searching = true;
-    struct TEnd {
-        TSearchAmazonAlbumForm& Form;
-        ~TEnd() { Form.m_searching = false; }
-    } end{*this};
-    RunLogged(step);
-    m_searchCancelled = m_search->Cancelled;
+    m_run.Run(*m_search, step);
 }
 
 void TSearchAmazonAlbumForm::CancelSearch()
 {
-    if (m_searching)
-        m_search->Cancel();
+    m_run.Cancel(*m_search);
 }
 
 bool TSearchAmazonAlbumForm::FormCloseQuery()
 {
-    if (m_searching) {
-        CancelSearch();
-        m_closeAfterSearch = true;
+    if (m_run.CloseAfterSearch(*m_search))
         return false;
-    }
     return TDialogBaseForm::FormCloseQuery();
 }
 
 void TSearchAmazonAlbumForm::reject()
 {
-    if (m_searching) {
-        CancelSearch();
-        m_closeAfterSearch = true;
+    if (m_run.CloseAfterSearch(*m_search))
         return;
-    }
     TDialogBaseForm::reject();
 }

@@ -6,6 +6,7 @@
 //   d->Search(artist, album);
 //   d->SelectASIN(stored);
 //   if (d->exec() == QDialog::Accepted) … d->GetSelectedASIN()
+#include "online/ui/AmazonSearchRun.h"
 #include "core/ui/DialogBaseForm.h"
 #include "online/AmazonSearch.h"
 
@@ -31,9 +32,9 @@ public:
     // Ends a search under way at once (the main window's Cancel while the
     // dialog is not shown yet); the search then shows no message.
     void CancelSearch();
-    bool Searching() const { return m_searching; }
+    bool Searching() const { return m_run.Searching; }
     // The last search was ended by a cancel.
-    bool SearchCancelled() const { return m_searchCancelled; }
+    bool SearchCancelled() const { return m_run.Cancelled; }
 
     QLineEdit* sArtist = nullptr;
     QLineEdit* sAlbum = nullptr;
@@ -54,7 +55,5 @@ private:
     // Runs a search step with the window's events alive and the cancel at hand.
     void RunSearch(const std::function<void()>& step);
     std::unique_ptr<TAmazonSearch> m_search;
-    bool m_searching = false;
-    bool m_searchCancelled = false;
-    bool m_closeAfterSearch = false;
+    TAmazonSearchRun m_run;
 };

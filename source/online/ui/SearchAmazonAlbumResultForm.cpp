@@ -88,9 +88,9 @@ void TSearchAmazonAlbumResultForm::SearchAlbum(const QByteArray& code, int kind)
 {
     QApplication::setOverrideCursor(Qt::WaitCursor);
     RunSearch([&] { m_search->LookupItem(code, kind, m_result); });
-    if (m_searchCancelled) {
+    if (m_run.Cancelled) {
         m_result.Clear();
-        if (m_closeAfterSearch && isVisible()) {
+        if (m_run.CloseAfter && isVisible()) {
             QApplication::restoreOverrideCursor();
             TDialogBaseForm::reject();
             return;
@@ -134,41 +134,24 @@ void TSearchAmazonAlbumResultForm::ComboBox1Change()
 
 void TSearchAmazonAlbumResultForm::RunSearch(const std::function<void()>& step)
 {
-    m_search->Cancelled = false;
-    m_search->RunBlocking = RunKeepingEventsAlive;
-    m_searchCancelled = false;
-    m_closeAfterSearch = false;
-    m_searching = true;
-    struct TEnd {
-        TSearchAmazonAlbumResultForm& Form;
-        ~TEnd() { Form.m_searching = false; }
-    } end{*this};
-    RunLogged(step);
-    m_searchCancelled = m_search->Cancelled;
+    m_run.Run(*m_search, step);
 }
 
 void TSearchAmazonAlbumResultForm::CancelSearch()
 {
-    if (m_searching)
-        m_search->Cancel();
+    m_run.Cancel(*m_search);
 }
 
 bool TSearchAmazonAlbumResultForm::FormCloseQuery()
 {
-    if (m_searching) {
-        CancelSearch();
-        m_closeAfterSearch = true;
+    if (m_run.CloseAfterSearch(*m_search))
         return false;
-    }
     return TDialogBaseForm::FormCloseQuery();
 }
 
 void TSearchAmazonAlbumResultForm::reject()
 {
-    if (m_searching) {
-        CancelSearch();
-        m_closeAfterSearch = true;
+    if (m_run.CloseAfterSearch(*m_search))
         return;
-    }
     TDialogBaseForm::reject();
 }

@@ -2,6 +2,7 @@
 // "Album mit Amazon taggen": looks a product up by ASIN, UPC or EAN, lists
 // its discs and the chosen disc's tracks, and lets the user correct artist
 // and album before the caller applies the track titles.
+#include "online/ui/AmazonSearchRun.h"
 #include "core/ui/DialogBaseForm.h"
 #include "online/AmazonSearch.h"
 
@@ -29,9 +30,9 @@ public:
     // Ends a search under way at once (the main window's Cancel while the
     // dialog is not shown yet); the search then shows no message.
     void CancelSearch();
-    bool Searching() const { return m_searching; }
+    bool Searching() const { return m_run.Searching; }
     // The last search was ended by a cancel.
-    bool SearchCancelled() const { return m_searchCancelled; }
+    bool SearchCancelled() const { return m_run.Cancelled; }
 
     QLineEdit* sArtist = nullptr;
     QLineEdit* sAlbum = nullptr;
@@ -51,8 +52,6 @@ private:
     // Runs a search step with the window's events alive and the cancel at hand.
     void RunSearch(const std::function<void()>& step);
     std::unique_ptr<TAmazonSearch> m_search;
-    bool m_searching = false;
-    bool m_searchCancelled = false;
-    bool m_closeAfterSearch = false;
+    TAmazonSearchRun m_run;
     TAmazonCDResult m_result;
 };
