@@ -4,15 +4,13 @@
 // disk comparison's "Ausführen" and a batch tool of the main window; a commit
 // or a rollback turns them off again.
 #include "MainWindowSessionFixture.h"
+#include "common/RealDisplay.h"
 #include "common/TestEnv.h"
 #include "import/ImportTestUtil.h"
 
 #include <QDir>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
-#include <QProcess>
-#include <QProcessEnvironment>
 #include <gtest/gtest.h>
 
 namespace {
@@ -33,45 +31,6 @@ QString CommitStates(const QString& out)
         states += commit == rollback ? commit : QStringLiteral("?");
     }
     return states;
-}
-
-// A program run on the X display given (real X events through XTEST).
-mmktest::RunResult OnDisplay(const QString& display, const QString& program, const QStringList& args)
-{
-    QProcess p;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(QStringLiteral("DISPLAY"), display);
-    p.setProcessEnvironment(env);
-    p.start(program, args);
-    mmktest::RunResult r;
-    if (!p.waitForStarted(10000) || !p.waitForFinished(60000)) {
-        p.kill();
-        p.waitForFinished(5000);
-        r.err = QStringLiteral("%1 did not run: %2").arg(program, p.errorString());
-        return r;
-    }
-    r.out = QString::fromUtf8(p.readAllStandardOutput());
-    r.err = QString::fromUtf8(p.readAllStandardError());
-    r.exitCode = p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
-    return r;
-}
-
-// Reads a process's output until a line starting with prefix came (or the
-// process ended, or limitMs passed); answers all output read so far.
-QString ReadUntil(QProcess& p, const QString& prefix, QString& out, int limitMs)
-{
-    QElapsedTimer t;
-    t.start();
-    while (t.elapsed() < limitMs) {
-        for (const QString& l : out.split(QLatin1Char('\n')))
-            if (l.startsWith(prefix))
-                return l;
-        if (p.state() == QProcess::NotRunning)
-            break;
-        p.waitForReadyRead(500);
-        out += QString::fromUtf8(p.readAllStandardOutput());
-    }
-    return QString();
 }
 
 class CommitFollowsGui : public ::testing::Test {
@@ -178,69 +137,28 @@ TEST_F(CommitFollowsGui, TheMainWindowsBatchToolCanBeCommitted)
 // actions wait for it, then a rollback takes it back.
 TEST_F(CommitFollowsGui, OnARealXServerAnEditByKeysAndMouseCanBeCommitted)
 {
-    if (!mmktest::HaveProgram(QStringLiteral("Xvfb")) || !mmktest::HaveProgram(QStringLiteral("xdotool")))
-        GTEST_SKIP() << "Xvfb or xdotool missing";
-    // An X server on a display number it chooses itself.
-    QProcess x;
-    x.start(QStringLiteral("Xvfb"), {"-displayfd", "1", "-screen", "0", "1280x900x24", "-dpi", "96", "-nolisten", "tcp"});
-    ASSERT_TRUE(x.waitForStarted(10000));
-    struct Stop {
-        QProcess& P;
-        ~Stop()
-        {
-            P.terminate();
-            if (!P.waitForFinished(10000))
-                P.kill();
-        }
-    } stopX{x};
-    QString number;
-    QElapsedTimer started;
-    started.start();
-    while (!number.contains(QLatin1Char('\n')) && started.elapsed() < 60000 && x.state() == QProcess::Running) {
-        x.waitForReadyRead(500);
-        number += QString::fromLatin1(x.readAllStandardOutput());
-    }
-    ASSERT_TRUE(number.contains(QLatin1Char('\n'))) << "Xvfb named no display: " << x.readAllStandardError().toStdString();
-    const QString display = QLatin1Char(':') + number.trimmed();
+    mmktest::RealDisplay x;
+    ASSERT_TRUE(x.Ok()) << x.Error().toStdString();
+    mmktest::RunningProgram app(mmktest::MmkcliPath(),
+                                {"gui", "--answer", "Yes", "--answer", "Yes", "gototrack " + title, "dump cellpos 1 0", "dump actions",
+                                 "await-enabled acCommit 120000", "dump list", "dump actions", "action acRollback", "dump actions"},
+                                x.Environment());
+    ASSERT_TRUE(app.Started());
+    ASSERT_FALSE(app.ReadUntil(QStringLiteral("awaiting|acCommit")).isEmpty()) << app.Out().toStdString() << app.Err().toStdString();
+    const QStringList cell = app.ReadUntil(QStringLiteral("cellpos|"), 1000).split(QLatin1Char('|'));
+    ASSERT_EQ(cell.size(), 3) << app.Out().toStdString();
 
-    QProcess app;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(QStringLiteral("DISPLAY"), display);
-    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
-    app.setProcessEnvironment(env);
-    app.start(mmktest::MmkcliPath(), {"gui", "--answer", "Yes", "--answer", "Yes", "gototrack " + title, "dump cellpos 1 0",
-                                                 "dump actions", "await-enabled acCommit 120000", "dump list", "dump actions",
-                                                 "action acRollback", "dump actions"});
-    ASSERT_TRUE(app.waitForStarted(10000));
-    struct Kill {
-        QProcess& P;
-        ~Kill()
-        {
-            if (P.state() != QProcess::NotRunning) {
-                P.kill();
-                P.waitForFinished(5000);
-            }
-        }
-    } killApp{app};
-    QString out;
-    ASSERT_FALSE(ReadUntil(app, QStringLiteral("awaiting|acCommit"), out, 120000).isEmpty())
-        << out.toStdString() << app.readAllStandardError().toStdString();
-    const QStringList cell = ReadUntil(app, QStringLiteral("cellpos|"), out, 1000).split(QLatin1Char('|'));
-    ASSERT_EQ(cell.size(), 3) << out.toStdString();
-
-    const QString xdotool = QStringLiteral("xdotool");
-    const auto window = OnDisplay(display, xdotool, {"search", "--sync", "--onlyvisible", "--name", "^Melomark"});
-    ASSERT_EQ(window.exitCode, 0) << window.err.toStdString();
-    const QString id = window.out.split(QLatin1Char('\n'), Qt::SkipEmptyParts).value(0);
+    const QString id = x.WaitForWindow(QStringLiteral("^Melomark"));
+    ASSERT_FALSE(id.isEmpty());
     for (const QStringList& step : {QStringList{"windowfocus", "--sync", id}, QStringList{"mousemove", "--sync", cell[1], cell[2]},
                                     QStringList{"click", "1"}, QStringList{"key", "Up"}, QStringList{"key", "F2"},
                                     QStringList{"type", "--delay", "20", "Song Eins"}, QStringList{"key", "Return"}}) {
-        const auto r = OnDisplay(display, xdotool, step);
+        const auto r = x.Xdotool(step);
         ASSERT_EQ(r.exitCode, 0) << step.join(QLatin1Char(' ')).toStdString() << ": " << r.err.toStdString();
     }
-    ASSERT_TRUE(app.waitForFinished(120000)) << out.toStdString();
-    out += QString::fromUtf8(app.readAllStandardOutput());
-    ASSERT_EQ(app.exitCode(), 0) << out.toStdString() << app.readAllStandardError().toStdString();
+    ASSERT_TRUE(app.WaitForEnd()) << app.Out().toStdString();
+    const QString out = app.Out();
+    ASSERT_EQ(app.ExitCode(), 0) << out.toStdString() << app.Err().toStdString();
     EXPECT_EQ(CommitStates(out), QStringLiteral("010")) << "before, after the edit, after the rollback";
     const QStringList rows = Lines(out, "0|");
     ASSERT_FALSE(rows.isEmpty()) << out.toStdString();
