@@ -2,6 +2,7 @@
 
 #include "core/FastMD5.h"
 #include "core/Logging.h"
+#include "tags/Id3v1Comment.h"
 #include "tags/TaglibBinding.h"
 #include "tags/RawTagValues.h"
 #include "tags/TaglibFdStream.h"
@@ -749,6 +750,7 @@ QString TAudioGenie3::ID3V1GetArtistW() { return ID3V1ExistsW() ? Q(d->mpeg->ID3
 QString TAudioGenie3::ID3V1GetAlbumW() { return ID3V1ExistsW() ? Q(d->mpeg->ID3v1Tag()->album()) : QString(); }
 QString TAudioGenie3::ID3V1GetTitleW() { return ID3V1ExistsW() ? Q(d->mpeg->ID3v1Tag()->title()) : QString(); }
 QString TAudioGenie3::ID3V1GetCommentW() { return ID3V1ExistsW() ? Q(d->mpeg->ID3v1Tag()->comment()) : QString(); }
+QByteArray TAudioGenie3::ID3V1GetCommentBytesW() { return ID3V1ExistsW() ? Id3v1CommentBytes(*d->mpeg) : QByteArray(); }
 
 QString TAudioGenie3::ID3V1GetYearW()
 {

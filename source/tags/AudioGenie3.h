@@ -95,6 +95,8 @@ public:
     QString ID3V1GetAlbumW();
     QString ID3V1GetTitleW();
     QString ID3V1GetCommentW();
+    // The comment field's bytes as the tag holds them (Id3v1CommentBytes).
+    QByteArray ID3V1GetCommentBytesW();
     QString ID3V1GetYearW();
     QString ID3V1GetTrackW();
     int ID3V1GetGenreIDW();

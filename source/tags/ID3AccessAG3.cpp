@@ -6,6 +6,7 @@
 #include "core/Logging.h"
 #include "core/PathUtils.h"
 #include "core/TextUtils.h"
+#include "tags/Id3v1Comment.h"
 #include "tags/TagSettings.h"
 #include "tags/TagText.h"
 
@@ -500,16 +501,29 @@ void TID3AccessAG3::ReadMP3()
         MoreArtistsStorage.clear();
         Comment.clear();
         const int comments = e->ID3V2GetFrameCountW("COMM");
+        // The comment an ID3v1 tag had, kept in a frame of its own, is
+        // another field beside the comment (as other taggers show it, and as
+        // TagLib reads the comment): the comment only where no other is.
+        QString id3v1Comment;
         for (int i = 1; i <= comments; ++i) {
             const QString text = e->ID3V2GetCommentW(i);
             if (HasMeloMKBlock(text))
                 continue;
-            if (e->ID3V2GetCommentDescriptionW(i).compare(QLatin1String("Melomark"), Qt::CaseInsensitive) == 0) {
+            const QString description = e->ID3V2GetCommentDescriptionW(i);
+            if (description.compare(QLatin1String("Melomark"), Qt::CaseInsensitive) == 0) {
                 Comment = text;
+                id3v1Comment.clear();
                 break;
+            }
+            if (description.compare(QLatin1String(kId3v1CommentDescription), Qt::CaseInsensitive) == 0) {
+                if (id3v1Comment.isEmpty())
+                    id3v1Comment = text;
+                continue;
             }
             Comment = Comment.isEmpty() ? text : Comment + QStringLiteral("\r\n") + text;
         }
+        if (Comment.isEmpty())
+            Comment = id3v1Comment;
         // Like the other values, a comment the ID3v2 tag lacks is the
         // ID3v1 tag's: the rewrite, which drops that tag, carries it over.
         if (comments == 0)

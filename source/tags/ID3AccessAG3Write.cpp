@@ -7,6 +7,7 @@
 #include "core/TextUtils.h"
 #include "core/UnicodeCompare.h"
 #include "tags/AudioGenie3Internal.h"
+#include "tags/Id3v1Comment.h"
 #include "tags/RawTagValues.h"
 #include "tags/TagSettings.h"
 #include "tags/TaglibFdStream.h"
@@ -373,6 +374,7 @@ bool TID3AccessAG3::ReSave()
     const double trackGain = GetTrackGain();
     const double albumGain = GetAlbumGain();
     const bool hadId3v1 = e->ID3V1ExistsW();
+    const QByteArray id3v1Comment = hadId3v1 ? e->ID3V1GetCommentBytesW() : QByteArray();
     e->Close();
     // The engine always ends on the file as written.
     struct Reanalyse {
@@ -565,13 +567,20 @@ bool TID3AccessAG3::ReSave()
 
         // Comments: the system's own block stays in the file; every other
         // comment gives way to the one comment of the values, unless that
-        // is the comment as read, which leaves the frames as they are.
+        // is the comment as read, which leaves the frames as they are. The
+        // comment of an ID3v1 tag kept in a frame of its own is read as a
+        // field beside the comment: it stays while the title has a comment.
         const bool commentOnlyInId3v1 = hadId3v1 && !Comment.isEmpty() && tag->frameListMap()["COMM"].isEmpty();
         if (CommentChanged() || CommentsRemoved || commentOnlyInId3v1) {
+            const bool keepId3v1Frame = !CommentsRemoved && !Comment.isEmpty();
             for (auto* f : Frames(tag->frameListMap()["COMM"])) {
                 auto* c = dynamic_cast<TagLib::ID3v2::CommentsFrame*>(f);
-                if (!c || !HasMeloMKBlock(Q(c->text())))
-                    tag->removeFrame(f, true);
+                if (c && HasMeloMKBlock(Q(c->text())))
+                    continue;
+                if (c && keepId3v1Frame && Q(c->text()) != Comment
+                    && Q(c->description()).compare(QLatin1String(kId3v1CommentDescription), Qt::CaseInsensitive) == 0)
+                    continue;
+                tag->removeFrame(f, true);
             }
             if (!Comment.isEmpty()) {
                 auto* c = new TagLib::ID3v2::CommentsFrame(encoding);
@@ -580,6 +589,11 @@ bool TID3AccessAG3::ReSave()
                 tag->addFrame(c);
             }
         }
+        // The ID3v1 tag goes or is filled anew from the values: a comment
+        // of its own stays in the ID3v2 tag, unless the user gave the title
+        // a comment of theirs.
+        if (!CommentChanged() && !CommentsRemoved)
+            KeepId3v1Comment(*tag, id3v1Comment, Comment, encoding);
         SetFramesEncoding(tag, encoding);
         PrepareFramesForSave(tag);
 

@@ -201,6 +201,7 @@ void TID3AccessTaglib::ResetValues()
 {
     Compilation = false;
     Comment.clear();
+    m_commentsRemoved = false;
     Composer.clear();
     Conductor.clear();
     RemixArtist.clear();
@@ -636,6 +637,11 @@ bool TID3AccessTaglib::Commit(bool /*force*/)
             }
         }
 
+        // The ID3v1 tag goes with the save: a comment of its own stays in
+        // the ID3v2 tag, unless the user gave the title a comment of theirs.
+        if (mpeg && FormatObject && !settings.SaveID3V1 && !CommentChanged() && !m_commentsRemoved)
+            taglib_mpeg_keep_id3v1_comment(FileHandle, Comment);
+
         int saved = 0;
         if (TaglibFileType == TAGLIB_TYPE_MPEG && FormatObject)
             saved = taglib_file_save_ex(FileHandle, settings.SaveID3V1 ? (TAGLIB_SAVE_ID3V1 | TAGLIB_SAVE_ID3V2) : TAGLIB_SAVE_ID3V2, 1);
@@ -671,6 +677,7 @@ bool TID3AccessTaglib::Commit(bool /*force*/)
 void TID3AccessTaglib::RemoveComments()
 {
     Comment.clear();
+    m_commentsRemoved = true;
     if (TTaglibBase* fo = FileHandle ? GetFormatObject() : nullptr)
         if (fo->RemoveComments())
             Modified = true;

@@ -77,6 +77,8 @@ private:
     void FreePictures();
     TTaglibBase* GetFormatObject();
     int m_id3v2Version = 0;
+    // RemoveComments ran since the file was read.
+    bool m_commentsRemoved = false;
     QString m_existingFile;
     int m_existingFd = -1;
     bool m_existingWritable = false;

@@ -173,5 +173,9 @@ void taglib_id3v2_setPopularimeterRating(TaglibFileHandle file, const QByteArray
 void taglib_id3v2_deleteAllPopularimeterRatings(TaglibFileHandle file);
 // Version of the file's ID3v2 tag as read (3 or 4), 0 without one.
 int taglib_id3v2_version(TaglibFileHandle file);
+// An MPEG file whose ID3v1 tag the save drops: its comment goes into the
+// ID3v2 tag unless comment (the file's comment after the save) or a comment
+// frame holds it already (KeepId3v1Comment). True when the tag changed.
+bool taglib_mpeg_keep_id3v1_comment(TaglibFileHandle file, const QString& comment);
 // Name of an ID3v1 genre (0..191 as TagLib knows them); empty beyond.
 QByteArray taglib_id3v1_genre_name(int index);

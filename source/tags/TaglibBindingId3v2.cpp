@@ -1,4 +1,6 @@
 #include "tags/TaglibBindingInternal.h"
+#include "tags/Id3v1Comment.h"
+#include "core/Logging.h"
 
 #include <QByteArrayList>
 
@@ -258,6 +260,24 @@ int taglib_id3v2_version(TaglibFileHandle file)
     if (!mpeg->hasID3v2Tag())
         return 0;
     return int(mpeg->ID3v2Tag()->header()->majorVersion());
+}
+
+bool taglib_mpeg_keep_id3v1_comment(TaglibFileHandle file, const QString& comment)
+{
+    if (!file || !file->file || file->type != TAGLIB_TYPE_MPEG)
+        return false;
+    try {
+        auto* mpeg = static_cast<TagLib::MPEG::File*>(file->file.get());
+        const QByteArray bytes = Id3v1CommentBytes(*mpeg);
+        if (bytes.trimmed().isEmpty())
+            return false;
+        DropReadIndex(file);
+        TagLib::ID3v2::Tag* t = Id3v2Of(file);
+        return t && KeepId3v1Comment(*t, bytes, comment, Id3Encoding());
+    } catch (...) {
+        LogCaught();
+        return false;
+    }
 }
 
 QByteArray taglib_id3v1_genre_name(int index)
