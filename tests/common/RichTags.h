@@ -29,7 +29,8 @@ QString MakeRichFile(const QString& kind, const QString& folder, const QString& 
 // A tone of the type extension (".mp3", ".flac", …) at folder/name +
 // extension, tagged in one of the odd ways of tests/common/odd_tags.py
 // (oddClass: long, huge, spaces, several, date; for MP3 also v1, v22, v23v1,
-// v24v1). Empty, with the missing tool in *missing, when a tool is missing.
+// v24v1, v23commv1, v24commv1). Empty, with the missing tool in *missing, when
+// a tool is missing.
 QString MakeOddFile(const QString& extension, const QString& oddClass, const QString& folder, const QString& name,
                     QString* missing);
 // Every value of the file as mutagen reads it: key -> value, several values

@@ -15,6 +15,8 @@
 #   v22time  the same with the time of day in TIM
 #   v23v1    an ID3v2.3 tag without a comment and an ID3v1 tag with one
 #   v24v1    an ID3v2.4 tag without a comment and an ID3v1 tag with one
+#   v23commv1, v24commv1
+#            the same with a comment of the ID3v2 tag's own beside the other
 import struct
 import sys
 
@@ -125,15 +127,15 @@ def mp3_versions(path, cls):
     else:
         t = id3.ID3()
         v = values(None)
-        v['comment'] = []
+        v['comment'] = ['Zweite Fassung'] if 'comm' in cls else []
         id3_frames(t, v)
-        t.save(path, v2_version=3 if cls == 'v23v1' else 4, v1=0)
+        t.save(path, v2_version=3 if cls.startswith('v23') else 4, v1=0)
         with open(path, 'ab') as f:
             f.write(v1)
 
 
 def tag(path, kind, cls):
-    if cls in ('v1', 'v22', 'v22time', 'v23v1', 'v24v1'):
+    if cls in ('v1', 'v22', 'v22time', 'v23v1', 'v24v1', 'v23commv1', 'v24commv1'):
         if kind != 'mp3':
             sys.exit('class %s is for mp3 files only' % cls)
         mp3_versions(path, cls)

@@ -173,7 +173,7 @@ std::vector<TOddCase> OddCases()
             cases.push_back({ext, cls, 0});
     for (const char* cls : {"long", "spaces"})
         cases.push_back({".mp3", cls, 2});
-    for (const char* cls : {"v1", "v22", "v23v1", "v24v1"})
+    for (const char* cls : {"v1", "v22", "v23v1", "v24v1", "v23commv1", "v24commv1"})
         for (int format : {0, 2, 3})
             cases.push_back({".mp3", cls, format});
     return cases;

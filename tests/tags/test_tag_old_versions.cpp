@@ -2,11 +2,13 @@
 // an ID3v2.2 tag's date of TYE, TDA and TIM (which TagLib reads as the
 // year alone) is written whole into the ID3v2.3 or 2.4 tag that replaces it,
 // and the comment of an ID3v1 tag that the ID3v2 tag lacks goes into the
-// ID3v2 tag when the write drops the ID3v1 tag. An independent reader
-// (mutagen) checks the file; both engines write it.
+// ID3v2 tag when the write drops the ID3v1 tag (beside a comment of the
+// ID3v2 tag's own, in a frame of its own). An independent reader (mutagen)
+// checks the file; both engines write it.
 #include <gtest/gtest.h>
 
 #include "TagFixtures.h"
+#include "common/QStringPrinter.h"
 #include "common/RichTags.h"
 #include "common/TestEnv.h"
 #include "tags/ID3AccessBase.h"
@@ -82,6 +84,63 @@ TEST_P(OldTagVersions, AnId3v1CommentTheId3v2TagLacksGoesIntoIt)
             comments << it.value();
     EXPECT_EQ(comments, QStringList{QStringLiteral("Aufgenommen im Keller")});
     EXPECT_EQ(after.value(QStringLiteral("TIT2")).toStdString(), "Zweite Lese");
+}
+
+// Beside a comment of the ID3v2 tag's own, the ID3v1 tag's comment goes into
+// the frame described "ID3v1 Comment" where the write drops the ID3v1 tag,
+// or (the second engine, with SaveID3V1) fills it anew from the values;
+// TagLib keeps an ID3v1 tag that the setting keeps as the file has it.
+// Comments removed by the write take it with them.
+TEST_P(OldTagVersions, AnId3v1CommentBesideAnotherCommentStaysInItsOwnFrame)
+{
+    if (!HaveMutagen())
+        GTEST_SKIP() << "mutagen missing";
+    struct Case {
+        const char* Name;
+        bool SaveId3v1;
+        bool RemoveComments;
+        QStringList Comments; // "description=text", sorted
+        const char* Id3v1;    // "title|comment" of the ID3v1 tag, "-" without one
+    };
+    const QStringList both{QStringLiteral("=Zweite Fassung"), QStringLiteral("ID3v1 Comment=Aufgenommen im Keller")};
+    const bool taglib = GetParam() == Backend::Taglib;
+    const Case cases[] = {
+        {"dropped", false, false, both, "-"},
+        {"kept", true, false, taglib ? QStringList{QStringLiteral("=Zweite Fassung")} : both,
+         taglib ? "Zweite Lese|Aufgenommen im Keller" : "Zweite Lese|Zweite Fassung"},
+        {"comments removed", false, true, {}, "-"},
+    };
+    const QString reader = QStringLiteral(
+        "import sys\n"
+        "from mutagen.id3 import ID3\n"
+        "print('\\n'.join(sorted('%s=%s' % (c.desc, '|'.join(c.text)) for c in ID3(sys.argv[1], load_v1=False).getall('COMM'))))\n"
+        "data = open(sys.argv[1], 'rb').read()\n"
+        "print('v1=' + (data[-128:][3:33].rstrip(b'\\0').decode('latin1') + '|' + data[-128:][97:125].rstrip(b'\\0').decode('latin1') if data[-128:-125] == b'TAG' else '-'))\n");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        TTagSettings settings;
+        settings.SaveID3V1 = c.SaveId3v1;
+        SetTagSettings(settings);
+        const QString file = Odd(QStringLiteral("v24commv1"));
+        if (file.isEmpty())
+            GTEST_SKIP() << "lame missing";
+        {
+            const std::unique_ptr<TID3AccessBase> a = OpenWith(GetParam(), file);
+            ASSERT_TRUE(a->Valid) << a->GetLastErrorText().toStdString();
+            EXPECT_EQ(a->Comment.toStdString(), "Zweite Fassung");
+            a->SetTitle(QStringLiteral("Zweite Lese"));
+            if (c.RemoveComments)
+                a->RemoveComments();
+            ASSERT_TRUE(a->Commit(true)) << a->GetLastErrorText().toStdString();
+            // What the write reads back: the comment, not the kept one beside it.
+            EXPECT_EQ(a->Comment.toStdString(), c.RemoveComments ? "" : "Zweite Fassung");
+        }
+        QStringList lines = Python(reader, {file}).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+        const QString v1 = lines.isEmpty() ? QString() : lines.takeLast();
+        EXPECT_EQ(lines, c.Comments);
+        EXPECT_EQ(v1, QStringLiteral("v1=") + QLatin1String(c.Id3v1));
+    }
+    SetTagSettings(TTagSettings());
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, OldTagVersions, ::testing::Values(Backend::Taglib, Backend::Second),
