@@ -73,7 +73,7 @@ void TPlayerControl::ForgetEditor(TPlaylistEditor* editor)
 
 // ---- playing ------------------------------------------------------------------------
 
-double TPlayerControl::startPosition() const
+double TPlayerControl::startPosition(double seconds) const
 {
     if (HighlightShare <= 0 || PlaySamePos())
         return 0;
@@ -81,6 +81,10 @@ double TPlayerControl::startPosition() const
         return -HighlightShare;
     const bool fading = setting(&TSettings::UseFading, "UseFading", true);
     const int crop = setting(&TSettings::UseFadingCropBegin, "UseFadingCropBegin", 1000);
+    // A title too short to crossfade plays whole, its beginning too.
+    const TBassAccess* bass = m_player.Bass();
+    if (bass && seconds >= 0 && !bass->CrossfadesTitle(seconds))
+        return 0;
     return fading && crop > 0 ? crop / 1000.0 * kSecond : 0;
 }
 
@@ -97,10 +101,17 @@ bool TPlayerControl::PlayFile(const QString& fileName, const TMP3Item* item, boo
     }
     // Probe before the player is touched: a file that cannot be decoded
     // leaves the playing title as it is.
-    if (!mmkaudio::OpenAudioFile(fileName)) {
-        const QString why = QString::fromUtf8(TBassAccess::GetBassErrorText(mmkaudio::AudioLastError()));
-        failed(tr("Die Datei \"%1\" kann nicht wiedergegeben werden: %2").arg(QFileInfo(fileName).fileName(), why), false);
-        return false;
+    double seconds = -1;
+    {
+        const mmkaudio::TAudioStreamPtr probe = mmkaudio::OpenAudioFile(fileName);
+        if (!probe) {
+            const QString why = QString::fromUtf8(TBassAccess::GetBassErrorText(mmkaudio::AudioLastError()));
+            failed(tr("Die Datei \"%1\" kann nicht wiedergegeben werden: %2").arg(QFileInfo(fileName).fileName(), why), false);
+            return false;
+        }
+        const mmkaudio::TAudioInfo info = probe->Info();
+        if (info.declaredFrames > 0 && info.rate > 0)
+            seconds = double(info.declaredFrames) / info.rate;
     }
     const bool useAlbumGain = setting(&TSettings::UseAlbumGain, "UseAlbumGain", true);
     double gain = -100;
@@ -136,7 +147,7 @@ bool TPlayerControl::PlayFile(const QString& fileName, const TMP3Item* item, boo
     }
     StartedGain = gain;
     try {
-        m_player.PlayFile(fileName, gain, startPosition());
+        m_player.PlayFile(fileName, gain, startPosition(seconds));
     } catch (const std::exception& e) {
         failed(tr("Die Datei \"%1\" kann nicht wiedergegeben werden: %2")
                    .arg(QFileInfo(fileName).fileName(), QString::fromUtf8(e.what())),
@@ -277,8 +288,10 @@ TPlayerDisplay TPlayerControl::Display() const
     d.SliderExt = int(std::lround(share * 2000));
     d.Elapsed = bass->GetPosition(0) * 86400.0;
     d.Remaining = d.SongLength - d.Elapsed;
+    // The cropped end is not heard where the title crosses into the next
+    // one; a title too short for that plays to its end.
     const bool fading = setting(&TSettings::UseFading, "UseFading", true);
-    if (fading && ContinuousPlaying)
+    if (fading && ContinuousPlaying && bass->CrossfadesTitle(bass->BytesToTime(0, d.Length) * 86400.0))
         d.Remaining -= setting(&TSettings::UseFadingCropEnd, "UseFadingCropEnd", 2000) / 1000.0;
     const bool sense = setting(&TSettings::UseFadingAutoSense, "UseFadingAutoSense", false);
     const double senseEnd = setting(&TSettings::UseFadingAutoSenseEnd, "UseFadingAutoSenseEnd", 15000) / 1000.0;

@@ -124,7 +124,8 @@ public:
 
 private:
     void failed(const QString& message, bool missing);
-    double startPosition() const;
+    // Where a title of that many seconds (below 0: not known) starts.
+    double startPosition(double seconds) const;
     void optionsChanged() const;
 
     TMainPlayer& m_player;

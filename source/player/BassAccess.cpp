@@ -655,9 +655,11 @@ int TBassAccess::CheckState(int channel)
     const int64_t len = OutputStreamLength(h);
     const int64_t pos = OutputStreamPosition(h);
     const double remaining = (len >= 0 && pos >= 0) ? OutputStreamBytesToSeconds(h, std::max<int64_t>(0, len - pos)) : 1e9;
-    // A title no longer than the crossfade plus the cropped end would count as ended the
-    // moment it starts, and a jingle would never be heard: such a title plays to its end.
-    if (len >= 0 && OutputStreamBytesToSeconds(h, len) <= (FadingDuration + CropEnd) / 1000.0)
+    // A title hardly longer than the crossing would count as ended soon
+    // after it starts (one no longer than it at once), and a jingle would
+    // never be heard: a title too short to crossfade plays to its end, the
+    // end of the silence rule included.
+    if (len >= 0 && !CrossfadesTitle(OutputStreamBytesToSeconds(h, len)))
         return ChannelState[channel];
 
     if (AutoSense && Continuous) {

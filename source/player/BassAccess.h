@@ -75,6 +75,11 @@ public:
     void SetAutoSenseEnd(int ms) { AutoSenseEnd = ms; }
     void SetAutoSenseLevel(int percent) { AutoSenseLevel = percent; }
     void SetStopFadeDuration(int ms) { StopFadeDuration = ms; }
+    // A title of that many seconds crosses into the next one only when the
+    // crossing (the fade and the cropped end) takes at most half of it. A
+    // shorter title plays whole, from its beginning to its end, as with
+    // crossfading off, and the next one follows it.
+    bool CrossfadesTitle(double seconds) const { return seconds >= 2.0 * (FadingDuration + CropEnd) / 1000.0; }
 
     QString GetFileName() const { return ChannelFile[0]; }
     TBassHandle GetChannel() const { return ChannelStream[0]; }
