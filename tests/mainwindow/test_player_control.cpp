@@ -163,6 +163,56 @@ TEST_F(PlayerControl, TheEndOfATitleFollowsTheOptions)
     }
 }
 
+TEST_F(PlayerControl, UnderCrossfadeATitleTooShortForItPlaysWholeAndThenTheNextOne)
+{
+    // The settings' defaults: crossfading on, a fade of 2.5 s, a cropped end
+    // of 2 s and a cropped beginning of 1 s. A title crosses into the next
+    // one once less than the crossing remains, if it has room for the
+    // crossing twice (9 s); a shorter one plays from its beginning to its end.
+    m_bass->SetFading(true);
+    m_bass->SetFadingDuration(2500);
+    m_bass->SetCropEnd(2000);
+    m_bass->SetAutoSense(false);
+    m_control->HighlightShare = 0.2;
+    struct Case {
+        double seconds;
+        bool crosses;
+        double nextAtMs; // when steps of 100 ms find the next title playing
+    };
+    const Case cases[] = {{6.0, false, 6000}, {8.9, false, 8900}, {9.0, true, 3600}, {12.0, true, 6600}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.seconds) + " s");
+        QStringList files;
+        for (const char* n : {"first", "second"}) {
+            files << m_dir + QStringLiteral("/%1-%2.wav").arg(c.seconds).arg(QLatin1String(n));
+            ptest::WriteWav(files.last(), 44100, 2, c.seconds, ptest::Constant(0.2f));
+        }
+        m_editor = std::make_unique<TPlaylistEditor>(QString(), false);
+        Fill(files);
+        PlayFocused();
+        TPlayerDisplay d = m_control->Display();
+        EXPECT_NEAR(d.Elapsed, c.crosses ? 1.0 : 0.0, 0.01) << "the cropped beginning only where the title crosses";
+        EXPECT_NEAR(d.Remaining, c.crosses ? c.seconds - 1.0 - 2.0 : c.seconds, 0.01) << "the cropped end only where it is cut";
+        double t = 0;
+        double elapsed = d.Elapsed;
+        while (t < c.seconds * 1000 + 1000 && Playing() == QFileInfo(files[0]).fileName()) {
+            mmkaudio::StepOutputClock(100);
+            t += 100;
+            d = m_control->Refresh();
+            if (Playing() == QFileInfo(files[0]).fileName()) {
+                EXPECT_GT(d.Elapsed, elapsed) << "at " << t << " ms";
+                elapsed = d.Elapsed;
+            }
+        }
+        EXPECT_EQ(Playing(), QFileInfo(files[1]).fileName());
+        EXPECT_GE(t, c.nextAtMs - 1);
+        EXPECT_LE(t, c.nextAtMs + (c.crosses ? 1 : 100));
+        EXPECT_EQ(m_player->State(), TMainPlayer::psPlaying);
+        m_control->Stop();
+        m_control->SetActiveEditor(nullptr);
+    }
+}
+
 TEST_F(PlayerControl, AMissingEntryIsSkippedWithOneBalloon)
 {
     const QString gone = m_dir + QStringLiteral("/gone.wav");

@@ -206,6 +206,58 @@ TEST_F(PlayerFixture, ATitleShorterThanTheCrossfadePlaysToItsEnd)
     EXPECT_FALSE(ptest::LogHas(QStringLiteral("End of song detected (2)")));
 }
 
+TEST_F(PlayerFixture, ATitleCrossesIntoTheNextOnlyWhenTheCrossingTakesAtMostHalfOfIt)
+{
+    // The settings' defaults: a fade of 2.5 s and a cropped end of 2 s, 4.5 s
+    // of crossing that a title of 9 s or more has room for. A shorter one
+    // plays whole; with the silence rule on, a quiet stretch in it does not
+    // end it either.
+    struct Case {
+        double seconds;
+        bool quiet;
+        double endsAtMs; // when steps of 100 ms find the end
+    };
+    const Case cases[] = {
+        {2.0, false, 2000}, {4.5, false, 4500}, {6.0, false, 6000}, {6.0, true, 6000}, {8.9, false, 8900},
+        {9.0, false, 4600}, {9.5, false, 5100}, {12.0, false, 7600},
+    };
+    for (const Case& c : cases) {
+        const QString name = QStringLiteral("%1 s%2").arg(c.seconds).arg(c.quiet ? QStringLiteral(", quiet") : QString());
+        SCOPED_TRACE(name.toStdString());
+        const QString marker = QStringLiteral("crossing case ") + name;
+        WriteLog("test", LOG_INFO, marker);
+        const QString f = Wav(QStringLiteral("t%1%2.wav").arg(c.seconds).arg(c.quiet ? "q" : ""), c.seconds,
+                              ptest::Constant(c.quiet ? 0.01f : 0.5f));
+        P().SetFading(true);
+        P().SetFadingDuration(2500);
+        P().SetCropEnd(2000);
+        P().SetAutoSense(true);
+        P().SetAutoSenseEnd(15000);
+        P().SetAutoSenseLevel(20);
+        P().Continuous = true;
+        P().Play(f, 0, 0, -100);
+        double t = 0;
+        bool advanced = true;
+        while (t < c.seconds * 1000 + 1000 && P().GetState() == 1) {
+            const double before = Sec(P().GetPosition(0));
+            Step(100);
+            t += 100;
+            if (P().GetState() == 1)
+                advanced = advanced && Sec(P().GetPosition(0)) > before;
+        }
+        EXPECT_EQ(P().GetState(), 3);
+        // A title that plays to its end is found ended by the block after its last sample.
+        EXPECT_GE(t, c.endsAtMs - 1);
+        EXPECT_LE(t, c.endsAtMs + (c.seconds >= 9.0 ? 1 : 100));
+        EXPECT_TRUE(advanced) << "the title's position moves on while it plays";
+        const QString log = GetRecentLogLines(0, 0);
+        const QString since = log.mid(log.lastIndexOf(marker));
+        EXPECT_EQ(since.contains(QStringLiteral("End of song detected (2) at remainig")), c.seconds >= 9.0);
+        EXPECT_FALSE(since.contains(QStringLiteral("End of song detected (1)")));
+        P().Stop(0);
+    }
+}
+
 TEST_F(PlayerFixture, EndOfSongBySilence)
 {
     // Loud for 6 s, then silent.
