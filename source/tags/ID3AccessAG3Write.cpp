@@ -331,6 +331,39 @@ void PutPictures(TagLib::ID3v2::Tag* tag, const QList<TAG3Picture>& pictures, Ta
     }
 }
 
+// The comment frames of a write. The system's own block stays; the others
+// give way to the comment of the values where it changed (edited) or the
+// comments were removed (removed), and stay as the file has them otherwise.
+// The comment of an ID3v1 tag kept in a frame of its own is a field beside
+// the comment: it stays while the title has a comment. The ID3v1 tag itself
+// (its comment id3v1Comment) is dropped or filled anew from the values: its
+// own comment stays in the ID3v2 tag, unless the user gave the title one.
+void WriteMp3Comments(TagLib::ID3v2::Tag* tag, const QString& comment, bool edited, bool removed, bool hadId3v1,
+                      const QByteArray& id3v1Comment, TagLib::String::Type encoding)
+{
+    const bool commentOnlyInId3v1 = hadId3v1 && !comment.isEmpty() && tag->frameListMap()["COMM"].isEmpty();
+    if (edited || removed || commentOnlyInId3v1) {
+        const bool keepId3v1Frame = !removed && !comment.isEmpty();
+        for (auto* f : Frames(tag->frameListMap()["COMM"])) {
+            auto* c = dynamic_cast<TagLib::ID3v2::CommentsFrame*>(f);
+            if (c && HasMeloMKBlock(Q(c->text())))
+                continue;
+            if (c && keepId3v1Frame && Q(c->text()) != comment
+                && Q(c->description()).compare(QLatin1String(kId3v1CommentDescription), Qt::CaseInsensitive) == 0)
+                continue;
+            tag->removeFrame(f, true);
+        }
+        if (!comment.isEmpty()) {
+            auto* c = new TagLib::ID3v2::CommentsFrame(encoding);
+            c->setLanguage("eng");
+            c->setText(T(comment));
+            tag->addFrame(c);
+        }
+    }
+    if (!edited && !removed)
+        KeepId3v1Comment(*tag, id3v1Comment, comment, encoding);
+}
+
 } // namespace
 
 void TID3AccessAG3::WriteApeChanges(TagLib::APE::Tag* ape, const QString& artistText, const QString& year, const QString& track,
@@ -565,35 +598,7 @@ bool TID3AccessAG3::ReSave()
                     setUserText(QString::fromLatin1(desc), QString::fromLocal8Bit(*value));
         }
 
-        // Comments: the system's own block stays in the file; every other
-        // comment gives way to the one comment of the values, unless that
-        // is the comment as read, which leaves the frames as they are. The
-        // comment of an ID3v1 tag kept in a frame of its own is read as a
-        // field beside the comment: it stays while the title has a comment.
-        const bool commentOnlyInId3v1 = hadId3v1 && !Comment.isEmpty() && tag->frameListMap()["COMM"].isEmpty();
-        if (CommentChanged() || CommentsRemoved || commentOnlyInId3v1) {
-            const bool keepId3v1Frame = !CommentsRemoved && !Comment.isEmpty();
-            for (auto* f : Frames(tag->frameListMap()["COMM"])) {
-                auto* c = dynamic_cast<TagLib::ID3v2::CommentsFrame*>(f);
-                if (c && HasMeloMKBlock(Q(c->text())))
-                    continue;
-                if (c && keepId3v1Frame && Q(c->text()) != Comment
-                    && Q(c->description()).compare(QLatin1String(kId3v1CommentDescription), Qt::CaseInsensitive) == 0)
-                    continue;
-                tag->removeFrame(f, true);
-            }
-            if (!Comment.isEmpty()) {
-                auto* c = new TagLib::ID3v2::CommentsFrame(encoding);
-                c->setLanguage("eng");
-                c->setText(T(Comment));
-                tag->addFrame(c);
-            }
-        }
-        // The ID3v1 tag goes or is filled anew from the values: a comment
-        // of its own stays in the ID3v2 tag, unless the user gave the title
-        // a comment of theirs.
-        if (!CommentChanged() && !CommentsRemoved)
-            KeepId3v1Comment(*tag, id3v1Comment, Comment, encoding);
+        WriteMp3Comments(tag, Comment, CommentChanged(), CommentsRemoved, hadId3v1, id3v1Comment, encoding);
         SetFramesEncoding(tag, encoding);
         PrepareFramesForSave(tag);
 

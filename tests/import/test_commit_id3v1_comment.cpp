@@ -162,20 +162,20 @@ TEST_P(Id3v1CommentByCommit, AnId3v1CommentStaysInTheId3v2TagUnlessItHoldsItOrTh
     const QString tone = src + QStringLiteral("/tone.mp3");
     ASSERT_EQ(mmktest::Run(QStringLiteral("lame"), {"--quiet", "-b", "64", wav, tone}).exitCode, 0);
     QFile::remove(wav);
-    QJsonArray spec;
+    QJsonArray fixtures;
     for (size_t i = 0; i < cases.size(); ++i) {
         const QString path = src + QStringLiteral("/%1.mp3").arg(QLatin1String(cases[i].Name));
         ASSERT_TRUE(QFile::copy(tone, path));
         QJsonArray frames;
         for (const QString& f : cases[i].Frames)
             frames.append(QJsonArray{f.section(QLatin1Char('='), 0, 0), f.section(QLatin1Char('='), 1)});
-        spec.append(QJsonObject{{"path", path}, {"version", engine.Version}, {"album", "Helle Tage"},
+        fixtures.append(QJsonObject{{"path", path}, {"version", engine.Version}, {"album", "Helle Tage"},
                                 {"title", QLatin1String(cases[i].Name)}, {"track", int(i) + 1}, {"frames", frames},
                                 {"v1", QString::fromLatin1(cases[i].Id3v1Comment.toHex())}, {"withTrack", cases[i].WithTrack}});
     }
     QFile::remove(tone);
     const auto made = mmktest::Run(QStringLiteral("/usr/bin/python3"),
-                                   {"-c", QLatin1String(kV1CommentTagger), QString::fromUtf8(QJsonDocument(spec).toJson(QJsonDocument::Compact))});
+                                   {"-c", QLatin1String(kV1CommentTagger), QString::fromUtf8(QJsonDocument(fixtures).toJson(QJsonDocument::Compact))});
     ASSERT_EQ(made.exitCode, 0) << made.err.toStdString();
 
     // A library of its own, whatever ran before in this program.
