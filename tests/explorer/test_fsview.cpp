@@ -7,6 +7,7 @@
 #include "core/QuestionService.h"
 #include "core/WatchSuspension.h"
 #include "explorer/FileSystemView.h"
+#include "common/TestEnv.h"
 
 #include <QDir>
 #include <QFile>
@@ -179,8 +180,9 @@ TEST_F(FsViewTest, SkipAllLeavesTargetsUntouched)
 
 TEST_F(FsViewTest, ReadOnlyTargetGivesAClearError)
 {
-    if (geteuid() == 0)
-        GTEST_SKIP() << "root writes into read-only folders";
+    // File rights do not bind root.
+    if (mmktest::RunAgainAsOrdinaryUser())
+        return;
     Write(t + QStringLiteral("/src/1.txt"), "x");
     QDir().mkpath(t + QStringLiteral("/ro"));
     QFile::setPermissions(t + QStringLiteral("/ro"), QFile::ReadOwner | QFile::ExeOwner);
