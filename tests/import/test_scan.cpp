@@ -262,7 +262,7 @@ TEST(ScanCli, FolderScanAndListBatchPrintTheirPassesAndSummary)
               (QStringList{"count|2", "folder|" + dir + "/Pair/", "pass|begin", "pass|commit", "summary|total=2|imported=2|expected=2"}));
 
     // The same files as a batch: two are enough for a compilation there; a
-    // file that has gone is reported and passed over.
+    // file that has gone is answered as refused in each pass and counted.
     ASSERT_EQ(mmktest::Mmkcli({QStringLiteral("call"), QStringLiteral("TMerge.RollbackPreview")}).exitCode, 0);
     QFile list(dir + QStringLiteral("/list.txt"));
     ASSERT_TRUE(list.open(QIODevice::WriteOnly));
@@ -271,9 +271,10 @@ TEST(ScanCli, FolderScanAndListBatchPrintTheirPassesAndSummary)
     r = mmktest::Mmkcli({QStringLiteral("import"), QStringLiteral("--list"), list.fileName()});
     ASSERT_EQ(r.exitCode, 0) << r.err.toStdString();
     lines = r.out.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
-    EXPECT_EQ(lines.filter(QRegularExpression(QStringLiteral("^(missing|pass|summary)\\|"))),
-              (QStringList{"missing|" + dir + "/gone.mp3", "pass|begin", "pass|rollback", "pass|begin", "pass|commit",
-                           "summary|total=2|imported=2|expected=4"}));
+    const QString gone = "error|" + dir + "/gone.mp3|File does not exist: " + dir + "/gone.mp3";
+    EXPECT_EQ(lines.filter(QRegularExpression(QStringLiteral("^(error|missing|pass|summary)\\|"))),
+              (QStringList{"pass|begin", gone, "pass|rollback", "pass|begin", gone, "pass|commit",
+                           "summary|total=3|imported=2|expected=6|refused=1"}));
 }
 
 } // namespace
