@@ -14214,6 +14214,18 @@ Do you want to continue?</translation>
         <source>(keine)</source>
         <translation>(none)</translation>
     </message>
+    <message>
+        <source>Der Pfad ist länger, als das System erlaubt (%1 Bytes, höchstens %2)</source>
+        <translation>The path is longer than the system allows (%1 bytes, at most %2)</translation>
+    </message>
+    <message>
+        <source>Der Ordner kann nicht gelesen werden: %1</source>
+        <translation>The folder cannot be read: %1</translation>
+    </message>
+    <message>
+        <source>Der Eintrag kann nicht gelesen werden: %1</source>
+        <translation>The entry cannot be read: %1</translation>
+    </message>
 </context>
 <context>
     <name>TMetaRenameForm</name>

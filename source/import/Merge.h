@@ -125,10 +125,6 @@ public:
     bool ScanFileExists(const QString& path) { return m_importRun.ScanFileExists(path); }
     static bool IsScanSkippedName(const QString& name) { return TMergeImportRun::IsScanSkippedName(name); }
     static bool FolderIniSkips(const QString& folder) { return TMergeImportRun::FolderIniSkips(folder); }
-    QStringList ListScanFolder(const QString& folder, QStringList* subfolders, bool reportErrors)
-    {
-        return m_importRun.ListScanFolder(folder, subfolders, reportErrors);
-    }
     bool EnterScanFolderOnce(const QString& folder) { return m_importRun.EnterScanFolderOnce(folder); }
     void ReadScanLimits(int minFilesDefault) { m_importRun.ReadScanLimits(minFilesDefault); }
     void PrepareScanRun() { m_importRun.PrepareScanRun(); }

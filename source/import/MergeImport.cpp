@@ -62,15 +62,15 @@ bool TMergeImportStep::CheckFileReadable(const QString& path)
 {
     C.LastImportError.clear();
     {
-        // The usual case in one look and one open; a directory, a missing or
-        // an unreadable file takes the way below, which words the error.
+        // The usual case in one look and one open; a missing or an
+        // unreadable file takes the way below, which words the error.
         const QByteArray native = QFile::encodeName(path);
         struct stat st {};
-        if (::stat(native.constData(), &st) == 0 && !S_ISDIR(st.st_mode) && !S_ISREG(st.st_mode)) {
+        if (::stat(native.constData(), &st) == 0 && !S_ISREG(st.st_mode)) {
             // Every later open of the file (checksum, tags, side files) takes
             // this one's answer: a FIFO named like a music or side file would
             // hold each of them waiting for a writer, and a device could be
-            // anything. Neither is opened.
+            // anything. Neither is opened, nor a folder named like a file.
             C.LastImportError = TagFileRefusal(path);
             WriteLog("TMerge", LOG_ERROR, QStringLiteral("Not read: \"%1\": %2").arg(path, C.LastImportError));
             C.AppendInvalidFile(path, C.LastImportError);

@@ -2,8 +2,8 @@
 // The import run over folders and file lists (MergeScan.cpp: the walk, its
 // passes over a folder's entries, file lists and the closing
 // reorganisation check; MergeSideFiles.cpp: side files and the folder-wide
-// artist and album; MergeDevices.cpp: portable devices; MergeScanUnnamed.cpp:
-// folders whose names are no valid UTF-8). Each music file
+// artist and album; MergeDevices.cpp: portable devices; MergeScanNotEntered.cpp:
+// folders whose names are no valid UTF-8 or whose paths are too long). Each music file
 // goes through the import step; the passes' counters, the options and the
 // results are the engine's context; the room's own state is the walk's.
 #include "import/MergeContext.h"
@@ -15,6 +15,9 @@
 #include <QSet>
 #include <QString>
 #include <QStringList>
+
+#include <functional>
+#include <memory>
 
 class TAlbumStatItem;
 class TAlbumStatList;
@@ -46,23 +49,58 @@ public:
     // ending with "/").
     static bool FolderIniSkips(const QString& folder);
     static bool FolderIniSkipsNative(const QByteArray& folder);
-    // Sorted file names of a folder; subfolder names go to subfolders. With
-    // unnamed given (the import's listing), a file whose name is no valid
-    // UTF-8 gets a valid name first; when it cannot, its name with the bytes
-    // escaped is listed and goes into unnamed with the reason. A subfolder
-    // whose name is no valid UTF-8 goes, by its bytes, to unnamedFolders.
-    QStringList ListScanFolder(const QString& folder, QStringList* subfolders, bool reportErrors,
-                               QHash<QString, QString>* unnamed = nullptr, QList<QByteArray>* unnamedFolders = nullptr);
-    // ---- Folders whose names are no valid UTF-8 (MergeScanUnnamed.cpp) ----
-    // No QString path reaches into them, and a folder is not renamed for an
-    // import (every file below would change with it): each file below is
-    // answered as refused under its path with the bytes escaped.
-    // The files below the folder (by their bytes, sorted), as the scan would
-    // take them: skipped names, skipped folders and folders entered before
-    // left out.
-    QList<QByteArray> FilesBelowUnnamedFolder(const QByteArray& folder);
-    // Answers each of those files as refused; counted is called after each.
-    void AnswerUnnamedFolder(const QByteArray& folder, const std::function<void()>& counted);
+    // The same for an open folder.
+    static bool FolderIniSkipsAt(int folderFd);
+    // A folder the walk lists but does not enter by its path: its name is no
+    // valid UTF-8 (no QString path reaches into it, and a folder is not
+    // renamed for an import: every file below would change with it), or its
+    // path is longer than the system takes. Each file below it is answered
+    // as refused, under its path with stray bytes escaped.
+    struct TFolderNotEntered {
+        // The folder's local path by its bytes (it may be longer than the
+        // system takes), without a closing "/".
+        QByteArray Path;
+        bool TooLong = false;
+    };
+    // An entry found below such a folder: a file, or an entry that could not
+    // be read (Error says why; Folder when it is a folder that could not be
+    // opened).
+    struct TEntryBelow {
+        QByteArray Path;
+        QString Error;
+        bool Folder = false;
+    };
+    // Sorted file names of a folder; subfolder names go to subfolders. An
+    // entry that cannot be taken by its path is listed all the same: with
+    // refused given (the import's listing), it goes there with the reason by
+    // the name listed, and a file whose name is no valid UTF-8 gets a valid
+    // name first (when it cannot, its name with the bytes escaped is listed
+    // and refused). A subfolder whose name is no valid UTF-8 or whose path is
+    // too long goes to notEntered. A folder that cannot be listed gives no
+    // names and its reason in *listError.
+    QStringList ListScanFolder(const QString& folder, QStringList* subfolders, QString* listError = nullptr,
+                               QHash<QString, QString>* refused = nullptr, QList<TFolderNotEntered>* notEntered = nullptr);
+    // True when the folder's subfolder of that name is not scanned as a
+    // folder of its own (tag backups, album metadata, folders of their own
+    // information files).
+    bool ScanPassesOverSubfolder(const QString& folder, const QString& name) const;
+    // The name of the subfolder that holds album metadata, empty when there is none.
+    static QString MetadataSubfolderName();
+    // ---- Folders the walk does not enter by their paths (MergeScanNotEntered.cpp) ----
+    // The entries below such a folder as the scan would take them, by their
+    // bytes, each folder's names in order: skipped names, skipped folders
+    // and folders entered before left out. The folders are opened relative
+    // to their parents, so neither the depth nor the length of a path ends
+    // the walk.
+    QList<TEntryBelow> EntriesBelowFolderNotEntered(const TFolderNotEntered& folder);
+    // Answers each of those entries as refused; counted is called after each.
+    void AnswerFolderNotEntered(const TFolderNotEntered& folder, const std::function<void()>& counted);
+    // The refusals of entries the import cannot read by their paths.
+    static QString PathTooLongReason(qsizetype bytes);
+    static QString FolderUnreadableReason(const QString& error);
+    static QString EntryUnreadableReason(const QString& error);
+    // The longest path, in bytes, that the system opens.
+    static qsizetype MaxPathBytes();
     // False when the walk entered this folder (device and inode) before.
     bool EnterScanFolderOnce(const QString& folder);
     void ReadScanLimits(int minFilesDefault);
@@ -99,7 +137,7 @@ private:
     // entries and what the folder's results give its side files and parent.
     struct TScanFolderState;
     void scanBeginPass(TScanFolderState& sc);
-    QList<QPair<QString, int>> scanPassEntries(TScanFolderState& sc, int pass);
+    QList<QPair<QString, int>> scanPassEntries(TScanFolderState& sc);
     void scanImportEntry(TScanFolderState& sc, int pass, int index, const QPair<QString, int>& entry);
     void scanCountAlbumFile(TScanFolderState& sc, int pass, const QString& albumKey, int artistId, bool compilation);
     void scanCountHandledFile(TScanFolderState& sc, bool refused);
@@ -110,9 +148,15 @@ private:
     bool scanFolderArtistAlbumFallback(TScanFolderState& sc);
     void scanStoreCompilationNames(TScanFolderState& sc);
     void scanRecalcStatsIfDue();
-    void scanAttachFolderResults(TScanFolderState& sc, QList<QPair<QString, int>>* parentResults, bool recurse);
     void scanAttachSideFilesBelow(TScanFolderState& sc, const QList<QPair<QString, int>>& albumList);
-    void scanAnswerUnnamedFolders(TScanFolderState& sc);
+    void scanAnswerFoldersNotEntered(TScanFolderState& sc);
+    // The folder's own files (its passes), or null when the walk passes over
+    // the folder; then what its results give its side files and its parent,
+    // before its subfolders are walked and after.
+    std::unique_ptr<TScanFolderState> scanFolderOwnFiles(const QString& folder, const QStringList* iTunesIds,
+                                                         const QList<QPair<QString, int>>* fileList);
+    void scanAttachOwnResults(TScanFolderState& sc, QList<QPair<QString, int>>* parentResults);
+    void scanCloseFolder(TScanFolderState& sc, QList<QPair<QString, int>>* parentResults, bool recurse);
 
 
     TMergeContext& C;

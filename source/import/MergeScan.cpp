@@ -40,6 +40,8 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <memory>
+#include <vector>
 
 #include <cerrno>
 #include <cstring>
@@ -283,14 +285,26 @@ bool TMergeImportRun::FolderIniSkips(const QString& folder)
 
 bool TMergeImportRun::FolderIniSkipsNative(const QByteArray& folder)
 {
-    const QByteArray ini = folder + "folder.ini";
-    struct stat st {};
-    // Regular files only: a FIFO of that name would hold the scan.
-    if (::stat(ini.constData(), &st) != 0 || !S_ISREG(st.st_mode))
-        return false;
-    const int fd = ::open(ini.constData(), O_RDONLY | O_CLOEXEC);
+    const int fd = ::open(folder.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (fd < 0)
         return false;
+    const bool skips = FolderIniSkipsAt(fd);
+    ::close(fd);
+    return skips;
+}
+
+bool TMergeImportRun::FolderIniSkipsAt(int folderFd)
+{
+    // Opened without waiting and read only when it is a regular file: a
+    // FIFO of that name would hold the scan.
+    const int fd = ::openat(folderFd, "folder.ini", O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+    if (fd < 0)
+        return false;
+    struct stat st {};
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        ::close(fd);
+        return false;
+    }
     QByteArray raw(65536, Qt::Uninitialized);
     const ssize_t got = ::read(fd, raw.data(), size_t(raw.size()));
     ::close(fd);
@@ -302,8 +316,26 @@ bool TMergeImportRun::FolderIniSkipsNative(const QByteArray& folder)
     return v.compare(QStringLiteral("true"), Qt::CaseInsensitive) == 0 || (ok && n != 0);
 }
 
-QStringList TMergeImportRun::ListScanFolder(const QString& folder, QStringList* subfolders, bool reportErrors,
-                                            QHash<QString, QString>* unnamed, QList<QByteArray>* unnamedFolders)
+QString TMergeImportRun::MetadataSubfolderName()
+{
+    TSettings* settings = GlobalSettings();
+    return settings && settings->AlbumMetadataInSubfolder ? settings->AlbumMetadataSubfolderName.trimmed() : QString();
+}
+
+bool TMergeImportRun::ScanPassesOverSubfolder(const QString& folder, const QString& name) const
+{
+    if (name.compare(QLatin1String(".Melomk.tag"), Qt::CaseInsensitive) == 0)
+        return true;
+    const QString metaName = MetadataSubfolderName();
+    if (!metaName.isEmpty() && name.compare(metaName, Qt::CaseInsensitive) == 0)
+        return true;
+    const QString base = WithDelimiter(folder) + name;
+    return C.UseFolderInfoFiles && (QFileInfo::exists(ScanLocalPath(base + QStringLiteral("/Melomk.ini"))) ||
+                                    QFileInfo::exists(ScanLocalPath(base + QStringLiteral("/Melomk.inf"))));
+}
+
+QStringList TMergeImportRun::ListScanFolder(const QString& folder, QStringList* subfolders, QString* listError,
+                                            QHash<QString, QString>* refused, QList<TFolderNotEntered>* notEntered)
 {
     QStringList files;
     const QString local = ScanLocalPath(folder);
@@ -312,31 +344,48 @@ QStringList TMergeImportRun::ListScanFolder(const QString& folder, QStringList* 
     if (!d) {
         const QString err = QString::fromLocal8Bit(std::strerror(errno));
         WriteLog("TMerge", LOG_ERROR, QStringLiteral("Cannot list folder \"%1\": %2").arg(folder, err));
-        if (reportErrors && C.OnImportError)
-            RunLogged([&] { C.OnImportError(folder, err); });
+        if (listError)
+            *listError = err;
         return files;
     }
+    const QByteArray base = native.endsWith('/') ? native : native + '/';
     while (dirent* e = ::readdir(d)) {
         QString name = QFile::decodeName(e->d_name);
         if (name == QLatin1String(".") || name == QLatin1String(".."))
             continue;
         const QByteArray rawName(e->d_name);
         const bool valid = NativeNameRoundTrips(rawName);
-        const QByteArray fullNative = valid ? QFile::encodeName(WithDelimiter(local) + name)
-                                            : QFile::encodeName(WithDelimiter(local)) + rawName;
+        const QByteArray fullNative = base + rawName;
+        // Looked at relative to the folder: an entry whose path is too long
+        // for the system is still seen, and answered.
         struct stat st {};
-        if (::stat(fullNative.constData(), &st) != 0)
-            continue;
-        if (S_ISDIR(st.st_mode)) {
-            if (!valid) {
-                if (unnamedFolders)
-                    unnamedFolders->append(fullNative);
+        const bool seen = ::fstatat(::dirfd(d), e->d_name, &st, 0) == 0;
+        const int statError = seen ? 0 : errno;
+        const QString shown = valid ? name : EscapedNativeName(rawName);
+        if (seen && S_ISDIR(st.st_mode)) {
+            // Entered as "folder/" with a name below it.
+            if (fullNative.size() + 1 >= MaxPathBytes()) {
+                if (notEntered)
+                    notEntered->append({fullNative, true});
+            } else if (!valid) {
+                if (notEntered)
+                    notEntered->append({fullNative, false});
             } else if (subfolders) {
                 subfolders->append(name);
             }
             continue;
         }
-        if (!valid && unnamed) {
+        if (!seen || fullNative.size() > MaxPathBytes()) {
+            // Listed under its name as it can be shown; the import refuses it.
+            const QString reason = !seen ? EntryUnreadableReason(QString::fromLocal8Bit(std::strerror(statError)))
+                                         : PathTooLongReason(fullNative.size());
+            WriteLog("TMerge", LOG_WARN, QStringLiteral("Not read: \"%1%2\": %3").arg(WithDelimiter(folder), shown, reason));
+            if (refused)
+                refused->insert(shown, reason);
+            files.append(shown);
+            continue;
+        }
+        if (!valid && refused) {
             // The import reaches files by names that survive QString; a name
             // that does not gets a valid one in its folder first, or its
             // file is refused under the name with its bytes escaped.
@@ -344,11 +393,10 @@ QStringList TMergeImportRun::ListScanFolder(const QString& folder, QStringList* 
             const QString renamed = C.PortableDeviceMode ? QString() : RenameToValidNameRecorded(fullNative, &error);
             if (C.PortableDeviceMode)
                 error = QStringLiteral("a device's file is not renamed");
-            const QString shown = EscapedNativeName(rawName);
             if (renamed.isEmpty()) {
                 WriteLog("TMerge", LOG_WARN, QStringLiteral("The name of \"%1%2\" is no valid UTF-8 and cannot be mended: %3")
                                                  .arg(WithDelimiter(folder), shown, error));
-                unnamed->insert(shown, QCoreApplication::translate("TMerge", "Der Dateiname ist kein gültiges UTF-8 und kann nicht berichtigt werden: %1").arg(error));
+                refused->insert(shown, QCoreApplication::translate("TMerge", "Der Dateiname ist kein gültiges UTF-8 und kann nicht berichtigt werden: %1").arg(error));
                 name = shown;
             } else {
                 name = renamed.mid(renamed.lastIndexOf(QLatin1Char('/')) + 1);
@@ -387,29 +435,68 @@ bool TMergeImportRun::EnterScanFolderOnce(const QString& folder)
 
 int TMergeImportRun::CountFolderFiles(const QString& folder, bool recurse)
 {
-    if (C.OnFolder)
-        RunLogged([&] { C.OnFolder(folder); });
-    if (!EnterScanFolderOnce(folder))
-        return 0;
-    QStringList subs;
-    QList<QByteArray> unnamedSubs;
-    const QStringList files = ListScanFolder(folder, &subs, false, nullptr, &unnamedSubs);
+    // Counted as the scan answers them, folder by folder in the scan's
+    // order: a folder that cannot be listed is one answer, the files below
+    // a folder not entered are answered one by one. The folders wait on a
+    // stack of their own, however deep the tree.
+    struct TCountedFolder {
+        QString Folder;
+        QStringList Subfolders;
+        qsizetype Next = 0;
+        QList<TFolderNotEntered> NotEntered;
+    };
+    QList<TCountedFolder> open;
     int n = 0;
-    for (const QString& f : files) {
+    auto countNames = [&](const QStringList& names) {
+        for (const QString& f : names)
+            if (!IsScanSkippedName(f))
+                ++n;
+    };
+    auto enter = [&](const QString& path) {
+        if (C.OnFolder)
+            RunLogged([&] { C.OnFolder(path); });
+        bool skip = false;
+        if (!C.PortableDeviceMode)
+            RunLogged([&] { skip = FolderIniSkips(path); });
+        if (skip || !EnterScanFolderOnce(path))
+            return;
+        TCountedFolder f;
+        f.Folder = WithDelimiter(path);
+        QString listError;
+        const QStringList files = ListScanFolder(path, &f.Subfolders, &listError, nullptr, &f.NotEntered);
+        if (!listError.isEmpty()) {
+            ++n;
+            return;
+        }
+        countNames(files);
+        const QString metaName = MetadataSubfolderName();
+        if (!metaName.isEmpty())
+            for (const QString& sub : std::as_const(f.Subfolders))
+                if (sub.compare(metaName, Qt::CaseInsensitive) == 0) {
+                    QString metaError;
+                    const QStringList metaFiles = ListScanFolder(f.Folder + sub, nullptr, &metaError);
+                    if (!metaError.isEmpty())
+                        ++n;
+                    countNames(metaFiles);
+                }
+        f.Subfolders.removeIf([&](const QString& sub) { return ScanPassesOverSubfolder(f.Folder, sub); });
+        open.append(f);
+    };
+    enter(folder);
+    while (!open.isEmpty()) {
         if (C.AbortFlag)
             return n;
-        if (!IsScanSkippedName(f))
-            ++n;
-    }
-    if (recurse)
-        for (const QString& s : subs) {
-            if (C.AbortFlag)
-                return n;
-            n += CountFolderFiles(WithDelimiter(folder) + s, true);
+        TCountedFolder& top = open.last();
+        if (recurse && top.Next < top.Subfolders.size()) {
+            const QString sub = top.Folder + top.Subfolders.at(top.Next++);
+            enter(sub);
+            continue;
         }
-    if (recurse)
-        for (const QByteArray& s : std::as_const(unnamedSubs))
-            n += int(FilesBelowUnnamedFolder(s).size());
+        if (recurse)
+            for (const TFolderNotEntered& below : std::as_const(top.NotEntered))
+                n += int(EntriesBelowFolderNotEntered(below).size());
+        open.removeLast();
+    }
     return n;
 }
 
@@ -606,7 +693,7 @@ struct TMergeImportRun::TScanFolderState {
         : Folder(folder), ITunesIds(iTunesIds), FileList(fileList), AutoDetection(autoDetection)
     {
     }
-    const QString& Folder;
+    const QString Folder;
     const QStringList* ITunesIds;
     const QList<QPair<QString, int>>* FileList;
     const bool AutoDetection;
@@ -623,15 +710,60 @@ struct TMergeImportRun::TScanFolderState {
     int PassRefused = 0;
     // An imported audio file got no album id / no artist id.
     bool NoAlbum = false, NoArtist = false;
-    // Files whose names could not be made valid UTF-8 (the names with the
-    // bytes escaped) and why.
-    QHash<QString, QString> Unnamed;
-    // Subfolders whose names are no valid UTF-8, by their bytes.
-    QList<QByteArray> UnnamedFolders;
+    // Entries answered as refused without being read, by their paths as
+    // listed, and why: names that could not be made valid UTF-8 (with the
+    // bytes escaped), paths too long for the system, entries that could not
+    // be looked at, the folder itself when it cannot be listed.
+    QHash<QString, QString> Refused;
+    // Subfolders the walk does not enter by their paths.
+    QList<TFolderNotEntered> NotEntered;
 };
 
 void TMergeImportRun::InternalScanFolder(QList<QPair<QString, int>>* parentResults, const QString& folderIn,
                                 const QStringList* iTunesIds, const QList<QPair<QString, int>>* fileList, bool recurse)
+{
+    // The folders of the walk wait on a stack of their own, each until its
+    // subfolders are done: a tree thousands of folders deep must not end the
+    // program on the call stack.
+    struct TWalkedFolder {
+        std::unique_ptr<TScanFolderState> State;
+        QList<QPair<QString, int>>* ParentResults = nullptr;
+        // Its results were given to its parent (not when the run was aborted).
+        bool Attached = false;
+        qsizetype NextSubfolder = 0;
+    };
+    std::vector<TWalkedFolder> walk;
+    auto enter = [&](QList<QPair<QString, int>>* parent, const QString& folder, const QStringList* ids,
+                     const QList<QPair<QString, int>>* list) {
+        std::unique_ptr<TScanFolderState> sc = scanFolderOwnFiles(folder, ids, list);
+        if (!sc)
+            return;
+        const bool attach = !C.AbortFlag;
+        if (attach)
+            scanAttachOwnResults(*sc, parent);
+        walk.push_back({std::move(sc), parent, attach});
+    };
+    enter(parentResults, folderIn, iTunesIds, fileList);
+    while (!walk.empty()) {
+        TWalkedFolder& top = walk.back();
+        TScanFolderState& sc = *top.State;
+        if (top.Attached && recurse && !sc.FileList && !C.AbortFlag && top.NextSubfolder < sc.Subfolders.size()) {
+            const QString sub = sc.Folder + sc.Subfolders.at(top.NextSubfolder++);
+            enter(&sc.ChildResults, sub, nullptr, nullptr);
+            continue;
+        }
+        if (top.Attached)
+            scanCloseFolder(sc, top.ParentResults, recurse);
+        StoreFolders(true);
+        C.FolderArtistFallback.clear();
+        C.FolderAlbumFallback.clear();
+        walk.pop_back();
+    }
+}
+
+std::unique_ptr<TMergeImportRun::TScanFolderState> TMergeImportRun::scanFolderOwnFiles(const QString& folderIn,
+                                                                                       const QStringList* iTunesIds,
+                                                                                       const QList<QPair<QString, int>>* fileList)
 {
     const QString folder = WithDelimiter(folderIn);
     if (!fileList && !C.PortableDeviceMode) {
@@ -639,10 +771,10 @@ void TMergeImportRun::InternalScanFolder(QList<QPair<QString, int>>* parentResul
         RunLogged([&] { skip = FolderIniSkips(folder); });
         if (skip) {
             WriteLog("TMerge", LOG_INFO, QStringLiteral("Skipping folder: ") + folder + QStringLiteral("!"));
-            return;
+            return nullptr;
         }
         if (!EnterScanFolderOnce(folder))
-            return;
+            return nullptr;
     }
     WriteLog("TMerge", LOG_DEBUG, QStringLiteral("InternalScanFolder(") + folder + QStringLiteral("...)"));
     C.ScanResultTitleIDs.clear();
@@ -652,7 +784,9 @@ void TMergeImportRun::InternalScanFolder(QList<QPair<QString, int>>* parentResul
     C.FolderArtistFallback.clear();
     C.FolderAlbumFallback.clear();
 
-    TScanFolderState sc(folder, iTunesIds, fileList, !C.NoSamplerDetection && !C.SamplerDetectionByTagOnly);
+    auto state = std::make_unique<TScanFolderState>(folder, iTunesIds, fileList,
+                                                    !C.NoSamplerDetection && !C.SamplerDetectionByTagOnly);
+    TScanFolderState& sc = *state;
 
     // Several folders share one transaction (StoreFolders): their passes
     // are levels inside it, so that releasing one stores nothing yet and
@@ -668,7 +802,7 @@ void TMergeImportRun::InternalScanFolder(QList<QPair<QString, int>>* parentResul
     try {
         for (int pass = 1;; ++pass) {
             scanBeginPass(sc);
-            const QList<QPair<QString, int>> entries = scanPassEntries(sc, pass);
+            const QList<QPair<QString, int>> entries = scanPassEntries(sc);
             for (int i = 0; i < entries.size(); ++i) {
                 QCoreApplication::processEvents();
                 if (C.AbortFlag)
@@ -696,11 +830,7 @@ void TMergeImportRun::InternalScanFolder(QList<QPair<QString, int>>* parentResul
         throw;
     }
     scanRecalcStatsIfDue();
-    if (!C.AbortFlag)
-        scanAttachFolderResults(sc, parentResults, recurse);
-    StoreFolders(true);
-    C.FolderArtistFallback.clear();
-    C.FolderAlbumFallback.clear();
+    return state;
 }
 
 void TMergeImportRun::scanBeginPass(TScanFolderState& sc)
@@ -712,8 +842,8 @@ void TMergeImportRun::scanBeginPass(TScanFolderState& sc)
     sc.MatchedAlbums.clear();
     sc.SideFiles.clear();
     sc.Subfolders.clear();
-    sc.Unnamed.clear();
-    sc.UnnamedFolders.clear();
+    sc.Refused.clear();
+    sc.NotEntered.clear();
     // A pass that is rolled back leaves no titles behind: its ids go too.
     C.ScanResultTitleIDs.clear();
     sc.AnotherPass = false;
@@ -723,7 +853,7 @@ void TMergeImportRun::scanBeginPass(TScanFolderState& sc)
     sc.NoArtist = false;
 }
 
-QList<QPair<QString, int>> TMergeImportRun::scanPassEntries(TScanFolderState& sc, int pass)
+QList<QPair<QString, int>> TMergeImportRun::scanPassEntries(TScanFolderState& sc)
 {
     // The entries of this pass: full paths with their target folder.
     QList<QPair<QString, int>> entries;
@@ -732,32 +862,29 @@ QList<QPair<QString, int>> TMergeImportRun::scanPassEntries(TScanFolderState& sc
         return entries;
     }
     const QString& folder = sc.Folder;
-    QHash<QString, QString> unnamed;
-    for (const QString& name : ListScanFolder(folder, &sc.Subfolders, pass == 1, &unnamed, &sc.UnnamedFolders))
-        entries.append({folder + name, 0});
-    for (auto it = unnamed.cbegin(); it != unnamed.cend(); ++it)
-        sc.Unnamed.insert(folder + it.key(), it.value());
+    // Each pass answers every entry again (a pass rolled back takes its
+    // answers back); a folder that cannot be listed is one of them.
+    auto listInto = [&](const QString& listed, QStringList* subfolders, QList<TFolderNotEntered>* notEntered) {
+        QHash<QString, QString> refused;
+        QString listError;
+        const QString base = WithDelimiter(listed);
+        for (const QString& name : ListScanFolder(listed, subfolders, &listError, &refused, notEntered))
+            entries.append({base + name, 0});
+        for (auto it = refused.cbegin(); it != refused.cend(); ++it)
+            sc.Refused.insert(base + it.key(), it.value());
+        if (!listError.isEmpty()) {
+            entries.append({base, 0});
+            sc.Refused.insert(base, FolderUnreadableReason(listError));
+        }
+    };
+    listInto(folder, &sc.Subfolders, &sc.NotEntered);
     // Album metadata kept in a subfolder counts as files of this folder.
-    TSettings* settings = GlobalSettings();
-    const QString metaName = settings && settings->AlbumMetadataInSubfolder ? settings->AlbumMetadataSubfolderName.trimmed()
-                                                                             : QString();
+    const QString metaName = MetadataSubfolderName();
     if (!metaName.isEmpty())
         for (const QString& sub : std::as_const(sc.Subfolders))
-            if (sub.compare(metaName, Qt::CaseInsensitive) == 0) {
-                QHash<QString, QString> unnamedBelow;
-                for (const QString& name : ListScanFolder(folder + sub, nullptr, pass == 1, &unnamedBelow))
-                    entries.append({folder + sub + QLatin1Char('/') + name, 0});
-                for (auto it = unnamedBelow.cbegin(); it != unnamedBelow.cend(); ++it)
-                    sc.Unnamed.insert(folder + sub + QLatin1Char('/') + it.key(), it.value());
-            }
-    sc.Subfolders.removeIf([&](const QString& s) {
-        if (s.compare(QLatin1String(".Melomk.tag"), Qt::CaseInsensitive) == 0)
-            return true;
-        if (!metaName.isEmpty() && s.compare(metaName, Qt::CaseInsensitive) == 0)
-            return true;
-        return C.UseFolderInfoFiles && (ScanFileExists(folder + s + QStringLiteral("/Melomk.ini")) ||
-                                      ScanFileExists(folder + s + QStringLiteral("/Melomk.inf")));
-    });
+            if (sub.compare(metaName, Qt::CaseInsensitive) == 0)
+                listInto(folder + sub, nullptr, nullptr);
+    sc.Subfolders.removeIf([&](const QString& s) { return ScanPassesOverSubfolder(folder, s); });
     return entries;
 }
 
@@ -788,15 +915,15 @@ void TMergeImportRun::scanImportEntry(TScanFolderState& sc, int pass, int index,
         const int sideBefore = int(sc.SideFiles.size());
         TImportFileResult imported;
         try {
-            if (const auto unnamed = sc.Unnamed.constFind(path); unnamed != sc.Unnamed.cend()) {
+            if (const auto refusal = sc.Refused.constFind(path); refusal != sc.Refused.cend()) {
                 imported.Refused = C.LastImportRefused = true;
-                C.LastImportError = unnamed.value();
-                C.AppendInvalidFile(path, unnamed.value());
+                C.LastImportError = refusal.value();
+                C.AppendInvalidFile(path, refusal.value());
                 // Counted as handled like every file the import refuses.
                 if (C.OnFile)
                     C.OnFile(path);
                 if (C.OnImportError)
-                    C.OnImportError(path, unnamed.value());
+                    C.OnImportError(path, refusal.value());
             } else {
                 imported = C.PortableDeviceMode ? ImportFromPortableDevice(path, &sc.SideFiles, false)
                                                 : m_importStep.ImportFile(path, &sc.SideFiles, false);
@@ -1001,41 +1128,39 @@ void TMergeImportRun::rebuildStatistics()
     m_analyzedTracks = GetNumberOfTracks();
 }
 
-void TMergeImportRun::scanAttachFolderResults(TScanFolderState& sc, QList<QPair<QString, int>>* parentResults, bool recurse)
+void TMergeImportRun::scanAttachOwnResults(TScanFolderState& sc, QList<QPair<QString, int>>* parentResults)
 {
     if (sc.NewArtists.isEmpty())
         sc.NewArtists = sc.MatchedArtists;
     if (sc.NewAlbums.isEmpty())
         sc.NewAlbums = sc.MatchedAlbums;
-    const QList<QPair<QString, int>> albumList = AsPairList(sc.NewAlbums);
-    if (!sc.SideFiles.isEmpty() && AttachFolderFiles(sc.SideFiles, AsPairList(sc.NewArtists), albumList, false))
+    if (!sc.SideFiles.isEmpty() && AttachFolderFiles(sc.SideFiles, AsPairList(sc.NewArtists), AsPairList(sc.NewAlbums), false))
         sc.SideFiles.clear();
     if (parentResults)
         for (auto it = sc.NewArtists.cbegin(); it != sc.NewArtists.cend(); ++it)
             parentResults->append({it.key(), it.value()});
     StoreFolders(true);
+}
+
+void TMergeImportRun::scanCloseFolder(TScanFolderState& sc, QList<QPair<QString, int>>* parentResults, bool recurse)
+{
     if (recurse && !sc.FileList) {
-        for (const QString& s : sc.Subfolders) {
-            if (C.AbortFlag)
-                break;
-            InternalScanFolder(&sc.ChildResults, sc.Folder + s, nullptr, nullptr, true);
-        }
         if (!C.AbortFlag)
-            scanAnswerUnnamedFolders(sc);
+            scanAnswerFoldersNotEntered(sc);
         if (parentResults)
             parentResults->append(sc.ChildResults);
     }
     if (!sc.SideFiles.isEmpty() && !C.AbortFlag)
-        scanAttachSideFilesBelow(sc, albumList);
+        scanAttachSideFilesBelow(sc, AsPairList(sc.NewAlbums));
     StoreFolders(true);
 }
 
-void TMergeImportRun::scanAnswerUnnamedFolders(TScanFolderState& sc)
+void TMergeImportRun::scanAnswerFoldersNotEntered(TScanFolderState& sc)
 {
-    for (const QByteArray& folder : std::as_const(sc.UnnamedFolders)) {
+    for (const TFolderNotEntered& folder : std::as_const(sc.NotEntered)) {
         if (C.AbortFlag)
             break;
-        AnswerUnnamedFolder(folder, [&] { scanCountHandledFile(sc, true); });
+        AnswerFolderNotEntered(folder, [&] { scanCountHandledFile(sc, true); });
     }
 }
 

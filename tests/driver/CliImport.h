@@ -25,7 +25,8 @@ QString HandOverNamedFile(const QByteArray& native, CliOut& o);
 // "|replaced=N|present=N|refused=N|untagged=N|other=N|skipped=N".
 void PrintImportSummary(CliOut& o, int total, int expected, const TImportAnswerCounts& counts);
 
-// True when the arguments name a folder, a device path or "--list".
+// True for "--list", and when the paths among the arguments name folders or
+// device paths and no file (a path that is not there goes with either).
 bool IsFolderScanCall(const QStringList& args);
 // A folder scan or an import batch ("--list FILE") under the options of the
 // settings and those given; the library must be open.

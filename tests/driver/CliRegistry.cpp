@@ -1,6 +1,7 @@
 #include "CliRegistry.h"
 
 #include <QFile>
+#include <QHash>
 
 #include <map>
 
@@ -99,24 +100,33 @@ bool CliBoolArg(const QStringList& args, int index, const char* what)
 }
 
 namespace {
-QList<QByteArray>& RawArguments()
+// Each argument's bytes by its decoding, the first argument of a decoding
+// winning; made once, so that looking up every argument of a long command
+// line takes one pass over it.
+QHash<QString, QByteArray>& RawArguments()
 {
-    static QList<QByteArray> args;
+    static QHash<QString, QByteArray> args;
     return args;
 }
 } // namespace
 
 void SetCliRawArguments(int argc, char** argv)
 {
-    RawArguments().clear();
-    for (int i = 1; i < argc; ++i)
-        RawArguments().append(QByteArray(argv[i]));
+    QHash<QString, QByteArray>& args = RawArguments();
+    args.clear();
+    args.reserve(argc);
+    for (int i = 1; i < argc; ++i) {
+        const QByteArray raw(argv[i]);
+        const QString decoded = QString::fromLocal8Bit(raw);
+        if (!args.contains(decoded))
+            args.insert(decoded, raw);
+    }
 }
 
 QByteArray CliNativeArg(const QString& arg)
 {
-    for (const QByteArray& raw : RawArguments())
-        if (QString::fromLocal8Bit(raw) == arg)
-            return raw;
+    const QHash<QString, QByteArray>& args = RawArguments();
+    if (const auto it = args.constFind(arg); it != args.cend())
+        return it.value();
     return QFile::encodeName(arg);
 }

@@ -51,17 +51,25 @@ bool ApplyRunOption(ScanRun& r, const QString& name, const QString& v)
 
 bool IsFolderScanCall(const QStringList& args)
 {
+    // A file among the folders makes it an import of files, which answers
+    // each folder as what it is, no file; a path that is not there goes with
+    // the others.
+    bool folders = false;
     for (const QString& a : args) {
         if (a == QLatin1String("--list"))
             return true;
         const int eq = int(a.indexOf(QLatin1Char('=')));
         if (eq > 0 && !a.contains(QLatin1Char('/')))
             continue;
-        for (const QString& part : a.split(QLatin1Char(';'), Qt::SkipEmptyParts))
-            if (TMerge::IsPortableDevicePath(part) || QFileInfo(part).isDir())
-                return true;
+        for (const QString& part : a.split(QLatin1Char(';'), Qt::SkipEmptyParts)) {
+            const QFileInfo info(part);
+            if (TMerge::IsPortableDevicePath(part) || info.isDir())
+                folders = true;
+            else if (info.exists() || info.isSymLink())
+                return false;
+        }
     }
-    return false;
+    return folders;
 }
 
 void RunFolderScan(const QStringList& args, CliOut& o)
@@ -136,13 +144,10 @@ void RunFolderScan(const QStringList& args, CliOut& o)
                     entries.append({path, ok ? folderId : 0});
                 continue;
             }
-            const QString path = QFileInfo(QFile::decodeName(native)).absoluteFilePath();
-            // A file that has gone is passed over; the batch goes on.
-            if (!QFileInfo(path).isFile()) {
-                o.row({QStringLiteral("missing"), path});
-                continue;
-            }
-            entries.append({path, ok ? folderId : 0});
+            // Every entry goes to the engine, which answers one that has gone
+            // or is no regular file as refused, as it answers such files
+            // given as arguments; the batch goes on.
+            entries.append({QFileInfo(QFile::decodeName(native)).absoluteFilePath(), ok ? folderId : 0});
         }
         ImportFileBatch(m, entries, r.minFiles);
     } else {

@@ -290,6 +290,64 @@ TEST_F(ImportAnswers, ASideFileTheScanDoesNotTakeIsAnsweredAsSkipped)
         << errors.toStdString();
 }
 
+// ---- files named as arguments and in a list ----------------------------------------
+
+// An entry named to the import beside the fixtures, and the start of the
+// answer both forms give it after "KIND|PATH|".
+struct TNamedEntry {
+    const char* Name;
+    const char* Answer;
+};
+// The twin comes after the file it is a twin of.
+const TNamedEntry kNamedEntries[] = {
+    {"a.tta", "imported|"},
+    {"g.tta", "present|"},
+    {"h.mp3", "unknown|"},
+    {"notes.txt", "skipped|"},
+    {"gone.mp3", "error|File does not exist"},
+    {"dangling.mp3", "error|File does not exist"},
+    {"fifo.mp3", "error|Not a regular file: a FIFO"},
+    {"folder.mp3", "error|Not a regular file: a folder"},
+};
+
+// Files as arguments and the same files in a list answer each one alike and
+// count it alike, also one that is not there or is no regular file.
+TEST_F(ImportAnswers, ArgumentsAndListAnswerAndCountEveryEntryAlike)
+{
+    ASSERT_EQ(::symlink("nowhere.mp3", QFile::encodeName(dir + "/dangling.mp3").constData()), 0);
+    ASSERT_EQ(::mkfifo(QFile::encodeName(dir + "/fifo.mp3").constData(), 0644), 0);
+    ASSERT_TRUE(QDir().mkdir(dir + "/folder.mp3"));
+    QStringList paths;
+    for (const TNamedEntry& e : kNamedEntries)
+        paths << dir + QLatin1Char('/') + QLatin1String(e.Name);
+    QFile list(mmktest::FreshDir(QStringLiteral("named")) + QStringLiteral("/list.txt"));
+    ASSERT_TRUE(list.open(QIODevice::WriteOnly));
+    list.write((paths.join(QLatin1Char('\n')) + QLatin1Char('\n')).toUtf8());
+    list.close();
+
+    const QList<QStringList> forms = {QStringList{QStringLiteral("import")} + paths,
+                                      {QStringLiteral("import"), QStringLiteral("--list"), list.fileName()}};
+    for (const QStringList& form : forms) {
+        SCOPED_TRACE(form.at(1).toStdString());
+        const auto cleared = mmktest::Mmkcli({QStringLiteral("call"), QStringLiteral("TMerge.ClearLibrary")});
+        ASSERT_EQ(cleared.exitCode, 0) << cleared.err.toStdString();
+        const auto r = mmktest::Mmkcli(form);
+        ASSERT_EQ(r.exitCode, 0) << r.err.toStdString();
+        const QStringList lines = AnswerLines(r);
+        for (const TNamedEntry& e : kNamedEntries) {
+            const QString file = dir + QLatin1Char('/') + QLatin1String(e.Name);
+            const QStringList mine = lines.filter(QRegularExpression(QStringLiteral("^[a-z]+\\|") + QRegularExpression::escape(file) + "(\\||$)"));
+            ASSERT_EQ(mine.size(), 1) << e.Name << "\n" << r.out.toStdString();
+            const QString kind = QString::fromUtf8(e.Answer).section(QLatin1Char('|'), 0, 0);
+            const QString reason = QString::fromUtf8(e.Answer).section(QLatin1Char('|'), 1);
+            EXPECT_TRUE(mine.first().startsWith(kind + QLatin1Char('|') + file)) << e.Name << ": " << mine.first().toStdString();
+            EXPECT_TRUE(mine.first().section(QLatin1Char('|'), 2).startsWith(reason)) << e.Name << ": " << mine.first().toStdString();
+        }
+        EXPECT_EQ(lines.size(), int(std::size(kNamedEntries))) << r.out.toStdString();
+        EXPECT_EQ(AnswerSummary(r), QStringLiteral("summary|total=8|imported=1|expected=8|present=1|refused=5|skipped=1")) << r.out.toStdString();
+    }
+}
+
 // ---- names whose bytes are no valid UTF-8 ------------------------------------------
 
 const QByteArray kBadName("bad-\xff\xfe-\xc3(-name.tta");

@@ -202,8 +202,9 @@ TEST_F(ScanTest, FolderIniAndHousekeepingFilesArePassedOver)
                                                 "where a.ArtistName = 'Band %1'").arg(c.folder)).value(0);
         EXPECT_EQ(n, c.skipped ? "0" : "2") << c.folder;
     }
-    // Counting ignores folder.ini but not the files it skips: 5 ini + 10 audio.
-    EXPECT_EQ(m->TotalFileCount, 15);
+    // The count goes by what the scan answers: the folders folder.ini skips
+    // are not counted (2 ini + 4 audio files of the folders entered).
+    EXPECT_EQ(m->TotalFileCount, 6);
     EXPECT_EQ(m->ImportedFileCount, 6);   // 4 audio and 2 ini files of the folders entered
 }
 
@@ -261,7 +262,7 @@ TEST(ScanCli, FolderScanAndListBatchPrintTheirPassesAndSummary)
               (QStringList{"count|2", "folder|" + dir + "/Pair/", "pass|begin", "pass|commit", "summary|total=2|imported=2|expected=2"}));
 
     // The same files as a batch: two are enough for a compilation there; a
-    // file that has gone is reported and passed over.
+    // file that has gone is answered as refused in each pass and counted.
     ASSERT_EQ(mmktest::Mmkcli({QStringLiteral("call"), QStringLiteral("TMerge.RollbackPreview")}).exitCode, 0);
     QFile list(dir + QStringLiteral("/list.txt"));
     ASSERT_TRUE(list.open(QIODevice::WriteOnly));
@@ -270,9 +271,10 @@ TEST(ScanCli, FolderScanAndListBatchPrintTheirPassesAndSummary)
     r = mmktest::Mmkcli({QStringLiteral("import"), QStringLiteral("--list"), list.fileName()});
     ASSERT_EQ(r.exitCode, 0) << r.err.toStdString();
     lines = r.out.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
-    EXPECT_EQ(lines.filter(QRegularExpression(QStringLiteral("^(missing|pass|summary)\\|"))),
-              (QStringList{"missing|" + dir + "/gone.mp3", "pass|begin", "pass|rollback", "pass|begin", "pass|commit",
-                           "summary|total=2|imported=2|expected=4"}));
+    const QString gone = "error|" + dir + "/gone.mp3|File does not exist: " + dir + "/gone.mp3";
+    EXPECT_EQ(lines.filter(QRegularExpression(QStringLiteral("^(error|missing|pass|summary)\\|"))),
+              (QStringList{"pass|begin", gone, "pass|rollback", "pass|begin", gone, "pass|commit",
+                           "summary|total=3|imported=2|expected=6|refused=1"}));
 }
 
 } // namespace

@@ -254,7 +254,7 @@ TEST(ScanBatches, DiscsOfALiveAlbumAndTheirToken)
     EXPECT_EQ(SqlText(albums), QStringLiteral("Live (CD 1):1/2:2,Live (CD 2):2/2:2"));
 }
 
-TEST(ScanBatches, ListBatchSkipsMissingFilesAndFindsCompilationsOfTwo)
+TEST(ScanBatches, ListBatchAnswersMissingFilesAndFindsCompilationsOfTwo)
 {
     if (!HaveEncoders({"sox", "lame"}))
         GTEST_SKIP() << "sox or lame missing";
@@ -283,9 +283,11 @@ TEST(ScanBatches, ListBatchSkipsMissingFilesAndFindsCompilationsOfTwo)
     list.close();
     r = mmktest::Mmkcli({QStringLiteral("import"), QStringLiteral("--list"), list.fileName()});
     ASSERT_EQ(r.exitCode, 0) << r.err.toStdString();
-    EXPECT_EQ(LinesOfKinds(r, QStringLiteral("missing|pass|summary")),
-              (QStringList{"missing|" + root + "/gone.mp3", "pass|begin", "pass|rollback", "pass|begin", "pass|commit",
-                           "summary|total=2|imported=2|expected=4"}));
+    // A file of the list that is not there is answered in each pass and counted.
+    const QString gone = "error|" + root + "/gone.mp3|File does not exist: " + root + "/gone.mp3";
+    EXPECT_EQ(LinesOfKinds(r, QStringLiteral("error|missing|pass|summary")),
+              (QStringList{"pass|begin", gone, "pass|rollback", "pass|begin", gone, "pass|commit",
+                           "summary|total=3|imported=2|expected=6|refused=1"}));
     EXPECT_EQ(SqlText(QStringLiteral("select group_concat(sourcefilename, ',') from (select sourcefilename from title "
                                      "where main=1 and deleted=0 order by sourcefilename)")),
               files.join(QLatin1Char(',')));
