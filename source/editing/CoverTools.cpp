@@ -558,8 +558,10 @@ void TPictureRows::Save()
             ++SavedFiles;
             f.Pictures = written;
             if (f.TrackID >= 0) {
-                // Straight into the committed row and any preview of it, and
-                // made durable now: the files are already written.
+                // Straight into the committed row and any preview of it. The
+                // level ends at once, but inside an open edit the rows are
+                // durable only once that edit is kept: the dialog's caller
+                // keeps it after a save (OnFilesWritten).
                 TTransactionLevel level;
                 GlobalConnection->Execute(QStringLiteral("update title set piccount = %1, filesize = %2 where trackid = %3 and main = 1")
                                               .arg(QString::number(written.size()), QString::number(QFileInfo(f.FileName).size()),

@@ -762,6 +762,8 @@ void TFileImageEditForm::Save()
     };
     m_rows->Save();
     m_saving = false;
+    if (m_rows->SavedFiles > 0 && OnFilesWritten)
+        OnFilesWritten();
     ToolBar->setEnabled(true);
     Rows->setEnabled(true);
     m_rows->Build();

@@ -41,6 +41,10 @@ public:
     TPictureRows& Model() { return *m_rows; }
     TCoverTools& Tools() { return *m_tools; }
     std::function<void(int, int)> OnProgress;
+    // After a save that wrote at least one file: the files hold the new
+    // pictures from then on, whatever becomes of the edit the dialog was
+    // opened in (the caller keeps the rows the save wrote with them).
+    std::function<void()> OnFilesWritten;
     // The balloon's text as last shown.
     QString BalloonText;
 

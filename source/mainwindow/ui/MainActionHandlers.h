@@ -13,6 +13,11 @@ TMP3Explorer* MainExplorer(TMainForm& form);
 // Whether the track list (or an editor inside it) has the focus: the list's
 // selection is then what a command works on.
 bool TrackListActive(TMainForm& form);
+// A command wrote files at once, and the library's rows with them: the
+// explorer's edit is kept (committed), and so is what the library holds
+// beyond it, so that no undo takes the rows back to what the files no
+// longer are. A failure is shown.
+void KeepEditOfWrittenFiles(TMP3Explorer* explorer);
 
 // Import, commit and the explorer's own refresh.
 void InstallImportActions(TMainForm& form);

@@ -1,6 +1,9 @@
 // The handlers of the main window's commands, installed area by area.
 #include "mainwindow/ui/MainActionHandlers.h"
 
+#include "core/Logging.h"
+#include "core/QuestionService.h"
+#include "database/Connection.h"
 #include "explorer/ui/ExplorerHostForm.h"
 #include "explorer/MP3Explorer.h"
 #include "explorer/ui/ExplorerView.h"
@@ -11,6 +14,19 @@
 #include <QApplication>
 
 TMP3Explorer* MainExplorer(TMainForm& form) { return form.ExplorerHost() ? form.ExplorerHost()->Explorer() : nullptr; }
+
+void KeepEditOfWrittenFiles(TMP3Explorer* explorer)
+{
+    try {
+        if (explorer && explorer->InTransaction())
+            explorer->EndTrans(true);
+        else if (GlobalConnection && GlobalConnection->SavepointDepth == 0)
+            GlobalConnection->CommitTrans();
+    } catch (const std::exception& e) {
+        LogException("TMainForm", QStringLiteral("KeepEditOfWrittenFiles"), &e);
+        ShowError(QString::fromUtf8(e.what()));
+    }
+}
 
 bool TrackListActive(TMainForm& form)
 {

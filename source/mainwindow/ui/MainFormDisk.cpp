@@ -306,6 +306,8 @@ void RenumberMetadata(TMainForm& form)
     }
     dlg->exec();
     if (dlg->FilesRenamed() && e) {
+        // The files have their new names: an undo must not give the rows the old ones.
+        KeepEditOfWrittenFiles(e);
         if (!e->InTransaction())
             RunLogged([e] { e->BeginTrans(); });
         RefreshFocused(e);

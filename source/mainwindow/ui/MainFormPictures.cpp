@@ -687,6 +687,8 @@ bool moveSideFile(TMP3Explorer& e, const QString& from, const QString& to)
         renameFailed(from, QString::fromUtf8(ex.what()));
         return false;
     }
+    // The file has its new place now: an undo must not give its row the old one.
+    KeepEditOfWrittenFiles(&e);
     LibraryEvents().NotifyPending(true);
     return true;
 }
@@ -851,6 +853,7 @@ void installPictureCommands(TMainForm& form)
             LogException(kSender, QStringLiteral("acShowImageViewerExecute"), &ex);
         }
         if (renamed) {
+            KeepEditOfWrittenFiles(&e);
             LibraryEvents().NotifyPending(true);
             p.ReloadShowing(index);
         }

@@ -70,6 +70,7 @@ void Refresh(TMP3Explorer* e, bool needed)
 bool EditAlbumPictures(QWidget* parent, int albumId, TMainForm& form)
 {
     std::unique_ptr<TFileImageEditForm> editor(CreateMmkForm<TFileImageEditForm>(parent));
+    editor->OnFilesWritten = [&form] { KeepEditOfWrittenFiles(MainExplorer(form)); };
     editor->OnProgress = [&form](int position, int maximum) { form.ShowProgress(position, maximum); };
     editor->AddAlbum(albumId);
     form.ShowProgress(-1, -1);
@@ -86,7 +87,12 @@ void AlbumProperties(TMainForm& form, int albumId)
     e->EndEditNodes();
     OpenTransaction(e);
     std::unique_ptr<TAlbumPropertiesForm> d(CreateMmkForm<TAlbumPropertiesForm>(&form));
-    d->EditPictures = [f = d.get(), &form](int id) { return EditAlbumPictures(f, id, form); };
+    d->EditPictures = [f = d.get(), &form, e](int id) {
+        const bool changed = EditAlbumPictures(f, id, form);
+        // A save kept the edit: what the dialog applies next is an edit of its own.
+        OpenTransaction(e);
+        return changed;
+    };
     d->LoadAlbum(albumId, e->Library());
     d->exec();
     Refresh(e, d->RefreshNeeded || d->PicturesChanged);
@@ -212,6 +218,7 @@ void SelectedTitlePictures(TMainForm& form)
     // The editor rewrites the files whose pictures the panel may be reading.
     PicturePanelStopReading(form);
     std::unique_ptr<TFileImageEditForm> editor(CreateMmkForm<TFileImageEditForm>(&form));
+    editor->OnFilesWritten = [e] { KeepEditOfWrittenFiles(e); };
     TJobFrame& jobs = form.Frame().Jobs();
     jobs.Abort = false;
     jobs.ShowCancelButton([&jobs](QObject* sender) { jobs.CancelWithQuestion(sender); });

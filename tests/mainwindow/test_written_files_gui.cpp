@@ -1,0 +1,178 @@
+// Windows that write files at once, inside the explorer's open edit, through
+// "mmkcli gui": the picture editors (the selected title's from the File menu,
+// the focused album's from the tree, the focused title's album from the
+// picture pop-up), the rename of a side file, the viewer that gives an
+// album's only cover its plain name, and the renumbering of side files. After
+// each, Undo and "Undo all" leave the library saying what the files hold.
+#include "MainWindowSessionFixture.h"
+
+#include <QColor>
+#include <QDir>
+#include <QImage>
+
+namespace {
+
+using namespace mainwindowtest;
+
+// "APIC-frames|size" of an MP3 file as mutagen, an independent reader, sees it.
+QString WrittenFilePictures(const QString& file)
+{
+    const auto r = mmktest::Run(QStringLiteral("/usr/bin/python3"),
+                                {"-c",
+                                 "import sys, os\nfrom mutagen.id3 import ID3\n"
+                                 "print('%d|%d' % (len(ID3(sys.argv[1]).getall('APIC')), os.path.getsize(sys.argv[1])))",
+                                 file});
+    EXPECT_EQ(r.exitCode, 0) << r.err.toStdString();
+    return r.out.trimmed();
+}
+
+class WrittenFiles : public MainWindowSession {
+protected:
+    void SetUp() override
+    {
+        MainWindowSession::SetUp();
+        if (IsSkipped())
+            return;
+        if (!mmktest::HaveProgram(QStringLiteral("ffmpeg")))
+            GTEST_SKIP() << "ffmpeg missing";
+        ASSERT_EQ(mmktest::Mmkcli({"settings", "set", "ImportFileMode", "0"}).exitCode, 0);
+    }
+    // An album of two titles whose first carries an embedded front cover.
+    QString AlbumWithCover(const QString& folder, const QString& album)
+    {
+        const QString dir = Album(folder, QStringLiteral("Anna Berg"), album, 2);
+        const QString cover = dir + QStringLiteral("/.front.jpg");
+        QImage image(64, 64, QImage::Format_RGB32);
+        image.fill(QColor(200, 40, 40));
+        EXPECT_TRUE(image.save(cover));
+        const QString plain = dir + QStringLiteral("/1.mp3"), tagged = dir + QStringLiteral("/1.tagged.mp3");
+        const auto r = mmktest::Run(QStringLiteral("ffmpeg"), {"-v", "error", "-y", "-i", plain, "-i", cover, "-map", "0:a", "-map", "1", "-c",
+                                                               "copy", "-id3v2_version", "3", tagged});
+        EXPECT_EQ(r.exitCode, 0) << r.err.toStdString();
+        QFile::remove(plain);
+        QFile::rename(tagged, plain);
+        QFile::remove(cover);
+        return dir;
+    }
+    static void SideFile(const QString& file, int shade)
+    {
+        QImage image(40, 40, QImage::Format_RGB32);
+        image.fill(QColor(shade, 120, 60));
+        ASSERT_TRUE(image.save(file));
+    }
+    // Imports the folders and commits them: the titles and side files are
+    // the library's own, no previews.
+    void ImportAndCommit(const QStringList& dirs)
+    {
+        for (const QString& d : dirs)
+            ASSERT_EQ(mmktest::Mmkcli({"import", d}, 300000).exitCode, 0);
+        ASSERT_EQ(mmktest::Mmkcli({"commit"}, 300000).exitCode, 0);
+    }
+    QString FirstTitleFile(const QString& album)
+    {
+        return Sql(QStringLiteral("select t.filename from title t join album a on a.albumid = t.albumid where a.albumname = '%1' "
+                                  "and t.tracknumber = 1 and t.main = 1 and t.deleted = 0")
+                       .arg(album))
+            .value(0);
+    }
+    // The album's side files as the library names them, each with whether
+    // it is on the disk.
+    QStringList SideFileRows(const QString& album)
+    {
+        QStringList rows;
+        for (const QString& f : Sql(QStringLiteral("select m.filename from metadata m join album a on a.albumid = m.albumid "
+                                                   "where a.albumname = '%1' and m.deleted = 0 order by m.filename")
+                                        .arg(album)))
+            rows << QFileInfo(f).fileName() + (QFileInfo::exists(f) ? QStringLiteral(" on disk") : QStringLiteral(" missing"));
+        return rows;
+    }
+    // The album's pictures on the disk.
+    QStringList SideFilesOnDisk(const QString& album)
+    {
+        const QString any = Sql(QStringLiteral("select m.filename from metadata m join album a on a.albumid = m.albumid "
+                                               "where a.albumname = '%1' and m.deleted = 0")
+                                    .arg(album))
+                                .value(0);
+        QStringList files;
+        for (const QString& f : QDir(QFileInfo(any).path()).entryList({QStringLiteral("*.jpg")}, QDir::Files, QDir::Name))
+            files << f + QStringLiteral(" on disk");
+        return files;
+    }
+};
+
+// A rating opens the explorer's edit before each editor, as any edit of the
+// user's would. After the save the file holds no picture; neither Undo nor
+// "Undo all" gives the library back the picture or the old size.
+TEST_F(WrittenFiles, ThePictureEditorsLeaveLibraryAndFileTogetherThroughUndo)
+{
+    const struct Case {
+        const char* album;
+        QStringList open;
+    } cases[] = {
+        {"Erstes", {"focus list", "select list 0", "enable", "click EingebetteteBilderbearbeiten1"}},
+        {"Zweites", {"focus tree", "enable", "action acEditEmbeddedAlbumCovers"}},
+        {"Drittes", {"focus list", "select list 0", "enable", "popup meta", "popup pick PopupMenu1 Eingebettete Bilder aller*"}},
+    };
+    ImportAndCommit({AlbumWithCover(QStringLiteral("a"), QStringLiteral("Erstes")), AlbumWithCover(QStringLiteral("b"), QStringLiteral("Zweites")),
+                     AlbumWithCover(QStringLiteral("c"), QStringLiteral("Drittes"))});
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.album);
+        const QString album = QLatin1String(c.album);
+        const QString file = FirstTitleFile(album);
+        ASSERT_FALSE(file.isEmpty());
+        ASSERT_TRUE(WrittenFilePictures(file).startsWith(QStringLiteral("1|")));
+        const QString row = QStringLiteral("query select piccount, filesize from title where filename = '%1' and main = 1 and deleted = 0").arg(file);
+        const auto r = Gui({"--answer", "Yes", "--answer", "Yes"},
+                           QStringList{"select tree " + AlbumPath(album), "focus list", "select list 1", "enable", "action acRate40",
+                                       "select tree " + AlbumPath(album)}
+                               + c.open
+                               + QStringList{"await TFileImageEditForm", "select Rows 0", "action acDelete", "press btnOK", "key Ctrl+Z", row,
+                                             "enable", "action acRollback", row});
+        ASSERT_EQ(r.exitCode, 0) << r.err.toStdString() << r.out.toStdString();
+        const QString inFile = WrittenFilePictures(file);
+        EXPECT_TRUE(inFile.startsWith(QStringLiteral("0|"))) << inFile.toStdString();
+        EXPECT_EQ(Lines(r.out, "query|"), (QStringList{QStringLiteral("query|") + inFile, QStringLiteral("query|") + inFile}))
+            << "after Undo, after Undo all; the file: " << inFile.toStdString();
+    }
+}
+
+// The side files' rows follow what was done to the files on the disk, and
+// neither Undo nor "Undo all" gives them back names the files no longer have.
+TEST_F(WrittenFiles, RenamedSideFilesKeepTheirRowsThroughUndo)
+{
+    const QString a = Album(QStringLiteral("a"), QStringLiteral("Anna Berg"), QStringLiteral("Erstes"), 2);
+    SideFile(a + QStringLiteral("/cover.jpg"), 200);
+    const QString b = Album(QStringLiteral("b"), QStringLiteral("Anna Berg"), QStringLiteral("Zweites"), 2);
+    SideFile(b + QStringLiteral("/cover1.jpg"), 90);
+    const QString c = Album(QStringLiteral("c"), QStringLiteral("Anna Berg"), QStringLiteral("Drittes"), 2);
+    SideFile(c + QStringLiteral("/x.jpg"), 30);
+    SideFile(c + QStringLiteral("/y.jpg"), 60);
+    ImportAndCommit({a, b, c});
+    const QStringList rate{"focus list", "select list 1", "enable", "action acRate40", "select list 0", "pictures-wait"};
+
+    // The pop-up's rename of the shown side file.
+    auto r = Gui({"--input", "vorne.jpg"}, QStringList{"select tree " + AlbumPath(QStringLiteral("Erstes"))} + rate
+                                               + QStringList{"action acRenameMeta", "pictures-wait", "key Ctrl+Z"});
+    ASSERT_EQ(r.exitCode, 0) << r.err.toStdString() << r.out.toStdString();
+    EXPECT_EQ(SideFileRows(QStringLiteral("Erstes")), QStringList{"vorne.jpg on disk"});
+
+    // The viewer: the album's only cover loses its number; then "Undo all".
+    r = Gui({"--answer", "Yes", "--answer", "Yes"},
+            QStringList{"select tree " + AlbumPath(QStringLiteral("Zweites")), "focus list", "select list 0", "pictures-wait", "popup meta",
+                        "popup pick PopupMenu1 Metadaten des aktuellen Titels verwalten...", "await TImageViewerForm 30000", "close",
+                        "pictures-wait", "enable", "action acRollback"});
+    ASSERT_EQ(r.exitCode, 0) << r.err.toStdString() << r.out.toStdString();
+    EXPECT_EQ(SideFileRows(QStringLiteral("Zweites")), QStringList{"cover.jpg on disk"});
+
+    // The renumbering of the album's side files.
+    r = Gui({"--answer", "OK"}, QStringList{"select tree " + AlbumPath(QStringLiteral("Drittes"))} + rate
+                                    + QStringList{"select tree " + AlbumPath(QStringLiteral("Drittes")), "focus tree", "enable", "action acRenumMeta",
+                                                  "await TMetaRenameForm", "set sExtensions=JPG", "set cOnlyMatching=0", "press btnOK",
+                                                  "focus tree", "key Ctrl+Z"});
+    ASSERT_EQ(r.exitCode, 0) << r.err.toStdString() << r.out.toStdString();
+    const QStringList onDisk = SideFilesOnDisk(QStringLiteral("Drittes"));
+    EXPECT_FALSE(onDisk.contains(QStringLiteral("x.jpg on disk"))) << onDisk.join(", ").toStdString();
+    EXPECT_EQ(SideFileRows(QStringLiteral("Drittes")), onDisk);
+}
+
+} // namespace
