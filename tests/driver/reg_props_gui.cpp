@@ -15,6 +15,12 @@
 //   dump props        the shown values (NAME|TEXT|red) of the open property dialog,
 //                     "description|NEEDED|GIVEN": the header description's height
 //   dump pictures     the rows (n|check/lamp|type|description|info), status, lInfo and balloon
+//   dump picturelayout  what the picture editor's user sees of its commands:
+//                     "window|EXPOSED|WxH|MINWxMINH|RESIZED" (RESIZED: the
+//                     window has another size than when it was first shown),
+//                     then "control|NAME|TEXT|STATE" for OK, Cancel and every
+//                     command of the tool bar: whole, hidden, cut (by a
+//                     parent's edge) or covered:OTHER (by a control above it)
 //   dump pathtree     the preview tree, indented
 //   dump sampler      the grid rows (ticked|artist|title|album|folder), then
 //                     the in-place editor (editor|row|column|items|selected)
@@ -40,15 +46,20 @@
 #include "import/Merge.h"
 #include "player/LastFM.h"
 
+#include <QAbstractButton>
+#include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QHash>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QSizeGrip>
 #include <QStatusBar>
 #include <QToolButton>
 #include <QTreeWidget>
+#include <QWindow>
 
 namespace {
 
@@ -280,6 +291,66 @@ MMK_GUI_DUMP("pictures", "", [](const QStringList&, TGuiRun& run) {
     if (f->Balloon->isVisible())
         run.Out.row({QStringLiteral("balloon"), QString(f->BalloonText).replace(QLatin1Char('\n'), QStringLiteral(" / "))});
     run.Out.row({QStringLiteral("save"), f->acSave->isEnabled() ? QStringLiteral("enabled") : QStringLiteral("disabled")});
+});
+
+namespace {
+
+QString PictureLayoutName(const QWidget* w)
+{
+    if (!w->objectName().isEmpty())
+        return w->objectName();
+    if (auto* b = qobject_cast<const QAbstractButton*>(w))
+        return QStringLiteral("%1(%2)").arg(QString::fromLatin1(w->metaObject()->className()), b->text());
+    return QString::fromLatin1(w->metaObject()->className());
+}
+
+// How much of the control the window shows: clipped by each parent, covered
+// by what is stacked above it or above one of its parents.
+QString PictureLayoutState(QWidget* w, QWidget* window)
+{
+    if (!w || !w->isVisibleTo(window))
+        return QStringLiteral("hidden");
+    const QRect whole(w->mapTo(window, QPoint(0, 0)), w->size());
+    QRect seen = whole;
+    for (QWidget* c = w; c != window && c->parentWidget(); c = c->parentWidget()) {
+        QWidget* p = c->parentWidget();
+        seen &= QRect(p == window ? QPoint(0, 0) : p->mapTo(window, QPoint(0, 0)), p->size());
+        const QObjectList& kids = p->children();
+        for (qsizetype i = kids.indexOf(c) + 1; i < kids.size(); ++i) {
+            auto* above = qobject_cast<QWidget*>(kids.at(i));
+            if (!above || above->isWindow() || !above->isVisibleTo(window) || qobject_cast<QSizeGrip*>(above))
+                continue;
+            const QRect both = seen & QRect(above->mapTo(window, QPoint(0, 0)), above->size());
+            if (both.width() >= 3 && both.height() >= 3)
+                return QStringLiteral("covered:") + PictureLayoutName(above);
+        }
+    }
+    return seen == whole ? QStringLiteral("whole") : QStringLiteral("cut");
+}
+
+} // namespace
+
+MMK_GUI_DUMP("picturelayout", "", [](const QStringList&, TGuiRun& run) {
+    auto* f = qobject_cast<TFileImageEditForm*>(run.Window());
+    if (!f)
+        throw CliError(QStringLiteral("no picture editor open"));
+    static QHash<const QWidget*, QSize> firstShown;
+    const bool exposed = f->windowHandle() && f->windowHandle()->isExposed();
+    if (exposed && !firstShown.contains(f))
+        firstShown.insert(f, f->size());
+    const bool resized = firstShown.contains(f) && firstShown.value(f) != f->size();
+    run.Out.row({QStringLiteral("window"), exposed ? QStringLiteral("exposed") : QStringLiteral("unexposed"),
+                 QStringLiteral("%1x%2").arg(f->width()).arg(f->height()),
+                 QStringLiteral("%1x%2").arg(f->minimumWidth()).arg(f->minimumHeight()), resized ? QStringLiteral("resized") : QString()});
+    for (QPushButton* b : {f->btnOK, f->btnCancel})
+        run.Out.row({QStringLiteral("control"), b->objectName(), b->text(), PictureLayoutState(b, f)});
+    for (QAction* a : f->ToolBar->actions()) {
+        QWidget* shown = nullptr;
+        for (QToolButton* b : f->ToolBar->findChildren<QToolButton*>())
+            if (b->defaultAction() == a)
+                shown = b;
+        run.Out.row({QStringLiteral("control"), a->objectName(), a->text(), PictureLayoutState(shown, f)});
+    }
 });
 
 MMK_GUI_DUMP("pathtree", "", [](const QStringList&, TGuiRun& run) {

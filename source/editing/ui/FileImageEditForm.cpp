@@ -30,6 +30,7 @@
 #include <QImage>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QLayout>
 #include <QListWidget>
 #include <QLocale>
 #include <QMenu>
@@ -38,7 +39,9 @@
 #include <QPixmap>
 #include <QPushButton>
 #include <QStatusBar>
-#include <QToolBar>
+#include <QSplitter>
+#include <QToolButton>
+#include <QVBoxLayout>
 #include <QTreeWidget>
 #include <QUrl>
 
@@ -55,6 +58,81 @@ QIcon Thumb(const TCoverTools& tools, const QByteArray& md5)
         return QIcon();
     return QIcon(QPixmap::fromImage(img.scaled(110, 110, Qt::KeepAspectRatio, Qt::SmoothTransformation)));
 }
+// The tool bar's buttons in rows as wide as the window: at any width every
+// command stays in sight, the buttons wrap instead of running off the edge.
+class TWrappingButtonLayout : public QLayout {
+public:
+    explicit TWrappingButtonLayout(QWidget* parent) : QLayout(parent)
+    {
+        setContentsMargins(0, 0, 0, 0);
+        setSpacing(1);
+    }
+    ~TWrappingButtonLayout() override
+    {
+        while (QLayoutItem* item = takeAt(0))
+            delete item;
+    }
+    void addItem(QLayoutItem* item) override { m_items << item; }
+    int count() const override { return int(m_items.size()); }
+    QLayoutItem* itemAt(int index) const override { return m_items.value(index); }
+    QLayoutItem* takeAt(int index) override { return index >= 0 && index < m_items.size() ? m_items.takeAt(index) : nullptr; }
+    Qt::Orientations expandingDirections() const override { return {}; }
+    bool hasHeightForWidth() const override { return true; }
+    int heightForWidth(int width) const override { return arrange(QRect(0, 0, width, 0), false); }
+    QSize sizeHint() const override
+    {
+        // All in one row.
+        int w = 0, h = 0;
+        for (QLayoutItem* item : m_items)
+            if (!item->isEmpty()) {
+                w += item->sizeHint().width() + spacing();
+                h = std::max(h, item->sizeHint().height());
+            }
+        const QMargins m = contentsMargins();
+        return QSize(w + m.left() + m.right(), h + m.top() + m.bottom());
+    }
+    QSize minimumSize() const override
+    {
+        // One button a row at the least.
+        QSize s;
+        for (QLayoutItem* item : m_items)
+            if (!item->isEmpty())
+                s = s.expandedTo(item->sizeHint());
+        const QMargins m = contentsMargins();
+        return s + QSize(m.left() + m.right(), m.top() + m.bottom());
+    }
+    void setGeometry(const QRect& rect) override
+    {
+        QLayout::setGeometry(rect);
+        arrange(rect, true);
+    }
+
+private:
+    // Places the buttons row by row (when apply); answers the height used.
+    int arrange(const QRect& rect, bool apply) const
+    {
+        const QMargins m = contentsMargins();
+        const QRect area = rect.marginsRemoved(m);
+        int x = area.x(), y = area.y(), line = 0;
+        for (QLayoutItem* item : m_items) {
+            if (item->isEmpty())
+                continue;
+            const QSize s = item->sizeHint();
+            if (x > area.x() && x + s.width() > area.x() + area.width()) {
+                x = area.x();
+                y += line + spacing();
+                line = 0;
+            }
+            if (apply)
+                item->setGeometry(QRect(QPoint(x, y), s));
+            x += s.width() + spacing();
+            line = std::max(line, s.height());
+        }
+        return y + line - rect.y() + m.bottom();
+    }
+    QList<QLayoutItem*> m_items;
+};
+
 // The rows tree: drops from itself, from the overview and from outside go to
 // the form, which knows what they mean.
 class TPictureRowsTree : public QTreeWidget {
@@ -196,12 +274,32 @@ TFileImageEditForm::TFileImageEditForm(QWidget* parent, const QString& name) : T
     acSettings->setEnabled(HasSettingsDialog());
     for (QAction* a : {acPaste, acCopyImageToClipBoard, acCut})
         a->setShortcutContext(Qt::WidgetWithChildrenShortcut);
-    ToolBar = new QToolBar(this);
+    // Between the header and the buttons: the tool bar, the note and the two
+    // lists, laid out afresh at every size of the window.
+    auto* body = new QWidget(this);
+    body->setObjectName(QStringLiteral("pnlBody"));
+    const int bodyTop = Header.PanelHeaderOuter->geometry().bottom() + 1;
+    body->setGeometry(0, bodyTop, width(), pnlBottom->y() - bodyTop);
+    SetAnchors(body, akAll);
+    auto* column = new QVBoxLayout(body);
+    column->setContentsMargins(8, 2, 8, 6);
+    column->setSpacing(4);
+    ToolBar = new QWidget(body);
     ToolBar->setObjectName(QStringLiteral("ToolBar"));
-    ToolBar->setGeometry(0, 68, 760, 28);
+    auto* buttons = new TWrappingButtonLayout(ToolBar);
+    auto toolButton = [this, buttons](QAction* a) {
+        auto* b = new QToolButton(ToolBar);
+        b->setDefaultAction(a);
+        b->setToolButtonStyle(Qt::ToolButtonTextOnly);
+        b->setAutoRaise(true);
+        b->setFocusPolicy(Qt::NoFocus);
+        buttons->addWidget(b);
+        ToolBar->addAction(a);
+        return b;
+    };
     for (QAction* a : {acSave, acSaveExit, acAdd, acReplacePic, acDelete, acEditDescription, acAccept, acMoveUp, acMoveDown, acPrev, acNext, acReset,
                        acPaste, acCopyImageToClipBoard, acSettings})
-        ToolBar->addAction(a);
+        toolButton(a);
     pmFileType = new QMenu(Tr("Bildtyp setzen"), this);
     pmFileType->setObjectName(QStringLiteral("pmFileType"));
     for (int t = 0; t <= 20; ++t) {
@@ -213,7 +311,10 @@ TFileImageEditForm::TFileImageEditForm(QWidget* parent, const QString& name) : T
             RebuildTrees(FocusedRow());
         });
     }
-    ToolBar->addAction(pmFileType->menuAction());
+    QToolButton* typeButton = toolButton(pmFileType->menuAction());
+    typeButton->setObjectName(QStringLiteral("tbFileType"));
+    typeButton->setPopupMode(QToolButton::InstantPopup);
+    column->addWidget(ToolBar);
     PopupMenu1 = new QMenu(this);
     PopupMenu1->setObjectName(QStringLiteral("PopupMenu1"));
     PopupMenu1->addActions({acAdd, acReplacePic, acDelete, acEditDescription, acAccept});
@@ -230,10 +331,16 @@ TFileImageEditForm::TFileImageEditForm(QWidget* parent, const QString& name) : T
         for (QAction* a : pmFileType->actions())
             a->setChecked(f >= 0 && a->data().toInt() == m_rows->Rows.at(f).PictureType);
     });
-    lInfo = new QLabel(this);
+    lInfo = new QLabel(body);
     lInfo->setObjectName(QStringLiteral("lInfo"));
-    lInfo->setGeometry(8, 98, 600, 17);
+    lInfo->setWordWrap(true);
+    column->addWidget(lInfo);
+    auto* lists = new QSplitter(Qt::Horizontal, body);
+    lists->setObjectName(QStringLiteral("Splitter1"));
+    lists->setChildrenCollapsible(false);
+    column->addWidget(lists, 1);
     Rows = new TPictureRowsTree(this);
+    lists->addWidget(Rows);
     Rows->setObjectName(QStringLiteral("Rows"));
     Rows->setDragEnabled(true);
     Rows->setAcceptDrops(true);
@@ -243,14 +350,18 @@ TFileImageEditForm::TFileImageEditForm(QWidget* parent, const QString& name) : T
     Rows->setSelectionMode(QAbstractItemView::ExtendedSelection);
     Rows->setRootIsDecorated(false);
     Rows->setIconSize(QSize(110, 110));
-    Rows->setGeometry(8, 118, 560, 380);
+    Rows->setMinimumSize(200, 140);
     Rows->header()->resizeSection(0, 180);
     Rows->header()->resizeSection(1, 200);
     Rows->header()->resizeSection(2, 140);
-    Overview = new QListWidget(this);
+    Overview = new QListWidget(lists);
     Overview->setObjectName(QStringLiteral("Overview"));
     Overview->setIconSize(QSize(110, 110));
-    Overview->setGeometry(574, 118, 178, 380);
+    Overview->setMinimumWidth(130);
+    lists->addWidget(Overview);
+    lists->setStretchFactor(0, 1);
+    lists->setStretchFactor(1, 0);
+    lists->setSizes({520, 240});
     Overview->setDragEnabled(true);
     Overview->setDragDropMode(QAbstractItemView::DragOnly);
     connect(Overview, &QListWidget::itemDoubleClicked, this, [this](QListWidgetItem* item) { OpenPicture(Overview->row(item)); });
@@ -267,7 +378,12 @@ TFileImageEditForm::TFileImageEditForm(QWidget* parent, const QString& name) : T
     Balloon->setWordWrap(true);
     Balloon->setStyleSheet(QStringLiteral("background: #ffffe1; border: 1px solid #888; padding: 4px"));
     Balloon->setGeometry(20, 420, 500, 70);
+    // The note stays above the buttons, over the lists' lower part.
+    SetAnchors(Balloon, akLeft | akBottom);
     Balloon->hide();
+    // Small enough for a small screen, large enough that the header, every
+    // command, a picture row and the buttons stay whole.
+    setMinimumSize(600, 500);
     connect(Rows, &QTreeWidget::itemSelectionChanged, this, [this] { UpdateActions(); });
     connect(Rows, &QTreeWidget::currentItemChanged, this, [this] {
         const int f = FocusedRow();
@@ -402,9 +518,29 @@ void TFileImageEditForm::InitView()
                    + QLatin1Char(' ') + Tr("Speichern schreibt die Bilder sofort in die Dateien, nicht erst beim Übernahmelauf."));
 }
 
+void TFileImageEditForm::GrowHeaderToDescription()
+{
+    // The description needs three lines or more in a narrow window or in a
+    // longer language: the header grows, the lists give up the room.
+    QLabel* d = lblDialogDescription;
+    auto* body = findChild<QWidget*>(QStringLiteral("pnlBody"), Qt::FindDirectChildrenOnly);
+    if (!body || Header.PanelHeaderOuter->isHidden())
+        return;
+    const int lack = d->heightForWidth(d->width()) - d->height();
+    if (lack <= 0 || lack >= body->height() / 2)
+        return;
+    QWidget* outer = Header.PanelHeaderOuter;
+    outer->resize(outer->width(), outer->height() + lack);
+    Header.pnlDialog->resize(Header.pnlDialog->width(), Header.pnlDialog->height() + lack);
+    Header.bvlTop->move(Header.bvlTop->x(), Header.bvlTop->y() + lack);
+    body->setGeometry(body->x(), body->y() + lack, body->width(), body->height() - lack);
+    RecordAnchorDistances(this);
+}
+
 void TFileImageEditForm::FormShow()
 {
     TDialogBaseWithStatusbarForm::FormShow();
+    GrowHeaderToDescription();
     QStringList notes;
     if (MissingFiles)
         notes << Tr("Eine oder mehrere Dateien konnten nicht im Dateisystem gefunden werden.");

@@ -12,7 +12,6 @@ class QLabel;
 class QListWidget;
 class QMenu;
 class QMimeData;
-class QToolBar;
 class QTreeWidget;
 
 class TFileImageEditForm : public TDialogBaseWithStatusbarForm {
@@ -25,7 +24,8 @@ public:
     QListWidget* Overview = nullptr;
     QLabel* lInfo = nullptr;
     QLabel* Balloon = nullptr;
-    QToolBar* ToolBar = nullptr;
+    // The commands' buttons, in as many rows as the window's width needs.
+    QWidget* ToolBar = nullptr;
     QMenu* pmFileType = nullptr;
     QAction *acClose = nullptr, *acSave = nullptr, *acSaveExit = nullptr, *acAdd = nullptr, *acReplacePic = nullptr, *acDelete = nullptr,
             *acEditDescription = nullptr, *acAccept = nullptr, *acMoveUp = nullptr, *acMoveDown = nullptr, *acPrev = nullptr,
@@ -82,6 +82,7 @@ protected:
     void keyPressEvent(QKeyEvent* e) override;
 
 private:
+    void GrowHeaderToDescription();
     void RebuildTrees(int focus = 0);
     void UpdateActions();
     QList<int> SelectedRows() const;
