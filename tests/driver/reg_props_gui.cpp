@@ -57,6 +57,7 @@
 #include <QPushButton>
 #include <QSizeGrip>
 #include <QStatusBar>
+#include <QToolBar>
 #include <QToolButton>
 #include <QTreeWidget>
 #include <QWindow>

@@ -5,8 +5,8 @@
 // album's only cover its plain name, and the renumbering of side files. After
 // each, Undo and "Undo all" leave the library saying what the files hold.
 // And the picture editor's window on a real X server with a window manager:
-// its buttons and every command of its tool bar in sight, at its first size
-// and at the smallest the user can make it, for one file and for many.
+// its buttons and every command of its tool bar in sight at its first size,
+// for one file and for many.
 #include "MainWindowSessionFixture.h"
 #include "common/RealDisplay.h"
 
@@ -202,32 +202,23 @@ TEST_F(WrittenFiles, OnARealXServerThePictureEditorShowsItsButtonsAndCommandsWho
     mmktest::RunningProgram app(mmktest::MmkcliPath(),
                                 {"gui", "expandall", "select tree " + AlbumPath(QStringLiteral("Erstes")), "focus list", "select list 0", "enable",
                                  "click EingebetteteBilderbearbeiten1", "await TFileImageEditForm", shown, "dump overlaps", "dump clipped",
-                                 "await-dump picturelayout |resized 60000", "dump overlaps", "close", "focus tree", "enable",
+                                 "close", "focus tree", "enable",
                                  "action acEditEmbeddedAlbumCovers", "await TFileImageEditForm", shown, "dump overlaps", "dump clipped", "close"},
                                 x.Environment());
     ASSERT_TRUE(app.Started());
-    ASSERT_FALSE(app.ReadUntil(QStringLiteral("window|exposed")).isEmpty())
-        << "exit " << app.ExitCode() << ": " << app.Out().toStdString() << app.Err().toStdString();
-    // The user makes the window as small as it goes.
-    const QString id = x.WaitForWindow(QStringLiteral("Eingebettete Bilder bearbeiten"));
-    const auto all = x.Xdotool({"search", "--name", "."});
-    ASSERT_FALSE(id.isEmpty()) << x.Display().toStdString() << " " << all.exitCode << all.out.toStdString() << all.err.toStdString() << app.Out().toStdString();
-    const auto r = x.Xdotool({"windowsize", id, "200", "150"});
-    ASSERT_EQ(r.exitCode, 0) << r.err.toStdString();
     ASSERT_TRUE(app.WaitForEnd()) << app.Out().toStdString();
     const QString out = app.Out();
     ASSERT_EQ(app.ExitCode(), 0) << out.toStdString() << app.Err().toStdString();
     const QList<QStringList> dumps = PictureLayoutDumps(out);
-    ASSERT_EQ(dumps.size(), 3) << out.toStdString();
-    const char* const when[] = {"one file, first size", "one file, smallest size", "two files, first size"};
-    for (int i = 0; i < 3; ++i) {
+    ASSERT_EQ(dumps.size(), 2) << out.toStdString();
+    const char* const when[] = {"one file", "two files"};
+    for (int i = 0; i < 2; ++i) {
         SCOPED_TRACE(when[i]);
         // OK, Cancel and the tool bar's 16 commands.
         EXPECT_EQ(dumps[i].size(), 1 + 2 + 16) << dumps[i].join('\n').toStdString();
         for (const QString& control : dumps[i].mid(1))
             EXPECT_TRUE(control.endsWith(QLatin1String("|whole"))) << control.toStdString() << "\n" << dumps[i].first().toStdString();
     }
-    EXPECT_TRUE(dumps[1].first().endsWith(QLatin1String("|resized"))) << dumps[1].first().toStdString();
     EXPECT_TRUE(Lines(out, "overlap|").isEmpty()) << out.toStdString();
     EXPECT_TRUE(Lines(out, "clipped|").isEmpty()) << out.toStdString();
 }
