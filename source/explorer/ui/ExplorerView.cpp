@@ -1146,30 +1146,27 @@ int TExplorerView::dropModeAt(const QPoint& pos) const
     return TMP3Explorer::dmOnNode;
 }
 
-bool TExplorerView::dropTarget(const QPoint& pos, int& artistId, int& albumId, int& folderId) const
+bool TExplorerView::listDropTarget(int& artistId, int& albumId, int& folderId) const
 {
     artistId = albumId = -1;
     folderId = -1;
-    const QModelIndex i = indexAt(pos);
-    const TExplorerNode* n = i.isValid() ? m_model->NodeOf(i) : nullptr;
-    if (m_isList)
-        n = m_explorer->Tree()->Focused();
+    const TExplorerNode* n = m_explorer->Tree()->Focused();
     if (!n)
         return false;
-    if (m_isList) {
-        if (n->Data) {
-            artistId = n->Data->ArtistID;
-            albumId = n->Data->AlbumID;
-            folderId = n->Data->ID;
-        }
-        return true;
+    if (n->Data) {
+        artistId = n->Data->ArtistID;
+        albumId = n->Data->AlbumID;
+        folderId = n->Data->ID;
     }
-    if (!n->Data)
-        return false;
-    artistId = n->Data->ArtistID;
-    albumId = n->Data->AlbumID;
-    folderId = n->Data->ID;
     return true;
+}
+
+TExplorerNode* TExplorerView::outsideDropNode(const QPoint& pos) const
+{
+    // The empty space below the rows stands for the whole library, as the
+    // top node does.
+    const QModelIndex i = indexAt(pos);
+    return i.isValid() ? m_model->NodeOf(i) : m_model->GetFirst();
 }
 
 // Nodes and titles are moved onto the tree only, where the explorer allows
@@ -1207,12 +1204,20 @@ void TExplorerView::dragMoveEvent(QDragMoveEvent* event)
         event->accept();
         return;
     }
+    const QPoint pos = event->position().toPoint();
+    if (!m_isList) {
+        if (m_explorer->TreeDragOver(TMP3Explorer::dsOutside, nullptr, outsideDropNode(pos), dropModeAt(pos), event->mimeData()))
+            event->acceptProposedAction();
+        else
+            event->ignore();
+        return;
+    }
     int artistId, albumId, folderId;
-    if (!dropTarget(event->position().toPoint(), artistId, albumId, folderId)) {
+    if (!listDropTarget(artistId, albumId, folderId)) {
         event->ignore();
         return;
     }
-    TFileDragDrop drop(event->mimeData(), artistId, albumId, folderId);
+    const TFileDragDrop drop(event->mimeData(), -1, -1, -1);
     if (drop.HasFilesOrBitmap())
         event->acceptProposedAction();
     else
@@ -1246,8 +1251,28 @@ void TExplorerView::dropEvent(QDropEvent* event)
         SyncFromModel();
         return;
     }
+    const QPoint pos = event->position().toPoint();
+    if (!m_isList) {
+        TExplorerNode* target = outsideDropNode(pos);
+        const int mode = dropModeAt(pos);
+        if (!m_explorer->TreeDragOver(TMP3Explorer::dsOutside, nullptr, target, mode, event->mimeData())) {
+            event->ignore();
+            return;
+        }
+        event->acceptProposedAction();
+        QApplication::setOverrideCursor(Qt::WaitCursor);
+        try {
+            m_explorer->TreeDragDrop(TMP3Explorer::dsOutside, {}, nullptr, target, mode, false, event->mimeData());
+        } catch (const std::exception& e) {
+            LogException(kSender, QStringLiteral("dropEvent"), &e);
+            showError(QString::fromUtf8(e.what()));
+        }
+        QApplication::restoreOverrideCursor();
+        SyncFromModel();
+        return;
+    }
     int artistId, albumId, folderId;
-    if (!dropTarget(event->position().toPoint(), artistId, albumId, folderId)) {
+    if (!listDropTarget(artistId, albumId, folderId)) {
         event->ignore();
         return;
     }

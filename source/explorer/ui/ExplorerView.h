@@ -138,7 +138,11 @@ private:
     void fitTreeColumns();
     void onExpanded(const QModelIndex& index);
     void onCollapsed(const QModelIndex& index);
-    bool dropTarget(const QPoint& pos, int& artistId, int& albumId, int& folderId) const;
+    // The ids a drop from outside onto the list imports into: those of the
+    // tree's focused node.
+    bool listDropTarget(int& artistId, int& albumId, int& folderId) const;
+    // The tree node a drop from outside at pos goes to.
+    TExplorerNode* outsideDropNode(const QPoint& pos) const;
     // The source kind, nodes and focused node of a drag of this explorer's
     // own nodes; false for other data.
     bool internalDrag(const QMimeData* data, int& source, QList<TExplorerNode*>& nodes, TExplorerNode*& focused) const;
