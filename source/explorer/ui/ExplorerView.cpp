@@ -542,6 +542,7 @@ TExplorerView::TExplorerView(TMP3Explorer* explorer, TVirtualTree* model, bool i
         header()->setSectionsMovable(true);
         header()->setSectionsClickable(true);
         header()->setSortIndicatorShown(true);
+        ShowSortIndicator();
         connect(header(), &QHeaderView::sectionClicked, this, [this](int logical) { HeaderClicked(logical); });
     } else {
         header()->setStretchLastSection(false);
@@ -945,7 +946,15 @@ void TExplorerView::HeaderClicked(int column)
             return descending ? c > 0 : c < 0;
         });
     }
-    header()->setSortIndicator(column, m_model->SortDirection);
+    ShowSortIndicator();
+}
+
+void TExplorerView::ShowSortIndicator()
+{
+    if (!m_isList)
+        return;
+    // Told nothing, a header shows its arrow on the first column.
+    header()->setSortIndicator(m_model->SortColumn >= 0 ? m_model->SortColumn : -1, m_model->SortDirection);
 }
 
 void TExplorerView::keyPressEvent(QKeyEvent* event)
@@ -1332,8 +1341,7 @@ void LoadExplorerLayout(TExplorerView* list, TExplorerView* tree, int* treeWidth
         if (sort >= -1 && sort < h->count())
             list->Model()->SortColumn = sort;
         list->Model()->SortDirection = stored.SortDirection == 1 ? Qt::DescendingOrder : Qt::AscendingOrder;
-        if (list->Model()->SortColumn >= 0)
-            h->setSortIndicator(list->Model()->SortColumn, list->Model()->SortDirection);
+        list->ShowSortIndicator();
     }
     if (tree && treeWidth) {
         int w = stored.TreeWidth;

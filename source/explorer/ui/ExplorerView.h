@@ -103,6 +103,9 @@ public:
     QModelIndex IndexOfNode(const TExplorerNode* node, int column = 0) const;
     // Sorts the list by a column as a header click does.
     void HeaderClicked(int column);
+    // The header's arrow on the column the list is sorted by; none while
+    // the rows keep the explorer's own order.
+    void ShowSortIndicator();
     // Re-reads the whole state of the model into the view.
     void SyncFromModel();
     // A click on a selected cell waits for the double-click time before its
