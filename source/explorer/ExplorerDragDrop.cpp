@@ -73,10 +73,11 @@ bool TMP3Explorer::TreeDragOver(TDragSourceKind source, const TExplorerNode* sou
         return false;
     const TNodeData* t = target->Data.get();
     if (source == dsOutside) {
-        const TFileDragDrop drop(data, t ? t->ArtistID : -1, t ? t->AlbumID : -1, t ? t->ID : -1);
-        if (FDisplayMode == 1)
-            return drop.HasFilesOrBitmap();
-        return drop.HasFilesOrBitmap() && t && (t->ID != -1 || t->ArtistID != -1 || t->AlbumID != -1);
+        // Files from outside are taken wherever they land: a node without
+        // folder, artist or album (the top node, the view's empty space)
+        // takes them into the library as an import places them.
+        const TFileDragDrop drop(data, -1, -1, -1);
+        return drop.HasFilesOrBitmap();
     }
     if (!treeAllowsEditing() || !sourceFocused)
         return false;

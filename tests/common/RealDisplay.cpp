@@ -145,8 +145,10 @@ bool RunningProgram::Running() const { return m_process->state() != QProcess::No
 
 void RunningProgram::readMore(int waitMs)
 {
-    if (m_process->state() != QProcess::NotRunning && waitMs > 0)
-        m_process->waitForReadyRead(waitMs);
+    // Without an event loop the pipe is read only inside a wait, also for
+    // what is there already (a wait of 0).
+    if (m_process->state() != QProcess::NotRunning)
+        m_process->waitForReadyRead(qMax(0, waitMs));
     m_out += QString::fromUtf8(m_process->readAllStandardOutput());
     m_err += QString::fromUtf8(m_process->readAllStandardError());
 }
@@ -163,6 +165,19 @@ QString RunningProgram::ReadUntil(const QString& prefix, int limitMs)
         if (m_process->state() == QProcess::NotRunning || clock.elapsed() >= limitMs)
             return QString();
         readMore(200);
+    }
+}
+
+bool RunningProgram::WaitForLines(const QString& prefix, int n, int limitMs)
+{
+    QElapsedTimer clock;
+    clock.start();
+    for (;;) {
+        if (Count(prefix) >= n)
+            return true;
+        if (m_process->state() == QProcess::NotRunning || clock.elapsed() >= limitMs)
+            return false;
+        readMore(int(qMin<qint64>(200, qMax<qint64>(1, limitMs - clock.elapsed()))));
     }
 }
 

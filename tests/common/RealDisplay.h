@@ -71,6 +71,9 @@ public:
     // The number of lines so far that start with prefix, after reading
     // what is there.
     int Count(const QString& prefix);
+    // Reads output until at least n lines start with prefix; false when
+    // the program ended or limitMs passed before.
+    bool WaitForLines(const QString& prefix, int n, int limitMs = 120000);
     // Waits for the end; false when it did not come within limitMs.
     bool WaitForEnd(int limitMs = 120000);
     // The exit code; -1 when a signal ended it.

@@ -499,6 +499,10 @@ private:
         auto it = dumps().find(topic);
         if (it == dumps().end())
             throw CliError(QStringLiteral("nothing to dump as %1").arg(topic));
+        // What the steps printed so far may be what a test outside waits for
+        // before it does what this step waits for.
+        m_run.Out.stream().flush();
+        std::fflush(stdout);
         QElapsedTimer t;
         t.start();
         for (;;) {

@@ -42,7 +42,9 @@
 //                           user's real keys and clicks from outside enable it
 //   await-dump TOPIC TEXT [MS]  runs events (real time, at most MS) until the
 //                           dump of that topic holds TEXT, then prints it once:
-//                           what a window does by itself after a step
+//                           what a window does by itself after a step, or
+//                           what real input from outside makes it do (what
+//                           the steps printed before is flushed first)
 // Windows add steps of their own with MMK_GUI_STEP.
 //
 // Questions print "question|KIND|CAPTION|TEXT|ANSWER", input boxes

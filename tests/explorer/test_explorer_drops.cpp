@@ -141,7 +141,9 @@ TEST_F(ExplorerDrops, CopyingATitleWithoutItsFileStopsTheDrop)
     EXPECT_FALSE(explorer->FTreeDropDone);
 }
 
-TEST_F(ExplorerDrops, OutsideDataNeedsFilesAndATargetWithIds)
+// Files from outside are taken on every node, the top node (the whole
+// library) too.
+TEST_F(ExplorerDrops, OutsideDataNeedsFilesAndIsTakenOnEveryNode)
 {
     using E = TMP3Explorer;
     QMimeData text;
@@ -150,7 +152,8 @@ TEST_F(ExplorerDrops, OutsideDataNeedsFilesAndATargetWithIds)
     QMimeData files;
     files.setUrls({QUrl::fromLocalFile(QStringLiteral("/nonexistent/a.mp3"))});
     EXPECT_TRUE(explorer->TreeDragOver(E::dsOutside, nullptr, N(QStringLiteral("Pop")), E::dmOnNode, &files));
-    EXPECT_FALSE(explorer->TreeDragOver(E::dsOutside, nullptr, tree.GetFirst(), E::dmOnNode, &files));
+    EXPECT_TRUE(explorer->TreeDragOver(E::dsOutside, nullptr, tree.GetFirst(), E::dmOnNode, &files));
+    EXPECT_FALSE(explorer->TreeDragOver(E::dsOutside, nullptr, tree.GetFirst(), E::dmOnNode, &text));
 }
 
 TEST_F(ExplorerDrops, TreeViewTakesAnAlbumDroppedOnAnotherArtist)

@@ -86,6 +86,23 @@ TEST_F(ListHeader, TheEntriesFollowTheSortOfTheClickedColumn)
     EXPECT_EQ(entry(1, QStringLiteral("Absteigend")), QStringLiteral("1")) << shown;
 }
 
+// The header's arrow says which column the rows are sorted by: none while
+// they keep the album and track order, the clicked column after a click on
+// its header (each click turning its direction), and the stored layout keeps it.
+TEST_F(ListHeader, TheSortArrowShowsOnlyOnTheColumnTheRowsAreSortedBy)
+{
+    auto r = Gui({}, {"select tree " + path, "dump sortindicator", "headerclick 0", "dump sortindicator", "headerclick 0",
+                      "dump sortindicator", "dump list"});
+    ASSERT_EQ(r.exitCode, 0) << r.err.toStdString() << r.out.toStdString();
+    EXPECT_EQ(Lines(r.out, "sortindicator|"),
+              (QStringList{"sortindicator|-1|asc", "sortindicator|0|asc", "sortindicator|0|desc"}))
+        << r.out.toStdString();
+    EXPECT_EQ(Titles(ListRows(r.out)), (QStringList{"Song 3", "Song 2", "Song 1"})) << r.out.toStdString();
+    r = Gui({}, {"select tree " + path, "dump sortindicator"});
+    ASSERT_EQ(r.exitCode, 0) << r.err.toStdString();
+    EXPECT_EQ(Line(r.out, "sortindicator|"), QStringLiteral("sortindicator|0|desc")) << r.out.toStdString();
+}
+
 // The main window's dialog of a title's artists: a new main artist moves the
 // title to an album of that artist, inside the explorer's transaction.
 class ArtistsDialog : public ListHeader {};

@@ -542,6 +542,7 @@ TExplorerView::TExplorerView(TMP3Explorer* explorer, TVirtualTree* model, bool i
         header()->setSectionsMovable(true);
         header()->setSectionsClickable(true);
         header()->setSortIndicatorShown(true);
+        ShowSortIndicator();
         connect(header(), &QHeaderView::sectionClicked, this, [this](int logical) { HeaderClicked(logical); });
     } else {
         header()->setStretchLastSection(false);
@@ -945,7 +946,15 @@ void TExplorerView::HeaderClicked(int column)
             return descending ? c > 0 : c < 0;
         });
     }
-    header()->setSortIndicator(column, m_model->SortDirection);
+    ShowSortIndicator();
+}
+
+void TExplorerView::ShowSortIndicator()
+{
+    if (!m_isList)
+        return;
+    // Told nothing, a header shows its arrow on the first column.
+    header()->setSortIndicator(m_model->SortColumn >= 0 ? m_model->SortColumn : -1, m_model->SortDirection);
 }
 
 void TExplorerView::keyPressEvent(QKeyEvent* event)
@@ -1146,30 +1155,27 @@ int TExplorerView::dropModeAt(const QPoint& pos) const
     return TMP3Explorer::dmOnNode;
 }
 
-bool TExplorerView::dropTarget(const QPoint& pos, int& artistId, int& albumId, int& folderId) const
+bool TExplorerView::listDropTarget(int& artistId, int& albumId, int& folderId) const
 {
     artistId = albumId = -1;
     folderId = -1;
-    const QModelIndex i = indexAt(pos);
-    const TExplorerNode* n = i.isValid() ? m_model->NodeOf(i) : nullptr;
-    if (m_isList)
-        n = m_explorer->Tree()->Focused();
+    const TExplorerNode* n = m_explorer->Tree()->Focused();
     if (!n)
         return false;
-    if (m_isList) {
-        if (n->Data) {
-            artistId = n->Data->ArtistID;
-            albumId = n->Data->AlbumID;
-            folderId = n->Data->ID;
-        }
-        return true;
+    if (n->Data) {
+        artistId = n->Data->ArtistID;
+        albumId = n->Data->AlbumID;
+        folderId = n->Data->ID;
     }
-    if (!n->Data)
-        return false;
-    artistId = n->Data->ArtistID;
-    albumId = n->Data->AlbumID;
-    folderId = n->Data->ID;
     return true;
+}
+
+TExplorerNode* TExplorerView::outsideDropNode(const QPoint& pos) const
+{
+    // The empty space below the rows stands for the whole library, as the
+    // top node does.
+    const QModelIndex i = indexAt(pos);
+    return i.isValid() ? m_model->NodeOf(i) : m_model->GetFirst();
 }
 
 // Nodes and titles are moved onto the tree only, where the explorer allows
@@ -1207,12 +1213,20 @@ void TExplorerView::dragMoveEvent(QDragMoveEvent* event)
         event->accept();
         return;
     }
+    const QPoint pos = event->position().toPoint();
+    if (!m_isList) {
+        if (m_explorer->TreeDragOver(TMP3Explorer::dsOutside, nullptr, outsideDropNode(pos), dropModeAt(pos), event->mimeData()))
+            event->acceptProposedAction();
+        else
+            event->ignore();
+        return;
+    }
     int artistId, albumId, folderId;
-    if (!dropTarget(event->position().toPoint(), artistId, albumId, folderId)) {
+    if (!listDropTarget(artistId, albumId, folderId)) {
         event->ignore();
         return;
     }
-    TFileDragDrop drop(event->mimeData(), artistId, albumId, folderId);
+    const TFileDragDrop drop(event->mimeData(), -1, -1, -1);
     if (drop.HasFilesOrBitmap())
         event->acceptProposedAction();
     else
@@ -1246,8 +1260,28 @@ void TExplorerView::dropEvent(QDropEvent* event)
         SyncFromModel();
         return;
     }
+    const QPoint pos = event->position().toPoint();
+    if (!m_isList) {
+        TExplorerNode* target = outsideDropNode(pos);
+        const int mode = dropModeAt(pos);
+        if (!m_explorer->TreeDragOver(TMP3Explorer::dsOutside, nullptr, target, mode, event->mimeData())) {
+            event->ignore();
+            return;
+        }
+        event->acceptProposedAction();
+        QApplication::setOverrideCursor(Qt::WaitCursor);
+        try {
+            m_explorer->TreeDragDrop(TMP3Explorer::dsOutside, {}, nullptr, target, mode, false, event->mimeData());
+        } catch (const std::exception& e) {
+            LogException(kSender, QStringLiteral("dropEvent"), &e);
+            showError(QString::fromUtf8(e.what()));
+        }
+        QApplication::restoreOverrideCursor();
+        SyncFromModel();
+        return;
+    }
     int artistId, albumId, folderId;
-    if (!dropTarget(event->position().toPoint(), artistId, albumId, folderId)) {
+    if (!listDropTarget(artistId, albumId, folderId)) {
         event->ignore();
         return;
     }
@@ -1307,8 +1341,7 @@ void LoadExplorerLayout(TExplorerView* list, TExplorerView* tree, int* treeWidth
         if (sort >= -1 && sort < h->count())
             list->Model()->SortColumn = sort;
         list->Model()->SortDirection = stored.SortDirection == 1 ? Qt::DescendingOrder : Qt::AscendingOrder;
-        if (list->Model()->SortColumn >= 0)
-            h->setSortIndicator(list->Model()->SortColumn, list->Model()->SortDirection);
+        list->ShowSortIndicator();
     }
     if (tree && treeWidth) {
         int w = stored.TreeWidth;

@@ -103,6 +103,9 @@ public:
     QModelIndex IndexOfNode(const TExplorerNode* node, int column = 0) const;
     // Sorts the list by a column as a header click does.
     void HeaderClicked(int column);
+    // The header's arrow on the column the list is sorted by; none while
+    // the rows keep the explorer's own order.
+    void ShowSortIndicator();
     // Re-reads the whole state of the model into the view.
     void SyncFromModel();
     // A click on a selected cell waits for the double-click time before its
@@ -138,7 +141,11 @@ private:
     void fitTreeColumns();
     void onExpanded(const QModelIndex& index);
     void onCollapsed(const QModelIndex& index);
-    bool dropTarget(const QPoint& pos, int& artistId, int& albumId, int& folderId) const;
+    // The ids a drop from outside onto the list imports into: those of the
+    // tree's focused node.
+    bool listDropTarget(int& artistId, int& albumId, int& folderId) const;
+    // The tree node a drop from outside at pos goes to.
+    TExplorerNode* outsideDropNode(const QPoint& pos) const;
     // The source kind, nodes and focused node of a drag of this explorer's
     // own nodes; false for other data.
     bool internalDrag(const QMimeData* data, int& source, QList<TExplorerNode*>& nodes, TExplorerNode*& focused) const;

@@ -51,6 +51,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
+#include <QMouseEvent>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QScreen>
@@ -62,8 +63,44 @@
 #include <QToolBar>
 #include <QVBoxLayout>
 
+#include <functional>
+
 namespace {
 const char* const kSender = "TMainForm";
+
+// The balloon hint lies over working controls (a first-use hint points at
+// its tool button, above the tree's top rows): a click on it goes on to the
+// control below, and closes it, as it has been read.
+class TBalloonLabel : public QLabel {
+public:
+    explicit TBalloonLabel(QWidget* parent) : QLabel(parent) { setAttribute(Qt::WA_TransparentForMouseEvents); }
+    std::function<void()> OnClicked;
+
+protected:
+    void showEvent(QShowEvent* e) override
+    {
+        QLabel::showEvent(e);
+        qApp->installEventFilter(this);
+    }
+    void hideEvent(QHideEvent* e) override
+    {
+        qApp->removeEventFilter(this);
+        QLabel::hideEvent(e);
+    }
+    bool eventFilter(QObject* o, QEvent* e) override
+    {
+        if (e->type() != QEvent::MouseButtonPress || !o->isWidgetType() || static_cast<QWidget*>(o)->window() != window())
+            return false;
+        const QPoint at = mapFromGlobal(static_cast<QMouseEvent*>(e)->globalPosition().toPoint());
+        // Closed after the press has reached its control.
+        if (rect().contains(at) && OnClicked)
+            QMetaObject::invokeMethod(this, [this] {
+                if (isVisible() && OnClicked)
+                    RunLogged(OnClicked);
+            }, Qt::QueuedConnection);
+        return false;
+    }
+};
 
 QString trCatalog(const char* text)
 {
@@ -477,7 +514,9 @@ void TMainForm::buildStatusBar()
     m_progress->setObjectName(QStringLiteral("ProgressBar"));
     m_progress->setTextVisible(false);
     m_progress->hide();
-    m_balloon = new QLabel(this);
+    auto* balloon = new TBalloonLabel(this);
+    balloon->OnClicked = [this] { m_frame->Hints().HideBalloon(); };
+    m_balloon = balloon;
     m_balloon->setObjectName(QStringLiteral("BalloonHint"));
     m_balloon->setWordWrap(false);
     m_balloon->setStyleSheet(

@@ -114,8 +114,8 @@ void TMainSearchPanels::showExplorerTree(bool on)
     if (m_places.ExplorerList)
         m_places.ExplorerList->setVisible(true);
     // The header shows the order the explorer gave the list for the mode.
-    if (auto* list = qobject_cast<QTreeView*>(m_places.ExplorerList); list && m_explorer && m_explorer->List()->SortColumn >= 0)
-        list->header()->setSortIndicator(m_explorer->List()->SortColumn, m_explorer->List()->SortDirection);
+    if (auto* list = qobject_cast<TExplorerView*>(m_places.ExplorerList); list && m_explorer)
+        list->ShowSortIndicator();
 }
 
 bool TMainSearchPanels::SetDisplayMode(int mode)
