@@ -20368,10 +20368,6 @@ Start the commit anyway?</translation>
         <translation>Height in pixels</translation>
     </message>
     <message>
-        <source>In JPG-Format konvertieren wenn erforderlich, Qualität:</source>
-        <translation>Convert to JPG format if needed, quality:</translation>
-    </message>
-    <message>
         <source>Kommentare aus den ID-Tags löschen</source>
         <translation>Delete comments from the ID tags</translation>
     </message>
@@ -20523,6 +20519,10 @@ Start the commit anyway?</translation>
         <source>Übernahmelauf vom Benutzer abgebrochen</source>
         <translation>Commit cancelled by the user</translation>
     </message>
+    <message>
+        <source>Wenn nötig in JPG-Format wandeln, Qualität:</source>
+        <translation>Convert to JPG format if needed, quality:</translation>
+    </message>
 </context>
 <context>
     <name>TWizardImportForm</name>
@@ -20613,10 +20613,6 @@ Start the commit anyway?</translation>
     <message>
         <source>...immer überschreiben</source>
         <translation>...always overwrite</translation>
-    </message>
-    <message>
-        <source>...in MusicBrainz-Schreibweise wandeln (Title Case mit Ausnahmen)</source>
-        <translation>...convert to MusicBrainz style (title case with exceptions)</translation>
     </message>
     <message>
         <source>...in &quot;Title Case&quot;-Schreibweise (erstes Zeichen groß) wandeln</source>
@@ -20725,10 +20721,6 @@ Start the commit anyway?</translation>
     <message>
         <source>Dateiname</source>
         <translation>File name</translation>
-    </message>
-    <message>
-        <source>Deaktiviert (alle Titel werden den jeweiligen Interpreten zugeordnet)</source>
-        <translation>Off (every title goes to its own artist)</translation>
     </message>
     <message>
         <source>Der Assistent ist noch nicht vollständig ausgeführt.<byte value="xd"/>
@@ -21095,6 +21087,14 @@ If you scan folders that may also hold program files, for example, this option i
     <message>
         <source>Nicht vertaggt:</source>
         <translation>Untagged:</translation>
+    </message>
+    <message>
+        <source>...in MusicBrainz-Schreibweise (Title Case mit Ausnahmen)</source>
+        <translation>...convert to MusicBrainz style (title case with exceptions)</translation>
+    </message>
+    <message>
+        <source>Deaktiviert (jeder Titel geht an seinen eigenen Interpreten)</source>
+        <translation>Off (every title goes to its own artist)</translation>
     </message>
 </context>
 <context>
