@@ -389,3 +389,21 @@ TEST_F(WizardGuiTest, TheRouteMapShowsEveryPagesNameWhole)
         }
     }
 }
+
+// A wizard last closed at a smaller dialog font opens big enough for its pages
+// at a larger one: the stored size never cuts a page's controls off.
+TEST_F(WizardGuiTest, AWizardStoredAtASmallerFontShowsEveryPageWholeAtALargerOne)
+{
+    ASSERT_EQ(Mmkcli({"settings-store", "set", "Settings", "Language", "EN"}).exitCode, 0);
+    for (const char* wizard : {"TWizardImportForm", "TWizardCommitForm"}) {
+        SCOPED_TRACE(wizard);
+        ASSERT_EQ(Mmkcli({"settings-store", "set", "Settings", "FontSizeMenu", "8"}).exitCode, 0);
+        const QString open = QStringLiteral("open %1").arg(QLatin1String(wizard));
+        auto r = Mmkcli({"gui", open, "close"});
+        ASSERT_EQ(r.exitCode, 0) << r.err.toStdString() << r.out.toStdString();
+        ASSERT_EQ(Mmkcli({"settings-store", "set", "Settings", "FontSizeMenu", "9"}).exitCode, 0);
+        r = Mmkcli({"gui", open, "dump clipped pages"});
+        ASSERT_EQ(r.exitCode, 0) << r.err.toStdString() << r.out.toStdString();
+        EXPECT_EQ(Line(r.out, QStringLiteral("clipped|")), QString()) << r.out.toStdString();
+    }
+}
