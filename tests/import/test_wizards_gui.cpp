@@ -390,6 +390,28 @@ TEST_F(WizardGuiTest, TheRouteMapShowsEveryPagesNameWhole)
     }
 }
 
+// A new user's store holds only what they chose. The commit wizard run once
+// and opened again in the same program run shows every option of its settings
+// page whole, in a window of the size it had the first time: the settings the
+// run stores leave the look of the windows as it was.
+TEST_F(WizardGuiTest, TheCommitWizardOpenedAgainAfterACommitShowsItsSettingsWhole)
+{
+    ASSERT_EQ(Mmkcli({"settings-store", "set", "Settings", "Language", "EN"}).exitCode, 0);
+    ASSERT_EQ(Mmkcli({"settings-store", "delete", "Settings", "FontSizeMenu"}).exitCode, 0);
+    ASSERT_EQ(Mmkcli({"import", music + QStringLiteral("/Anna Berg/Album 1/1.mp3")}, 300000).exitCode, 0);
+    const auto r = Mmkcli({"gui", "--answer", "Yes", "await-enabled acCommit", "action acCommit", "press WizNext", "dump geometry", "dump clipped pages", "wizard-run",
+                           "edit list 0 0 \"Another Song\"", "await-enabled acCommit 60000", "action acCommit", "press WizNext", "dump geometry", "dump clipped pages", "close"},
+                          300000);
+    ASSERT_EQ(r.exitCode, 0) << r.err.toStdString() << r.out.toStdString();
+    QStringList sizes;
+    for (const QString& l : r.out.split(QLatin1Char('\n')))
+        if (l.startsWith(QStringLiteral("geometry|TWizardCommitForm|")))
+            sizes << l.section(QLatin1Char('|'), 3, 3).section(QLatin1Char(','), 2, 3);
+    ASSERT_EQ(sizes.size(), 2) << r.out.toStdString();
+    EXPECT_EQ(sizes[0], sizes[1]) << r.out.toStdString();
+    EXPECT_EQ(Line(r.out, QStringLiteral("clipped|")), QString()) << r.out.toStdString();
+}
+
 // A wizard last closed at a smaller dialog font opens big enough for its pages
 // at a larger one: the stored size never cuts a page's controls off.
 TEST_F(WizardGuiTest, AWizardStoredAtASmallerFontShowsEveryPageWholeAtALargerOne)
