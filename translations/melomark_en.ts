@@ -21096,6 +21096,14 @@ If you scan folders that may also hold program files, for example, this option i
         <source>Deaktiviert (jeder Titel geht an seinen eigenen Interpreten)</source>
         <translation>Off (every title goes to its own artist)</translation>
     </message>
+    <message>
+        <source>Grund</source>
+        <translation>Reason</translation>
+    </message>
+    <message>
+        <source>In den Ordner &quot;Nicht vertaggt&quot; importierte Dateien</source>
+        <translation>Files imported into the folder &quot;Untagged&quot;</translation>
+    </message>
 </context>
 <context>
     <name>TWizardImportiTunesForm</name>

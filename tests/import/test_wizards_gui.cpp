@@ -112,6 +112,38 @@ TEST_F(WizardGuiTest, ImportCountsLogsReportsAndCommitsWithCtrl)
     EXPECT_EQ(placed, 9);
 }
 
+// Untagged files imported into the untagged folder are imported: the report
+// lists them among the imported under their own heading and not among the
+// files not imported, and its pages count as its summary does.
+TEST_F(WizardGuiTest, UntaggedFilesImportedIntoUntaggedAreReportedAsImported)
+{
+    const auto r = Mmkcli({"wizard", "import", "sSourceDirA=" + music, "rNTCopyTrash=1"}, 300000);
+    ASSERT_EQ(r.exitCode, 0) << r.out.toStdString() << r.err.toStdString();
+    EXPECT_EQ(Line(r.out, "counters|"), QStringLiteral("counters|processed=10|total=10|new=9|exist=0|notag=1|invalid=0|other=0|skipped=0"));
+    EXPECT_EQ(Sql("select count(*) from title where preview = 1 and deleted = 0"), QStringList{"10"});
+    const QString base = Line(r.out, "report|").section(QLatin1Char('|'), 1);
+    ASSERT_FALSE(base.isEmpty()) << r.out.toStdString();
+    auto page = [&](const char* suffix) {
+        QFile f(base + QLatin1String(suffix));
+        EXPECT_TRUE(f.open(QIODevice::ReadOnly)) << suffix;
+        return QString::fromUtf8(f.readAll());
+    };
+    // The rows of a page that name a file of the source folder.
+    auto rows = [&](const QString& html) { return int(html.count(QStringLiteral("<td class=\"list\">") + music)); };
+    const QString success = page("_success.html"), error = page("_error.html"), summary = page("_summary.html");
+    EXPECT_FALSE(error.contains(QStringLiteral("untagged/x.mp3"))) << error.toStdString();
+    EXPECT_EQ(rows(error), 0) << error.toStdString();
+    const int heading = int(success.indexOf(QStringLiteral("In den Ordner \"Nicht vertaggt\" importierte Dateien")));
+    ASSERT_GT(heading, 0) << success.toStdString();
+    EXPECT_GT(success.indexOf(QStringLiteral("untagged/x.mp3")), heading) << success.toStdString();
+    EXPECT_EQ(rows(success.left(heading)), 9) << success.toStdString();
+    EXPECT_EQ(rows(success.mid(heading)), 1) << success.toStdString();
+    EXPECT_TRUE(summary.contains(QStringLiteral("Neue Musikdateien:</td><td class=\"list\" style=\"font-weight: bold;\">9<")))
+        << summary.toStdString();
+    EXPECT_TRUE(summary.contains(QStringLiteral("Nicht vertaggt:</td><td class=\"list\" style=\"font-weight: bold;\">1<")))
+        << summary.toStdString();
+}
+
 TEST_F(WizardGuiTest, CancelledImportShowsRedStatus)
 {
     const auto r = Mmkcli({"wizard", "import", "--cancel-after", "3", "--answer", "Yes", "sSourceDirA=" + music, "rNTIgnore=1"}, 300000);
