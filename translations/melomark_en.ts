@@ -12871,12 +12871,6 @@ Do you want to delete the empty artists now?</translation>
         <translation>Are you sure you want to delete all imported titles from the database?</translation>
     </message>
     <message>
-        <source>Um diese Ansicht nutzen zu können, müssen Sie Ihre Titel zunächst analysieren.
-Bitte verwenden Sie hierzu das Menü &quot;Suchen &gt; Korrigierte Bitrate suchen&quot;.</source>
-        <translation>To use this view, you first have to analyse your titles.
-Please use the menu &quot;Search &gt; Search corrected bit rate&quot; for this.</translation>
-    </message>
-    <message>
         <source>Wiedergabeinfos für %1 Titel zurücksetzen?</source>
         <translation>Reset play info for %1 titles?</translation>
     </message>
@@ -13685,6 +13679,12 @@ Do you want to continue?</translation>
     <message>
         <source>Bitte wählen Sie in der Baumansicht das Album aus, dessen Daten gesucht werden sollen.</source>
         <translation>Please choose the album in the tree whose data are to be looked up.</translation>
+    </message>
+    <message>
+        <source>Um diese Ansicht nutzen zu können, müssen Sie Ihre Titel zunächst analysieren.
+Bitte verwenden Sie hierzu das Menü &quot;%1&quot;.</source>
+        <translation>To use this view, you first have to analyse your titles.
+Please use the menu &quot;%1&quot; for this.</translation>
     </message>
 </context>
 <context>
