@@ -1575,6 +1575,13 @@ Bitte starten Sie Melomark neu und beenden Sie ggf. nicht benötigte Programme.<
     </message>
 </context>
 <context>
+    <name>TAlbumCoverRun</name>
+    <message>
+        <source>Last.fm wurde übersprungen: Für Last.fm ist kein API-Schlüssel eingerichtet (Einstellungen, Seite &quot;last.fm&quot;: API-Schlüssel und Geheimnis).</source>
+        <translation>Last.fm was skipped: no API key is set up for Last.fm (Settings, page &quot;last.fm&quot;: API key and secret).</translation>
+    </message>
+</context>
+<context>
     <name>TAlbumInfoForm</name>
     <message>
         <source>Album</source>
