@@ -1575,6 +1575,13 @@ Bitte starten Sie Melomark neu und beenden Sie ggf. nicht benötigte Programme.<
     </message>
 </context>
 <context>
+    <name>TAlbumCoverRun</name>
+    <message>
+        <source>Last.fm wurde übersprungen: Für Last.fm ist kein API-Schlüssel eingerichtet (Einstellungen, Seite &quot;last.fm&quot;: API-Schlüssel und Geheimnis).</source>
+        <translation>Last.fm was skipped: no API key is set up for Last.fm (Settings, page &quot;last.fm&quot;: API key and secret).</translation>
+    </message>
+</context>
+<context>
     <name>TAlbumInfoForm</name>
     <message>
         <source>Album</source>
@@ -12871,12 +12878,6 @@ Do you want to delete the empty artists now?</translation>
         <translation>Are you sure you want to delete all imported titles from the database?</translation>
     </message>
     <message>
-        <source>Um diese Ansicht nutzen zu können, müssen Sie Ihre Titel zunächst analysieren.
-Bitte verwenden Sie hierzu das Menü &quot;Suchen &gt; Korrigierte Bitrate suchen&quot;.</source>
-        <translation>To use this view, you first have to analyse your titles.
-Please use the menu &quot;Search &gt; Search corrected bit rate&quot; for this.</translation>
-    </message>
-    <message>
         <source>Wiedergabeinfos für %1 Titel zurücksetzen?</source>
         <translation>Reset play info for %1 titles?</translation>
     </message>
@@ -13685,6 +13686,12 @@ Do you want to continue?</translation>
     <message>
         <source>Bitte wählen Sie in der Baumansicht das Album aus, dessen Daten gesucht werden sollen.</source>
         <translation>Please choose the album in the tree whose data are to be looked up.</translation>
+    </message>
+    <message>
+        <source>Um diese Ansicht nutzen zu können, müssen Sie Ihre Titel zunächst analysieren.
+Bitte verwenden Sie hierzu das Menü &quot;%1&quot;.</source>
+        <translation>To use this view, you first have to analyse your titles.
+Please use the menu &quot;%1&quot; for this.</translation>
     </message>
 </context>
 <context>
@@ -20368,10 +20375,6 @@ Start the commit anyway?</translation>
         <translation>Height in pixels</translation>
     </message>
     <message>
-        <source>In JPG-Format konvertieren wenn erforderlich, Qualität:</source>
-        <translation>Convert to JPG format if needed, quality:</translation>
-    </message>
-    <message>
         <source>Kommentare aus den ID-Tags löschen</source>
         <translation>Delete comments from the ID tags</translation>
     </message>
@@ -20523,6 +20526,10 @@ Start the commit anyway?</translation>
         <source>Übernahmelauf vom Benutzer abgebrochen</source>
         <translation>Commit cancelled by the user</translation>
     </message>
+    <message>
+        <source>Wenn nötig in JPG-Format wandeln, Qualität:</source>
+        <translation>Convert to JPG format if needed, quality:</translation>
+    </message>
 </context>
 <context>
     <name>TWizardImportForm</name>
@@ -20613,10 +20620,6 @@ Start the commit anyway?</translation>
     <message>
         <source>...immer überschreiben</source>
         <translation>...always overwrite</translation>
-    </message>
-    <message>
-        <source>...in MusicBrainz-Schreibweise wandeln (Title Case mit Ausnahmen)</source>
-        <translation>...convert to MusicBrainz style (title case with exceptions)</translation>
     </message>
     <message>
         <source>...in &quot;Title Case&quot;-Schreibweise (erstes Zeichen groß) wandeln</source>
@@ -20725,10 +20728,6 @@ Start the commit anyway?</translation>
     <message>
         <source>Dateiname</source>
         <translation>File name</translation>
-    </message>
-    <message>
-        <source>Deaktiviert (alle Titel werden den jeweiligen Interpreten zugeordnet)</source>
-        <translation>Off (every title goes to its own artist)</translation>
     </message>
     <message>
         <source>Der Assistent ist noch nicht vollständig ausgeführt.<byte value="xd"/>
@@ -21095,6 +21094,22 @@ If you scan folders that may also hold program files, for example, this option i
     <message>
         <source>Nicht vertaggt:</source>
         <translation>Untagged:</translation>
+    </message>
+    <message>
+        <source>...in MusicBrainz-Schreibweise (Title Case mit Ausnahmen)</source>
+        <translation>...convert to MusicBrainz style (title case with exceptions)</translation>
+    </message>
+    <message>
+        <source>Deaktiviert (jeder Titel geht an seinen eigenen Interpreten)</source>
+        <translation>Off (every title goes to its own artist)</translation>
+    </message>
+    <message>
+        <source>Grund</source>
+        <translation>Reason</translation>
+    </message>
+    <message>
+        <source>In den Ordner &quot;Nicht vertaggt&quot; importierte Dateien</source>
+        <translation>Files imported into the folder &quot;Untagged&quot;</translation>
     </message>
 </context>
 <context>

@@ -71,6 +71,9 @@ extern std::atomic<bool> SoundCardAvailable[2];
 
 // Screen density at start; forms scale their 96-dpi design size to it.
 extern int ScreenPixelsPerInch;
+// The dialog font size the windows are designed for, and the one they take
+// while the user chose none ("FontSizeMenu"): it leaves them as designed.
+constexpr int DesignDialogFontSize = 8;
 // Layout values of wizard pages, scaled to ScreenPixelsPerInch by
 // UpdateWizardMetrics (button width 95, height 25, bar height 42 at 96 dpi).
 extern int WizardButtonWidth;

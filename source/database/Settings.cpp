@@ -101,8 +101,12 @@ QVariant DefaultOf(const TSettings& s, const KeyDesc& k)
     const QString& n = k.name;
     if (n == QLatin1String("Cachefolder"))
         return GetApplicationDataFolder() + QStringLiteral("HTTPCache/");
-    if (n == QLatin1String("FontSize") || n == QLatin1String("FontSizeMenu"))
+    if (n == QLatin1String("FontSize"))
         return GetSystemFontSize();
+    // What the windows show while nothing is stored: a save of the other
+    // settings must not change their look.
+    if (n == QLatin1String("FontSizeMenu"))
+        return DesignDialogFontSize;
     if (n == QLatin1String("FontName") || n == QLatin1String("FontNameMenu"))
         return GetSystemFontName();
     if (n == QLatin1String("MoveFilesOnCommit") || n == QLatin1String("RenameFilesOnCommit"))

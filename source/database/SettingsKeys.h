@@ -70,7 +70,7 @@
     X(B, IncompleteDatabase, R, "Settings", true, true, 1, 0) \
     X(B, IncompleteAnd, R, "Settings", true, true, 1, 0) \
     X(I, FontSize, H, "Settings", 9, true, 6, 24) \
-    X(I, FontSizeMenu, H, "Settings", 9, true, 6, 14) \
+    X(I, FontSizeMenu, H, "Settings", 8, true, 6, 14) \
     X(S, FontName, H, "Settings", "", true, 1, 0) \
     X(S, FontNameMenu, H, "Settings", "", true, 1, 0) \
     X(BI, Suggestions, R, "Settings", true, true, 1, 0) \

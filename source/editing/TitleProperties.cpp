@@ -40,7 +40,10 @@ bool ReadTitleValues(int trackId, TTitleValues& v)
     v.Year = i("ID3Year");
     v.OrgYear = i("ID3OrigYear");
     v.Rating = i("rating");
+    // A title no commit placed yet has its file where the import found it.
     v.FileName = s("filename");
+    if (v.FileName.isEmpty())
+        v.FileName = s("sourcefilename");
     v.Duration = q->FieldByName(QStringLiteral("duration"))->AsFloat();
     v.Bitrate = i("bitrate");
     v.Vbr = i("isvbr") != 0;

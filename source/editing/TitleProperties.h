@@ -13,7 +13,7 @@ struct TTitleValues {
     int TrackID = -1;
     QString Artist, Album, Title, Genre, Composer, Conductor, Orchestra, Comment;
     int TrackNumber = 0, Year = 0, OrgYear = 0, Rating = 0;
-    QString FileName;
+    QString FileName; // the file as it is now: a preview of an import has it at its source
     // The file's information, shown and never written.
     double Duration = 0; // days
     int Bitrate = 0, SampleRate = 0, ChannelMode = -1;

@@ -211,6 +211,19 @@ void WriteImportReportRows(QIODevice& out, int logType, int logType2)
     }
 }
 
+namespace {
+
+bool HasImportLogRows(int logType)
+{
+    auto q = CreateQuery(TQueryMode::ReadOnly);
+    q->SQL = QStringLiteral("select 1 from logfile where logtype = ? limit 1");
+    q->Params = {logType};
+    q->Open();
+    return !q->Eof();
+}
+
+} // namespace
+
 QString WriteImportReports(const TImportReportSummary& summary, const QString& sourceDir)
 {
     EnsureReportFolder();
@@ -236,6 +249,16 @@ QString WriteImportReports(const TImportReportSummary& summary, const QString& s
         TReportFile f(base + QLatin1String(p.Suffix));
         WriteImportReportHeader(f.Device(), p.Title, p.Headers, sourceDir);
         WriteImportReportRows(f.Device(), p.Type);
+        if (p.Type == ilImported && HasImportLogRows(ilImportedUntagged)) {
+            // Imported as well, only without a place of their own.
+            Line(f.Device(), THtmlTable::Close());
+            Line(f.Device(), QStringLiteral("<h2>") + EscapeAngleBrackets(Tr("In den Ordner \"Nicht vertaggt\" importierte Dateien")) +
+                                 QStringLiteral("</h2>"));
+            const THtmlTable table = ReportTable();
+            Line(f.Device(), table.Open());
+            Line(f.Device(), table.HeaderRow({fileName, Tr("Grund")}));
+            WriteImportReportRows(f.Device(), ilImportedUntagged);
+        }
         ending(f.Device());
         f.Commit();
     }

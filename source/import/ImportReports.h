@@ -19,6 +19,8 @@ enum {
     ilExisting = 3,
     ilMetadata = 4,
     ilReplaced = 5,
+    // Imported into the untagged folder, for want of artist, album or title.
+    ilImportedUntagged = 6,
 };
 
 // "<tr><td class="list">" + the escaped cells joined by "</td><td

@@ -186,10 +186,12 @@ void TImportRunTally::Attach(TMerge& m)
         WriteImportLogRow(ilExisting, file, {file, existing}, existing);
         idle();
     };
-    m.OnNoTagInfo = [this](const QString& file) {
+    m.OnNoTagInfo = [this, &m](const QString& file) {
         ++UntaggedFiles;
         changed();
-        WriteImportLogRow(ilNotImported, file, {file, Tr("Keine Informationen über Interpret/Album/Titel gefunden")});
+        // In this mode the file got its title in the untagged folder.
+        WriteImportLogRow(m.NoTagMode == 1 ? ilImportedUntagged : ilNotImported, file,
+                          {file, Tr("Keine Informationen über Interpret/Album/Titel gefunden")});
         idle();
     };
     m.OnNotImported = [this](const QString& file, const QString& reason) {

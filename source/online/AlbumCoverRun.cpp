@@ -2,6 +2,7 @@
 
 #include "core/Logging.h"
 #include "core/ProgramState.h"
+#include "core/ServiceKeys.h"
 #include "database/PictureSize.h"
 #include "database/Query.h"
 #include "database/Settings.h"
@@ -102,8 +103,17 @@ bool TAlbumCoverRun::Start()
     m_albumsWithFailures = 0;
     m_albumsWithoutAnswer = 0;
     m_lastFailure.clear();
+    m_skipped.clear();
     m_cursor = 0;
-    if (m_albums.empty()) {
+    // Last.fm answers only requests signed with the user's key and secret.
+    bool useLastFM = o.UseLastFM;
+    if (useLastFM && (ReadServiceKey(ServiceKeys::LastFMAPIKey).isEmpty() || ReadServiceKey(ServiceKeys::LastFMSharedSecret).isEmpty())) {
+        useLastFM = false;
+        m_skipped << QCoreApplication::translate("TAlbumCoverRun", "Last.fm wurde übersprungen: Für Last.fm ist kein API-Schlüssel eingerichtet "
+                                                                   "(Einstellungen, Seite \"last.fm\": API-Schlüssel und Geheimnis).");
+        WriteLog(kSender, LOG_WARN, QStringLiteral("Last.fm skipped: no API key or shared secret set up (settings store, section Settings\\LastFM)"));
+    }
+    if (m_albums.empty() || !(o.UseAmazon || o.UseGoogle || useLastFM || o.UseDiscogs || o.UseCoverArtArchive)) {
         m_finished = true;
         if (OnFinished)
             OnFinished();
@@ -129,7 +139,7 @@ bool TAlbumCoverRun::Start()
     t->OnTerminate = [this](TMkThread* thread) { ThreadEnded(thread); };
     t->SetUseAmazon(o.UseAmazon);
     t->SetUseGoogle(o.UseGoogle);
-    t->UseLastFM = o.UseLastFM;
+    t->UseLastFM = useLastFM;
     t->UseDiscogs = o.UseDiscogs;
     t->UseCoverArtArchive = o.UseCoverArtArchive;
     t->ImageCount = o.ImageCount;

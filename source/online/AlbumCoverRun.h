@@ -101,6 +101,9 @@ public:
     int AlbumsWithFailures() const { return m_albumsWithFailures; }
     int AlbumsWithoutAnswer() const { return m_albumsWithoutAnswer; }
     QString LastFailure() const { return m_lastFailure; }
+    // The sources chosen but left out of the run, each with its reason
+    // (Last.fm without its key): said to the user, never asked.
+    QStringList SkippedSources() const { return m_skipped; }
 
     // Before the thread starts: addresses, gaps (tests and the driver).
     std::function<void(TGetAlbumCoverThread& thread)> ConfigureThread;
@@ -131,6 +134,7 @@ private:
     int m_albumsWithFailures = 0;
     int m_albumsWithoutAnswer = 0;
     QString m_lastFailure;
+    QStringList m_skipped;
     bool m_finished = false;
     bool m_cancelled = false;
     TGetAlbumCoverThread* m_thread = nullptr;

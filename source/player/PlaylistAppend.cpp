@@ -61,15 +61,12 @@ struct TCommonIds {
     }
 };
 
-// Appends the items to the list (read when it exists) and writes it when
-// anything was appended.
-void AppendItems(const QString& fileName, const QList<RPENodeData>& items, bool mustExist, QString& written,
-                 int& artistId, int& albumId)
+// The items as list lines after the given ones, written in one go when any
+// was added (always: also without items).
+void WriteItems(const QString& fileName, QStringList lines, const QList<RPENodeData>& items, bool always, QString& written,
+                int& artistId, int& albumId)
 {
     written = fileName;
-    QStringList lines;
-    if (mustExist || QFileInfo::exists(fileName))
-        lines = ReadAsM3ULines(fileName);
     // A list is extended when it says so; new lists get their header when
     // they are created.
     const bool extended = IsExtended(lines);
@@ -89,8 +86,19 @@ void AppendItems(const QString& fileName, const QList<RPENodeData>& items, bool 
     }
     artistId = ids.ArtistID;
     albumId = ids.AlbumID;
-    if (!items.isEmpty())
+    if (always || !items.isEmpty())
         TPlaylistTool::SavePlaylistFile(lines, fileName, written, true);
+}
+
+// Appends the items to the list (read when it exists) and writes it when
+// anything was appended.
+void AppendItems(const QString& fileName, const QList<RPENodeData>& items, bool mustExist, QString& written,
+                 int& artistId, int& albumId)
+{
+    QStringList lines;
+    if (mustExist || QFileInfo::exists(fileName))
+        lines = ReadAsM3ULines(fileName);
+    WriteItems(fileName, lines, items, false, written, artistId, albumId);
 }
 
 RPENodeData ItemOf(const TMP3Item& t)
@@ -116,12 +124,54 @@ QString IdList(const QList<int>& ids)
     return parts.join(QLatin1Char(','));
 }
 
-void WriteEmptyList(const QString& fileName, QString& written)
+// What a new list holds before its entries. It is written with its entries
+// at once: a file written twice would leave a backup of a list that never
+// was, and the backup of a file replaced is that file's old content.
+QStringList NewListLines()
 {
     QStringList lines;
     if (TPlaylistTool::UseExtendedM3U())
         lines << QStringLiteral("#EXTM3U");
-    TPlaylistTool::SavePlaylistFile(lines, fileName, written, true);
+    return lines;
+}
+
+QList<RPENodeData> TreeItems(const QList<const TMP3Item*>& tree)
+{
+    QList<RPENodeData> items;
+    for (const TMP3Item* t : tree)
+        if (t)
+            items << ItemOf(*t);
+    return items;
+}
+
+QList<RPENodeData> TrackItems(const QList<int>& trackIds)
+{
+    QList<RPENodeData> items;
+    if (trackIds.isEmpty())
+        return items;
+    auto q = CreateQuery(TQueryMode::ReadOnly);
+    q->SQL = QStringLiteral(" select    title.trackname, title.duration, title.filename, title.sourcefilename, title.artistid,"
+                            " title.albumid, title.tracknumber,    artist.artistname,    album.albumname  from    title, artist,"
+                            " album  where  (trackid in (")
+        + IdList(trackIds)
+        + QStringLiteral(")) and title.main=1 and title.deleted=0 and artist.main=1 and artist.deleted=0"
+                         " and album.main=1 and album.deleted=0 and artist.artistid = title.artistid"
+                         " and album.albumid = title.albumid order by TrackNameCI collate unicode_ci");
+    q->Open();
+    for (; !q->Eof(); q->Next()) {
+        RPENodeData it;
+        const QString file = q->FieldByName(QStringLiteral("filename"))->AsString();
+        it.FileName = file.isEmpty() ? q->FieldByName(QStringLiteral("sourcefilename"))->AsString() : file;
+        it.Title = q->FieldByName(QStringLiteral("trackname"))->AsString();
+        it.Duration = q->FieldByName(QStringLiteral("duration"))->AsFloat();
+        it.ArtistID = q->FieldByName(QStringLiteral("artistid"))->AsInteger();
+        it.AlbumID = q->FieldByName(QStringLiteral("albumid"))->AsInteger();
+        it.TrackNumber = q->FieldByName(QStringLiteral("tracknumber"))->AsInteger();
+        it.Artist = q->FieldByName(QStringLiteral("artistname"))->AsString();
+        it.Album = q->FieldByName(QStringLiteral("albumname"))->AsString();
+        items << it;
+    }
+    return items;
 }
 
 } // namespace
@@ -133,8 +183,7 @@ void TPlaylistTool::CreatePlaylistFromTrackIds(const QString& fileName, const QL
     artistId = albumId = -1;
     if (trackIds.isEmpty())
         return;
-    WriteEmptyList(fileName, written);
-    AppendTracksToPlaylist(fileName, trackIds, written, artistId, albumId);
+    WriteItems(fileName, NewListLines(), TrackItems(trackIds), true, written, artistId, albumId);
 }
 
 void TPlaylistTool::CreatePlaylistFromTree(const QString& fileName, const QList<const TMP3Item*>& tree, QString& written,
@@ -144,49 +193,19 @@ void TPlaylistTool::CreatePlaylistFromTree(const QString& fileName, const QList<
     artistId = albumId = -1;
     if (tree.isEmpty())
         return;
-    WriteEmptyList(fileName, written);
-    AppendTreeToPlaylist(fileName, tree, written, artistId, albumId);
+    WriteItems(fileName, NewListLines(), TreeItems(tree), true, written, artistId, albumId);
 }
 
 void TPlaylistTool::AppendTracksToPlaylist(const QString& fileName, const QList<int>& trackIds, QString& written,
                                            int& artistId, int& albumId)
 {
-    QList<RPENodeData> items;
-    if (!trackIds.isEmpty()) {
-        auto q = CreateQuery(TQueryMode::ReadOnly);
-        q->SQL = QStringLiteral(" select    title.trackname, title.duration, title.filename, title.sourcefilename, title.artistid,"
-                                " title.albumid, title.tracknumber,    artist.artistname,    album.albumname  from    title, artist,"
-                                " album  where  (trackid in (")
-            + IdList(trackIds)
-            + QStringLiteral(")) and title.main=1 and title.deleted=0 and artist.main=1 and artist.deleted=0"
-                             " and album.main=1 and album.deleted=0 and artist.artistid = title.artistid"
-                             " and album.albumid = title.albumid order by TrackNameCI collate unicode_ci");
-        q->Open();
-        for (; !q->Eof(); q->Next()) {
-            RPENodeData it;
-            const QString file = q->FieldByName(QStringLiteral("filename"))->AsString();
-            it.FileName = file.isEmpty() ? q->FieldByName(QStringLiteral("sourcefilename"))->AsString() : file;
-            it.Title = q->FieldByName(QStringLiteral("trackname"))->AsString();
-            it.Duration = q->FieldByName(QStringLiteral("duration"))->AsFloat();
-            it.ArtistID = q->FieldByName(QStringLiteral("artistid"))->AsInteger();
-            it.AlbumID = q->FieldByName(QStringLiteral("albumid"))->AsInteger();
-            it.TrackNumber = q->FieldByName(QStringLiteral("tracknumber"))->AsInteger();
-            it.Artist = q->FieldByName(QStringLiteral("artistname"))->AsString();
-            it.Album = q->FieldByName(QStringLiteral("albumname"))->AsString();
-            items << it;
-        }
-    }
-    AppendItems(fileName, items, true, written, artistId, albumId);
+    AppendItems(fileName, TrackItems(trackIds), true, written, artistId, albumId);
 }
 
 void TPlaylistTool::AppendTreeToPlaylist(const QString& fileName, const QList<const TMP3Item*>& tree, QString& written,
                                          int& artistId, int& albumId)
 {
-    QList<RPENodeData> items;
-    for (const TMP3Item* t : tree)
-        if (t)
-            items << ItemOf(*t);
-    AppendItems(fileName, items, false, written, artistId, albumId);
+    AppendItems(fileName, TreeItems(tree), false, written, artistId, albumId);
 }
 
 void TPlaylistTool::AppendListToPlaylist(const QString& fileName, const QList<RPENodeData>& entries, QString& written,

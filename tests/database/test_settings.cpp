@@ -85,7 +85,7 @@ TEST_F(SettingsTest, NewLibraryReadsTheDefaults)
         {"ProxyPort", "80"}, {"ProxyMode", "1"}, {"YoutubeSearchMode", "strict"}, {"YoutubeResultCount", "25"},
         {"UseChromium", "False"}, {"UseVideoAutoPlay", "True"}, {"MenuStyle", "13"}, {"FirstFingerprintDurationSec", "120"},
         {"CountryWhitelist", "[Worldwide],United States,United Kingdom,Europe,Germany,Japan,US,UK,XE,DE,JP"},
-        {"UseCountryWhiteList", "False"}, {"PreventPowerOff", "True"}, {"FontSize", "9"}, {"FontSizeMenu", "9"},
+        {"UseCountryWhiteList", "False"}, {"PreventPowerOff", "True"}, {"FontSize", "9"}, {"FontSizeMenu", "8"},
         {"MaxTracksInList", "50000"}, {"NodeHeightFactor", "1"}, {"ID_UserDefTrackCountFmt", "%track#%"},
         {"ID3ArtistSeparator", "/"}, {"ResizeX", "1024"}, {"JpgQuality", "85"}, {"FixedAlbumArtistCompilation", "Various"},
         {"TagSeparatorFilename", ";"}, {"TriggerFrequencyStart", "-20"}, {"FileTypePrioList", "*"}, {"PreferQualityMode", "2"},

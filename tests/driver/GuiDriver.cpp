@@ -132,6 +132,9 @@ public:
         const QStringList files = TScriptedQuestionService::ChooseFiles(q);
         if (!q.SelectedFilter.isEmpty() || !q.DefaultSuffix.isEmpty())
             m_out.row({QStringLiteral("filequery"), q.FileName, q.SelectedFilter, q.DefaultSuffix, q.Filter});
+        // Where the dialog would start (none: the program's working folder).
+        if (!q.Folder.isEmpty())
+            m_out.row({QStringLiteral("filefolder"), q.Folder});
         m_out.row({QStringLiteral("file"), fileKindName(q.Kind), oneLine(q.Caption),
                    files.isEmpty() ? QStringLiteral("cancel") : files.join(QLatin1Char('|'))});
         m_out.stream().flush();

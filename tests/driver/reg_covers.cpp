@@ -151,6 +151,8 @@ MMK_CLI_COMMAND("covers",
     };
     run.Start();
     run.RunToEnd();
+    for (const QString& skipped : run.SkippedSources())
+        o.row({QStringLiteral("skipped"), skipped});
     o.out(QStringLiteral("albums"), QString::number(run.Albums().size()));
     o.out(QStringLiteral("imported"), QString::number(run.ImportedCount()));
 });

@@ -3,7 +3,10 @@
 //   dump clipped [pages]   "clipped|CLASS|NAME|TEXT|NEEDED|GIVEN" for every
 //                   shown label, check box, radio button and push button whose
 //                   text needs more width than the control has (word-wrapped
-//                   labels and empty texts left out); with "pages" also on the
+//                   labels and empty texts left out), and
+//                   "clipped|CLASS|NAME|TEXT|WxH|WxH|by CONTAINER" for one that
+//                   a container (a group box, a page, the window) cuts off: its
+//                   size and the part of it that shows; with "pages" also on the
 //                   pages of wizards and tab controls that are not shown now
 //   dump overlaps [pages]  "overlap|A|B" for every two shown controls of one
 //                   parent that cover each other by more than the rounding of
@@ -14,6 +17,7 @@
 #include "GuiDriver.h"
 
 #include <QAbstractButton>
+#include <QAbstractScrollArea>
 #include <QApplication>
 #include <QCheckBox>
 #include <QGroupBox>
@@ -81,6 +85,27 @@ bool layoutCheckDecoration(const QWidget* w)
     return qstrcmp(w->metaObject()->className(), "QFrame") == 0 || qobject_cast<const QSizeGrip*>(w);
 }
 
+// The container that cuts a control off by more than the rounding of a
+// scaled design, or nullptr; the part of the control that shows comes back in
+// shows. What a scroll area holds is scrolled to, not cut.
+QWidget* layoutCheckCutBy(QWidget* w, QWidget* window, QRect& shows)
+{
+    shows = QRect(w->mapTo(window, QPoint(0, 0)), w->size());
+    QWidget* cutBy = nullptr;
+    for (QWidget* p = w->parentWidget(); p; p = p->parentWidget()) {
+        if (auto* scroll = qobject_cast<QAbstractScrollArea*>(p->parentWidget()); scroll && scroll->viewport() == p)
+            return nullptr;
+        const QRect inside = QRect(p == window ? QPoint(0, 0) : p->mapTo(window, QPoint(0, 0)), p->size());
+        const QRect before = shows;
+        shows = shows.intersected(inside);
+        if (shows != before && !cutBy && (before.width() - shows.width() >= 3 || before.height() - shows.height() >= 3))
+            cutBy = p;
+        if (p == window)
+            break;
+    }
+    return cutBy;
+}
+
 QWidget* layoutCheckWindow(TGuiRun& run)
 {
     QWidget* w = run.Window();
@@ -109,6 +134,12 @@ MMK_GUI_DUMP("clipped", "[pages]", [](const QStringList& a, TGuiRun& run) {
         if (needed > w->width())
             run.Out.row({QStringLiteral("clipped"), QString::fromLatin1(w->metaObject()->className()), layoutCheckName(w),
                          text.simplified(), QString::number(needed), QString::number(w->width())});
+        QRect shows;
+        if (QWidget* cutBy = layoutCheckCutBy(w, window, shows)) {
+            auto size = [](const QSize& s) { return QStringLiteral("%1x%2").arg(s.width()).arg(s.height()); };
+            run.Out.row({QStringLiteral("clipped"), QString::fromLatin1(w->metaObject()->className()), layoutCheckName(w),
+                         text.simplified(), size(w->size()), size(shows.size()), QStringLiteral("by ") + layoutCheckName(cutBy)});
+        }
     }
 });
 

@@ -246,7 +246,8 @@ MMK_GUI_DUMP("props", "", [](const QStringList&, TGuiRun& run) {
     QWidget* w = run.Window();
     run.Out.row({QStringLiteral("caption"), w->windowTitle()});
     for (const char* name : {"sNameA", "sAlbumArtistA", "sYearA", "sOrgYearA", "sGenreA", "sMaskA", "sTitleA", "sTrackNumberA", "sComposerA",
-                             "sConductorA", "sOrchestraA", "sArtistA", "sAlbumA", "sDuration", "sBitrate", "sStereomode", "sSamplerate"}) {
+                             "sConductorA", "sOrchestraA", "sArtistA", "sAlbumA", "sDuration", "sBitrate", "sStereomode", "sSamplerate",
+                             "sFileSize", "sChangedTS", "sFileNameA", "sFolderNameA"}) {
         auto* e = run.Find<QLineEdit>(QLatin1String(name));
         if (e && e->isVisibleTo(w))
             run.Out.row({QLatin1String(name), e->text(), Red(e)});

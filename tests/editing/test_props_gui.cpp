@@ -140,6 +140,32 @@ TEST_F(PropsGui, TitleDialogShowsTheFileInformationOfTheShownTitle)
     }
 }
 
+// A title the import brought in and no commit placed yet has its file where
+// the import found it: the dialog shows that file's size, time, name and
+// folder, as it does for a committed title's file.
+TEST_F(PropsGui, TitleDialogShowsTheFileOfAnUncommittedTitle)
+{
+    const QString dir = mmktest::FreshDir(QStringLiteral("propsfile"));
+    const QString file = picturetest::Audio(dir, QStringLiteral("Lied 1.mp3"));
+    if (file.isEmpty())
+        GTEST_SKIP() << "ffmpeg missing";
+    const QFileInfo fi(file);
+    for (const bool committed : {true, false}) {
+        SCOPED_TRACE(committed ? "committed" : "preview");
+        if (committed)
+            Sql(QStringLiteral("update title set filename = %1, sourcefilename = '', preview = 0 where trackid = 1").arg(SQLQuoted(file)));
+        else
+            Sql(QStringLiteral("update title set filename = '', sourcefilename = %1, preview = 1 where trackid = 1").arg(SQLQuoted(file)));
+        const auto r = Cli({QStringLiteral("gui"), QStringLiteral("open TTitlePropertiesForm 1"), QStringLiteral("dump props")});
+        EXPECT_TRUE(r.out.contains(QStringLiteral("sFileNameA|Lied 1.mp3|\n"))) << r.out.toStdString();
+        EXPECT_TRUE(r.out.contains(QStringLiteral("sFolderNameA|") + fi.absolutePath() + QStringLiteral("/|\n"))) << r.out.toStdString();
+        const QRegularExpressionMatch size = QRegularExpression(QStringLiteral("\nsFileSize\\|([0-9.,\\s]+) Bytes\\|\n")).match(r.out);
+        ASSERT_TRUE(size.hasMatch()) << r.out.toStdString();
+        EXPECT_EQ(size.captured(1).remove(QRegularExpression(QStringLiteral("\\D"))), QString::number(fi.size())) << r.out.toStdString();
+        EXPECT_TRUE(r.out.contains(QRegularExpression(QStringLiteral("\nsChangedTS\\|\\S.*\\|\n")))) << r.out.toStdString();
+    }
+}
+
 TEST_F(PropsGui, PathMaskSamplerAndFillDialogs)
 {
     auto r = Cli({QStringLiteral("gui"), QStringLiteral("open TUserdefinedPathSettingsForm 1 %Artist%\\%Album%"), QStringLiteral("dump pathtree"),

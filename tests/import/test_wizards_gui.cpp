@@ -112,6 +112,38 @@ TEST_F(WizardGuiTest, ImportCountsLogsReportsAndCommitsWithCtrl)
     EXPECT_EQ(placed, 9);
 }
 
+// Untagged files imported into the untagged folder are imported: the report
+// lists them among the imported under their own heading and not among the
+// files not imported, and its pages count as its summary does.
+TEST_F(WizardGuiTest, UntaggedFilesImportedIntoUntaggedAreReportedAsImported)
+{
+    const auto r = Mmkcli({"wizard", "import", "sSourceDirA=" + music, "rNTCopyTrash=1"}, 300000);
+    ASSERT_EQ(r.exitCode, 0) << r.out.toStdString() << r.err.toStdString();
+    EXPECT_EQ(Line(r.out, "counters|"), QStringLiteral("counters|processed=10|total=10|new=9|exist=0|notag=1|invalid=0|other=0|skipped=0"));
+    EXPECT_EQ(Sql("select count(*) from title where preview = 1 and deleted = 0"), QStringList{"10"});
+    const QString base = Line(r.out, "report|").section(QLatin1Char('|'), 1);
+    ASSERT_FALSE(base.isEmpty()) << r.out.toStdString();
+    auto page = [&](const char* suffix) {
+        QFile f(base + QLatin1String(suffix));
+        EXPECT_TRUE(f.open(QIODevice::ReadOnly)) << suffix;
+        return QString::fromUtf8(f.readAll());
+    };
+    // The rows of a page that name a file of the source folder.
+    auto rows = [&](const QString& html) { return int(html.count(QStringLiteral("<td class=\"list\">") + music)); };
+    const QString success = page("_success.html"), error = page("_error.html"), summary = page("_summary.html");
+    EXPECT_FALSE(error.contains(QStringLiteral("untagged/x.mp3"))) << error.toStdString();
+    EXPECT_EQ(rows(error), 0) << error.toStdString();
+    const int heading = int(success.indexOf(QStringLiteral("In den Ordner \"Nicht vertaggt\" importierte Dateien")));
+    ASSERT_GT(heading, 0) << success.toStdString();
+    EXPECT_GT(success.indexOf(QStringLiteral("untagged/x.mp3")), heading) << success.toStdString();
+    EXPECT_EQ(rows(success.left(heading)), 9) << success.toStdString();
+    EXPECT_EQ(rows(success.mid(heading)), 1) << success.toStdString();
+    EXPECT_TRUE(summary.contains(QStringLiteral("Neue Musikdateien:</td><td class=\"list\" style=\"font-weight: bold;\">9<")))
+        << summary.toStdString();
+    EXPECT_TRUE(summary.contains(QStringLiteral("Nicht vertaggt:</td><td class=\"list\" style=\"font-weight: bold;\">1<")))
+        << summary.toStdString();
+}
+
 TEST_F(WizardGuiTest, CancelledImportShowsRedStatus)
 {
     const auto r = Mmkcli({"wizard", "import", "--cancel-after", "3", "--answer", "Yes", "sSourceDirA=" + music, "rNTIgnore=1"}, 300000);
@@ -387,5 +419,45 @@ TEST_F(WizardGuiTest, TheRouteMapShowsEveryPagesNameWhole)
             EXPECT_GE(lines, 5) << r.out.toStdString();
             EXPECT_EQ(Line(r.out, QStringLiteral("clipped|")), QString()) << r.out.toStdString();
         }
+    }
+}
+
+// A new user's store holds only what they chose. The commit wizard run once
+// and opened again in the same program run shows every option of its settings
+// page whole, in a window of the size it had the first time: the settings the
+// run stores leave the look of the windows as it was.
+TEST_F(WizardGuiTest, TheCommitWizardOpenedAgainAfterACommitShowsItsSettingsWhole)
+{
+    ASSERT_EQ(Mmkcli({"settings-store", "set", "Settings", "Language", "EN"}).exitCode, 0);
+    ASSERT_EQ(Mmkcli({"settings-store", "delete", "Settings", "FontSizeMenu"}).exitCode, 0);
+    ASSERT_EQ(Mmkcli({"import", music + QStringLiteral("/Anna Berg/Album 1/1.mp3")}, 300000).exitCode, 0);
+    const auto r = Mmkcli({"gui", "--answer", "Yes", "await-enabled acCommit", "action acCommit", "press WizNext", "dump geometry", "dump clipped pages", "wizard-run",
+                           "edit list 0 0 \"Another Song\"", "await-enabled acCommit 60000", "action acCommit", "press WizNext", "dump geometry", "dump clipped pages", "close"},
+                          300000);
+    ASSERT_EQ(r.exitCode, 0) << r.err.toStdString() << r.out.toStdString();
+    QStringList sizes;
+    for (const QString& l : r.out.split(QLatin1Char('\n')))
+        if (l.startsWith(QStringLiteral("geometry|TWizardCommitForm|")))
+            sizes << l.section(QLatin1Char('|'), 3, 3).section(QLatin1Char(','), 2, 3);
+    ASSERT_EQ(sizes.size(), 2) << r.out.toStdString();
+    EXPECT_EQ(sizes[0], sizes[1]) << r.out.toStdString();
+    EXPECT_EQ(Line(r.out, QStringLiteral("clipped|")), QString()) << r.out.toStdString();
+}
+
+// A wizard last closed at a smaller dialog font opens big enough for its pages
+// at a larger one: the stored size never cuts a page's controls off.
+TEST_F(WizardGuiTest, AWizardStoredAtASmallerFontShowsEveryPageWholeAtALargerOne)
+{
+    ASSERT_EQ(Mmkcli({"settings-store", "set", "Settings", "Language", "EN"}).exitCode, 0);
+    for (const char* wizard : {"TWizardImportForm", "TWizardCommitForm"}) {
+        SCOPED_TRACE(wizard);
+        ASSERT_EQ(Mmkcli({"settings-store", "set", "Settings", "FontSizeMenu", "8"}).exitCode, 0);
+        const QString open = QStringLiteral("open %1").arg(QLatin1String(wizard));
+        auto r = Mmkcli({"gui", open, "close"});
+        ASSERT_EQ(r.exitCode, 0) << r.err.toStdString() << r.out.toStdString();
+        ASSERT_EQ(Mmkcli({"settings-store", "set", "Settings", "FontSizeMenu", "9"}).exitCode, 0);
+        r = Mmkcli({"gui", open, "dump clipped pages"});
+        ASSERT_EQ(r.exitCode, 0) << r.err.toStdString() << r.out.toStdString();
+        EXPECT_EQ(Line(r.out, QStringLiteral("clipped|")), QString()) << r.out.toStdString();
     }
 }

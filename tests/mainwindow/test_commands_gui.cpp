@@ -540,6 +540,55 @@ TEST_F(CommandsGui, RecentPlaylistAndRecentTagEntriesActOnTheSelection)
     EXPECT_FALSE(r.out.contains(QStringLiteral(": Alt|"))) << r.out.toStdString();
 }
 
+// "Add to new playlist..." proposes the user's playlists, not the program's
+// working folder, and later beside the playlist used last. A new list is
+// written once, without a backup of a list that never was; a list it replaces
+// keeps its old content in the backup.
+TEST_F(CommandsGui, ANewPlaylistStartsAmongThePlaylistsAndBacksUpOnlyAListItReplaces)
+{
+    Import(QStringLiteral("Anna Berg"), QStringLiteral("Erstes"), 2);
+    const QString path = AlbumPath(QStringLiteral("Erstes"));
+    const QString playlists = home + QStringLiteral("/Musik/Playlists");
+    ASSERT_TRUE(QDir().mkpath(playlists));
+    QFile dirs(home + QStringLiteral("/config/user-dirs.dirs"));
+    ASSERT_TRUE(dirs.open(QIODevice::WriteOnly));
+    dirs.write(QStringLiteral("XDG_MUSIC_DIR=\"%1/Musik\"\n").arg(home).toUtf8());
+    dirs.close();
+    const QString lists = home + QStringLiteral("/lists");
+    ASSERT_TRUE(QDir().mkpath(lists));
+    auto entries = [](const QString& file) {
+        QFile f(file);
+        QStringList names;
+        if (f.open(QIODevice::ReadOnly))
+            for (const QString& l : QString::fromUtf8(f.readAll()).split(QLatin1Char('\n'), Qt::SkipEmptyParts))
+                if (!l.startsWith(QLatin1Char('#')))
+                    names << QFileInfo(l.trimmed()).fileName();
+        return names;
+    };
+    const struct {
+        const char* name;
+        const char* row;
+        const char* folder;
+        QStringList written, backup;
+    } cases[] = {
+        {"neu.m3u", "0", "/Musik/Playlists", {"1.mp3"}, {}},
+        {"zwei.m3u", "1", "/lists", {"2.mp3"}, {}},
+        {"neu.m3u", "1", "/lists", {"2.mp3"}, {"1.mp3"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.name) + " " + c.row);
+        const QString list = lists + QLatin1Char('/') + QLatin1String(c.name);
+        const auto r = Gui({"--file", list}, {"select tree " + path, "focus list", QStringLiteral("select list ") + QLatin1String(c.row), "enable",
+                                              "action acSendToNewPlaylist"});
+        ASSERT_EQ(r.exitCode, 0) << r.err.toStdString() << r.out.toStdString();
+        EXPECT_EQ(Lines(r.out, "filefolder|"), QStringList{QStringLiteral("filefolder|") + home + QLatin1String(c.folder)}) << r.out.toStdString();
+        EXPECT_EQ(entries(list), c.written);
+        EXPECT_EQ(QFileInfo::exists(list + QStringLiteral(".bak")), !c.backup.isEmpty());
+        if (!c.backup.isEmpty())
+            EXPECT_EQ(entries(list + QStringLiteral(".bak")), c.backup);
+    }
+}
+
 TEST_F(CommandsGui, UndeleteBringsADeletedTitleBack)
 {
     Import(QStringLiteral("Anna Berg"), QStringLiteral("Erstes"), 2);

@@ -102,6 +102,25 @@ TEST_F(ViewActions, TheBitrateFilterWaitsForTheAnalysis)
     EXPECT_EQ(Checked(r.out, QStringLiteral("acShowOnlyFqsError")), QStringLiteral("1"));
 }
 
+// The warning names the menu entry that analyses the titles as the menu bar
+// shows it, in either language.
+TEST_F(ViewActions, TheBitrateFiltersWarningNamesTheRealMenuEntry)
+{
+    for (const char* language : {"EN", "DEU"}) {
+        SCOPED_TRACE(language);
+        ASSERT_EQ(mmktest::Mmkcli({"settings-store", "set", "Settings", "Language", language}).exitCode, 0);
+        const auto r = Gui({}, {"dump menu MainMenu", "action acShowOnlyFqsError"});
+        ASSERT_EQ(r.exitCode, 0) << r.err.toStdString();
+        const QString menu = Lines(r.out, "0|Suchen1|").value(0).section(QLatin1Char('|'), 2, 2);
+        const QString entry = Lines(r.out, "1|MaxFrequenzsuchen1|").value(0).section(QLatin1Char('|'), 2, 2);
+        ASSERT_FALSE(menu.isEmpty() || entry.isEmpty()) << r.out.toStdString();
+        const QStringList asked = Lines(r.out, "question|");
+        ASSERT_EQ(asked.size(), 1) << r.out.toStdString();
+        EXPECT_TRUE(asked[0].contains(QStringLiteral("\"%1 > %2\"").arg(QString(menu).remove(QLatin1Char('&')), QString(entry).remove(QLatin1Char('&')))))
+            << asked[0].toStdString();
+    }
+}
+
 TEST_F(ViewActions, ExploreModesCheckOneEntryAndTheFileSystemViewGivesUpTheMergedOne)
 {
     auto r = Gui({}, {"focus tree", "enable", "dump exploremode", "click mnEm2", "dump exploremode", "action acFileSystemView",

@@ -213,6 +213,44 @@ TEST_F(CoverWizard, TheEndSaysWhetherSourcesFailedOrFoundNothing)
     }
 }
 
+// Last.fm without its key is not asked: the run says that it skipped it and
+// why, whether other sources found pictures or none was left to ask.
+TEST_F(CoverWizard, LastFmWithoutAKeyIsSkippedAndTheRunSaysSo)
+{
+    server.Set("/release/mb-20", 200, CaaAnswer(server.Root() + QStringLiteral("img/front.jpg")), "application/json");
+    server.Set("/img/front.jpg", 200, NoisePicture("JPG", 120, 120), "image/jpeg");
+    RegistryWriteString(QString::fromLatin1(kLastFMSection), QStringLiteral("APIKey"), QString());
+    const QString skipped = QStringLiteral("Last.fm wurde übersprungen: Für Last.fm ist kein API-Schlüssel eingerichtet");
+    struct Case {
+        bool caa;
+        int imported;
+        const char* start;
+    } cases[] = {
+        {false, 0, "Suchlauf beendet: Es wurden keine Bilder gefunden."},
+        {true, 1, "Suchlauf erfolgreich beendet."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.start);
+        delete w;
+        TGetAlbumCoverThread::ResetPacing();
+        w = CreateMmkForm<TWizardSearchAlbumCoverForm>(nullptr);
+        w->ConfigureThread = [this](TGetAlbumCoverThread& t) { PointAt(t, server); };
+        w->RetryQuery = [](QWidget*, const QString&, bool& abort) { abort = true; };
+        for (QCheckBox* b : {w->cAmazon, w->cGoogle, w->cDiscogs, w->cSearchSubset})
+            b->setChecked(false);
+        w->cLastfm->setChecked(true);
+        w->cCoverArtArchive->setChecked(c.caa);
+        w->cImageCount->setCurrentIndex(0);
+        w->AlbumIds = {20};
+        w->FinishClick();
+        ASSERT_TRUE(w->RunFinished());
+        EXPECT_EQ(w->ImportedCount(), c.imported);
+        EXPECT_TRUE(w->lWait->text().startsWith(QString::fromUtf8(c.start))) << w->lWait->text().toStdString();
+        EXPECT_EQ(w->lWait->text().count(skipped), 1) << w->lWait->text().toStdString();
+        EXPECT_TRUE(server.RequestsUnder("/lastfm").isEmpty());
+    }
+}
+
 // The search terms, their note and a hint of two lines stand one below the
 // other, each as tall as its text needs: none reaches into the next.
 TEST_F(CoverWizard, TheSearchTermsTheirNoteAndTheHintDoNotOverlap)

@@ -107,7 +107,7 @@ TEST_F(SettingsTable, ModelDefaultsAreTheTablesDefaults)
 {
     // A fresh model shows what the table names as default, except where the
     // table's default is the field's fallback for a text that is no number.
-    const QSet<QString> fallbacks = {"MaxDirLen", "FontSizeMenu", "FontName", "FontNameMenu", "MaskAlbumSampler", "RatingsIn",
+    const QSet<QString> fallbacks = {"MaxDirLen", "FontName", "FontNameMenu", "MaskAlbumSampler", "RatingsIn",
                                      "RatingsOut", "Cachefolder", "PlaylistFormatString", "TargetDir", "Caption", "UnknownArtist",
                                      "UnknownAlbum", "MoveFilesOnCommit", "RenameFilesOnCommit", "Default", "FileTypePrioList",
                                      "ImportFileMode", "PreferQualityMode", "DBCacheSize", "ApplicationDataFolder", "DiscIDToken"};

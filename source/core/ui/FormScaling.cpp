@@ -1,6 +1,7 @@
 #include "core/ui/FormScaling.h"
 
 #include "core/Logging.h"
+#include "core/ProgramState.h"
 #include "core/Registry.h"
 #include "core/ui/FormStorage.h"
 
@@ -170,9 +171,9 @@ void SetFormPixelsPerInch(QWidget* form, int ppi)
 
 int FontSizeMenu()
 {
-    const int v = RegistryReadIntegerDefault(QStringLiteral("Settings"), QStringLiteral("FontSizeMenu"), 8);
+    const int v = RegistryReadIntegerDefault(QStringLiteral("Settings"), QStringLiteral("FontSizeMenu"), DesignDialogFontSize);
     // A size of 0 or less would collapse every window; the design size stands in.
-    return v > 0 ? v : 8;
+    return v > 0 ? v : DesignDialogFontSize;
 }
 
 QString FontNameMenu()

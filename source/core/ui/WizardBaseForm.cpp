@@ -222,6 +222,9 @@ void TWizardBaseForm::BuildWizard()
     // The page area keeps the design sheet's width; the window grows a little
     // for the route map's rounding and the button bar.
     resize(pageWidth + routeWidth(), height() + MulDiv(20, ppi, 96));
+    // The pages are laid out for this size: a smaller window, stored at
+    // another font size or dragged smaller, would cut their controls off.
+    setMinimumSize(size());
     Wizard1->setGeometry(0, 0, width(), height());
     SetAnchors(Wizard1, akAll);
     Panel1->hide();
@@ -393,6 +396,7 @@ void TWizardBaseForm::fitRouteWidth()
 {
     // A size stored before the names needed more room, or another font.
     const int need = routeWidth() + PageControlDummy->width();
+    setMinimumWidth(qMax(minimumWidth(), need));
     if (width() < need) {
         resize(need, height());
         Wizard1->setGeometry(0, 0, width(), height());

@@ -122,7 +122,7 @@ void TWizardCommitForm::buildPages()
     cDeleteSuccessfullyIntegratedPics = Make<QCheckBox>(g4, "cDeleteSuccessfullyIntegratedPics",
                                                         Tr("Erfolgreich eingebettete Bilddateien löschen"), QRect(28, 132, 350, 17));
     cRemoveMaxPics = Make<QCheckBox>(g4, "cRemoveMaxPics", Tr("Alle weiteren Bilder aus der Musikdatei entfernen"), QRect(28, 150, 350, 17));
-    cForceJpeg = Make<QCheckBox>(g4, "cForceJpeg", Tr("In JPG-Format konvertieren wenn erforderlich, Qualität:"), QRect(28, 170, 318, 17));
+    cForceJpeg = Make<QCheckBox>(g4, "cForceJpeg", Tr("Wenn nötig in JPG-Format wandeln, Qualität:"), QRect(28, 170, 318, 17));
     sJPGQuality = Make<QLineEdit>(g4, "sJPGQuality", QString(), QRect(346, 168, 34, 21));
     cResize = Make<QCheckBox>(g4, "cResize", Tr("Große Bilder skalieren auf maximal..."), QRect(28, 190, 230, 17));
     sMaxX = Make<QLineEdit>(g4, "sMaxX", QString(), QRect(262, 188, 48, 21));
@@ -131,8 +131,8 @@ void TWizardCommitForm::buildPages()
     sMaxY = Make<QLineEdit>(g4, "sMaxY", QString(), QRect(326, 188, 48, 21));
     sMaxY->setToolTip(Tr("Höhe in Pixeln"));
     Label(g4, Tr("Pixel (Seitenverhältnis wird beibehalten)"), QRect(46, 210, 330, 15));
-    cValidTypesOnly = Make<QCheckBox>(g4, "cValidTypesOnly", Tr("Nur folgende Bildtypen erlauben"), QRect(28, 230, 198, 17));
-    sValidTypes = Make<QLineEdit>(g4, "sValidTypes", QString(), QRect(228, 228, 124, 21));
+    cValidTypesOnly = Make<QCheckBox>(g4, "cValidTypesOnly", Tr("Nur folgende Bildtypen erlauben"), QRect(28, 230, 208, 17));
+    sValidTypes = Make<QLineEdit>(g4, "sValidTypes", QString(), QRect(238, 228, 114, 21));
     sValidTypes->setReadOnly(true);
     sbSelectTypes = Make<QToolButton>(g4, "sbSelectTypes", QStringLiteral("..."), QRect(354, 228, 24, 21));
     // Two choices share the group box: what happens to pictures, and how many.

@@ -102,7 +102,7 @@ void TWizardImportForm::buildPages()
     cSamplerDetection = Make<QRadioButton>(g1, "cSamplerDetection", Tr("Automatische Erkennung  (standard)"), QRect(10, 18, 390, 19));
     cUseCPIL = Make<QRadioButton>(g1, "cUseCPIL", Tr("Nur das ID-Tag \"COMPILATION\" auswerten"), QRect(10, 38, 390, 19));
     cSamplerDetectionDeactivated = Make<QRadioButton>(
-        g1, "cSamplerDetectionDeactivated", Tr("Deaktiviert (alle Titel werden den jeweiligen Interpreten zugeordnet)"), QRect(10, 58, 390, 19));
+        g1, "cSamplerDetectionDeactivated", Tr("Deaktiviert (jeder Titel geht an seinen eigenen Interpreten)"), QRect(10, 58, 390, 19));
 
     TabSheet3 = Sheet(this, "TabSheet3", Tr("Import-Einstellungen"));
     auto* g2 = new QGroupBox(Tr(" Schreibweise der Interpreten/Alben/Titel... "), TabSheet3);
@@ -113,7 +113,7 @@ void TWizardImportForm::buildPages()
                                  Tr("...alles in Großbuchstaben wandeln"),
                                  Tr("...nur das erste Zeichen groß, alle folgenden klein"),
                                  Tr("...in \"Title Case\"-Schreibweise (erstes Zeichen groß) wandeln"),
-                                 Tr("...in MusicBrainz-Schreibweise wandeln (Title Case mit Ausnahmen)")};
+                                 Tr("...in MusicBrainz-Schreibweise (Title Case mit Ausnahmen)")};
     QRadioButton** caseButtons[] = {&rCCnothing, &rCCLowercase, &rCCUppercase, &rCCFirstCase, &rCCCamelCase, &rCCMusicBrainz};
     for (int i = 0; i < 6; ++i)
         *caseButtons[i] = Make<QRadioButton>(g2, caseNames[i], caseTexts[i], QRect(10, 16 + 18 * i, 390, 18));
@@ -125,8 +125,8 @@ void TWizardImportForm::buildPages()
     g3->setGeometry(8, 178, 407, 70);
     rNTIgnore = Make<QRadioButton>(g3, "rNTIgnore", Tr("...nicht importieren"), QRect(10, 16, 390, 19));
     rNTCopyTrash = Make<QRadioButton>(g3, "rNTCopyTrash", Tr("...in folgenden Ordner kopieren:"), QRect(10, 40, 206, 19));
-    cbTrashFolderA = Make<QComboBox>(g3, "cbTrashFolderA", QString(), QRect(218, 38, 100, 22));
-    btSelectTrash = Make<QPushButton>(g3, "btSelectTrash", Tr("Neuer Ordner"), QRect(321, 37, 80, 24));
+    cbTrashFolderA = Make<QComboBox>(g3, "cbTrashFolderA", QString(), QRect(218, 38, 96, 22));
+    btSelectTrash = Make<QPushButton>(g3, "btSelectTrash", Tr("Neuer Ordner"), QRect(317, 37, 84, 24));
     auto* g4 = new QGroupBox(Tr(" Albuminterpret "), TabSheet3);
     g4->setGeometry(8, 252, 407, 44);
     cImportAlbumArtist = Make<QCheckBox>(g4, "cImportAlbumArtist", Tr("Albuminterpret importieren"), QRect(10, 18, 390, 19));
@@ -173,7 +173,7 @@ void TWizardImportForm::buildPages()
     rImportOnlyMusicFiles = Make<QRadioButton>(g7, "rImportOnlyMusicFiles", Tr("Nur Musikdateien importieren"), QRect(10, 38, 370, 19));
     rImportFileTypes = Make<QRadioButton>(g7, "rImportFileTypes", Tr("Nur folgende Dateien importieren:"), QRect(10, 60, 370, 19));
     cFileTypesA = Make<QComboBox>(g7, "cFileTypesA", QString(), QRect(30, 84, 150, 22));
-    Label(g7, Tr("außer:"), QRect(188, 88, 40, 15));
+    Label(g7, Tr("außer:"), QRect(184, 88, 46, 15));
     cExceptFileTypesA = Make<QComboBox>(g7, "cExceptFileTypesA", QString(), QRect(230, 84, 150, 22));
     for (QComboBox* c : {cFileTypesA, cExceptFileTypesA}) {
         c->setEditable(true);

@@ -10,6 +10,7 @@
 #include "core/MmkActions.h"
 #include "mainwindow/ui/MainCommands.h"
 
+#include "core/AppFolders.h"
 #include "core/Logging.h"
 #include "core/QuestionService.h"
 #include "core/Registry.h"
@@ -36,6 +37,7 @@
 #include "sync/ui/ExportPlaylistForm.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QFileInfo>
 #include <QMimeData>
 #include <QPointer>
@@ -52,6 +54,23 @@ QString playlistFilter()
 }
 
 const TTranslator trMain("TMainForm");
+
+// Where a new playlist is proposed: beside the playlist the user added
+// titles to or opened last, else in the music folder's "Playlists", else in
+// the music folder itself (never the program's working folder).
+QString newPlaylistFolder(const TRecentPlaylists& recent)
+{
+    for (const QStringList* files : {&recent.Files, &recent.External})
+        for (const QString& f : *files)
+            if (!f.isEmpty() && QFileInfo(QFileInfo(f).absolutePath()).isDir())
+                return QFileInfo(f).absolutePath();
+    const QString music = GetMyMusicFolder();
+    if (!music.isEmpty() && QFileInfo(music + QStringLiteral("Playlists")).isDir())
+        return music + QStringLiteral("Playlists");
+    if (!music.isEmpty() && QFileInfo(music).isDir())
+        return QDir::cleanPath(music);
+    return QDir::homePath();
+}
 } // namespace
 
 void TMainFormPlayer::bindDialogs(TPlaylistEditor& e, TMerge* merge)
@@ -403,7 +422,10 @@ void TMainFormPlayer::SendToNewPlaylist()
     TFileQuery q;
     q.Kind = TFileDialogKind::Save;
     q.Caption = trMain("Hinzufügen zu neuer Playliste...");
+    q.Folder = newPlaylistFolder(m_recent);
     q.Filter = playlistFilter();
+    // The dialog adds the ending, so that it asks before it replaces a list.
+    q.DefaultSuffix = QStringLiteral("m3u");
     QString chosen = QuestionService().ChooseFiles(q).value(0);
     if (chosen.isEmpty()) {
         if (source != 3)

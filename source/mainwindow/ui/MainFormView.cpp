@@ -5,6 +5,7 @@
 #include "mainwindow/ui/MainActionHandlers.h"
 
 #include "core/Language.h"
+#include "core/MenuCaption.h"
 #include "core/QuestionService.h"
 #include "core/Translator.h"
 #include "core/ui/TreeHelpers.h"
@@ -48,6 +49,32 @@ constexpr const char* kFilterActions[] = {"acShowEmptyAlbum",  "acShowTodoArtist
                                           "acShowTitlesWithErrors", "acShowFPResult", "acShowNoMeta",         "acShowReplaygain",
                                           "acShowMP3Gain",     "acShowOnlyFqsError",    "acShowIncompleteAlbums", "acShowDupFilenames",
                                           "acShowSameTracks"};
+
+// "MENU > ENTRY" as the menu bar shows the entry, in the language in use;
+// the designed captions when the entry is not there.
+QString MenuEntryPath(const TMainForm& form, const char* entryName, std::initializer_list<const char*> designed)
+{
+    QAction* entry = form.EntryAction(QLatin1String(entryName));
+    if (!entry) {
+        QStringList path;
+        for (const char* caption : designed)
+            path << Tr(caption);
+        return path.join(QStringLiteral(" > "));
+    }
+    QStringList path{StripMenuAmpersands(entry->text())};
+    for (QAction* a = entry; a;) {
+        QMenu* menu = nullptr;
+        for (QObject* o : a->associatedObjects())
+            if ((menu = qobject_cast<QMenu*>(o)))
+                break;
+        // The menu bar's own menu has no title.
+        if (!menu || menu->title().isEmpty())
+            break;
+        path.prepend(StripMenuAmpersands(menu->title()));
+        a = menu->menuAction();
+    }
+    return path.join(QStringLiteral(" > "));
+}
 
 // A command that needs the explorer and a free window (no job running).
 void On(TMainForm& form, const char* name, std::function<void(TMP3Explorer&)> run)
@@ -122,7 +149,8 @@ void InstallFilters(TMainForm& form)
         // would show nothing and look broken.
         if (!e.ShowSuspiciousBitrate() && QueryCount(QStringLiteral("select count(*) as anz from title where estimatedbitrate >= 0")) == 0) {
             ShowWarning(Tr("Um diese Ansicht nutzen zu können, müssen Sie Ihre Titel zunächst analysieren.\nBitte verwenden Sie hierzu "
-                           "das Menü \"Suchen > Korrigierte Bitrate suchen\"."));
+                           "das Menü \"%1\".")
+                            .arg(MenuEntryPath(form, "MaxFrequenzsuchen1", {"Suchen", "Korrigierte Bitrate berechnen..."})));
             return;
         }
         e.SetShowSuspiciousBitrate(!e.ShowSuspiciousBitrate());

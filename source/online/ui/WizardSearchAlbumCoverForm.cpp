@@ -600,12 +600,16 @@ void TWizardSearchAlbumCoverForm::DoneClick()
     m_run->OnSourceUnreachable = [this](const QString& message) {
         m_unreachable << message.simplified();
         if (!m_cancelled) {
-            lWait->setText(m_unreachable.join(QLatin1Char('\n')));
+            lWait->setText((m_run->SkippedSources() + m_unreachable).join(QLatin1Char('\n')));
             lWait->setStyleSheet(QStringLiteral("color: #b06000"));
         }
     };
     m_run->OnFinished = [this] { RunEnded(); };
     m_run->Start();
+    if (!m_runFinished && !m_run->SkippedSources().isEmpty()) {
+        lWait->setText(m_run->SkippedSources().join(QLatin1Char('\n')));
+        lWait->setStyleSheet(QStringLiteral("color: #b06000"));
+    }
     while (!m_runFinished && !IsApplicationTerminating()) {
         TMkThread::WaitForSynchronize(20);
         QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
@@ -668,5 +672,8 @@ void TWizardSearchAlbumCoverForm::RunEnded()
         lWait->setText(Tr("Suchlauf erfolgreich beendet."));
         lWait->setStyleSheet(QStringLiteral("color: green"));
     }
+    // A source left out is said at the end too, whatever the others found.
+    if (!m_cancelled && m_run && !m_run->SkippedSources().isEmpty())
+        lWait->setText(lWait->text() + QLatin1Char('\n') + m_run->SkippedSources().join(QLatin1Char('\n')));
     m_runFinished = true;
 }

@@ -668,12 +668,13 @@ void TSettingsForm::restoreDefaultDisplay()
         if (b.Rule == TBindRule::Colour)
             setShown(b, QString::fromLatin1(b.Default));
     Find<QComboBox>(QStringLiteral("cbFontSize"))->setCurrentIndex(Find<QComboBox>(QStringLiteral("cbFontSize"))->findText(QStringLiteral("9")));
+    const QString dialogSize = QString::number(DesignDialogFontSize);
     Find<QComboBox>(QStringLiteral("cbFontSizeMenu"))
-        ->setCurrentIndex(Find<QComboBox>(QStringLiteral("cbFontSizeMenu"))->findText(QStringLiteral("9")));
+        ->setCurrentIndex(Find<QComboBox>(QStringLiteral("cbFontSizeMenu"))->findText(dialogSize));
     Find<QLineEdit>(QStringLiteral("sFontInt"))->setText(GetDefaultFontName());
     Find<QLineEdit>(QStringLiteral("sFontIntMenu"))->setText(GetDefaultFontName());
     Find<QLineEdit>(QStringLiteral("sFont"))->setText(GetDefaultFontName() + QStringLiteral(", 9"));
-    Find<QLineEdit>(QStringLiteral("sFontMenu"))->setText(GetDefaultFontName() + QStringLiteral(", 9"));
+    Find<QLineEdit>(QStringLiteral("sFontMenu"))->setText(GetDefaultFontName() + QStringLiteral(", ") + dialogSize);
     auto* style = Find<QComboBox>(QStringLiteral("cMenuStyle"));
     const int i = style->findData(13);
     style->setCurrentIndex(i >= 0 ? i : 0);
