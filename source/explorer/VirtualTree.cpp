@@ -48,6 +48,7 @@ TExplorerNode* TVirtualTree::newNode(TExplorerNode* parent, int row)
     parent->Children.insert(row, n);
     renumber(parent, row);
     m_byId.insert(n->Id, n);
+    m_live.insert(n);
     if (signal)
         endInsertRows();
     return n;
@@ -94,6 +95,7 @@ void TVirtualTree::forget(TExplorerNode* node)
     if (node->Selected)
         --m_selectedCount;
     m_byId.remove(node->Id);
+    m_live.remove(node);
     delete node;
 }
 
@@ -137,6 +139,7 @@ void TVirtualTree::Clear()
     m_root->Children.clear();
     // Every node goes: the id index is emptied at once instead of node by node.
     m_byId.clear();
+    m_live.clear();
     const std::function<void(TExplorerNode*)> free = [&free](TExplorerNode* n) {
         for (TExplorerNode* c : n->Children)
             free(c);
@@ -158,7 +161,7 @@ bool TVirtualTree::IsValid(const TExplorerNode* node) const
         return false;
     if (node == m_root.get())
         return true;
-    return m_byId.value(node->Id, nullptr) == node;
+    return m_live.contains(node);
 }
 
 TExplorerNode* TVirtualTree::GetNext(const TExplorerNode* node) const

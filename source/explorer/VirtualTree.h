@@ -13,6 +13,7 @@
 #include <QAbstractItemModel>
 #include <QHash>
 #include <QList>
+#include <QSet>
 #include <QString>
 #include <QStringList>
 
@@ -96,7 +97,9 @@ public:
     int NodeCount() const { return int(m_byId.size()); }
     // nullptr when no live node has that id.
     TExplorerNode* NodeById(quint64 id) const { return m_byId.value(id, nullptr); }
-    // The node still belongs to this model (the root does).
+    // The node still belongs to this model (the root does). The pointer may
+    // be one kept from before its node was freed: it is looked up, never
+    // read.
     bool IsValid(const TExplorerNode* node) const;
     // Depth-first, pre-order walk below the root: the node after node, or
     // nullptr at the end. GetFirst is the first top-level node.
@@ -207,6 +210,8 @@ private:
 
     std::unique_ptr<TExplorerNode> m_root;
     QHash<quint64, TExplorerNode*> m_byId;
+    // The live nodes by address, for IsValid.
+    QSet<const TExplorerNode*> m_live;
     quint64 m_nextId = 1;
     TExplorerNode* m_focused = nullptr;
     TExplorerNode* m_top = nullptr;

@@ -4,6 +4,7 @@
 
 #include "core/LibraryEvents.h"
 #include "core/QuestionService.h"
+#include "explorer/VirtualTree.h"
 
 #include <QDeadlineTimer>
 #include <QCoreApplication>
@@ -276,6 +277,32 @@ TEST_F(ExplorerTree, ExpandingAndCollapsingBelowANode)
     EXPECT_FALSE(NodeByText("ABBA")->Expanded);
     explorer->CollapseTopFoldersExcept(-1);
     EXPECT_FALSE(rock->Expanded);
+}
+
+// The explorer keeps node pointers beside the model (its folder index, the
+// list's node, caches) and asks the model whether they are still nodes: the
+// answer must come without reading a node that was freed.
+TEST(ExplorerTreeModel, NodesKeptFromBeforeTheirDeletionAreAnsweredGoneWithoutBeingRead)
+{
+    TVirtualTree model;
+    TExplorerNode* folder = model.AddChild(nullptr);
+    TExplorerNode* artist = model.AddChild(folder);
+    TExplorerNode* album = model.AddChild(artist);
+    TExplorerNode* other = model.AddChild(nullptr);
+    model.DeleteChildren(folder);
+    EXPECT_TRUE(model.IsValid(folder));
+    EXPECT_FALSE(model.IsValid(artist));
+    EXPECT_FALSE(model.IsValid(album));
+    EXPECT_TRUE(model.IsValid(other));
+    model.DeleteNode(other);
+    EXPECT_FALSE(model.IsValid(other));
+    TExplorerNode* again = model.AddChild(folder);
+    EXPECT_TRUE(model.IsValid(again));
+    EXPECT_EQ(model.NodeById(again->Id), again);
+    model.Clear();
+    EXPECT_FALSE(model.IsValid(folder));
+    EXPECT_FALSE(model.IsValid(again));
+    EXPECT_TRUE(model.IsValid(model.Root()));
 }
 
 TEST_F(ExplorerTree, LibraryChangesRebuildTheTreeOnce)
