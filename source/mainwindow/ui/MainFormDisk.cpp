@@ -370,7 +370,13 @@ void SearchNewMissingFiles(TMainForm& form, const QString& folder = QString(), c
     // it frees itself after its result window.
     auto* compare = new TCompareArchive(folder, [&form](int p, int m) { form.ShowProgress(p, m); },
                                         [&form](const QString& t) { form.ShowStatus(t); }, nullptr);
-    compare->OnFinished = [&form](TCompareArchive* c) {
+    // Once the scan has ended the comparison is the result step's, which
+    // frees it; that step may run inside the options dialog's own event loop
+    // (the dialog closes on the scan's end), so after the dialog the
+    // comparison is touched only while the scan has not ended.
+    auto ended = std::make_shared<bool>(false);
+    compare->OnFinished = [&form, ended](TCompareArchive* c) {
+        *ended = true;
         QMetaObject::invokeMethod(
             &form,
             [&form, c]() {
@@ -404,8 +410,10 @@ void SearchNewMissingFiles(TMainForm& form, const QString& folder = QString(), c
     else
         dlg->Execute(folder, titleCondition, metadataCondition);
     const bool cancelled = dlg->Cancelled();
-    const bool started = compare->ScanThread() != nullptr || compare->IsFinished();
     delete dlg;
+    if (*ended)
+        return;
+    const bool started = compare->ScanThread() != nullptr;
     if (cancelled || !started) {
         compare->OnFinished = nullptr;
         delete compare;
