@@ -3,8 +3,9 @@
 // the focused album's from the tree, the focused title's album from the
 // picture pop-up), the rename of a side file, the viewer that gives an
 // album's only cover its plain name, the renumbering of side files, the
-// normalisations and the duplicate explorer's replacement of files. After
-// each, Undo and "Undo all" leave the library saying what the files hold.
+// normalisations, the duplicate explorer's replacement of files and the
+// file-system view's folder rename. After each, Undo and "Undo all" leave
+// the library saying what the files hold.
 // And the picture editor's window on a real X server with a window manager:
 // its buttons and every command of its tool bar in sight at its first size,
 // for one file and for many.
@@ -208,11 +209,12 @@ QString LibraryGainsStep(const QString& file)
 }
 
 // The other windows that change files at once: normalisation by ReplayGain
-// and by the gain tool from the main window, and the duplicate explorer's
-// replacement of a group's files by one version. A rating opens the
-// explorer's edit first; after the window wrote the file, neither Undo nor
-// "Undo all" gives the library back what the file no longer holds.
-TEST_F(WrittenFiles, NormalisingAndReplacingDuplicatesLeaveLibraryAndFileTogetherThroughUndo)
+// and by the gain tool from the main window, the duplicate explorer's
+// replacement of a group's files by one version, and the rename of a folder
+// in the file-system view. A rating opens the explorer's edit first; after
+// the window changed the file, neither Undo nor "Undo all" gives the library
+// back what the file no longer holds, nor a name it no longer has.
+TEST_F(WrittenFiles, NormalisingReplacingDuplicatesAndRenamingFoldersLeaveLibraryAndFileTogetherThroughUndo)
 {
     if (!mmktest::HaveProgram(QStringLiteral("mp3gain")))
         GTEST_SKIP() << "mp3gain missing";
@@ -227,7 +229,8 @@ TEST_F(WrittenFiles, NormalisingAndReplacingDuplicatesLeaveLibraryAndFileTogethe
     }
     ImportAndCommit({Album(QStringLiteral("a"), QStringLiteral("Anna Berg"), QStringLiteral("Erstes"), 2),
                      Album(QStringLiteral("b"), QStringLiteral("Anna Berg"), QStringLiteral("Zweites"), 2),
-                     Album(QStringLiteral("c"), QStringLiteral("Anna Berg"), QStringLiteral("Drittes"), 2), longer});
+                     Album(QStringLiteral("c"), QStringLiteral("Anna Berg"), QStringLiteral("Drittes"), 2), longer,
+                     Album(QStringLiteral("e"), QStringLiteral("Anna Berg"), QStringLiteral("Letztes"), 2)});
     // The first titles of the third and fourth albums are one fingerprint's
     // group (the explorer offers the replacement only where the files differ).
     Sql(QStringLiteral("update title set puid = 'same' where tracknumber = 1 and albumid in "
@@ -240,6 +243,8 @@ TEST_F(WrittenFiles, NormalisingAndReplacingDuplicatesLeaveLibraryAndFileTogethe
         QStringList write;
         // Every question of the run in turn, "Undo all"'s two included.
         QStringList answers;
+        // The new name of the file's folder ("{folder}" in the steps: its path).
+        const char* renamedFolder = nullptr;
     } cases[] = {
         // The rated title is a preview: the run asks before it changes the original files.
         {"Erstes",
@@ -252,25 +257,33 @@ TEST_F(WrittenFiles, NormalisingAndReplacingDuplicatesLeaveLibraryAndFileTogethe
         {"Drittes",
          {"action acCheckDupsByPUID", "await TDuplicatesForm", "wait 150", "dups-focus " + source, "action acReplaceDuplicates", "close"},
          {"Yes", "Yes", "Yes"}},
+        // The view's hint first: its renames are not undone.
+        {"Letztes", {"click acFileSystemView", "fsfolder {folder}", "panels editing", "fsrename Umbenannt"}, {"OK", "Yes", "Yes"}, "Umbenannt"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.album);
         const QString album = QLatin1String(c.album);
         const QString file = FirstTitleFile(album);
         ASSERT_FALSE(file.isEmpty());
-        const QString before = WrittenFileGains(file);
+        const QString folder = QFileInfo(file).path();
+        const QString written = c.renamedFolder
+                                    ? QFileInfo(folder).path() + QLatin1Char('/') + QLatin1String(c.renamedFolder) + QLatin1Char('/')
+                                          + QFileInfo(file).fileName()
+                                    : file;
+        const QString before = file + QLatin1Char('|') + WrittenFileGains(file);
         QStringList options;
         for (const QString& a : c.answers)
             options << QStringLiteral("--answer") << a;
-        const QString row = LibraryGainsStep(file);
-        const auto r = Gui(options, QStringList{"select tree " + AlbumPath(album), "focus list", "select list 1", "enable", "action acRate40",
-                                                "select tree " + AlbumPath(album)}
-                                        + c.write
-                                        + QStringList{"focus tree", "key Ctrl+Z", row, "enable", "action acRollback", row});
+        QStringList steps{"select tree " + AlbumPath(album), "focus list", "select list 1", "enable", "action acRate40", "select tree " + AlbumPath(album)};
+        for (const QString& step : c.write)
+            steps << QString(step).replace(QLatin1String("{folder}"), folder);
+        const QString row = LibraryGainsStep(written);
+        const auto r = Gui(options, steps + QStringList{"focus list", "key Ctrl+Z", row, "enable", "action acRollback", row});
         // An undo that took back every edit leaves "Undo all" nothing to do: the step fails then.
         EXPECT_EQ(r.exitCode, 0) << r.err.toStdString() << r.out.toStdString();
-        const QString inFile = WrittenFileGains(file);
-        EXPECT_NE(inFile, before) << "the window wrote nothing";
+        ASSERT_TRUE(QFileInfo::exists(written));
+        const QString inFile = WrittenFileGains(written);
+        EXPECT_NE(written + QLatin1Char('|') + inFile, before) << "the window changed nothing";
         EXPECT_EQ(Lines(r.out, "query|"), (QStringList{QStringLiteral("query|") + inFile, QStringLiteral("query|") + inFile}))
             << "after Undo, after Undo all; the file: " << inFile.toStdString() << "\n"
             << r.out.toStdString();
