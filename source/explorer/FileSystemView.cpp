@@ -111,6 +111,24 @@ TQuestionCustomButton Button(int id, const char* caption) { return {id, Tr(capti
 
 } // namespace
 
+class TFileSystemView::TFileOperation {
+public:
+    explicit TFileOperation(TFileSystemView& view) : m_view(view) { ++m_view.m_operationDepth; }
+    ~TFileOperation()
+    {
+        if (--m_view.m_operationDepth > 0 || !m_view.m_filesChanged)
+            return;
+        m_view.m_filesChanged = false;
+        if (m_view.OnFilesChanged)
+            RunLogged([this] { m_view.OnFilesChanged(); });
+    }
+    TFileOperation(const TFileOperation&) = delete;
+    TFileOperation& operator=(const TFileOperation&) = delete;
+
+private:
+    TFileSystemView& m_view;
+};
+
 TFileSystemView::TFileSystemView() { BuildFolderTree(); }
 
 TFileSystemView::~TFileSystemView()
@@ -572,6 +590,7 @@ QString TFileSystemView::newFolder(TFsNode* node)
 
 bool TFileSystemView::removeDirectory(TFsNode* node, const QString& path)
 {
+    const TFileOperation operation(*this);
     const QString p = NoSlash(path);
     if (!node || node == m_root.get() || node->Parent == m_root.get() || p.isEmpty())
         return false;
@@ -606,6 +625,7 @@ bool TFileSystemView::removeDirectory(TFsNode* node, const QString& path)
         return false;
     }
     ShowStatus(Tr("Titel werden aktualisiert..."), true);
+    m_filesChanged = true;
     DeletePrefix("title", WithSlash(p));
     DeletePrefix("metadata", WithSlash(p));
     const TListPosition position = listPosition();
@@ -621,11 +641,13 @@ bool TFileSystemView::removeDirectory(TFsNode* node, const QString& path)
 
 void TFileSystemView::movePaths(const QString& oldPrefix, const QString& newPrefix)
 {
+    m_filesChanged = true;
     TMerge::MoveFilePaths(oldPrefix, newPrefix);
 }
 
 bool TFileSystemView::renameDirectory(TFsNode* node, const QString& oldPath, const QString& newName)
 {
+    const TFileOperation operation(*this);
     const QString clean = CleanFolderName(newName);
     if (clean.isEmpty() || clean.contains(QLatin1Char('/')) || clean == QLatin1String(".."))
         return false;
@@ -659,11 +681,13 @@ bool TFileSystemView::renameDirectory(TFsNode* node, const QString& oldPath, con
 
 void TFileSystemView::updateFilename(int trackId, const QString& oldName, const QString& newName)
 {
+    m_filesChanged = true;
     TMerge::SetTitleFileName(trackId, oldName, newName);
 }
 
 bool TFileSystemView::renameFile(int trackId, const QString& oldName, const QString& newName)
 {
+    const TFileOperation operation(*this);
     TWatchSuspension watch;
     // Rename semantics without replacing an existing file.
     if (QFileInfo::exists(newName) || !QFile::rename(oldName, newName)) {
@@ -680,6 +704,7 @@ bool TFileSystemView::renameFile(int trackId, const QString& oldName, const QStr
 
 bool TFileSystemView::MoveTracksToFolder(const QList<int>& trackIds, const QString& folder)
 {
+    const TFileOperation operation(*this);
     const QString f = NoSlash(folder);
     if (!EnsureFolder(f)) {
         error(Tr("Das Verzeichnis \"%1\" konnte nicht angelegt werden: ").arg(f) + QStringLiteral("\n\n") + QString::fromLocal8Bit(strerror(errno)));
@@ -705,6 +730,7 @@ bool TFileSystemView::MoveTracksToFolder(const QList<int>& trackIds, const QStri
 
 bool TFileSystemView::CopyOrMoveFile(const QString& source, const QString& target, QStringList& imported, bool move)
 {
+    const TFileOperation operation(*this);
     if (source == target) {
         // Its own place: imported only when no title names it yet.
         if (!FileIsInView(target) && TitlesNaming(target).isEmpty())
@@ -787,6 +813,7 @@ bool TFileSystemView::CopyOrMoveFile(const QString& source, const QString& targe
         for (int id : titles)
             updateFilename(id, source, target);
     } else if (move) {
+        m_filesChanged = true;
         RunLogged([&] { TMerge::UpdateMetadataFileName(source, target, false); });
         imported << target;
     } else {
@@ -797,6 +824,7 @@ bool TFileSystemView::CopyOrMoveFile(const QString& source, const QString& targe
 
 bool TFileSystemView::CopyFolder(const QString& source, const QString& target, bool move, QStringList& imported)
 {
+    const TFileOperation operation(*this);
     const QString s = NoSlash(source), t = NoSlash(target);
     // Never into itself or one of its sub-folders.
     if (IsSameOrBelow(t, s))
@@ -842,6 +870,7 @@ void TFileSystemView::importArrived(const QStringList& imported)
 
 bool TFileSystemView::PasteFiles(const QStringList& entries, const QString& targetFolder, bool move)
 {
+    const TFileOperation operation(*this);
     const QString target = NoSlash(targetFolder);
     m_skipAll = m_overwriteAll = false;
     LastError.clear();

@@ -166,8 +166,16 @@ public:
     // Error texts of the last operation (also shown through the question service).
     QString LastError;
     std::function<void(const QString&)> OnStatus;
+    // An operation renamed, moved or deleted files on the disk and wrote
+    // their rows: called once as it ends, so that its caller keeps those rows
+    // whatever becomes of the edit they were written in.
+    std::function<void()> OnFilesChanged;
 
 private:
+    // Brackets an operation; the outermost end reports changed files.
+    class TFileOperation;
+    int m_operationDepth = 0;
+    bool m_filesChanged = false;
     // Whether a record's file name names the file: the same text, or the
     // same but for letter case and one file on the disk.
     static bool namesFile(const QString& recordName, const QString& fileName);

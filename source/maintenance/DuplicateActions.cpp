@@ -294,6 +294,23 @@ void TDupActions::IntermediateCommit()
     m_ownSavepoint = GlobalConnection->SavepointDepth;
 }
 
+void TDupActions::KeepWrittenFiles()
+{
+    m_undo = false;
+    m_ownSavepoint = 0;
+    if (OnEndTrans) {
+        // The window's edit is the explorer's: ending it kept ends the
+        // user's edit with it.
+        OnEndTrans(true);
+        return;
+    }
+    // The level that reaches depth 0 commits the connection's transaction
+    // (and opens the next one); at depth 0 already, the first one does.
+    do
+        GlobalConnection->CommitTrans();
+    while (GlobalConnection->SavepointDepth > 0);
+}
+
 namespace {
 
 QString WithSuffix(const QString& path, const QString& suffix)
@@ -347,12 +364,20 @@ int TDupActions::ReplaceByVersion(const TDupGroup& group, int sourceTrackId)
     if (!QFileInfo::exists(source->FileName))
         throw EMelomark(QObject::tr("Die Datei \"%1\" existiert nicht mehr.").arg(source->FileName));
     int n = 0;
-    for (const TDupTitle& other : group.Titles) {
-        if (other.TrackId == sourceTrackId)
-            continue;
-        if (ReplaceOne(*source, other))
-            ++n;
+    try {
+        for (const TDupTitle& other : group.Titles) {
+            if (other.TrackId == sourceTrackId)
+                continue;
+            if (ReplaceOne(*source, other))
+                ++n;
+        }
+    } catch (...) {
+        if (n > 0)
+            KeepWrittenFiles();
+        throw;
     }
+    if (n > 0)
+        KeepWrittenFiles();
     return n;
 }
 

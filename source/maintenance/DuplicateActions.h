@@ -91,7 +91,9 @@ public:
     // synced and renamed over the other (extension of the source). The other
     // title keeps its row and metadata and takes the source's file
     // properties. A failure leaves both files as they were and is listed in
-    // Errors. Answers the number replaced.
+    // Errors. Answers the number replaced. Once a file is replaced, its rows
+    // are committed with the edit they were written in: no undo can give
+    // them back a file that is gone.
     int ReplaceByVersion(const TDupGroup& group, int sourceTrackId);
     QStringList Errors;
 
@@ -138,6 +140,9 @@ private:
     void CountBatchCommit();
     void FlushBatchCommit();
     void IntermediateCommit();
+    // Files were changed at once: everything up to here is committed, the
+    // user's edit below any savepoint of ours too, and undo is off.
+    void KeepWrittenFiles();
     TMerge& Merge();
     bool MoveTitle(int trackId);
     bool ReplaceOne(const TDupTitle& source, const TDupTitle& other);

@@ -157,6 +157,38 @@ TEST_F(DupFiles, TheReplacementKeepsTheLongNamesTheReplacedFileHeld)
     EXPECT_EQ(values.value(QStringLiteral("TIT2")).toStdString(), "Dupe name");
 }
 
+// The replaced file is gone: its row keeps the copy's values whatever
+// becomes of the edit that was open (the user's, below the actions' own).
+TEST_F(DupFiles, AReplacedFilesRowOutlivesTheRollbackOfTheOpenEdit)
+{
+    if (!Ready())
+        return;
+    const QString src = dir + QStringLiteral("/keep.mp3");
+    const QString other = dir + QStringLiteral("/dup.mp3");
+    ASSERT_TRUE(Encode(src, 128, QStringLiteral("S")));
+    ASSERT_TRUE(Encode(other, 32, QStringLiteral("O")));
+    Title({1, 1, 10, "Kept", "K", nullptr, 128, false, 1}, src);
+    Title({2, 1, 11, "Dupe", "K", nullptr, 32, false, 1}, other);
+    Title({3, 1, 12, "Other", "L", nullptr, 32, false, 1});
+    Exec(QStringLiteral("update title set filesize = ? where trackid = 2"), {QFileInfo(other).size()});
+    Commit();
+    const QList<TDupGroup> groups = TDupSearch::Read({});
+    ASSERT_FALSE(groups.isEmpty());
+    // The user's edit, and a step of the actions' own inside it.
+    GlobalConnection->BeginTrans();
+    Exec(QStringLiteral("update album set AlbumName = 'Bearbeitet' where albumid = 12"));
+    TDupActions act(TDupMode::Checksum);
+    ASSERT_TRUE(act.ApplyToTitle(3, TDupKind::Accept));
+    ASSERT_EQ(act.ReplaceByVersion(groups.at(0), 1), 1) << act.Errors.join(QLatin1Char('\n')).toStdString();
+    EXPECT_FALSE(act.Undo()) << "a replacement is no step to undo";
+    while (GlobalConnection->SavepointDepth > 0)
+        GlobalConnection->RollbackTrans();
+    GlobalConnection->RollbackTrans();
+    GlobalConnection->EnsureTransaction();
+    EXPECT_EQ(Scalar(QStringLiteral("select filesize || '|' || bitrate from title where trackid = 2")),
+              QStringLiteral("%1|128").arg(QFileInfo(other).size()));
+}
+
 TEST_F(DupFiles, AFailingCopyLeavesBothFiles)
 {
     if (!Ready() || mmktest::RunAgainAsOrdinaryUser())

@@ -2,8 +2,10 @@
 // "mmkcli gui": the picture editors (the selected title's from the File menu,
 // the focused album's from the tree, the focused title's album from the
 // picture pop-up), the rename of a side file, the viewer that gives an
-// album's only cover its plain name, and the renumbering of side files. After
-// each, Undo and "Undo all" leave the library saying what the files hold.
+// album's only cover its plain name, the renumbering of side files, the
+// normalisations, the duplicate explorer's replacement of files and the
+// file-system view's folder rename. After each, Undo and "Undo all" leave
+// the library saying what the files hold.
 // And the picture editor's window on a real X server with a window manager:
 // its buttons and every command of its tool bar in sight at its first size,
 // for one file and for many.
@@ -177,6 +179,115 @@ TEST_F(WrittenFiles, RenamedSideFilesKeepTheirRowsThroughUndo)
     const QStringList onDisk = SideFilesOnDisk(QStringLiteral("Drittes"));
     EXPECT_FALSE(onDisk.contains(QStringLiteral("x.jpg on disk"))) << onDisk.join(", ").toStdString();
     EXPECT_EQ(SideFileRows(QStringLiteral("Drittes")), onDisk);
+}
+
+// "size|ReplayGain track gain|MP3Gain undo data" of an MP3 file as mutagen
+// sees it: the gain rounded to hundredths or "none", 1 when the gain tool
+// left its undo data in the file's APE tag.
+QString WrittenFileGains(const QString& file)
+{
+    const auto r = mmktest::Run(QStringLiteral("/usr/bin/python3"),
+                                {"-c",
+                                 "import sys, os\nfrom mutagen.id3 import ID3\nfrom mutagen.apev2 import APEv2\n"
+                                 "gain = 'none'\n"
+                                 "for f in ID3(sys.argv[1]).getall('TXXX'):\n"
+                                 "    if f.desc.upper() == 'REPLAYGAIN_TRACK_GAIN': gain = '%.2f' % float(f.text[0].split()[0])\n"
+                                 "try: undo = 1 if 'MP3GAIN_UNDO' in APEv2(sys.argv[1]) else 0\n"
+                                 "except Exception: undo = 0\n"
+                                 "print('%d|%s|%d' % (os.path.getsize(sys.argv[1]), gain, undo))",
+                                 file});
+    EXPECT_EQ(r.exitCode, 0) << r.err.toStdString();
+    return r.out.trimmed();
+}
+
+// The same as the library holds it for the file's current row, as a step.
+QString LibraryGainsStep(const QString& file)
+{
+    return QStringLiteral("query select filesize, case when hasReplayGain = 1 then printf('%.2f', trackgain) else 'none' end, "
+                          "case when hasMP3Gain = 1 then 1 else 0 end from title where filename = '%1' and main = 1 and deleted = 0")
+        .arg(file);
+}
+
+// The other windows that change files at once: normalisation by ReplayGain
+// and by the gain tool from the main window, the duplicate explorer's
+// replacement of a group's files by one version, and the rename of a folder
+// in the file-system view. A rating opens the explorer's edit first; after
+// the window changed the file, neither Undo nor "Undo all" gives the library
+// back what the file no longer holds, nor a name it no longer has.
+TEST_F(WrittenFiles, NormalisingReplacingDuplicatesAndRenamingFoldersLeaveLibraryAndFileTogetherThroughUndo)
+{
+    if (!mmktest::HaveProgram(QStringLiteral("mp3gain")))
+        GTEST_SKIP() << "mp3gain missing";
+    // The replaced title is of another length, so its file's size changes.
+    const QString longer = music + QStringLiteral("/d");
+    {
+        const QString wav = music + QStringLiteral("/.long.wav");
+        ASSERT_EQ(mmktest::Run(QStringLiteral("sox"), {"-n", "-r", "22050", "-c", "1", wav, "synth", "3", "sine", "660"}).exitCode, 0);
+        importtest::ToneMp3(wav, longer + QStringLiteral("/1.mp3"), QStringLiteral("Anna Berg"), QStringLiteral("Viertes"),
+                            QStringLiteral("Song 1"), 1);
+        QFile::remove(wav);
+    }
+    ImportAndCommit({Album(QStringLiteral("a"), QStringLiteral("Anna Berg"), QStringLiteral("Erstes"), 2),
+                     Album(QStringLiteral("b"), QStringLiteral("Anna Berg"), QStringLiteral("Zweites"), 2),
+                     Album(QStringLiteral("c"), QStringLiteral("Anna Berg"), QStringLiteral("Drittes"), 2), longer,
+                     Album(QStringLiteral("e"), QStringLiteral("Anna Berg"), QStringLiteral("Letztes"), 2)});
+    // The first titles of the third and fourth albums are one fingerprint's
+    // group (the explorer offers the replacement only where the files differ).
+    Sql(QStringLiteral("update title set puid = 'same' where tracknumber = 1 and albumid in "
+                       "(select albumid from album where albumname in ('Drittes', 'Viertes'))"));
+    const QString source = Sql(QStringLiteral("select t.trackid from title t join album a on a.albumid = t.albumid where a.albumname = "
+                                              "'Viertes' and t.main = 1 and t.deleted = 0"))
+                               .value(0);
+    const struct Case {
+        const char* album;
+        QStringList write;
+        // Every question of the run in turn, "Undo all"'s two included.
+        QStringList answers;
+        // The new name of the file's folder ("{folder}" in the steps: its path).
+        const char* renamedFolder = nullptr;
+    } cases[] = {
+        // The rated title is a preview: the run asks before it changes the original files.
+        {"Erstes",
+         {"focus tree", "enable", "action acNormalizeReplayGain", "await TWizardNormalizeForm", "press btDone"},
+         {"Yes", "Yes", "OK", "Yes", "Yes"}},
+        // The warning before the first run was answered by the first case.
+        {"Zweites",
+         {"focus tree", "enable", "action acNormalizeMP3Gain", "await TWizardNormalizeForm", "press btDone"},
+         {"Yes", "OK", "Yes", "Yes"}},
+        {"Drittes",
+         {"action acCheckDupsByPUID", "await TDuplicatesForm", "wait 150", "dups-focus " + source, "action acReplaceDuplicates", "close"},
+         {"Yes", "Yes", "Yes"}},
+        // The view's hint first: its renames are not undone.
+        {"Letztes", {"click acFileSystemView", "fsfolder {folder}", "panels editing", "fsrename Umbenannt"}, {"OK", "Yes", "Yes"}, "Umbenannt"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.album);
+        const QString album = QLatin1String(c.album);
+        const QString file = FirstTitleFile(album);
+        ASSERT_FALSE(file.isEmpty());
+        const QString folder = QFileInfo(file).path();
+        const QString written = c.renamedFolder
+                                    ? QFileInfo(folder).path() + QLatin1Char('/') + QLatin1String(c.renamedFolder) + QLatin1Char('/')
+                                          + QFileInfo(file).fileName()
+                                    : file;
+        const QString before = file + QLatin1Char('|') + WrittenFileGains(file);
+        QStringList options;
+        for (const QString& a : c.answers)
+            options << QStringLiteral("--answer") << a;
+        QStringList steps{"select tree " + AlbumPath(album), "focus list", "select list 1", "enable", "action acRate40", "select tree " + AlbumPath(album)};
+        for (const QString& step : c.write)
+            steps << QString(step).replace(QLatin1String("{folder}"), folder);
+        const QString row = LibraryGainsStep(written);
+        const auto r = Gui(options, steps + QStringList{"focus list", "key Ctrl+Z", row, "enable", "action acRollback", row});
+        // An undo that took back every edit leaves "Undo all" nothing to do: the step fails then.
+        EXPECT_EQ(r.exitCode, 0) << r.err.toStdString() << r.out.toStdString();
+        ASSERT_TRUE(QFileInfo::exists(written));
+        const QString inFile = WrittenFileGains(written);
+        EXPECT_NE(written + QLatin1Char('|') + inFile, before) << "the window changed nothing";
+        EXPECT_EQ(Lines(r.out, "query|"), (QStringList{QStringLiteral("query|") + inFile, QStringLiteral("query|") + inFile}))
+            << "after Undo, after Undo all; the file: " << inFile.toStdString() << "\n"
+            << r.out.toStdString();
+    }
 }
 
 // The dumps of the picture editor's layout in the output, one list of lines

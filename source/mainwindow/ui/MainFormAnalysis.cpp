@@ -28,6 +28,7 @@
 #include <QLabel>
 #include <QLocale>
 
+#include <algorithm>
 #include <memory>
 
 namespace {
@@ -50,13 +51,22 @@ void Normalize(TMainForm& form, int mode)
     TNormalizeTree job;
     job.SetNormalizeMode(mode);
     UseNormalizeWizard(job, &form);
+    // The run changes the files at once and writes their rows inside the
+    // open edit: once a file is changed, that edit is kept, so that no undo
+    // gives the rows back gains, sizes or checksums the files no longer have.
+    const auto keepWrittenFiles = [&job, e] {
+        if (std::any_of(job.Results.cbegin(), job.Results.cend(), [](const TNormalizeFileResult& r) { return r.Done; }))
+            KeepEditOfWrittenFiles(e);
+    };
     try {
         job.NormalizeAlbums(albums, false, [&form](int position, int maximum) { form.ShowProgress(position, maximum); });
     } catch (...) {
         form.ShowProgress(-1, -1);
+        keepWrittenFiles();
         throw;
     }
     form.ShowProgress(-1, -1);
+    keepWrittenFiles();
     // ReplayGain values live in the library: the list shows them afresh.
     if (mode == NORMALIZE_MODE_REPLAYGAIN)
         e->RefreshHighlighted();

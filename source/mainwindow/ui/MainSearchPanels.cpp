@@ -140,6 +140,9 @@ bool TMainSearchPanels::SetDisplayMode(int mode)
                 if (e && e->OnStatus)
                     e->OnStatus(text);
             };
+            // Its renames and moves happen on the disk at once: no undo may
+            // give the rows back the names the files had.
+            m_fsView->OnFilesChanged = [e = m_explorer] { KeepEditOfWrittenFiles(e); };
             m_explorer->SetFileSystemView(m_fsView.get());
             m_explorer->OnFileSystemRefresh = [this] { RefreshFileSystemView(); };
             m_explorer->SetDisplayMode(1);
