@@ -23,6 +23,23 @@ QList<int>& WaitLevels()
 
 int EventLoopWaitLevel() { return WaitLevels().isEmpty() ? 0 : WaitLevels().last(); }
 
+int EventLoopWaitDepth() { return int(WaitLevels().size()); }
+
+TEventLoopWaitScope::TEventLoopWaitScope()
+{
+    if (!QCoreApplication::instance() || !IsMainThread())
+        return;
+    // processEvents runs at the caller's loop level.
+    WaitLevels().append(QThread::currentThread()->loopLevel());
+    m_counted = true;
+}
+
+TEventLoopWaitScope::~TEventLoopWaitScope()
+{
+    if (m_counted && !WaitLevels().isEmpty())
+        WaitLevels().removeLast();
+}
+
 void RunKeepingEventsAlive(const std::function<void()>& step)
 {
     QCoreApplication* app = QCoreApplication::instance();

@@ -17,3 +17,22 @@ void RunKeepingEventsAlive(const std::function<void()>& step);
 // while the window's own wait is the innermost loop, as a user's would wait
 // for the answer, unless it is told to act meanwhile.
 int EventLoopWaitLevel();
+
+// The number of waits on the main thread's stack now (0: none), those of
+// RunKeepingEventsAlive and those marked by TEventLoopWaitScope.
+int EventLoopWaitDepth();
+
+// Marks a wait on the main thread that processes the events itself (a loop
+// of processEvents calls while a request runs on a thread of its own) as
+// one, for as long as it lives: a scripted run acts in it as in the waits of
+// RunKeepingEventsAlive. Elsewhere it does nothing.
+class TEventLoopWaitScope {
+public:
+    TEventLoopWaitScope();
+    ~TEventLoopWaitScope();
+    TEventLoopWaitScope(const TEventLoopWaitScope&) = delete;
+    TEventLoopWaitScope& operator=(const TEventLoopWaitScope&) = delete;
+
+private:
+    bool m_counted = false;
+};
