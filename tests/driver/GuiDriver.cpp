@@ -21,6 +21,7 @@
 #include <QDialog>
 #include <QDoubleSpinBox>
 #include <QElapsedTimer>
+#include <QFileInfo>
 #include <QItemSelectionModel>
 #include <QKeyEvent>
 #include <QKeySequence>
@@ -281,7 +282,10 @@ private:
             QTimer::singleShot(1, [this] { step(); });
             return;
         }
-        if (!m_levels.isEmpty() && level <= m_levels.last()) {
+        // Inside a wait the running step began (a window waits for an answer
+        // in a loop of its own at the step's level), the next step may act.
+        const bool inWaitOfStep = m_stepsDuringWaits && !m_levels.isEmpty() && EventLoopWaitDepth() > m_levels.last().Waits;
+        if (!m_levels.isEmpty() && level <= m_levels.last().Level && !inWaitOfStep) {
             // A step is still running at this level (it processes events):
             // the next one waits for it.
             QTimer::singleShot(1, [this] { step(); });
@@ -292,6 +296,17 @@ private:
                 // Out of steps inside a modal loop: cancel that dialog so the
                 // step that opened it can return, and let held jobs end.
                 TMkThread::HoldNewThreads(false);
+                if (!QApplication::activeModalWidget()) {
+                    // No dialog: a window's own wait (a request it waits for
+                    // with its events running) is still on the stack, ended
+                    // or about to end by the steps: it returns by itself.
+                    if (!m_unwindWait.isValid())
+                        m_unwindWait.start();
+                    if (m_unwindWait.elapsed() < 120000) {
+                        QTimer::singleShot(5, [this] { step(); });
+                        return;
+                    }
+                }
                 if (++m_cancelTries > 50) {
                     QWidget* modal = QApplication::activeModalWidget();
                     fail(QStringLiteral("(end)"), QStringLiteral("a modal loop does not end (%1)")
@@ -323,7 +338,7 @@ private:
             return;
         }
         const QString text = m_steps[m_next++];
-        m_levels.append(level);
+        m_levels.append({level, EventLoopWaitDepth()});
         QTimer::singleShot(0, [this] { step(); });
         try {
             execute(SplitGuiStep(text));
@@ -430,6 +445,10 @@ private:
             awaitEnabled(CliArg(a, 0, "action"), a.size() > 1 ? numberArg(a, 1, "milliseconds") : 120000);
         } else if (verb == QLatin1String("await-dump")) {
             awaitDump(CliArg(a, 0, "topic"), CliArg(a, 1, "text"), a.size() > 2 ? numberArg(a, 2, "milliseconds") : 120000);
+        } else if (verb == QLatin1String("await-waits-end")) {
+            awaitWaitsEnd(a.size() > 0 ? numberArg(a, 0, "milliseconds") : 120000);
+        } else if (verb == QLatin1String("await-file")) {
+            awaitFile(CliArg(a, 0, "file"), a.size() > 1 ? numberArg(a, 1, "milliseconds") : 120000);
         } else if (verb == QLatin1String("await")) {
             awaitWindow(CliArg(a, 0, "class"), a.size() > 1 ? numberArg(a, 1, "milliseconds") : 120000);
         } else if (verb == QLatin1String("steps-during-waits")) {
@@ -527,6 +546,46 @@ private:
         }
     }
 
+    // Until the file exists the step runs again from the event loop, so that
+    // the waits it may run in (a window's request) go on meanwhile and
+    // return when their answer came: a loop of its own would hold them.
+    void awaitFile(const QString& file, int limitMs)
+    {
+        if (m_fileWaitStep != m_next) {
+            m_fileWaitStep = m_next;
+            m_fileWait.start();
+        }
+        if (QFileInfo::exists(file)) {
+            m_fileWaitStep = -1;
+            return;
+        }
+        if (m_fileWait.elapsed() > limitMs) {
+            m_fileWaitStep = -1;
+            throw CliError(QStringLiteral("%1 did not appear within %2 ms").arg(file).arg(limitMs));
+        }
+        TMkThread::WaitForSynchronize(2);
+        throw TGuiStepLater();
+    }
+
+    // Runs again from the event loop until no window waits for an answer:
+    // the waits this step runs in return meanwhile.
+    void awaitWaitsEnd(int limitMs)
+    {
+        if (m_fileWaitStep != m_next) {
+            m_fileWaitStep = m_next;
+            m_fileWait.start();
+        }
+        if (EventLoopWaitDepth() == 0) {
+            m_fileWaitStep = -1;
+            return;
+        }
+        if (m_fileWait.elapsed() > limitMs) {
+            m_fileWaitStep = -1;
+            throw CliError(QStringLiteral("the windows' waits did not end within %1 ms").arg(limitMs));
+        }
+        throw TGuiStepLater();
+    }
+
     // Says "awaiting|NAME" and runs events (real time) until the action is
     // enabled: what a user does meanwhile from outside (real keys and clicks
     // under Xvfb) has to enable it.
@@ -575,12 +634,23 @@ private:
     QStringList m_steps;
     int m_next = 0;
     TGuiRun m_run;
-    QList<int> m_levels;
+    // The steps running now, innermost last: their loop level and the
+    // number of waits on the stack when they began.
+    struct RunningStep {
+        int Level;
+        int Waits;
+    };
+    QList<RunningStep> m_levels;
     QList<QPointer<QWidget>> m_opened;
     bool m_failed = false;
     bool m_stepsDuringWaits = false;
     int m_cancelTries = 0;
     QElapsedTimer m_openerWait;
+    QElapsedTimer m_unwindWait;
+    // The await step that runs again (await-file, await-waits-end), and
+    // since when.
+    int m_fileWaitStep = -1;
+    QElapsedTimer m_fileWait;
 };
 
 int runWith(QWidget* window, QStringList stepList, CliOut& out)

@@ -45,6 +45,12 @@
 //                           what a window does by itself after a step, or
 //                           what real input from outside makes it do (what
 //                           the steps printed before is flushed first)
+//   await-file PATH [MS]    waits (real time, at most MS) until the file
+//                           exists: what a test's own server or program saw
+//                           (a request arrived, a connection was closed); the
+//                           windows' own waits go on and end meanwhile
+//   await-waits-end [MS]    waits (real time, at most MS) until no window
+//                           waits for an answer any more
 // Windows add steps of their own with MMK_GUI_STEP.
 //
 // Questions print "question|KIND|CAPTION|TEXT|ANSWER", input boxes
