@@ -1,5 +1,6 @@
 #include "online/ThMusicBrainz.h"
 
+#include "core/EventLoopWait.h"
 #include "core/HTTPCache.h"
 #include "core/Logging.h"
 #include "core/ProgramState.h"
@@ -124,6 +125,8 @@ void TThMusicBrainz::geturl(const QString& url, QByteArray& answer)
     m_threads.append(t);
     t->Start();
     const bool mainThread = IsMainThread();
+    // The window's events run in this loop, as in the waits of other clients.
+    const TEventLoopWaitScope wait;
     bool slowReported = false;
     QElapsedTimer clock;
     clock.start();

@@ -4,6 +4,7 @@
 // to close meanwhile (it closes once the search has ended).
 #include "core/EventLoopWait.h"
 #include "core/Logging.h"
+#include "core/ui/WaitingWindowGuard.h"
 #include "online/AmazonSearch.h"
 
 #include <functional>
@@ -12,6 +13,8 @@ struct TAmazonSearchRun {
     bool Searching = false;
     bool Cancelled = false;
     bool CloseAfter = false;
+    // The dialog's guard: keeps it (and its openers) through the wait.
+    TWaitingWindowGuard* Waits = nullptr;
 
     void Run(TAmazonSearch& search, const std::function<void()>& step)
     {
@@ -24,8 +27,12 @@ struct TAmazonSearchRun {
             bool& Searching;
             ~TEnd() { Searching = false; }
         } end{Searching};
-        RunLogged(step);
-        Cancelled = search.Cancelled;
+        {
+            const TWaitingWindowGuard::TScope wait(Waits);
+            RunLogged(step);
+        }
+        // Gone meanwhile: what it found is shown to no one.
+        Cancelled = search.Cancelled || (Waits && Waits->Closed());
     }
     void Cancel(TAmazonSearch& search)
     {

@@ -14,6 +14,7 @@
 #include "core/ui/SmallControls.h"
 #include "core/ui/TreeHelpers.h"
 #include "core/ui/TreeView.h"
+#include "core/ui/WaitingWindowGuard.h"
 #include "database/Settings.h"
 #include "database/TagSupport.h"
 #include "explorer/MP3Explorer.h"
@@ -92,12 +93,23 @@ TMBResearchForm::TMBResearchForm(QWidget* parent, TResearchSession::TClientFacto
     // Library results follow names and values edited elsewhere; not in the
     // middle of a search or a selection.
     m_follow = new TLibraryFollow(this, lkRows, [this] { refreshFromLibrary(); });
+    // An online search waits with the window's events running: closing the
+    // window, or the program's end, meanwhile ends the request, and the
+    // window goes once the search has returned.
+    m_waits = new TWaitingWindowGuard(this, [this] {
+        if (TMusicBrainz* client = m_session->Client())
+            client->Cancel();
+    });
     s.OnBusy = [this](bool busy) {
-        if (busy)
+        if (busy) {
+            m_waits->Begin();
             QApplication::setOverrideCursor(Qt::WaitCursor);
-        else
+        } else {
             QApplication::restoreOverrideCursor();
+        }
         m_follow->Hold(busy);
+        if (!busy)
+            m_waits->End();
     };
 
     buildActions();
@@ -708,6 +720,11 @@ void TMBResearchForm::focusChanged(int list)
 
 void TMBResearchForm::showMessage(TQuestionKind kind, const QString& text, TResearchField field)
 {
+    // A search whose window was closed while it waited reports to no one.
+    if (m_waits->Closed()) {
+        WriteLog("MBResearchFm", LOG_INFO, QStringLiteral("Not shown, the window was closed: ") + text);
+        return;
+    }
     QLineEdit* focus = nullptr;
     switch (field) {
     case TResearchField::Artist: focus = sArtist; break;
@@ -785,9 +802,13 @@ bool TMBResearchForm::eventFilter(QObject* watched, QEvent* event)
     if (!widget || widget->window() != this)
         return false;
     // While a search or a selection waits for its answer, the lists and
-    // fields take no input: the session would refuse it anyway.
-    if (m_session->Busy() && (type == QEvent::MouseButtonPress || type == QEvent::MouseButtonDblClick || type == QEvent::KeyPress))
-        return true;
+    // fields take no input: the session would refuse it anyway. Escape still
+    // closes the window, which ends the request.
+    if (m_session->Busy() && (type == QEvent::MouseButtonPress || type == QEvent::MouseButtonDblClick || type == QEvent::KeyPress)) {
+        const auto* key = type == QEvent::KeyPress ? static_cast<QKeyEvent*>(event) : nullptr;
+        if (!key || key->key() != Qt::Key_Escape || key->modifiers() != Qt::NoModifier)
+            return true;
+    }
     // The window sees the keys first (key preview): Ctrl+digit rates.
     if (type == QEvent::KeyPress)
         return handleRatingKey(static_cast<QKeyEvent*>(event));

@@ -40,6 +40,7 @@ class TPlaylistEditor;
 class TResearchListModel;
 class TSuggestEdit;
 class TTimer;
+class TWaitingWindowGuard;
 
 class TMBResearchForm : public TBaseForm {
     Q_OBJECT
@@ -193,6 +194,8 @@ private:
     std::unique_ptr<TResearchSession> m_session;
     TResearchListModel* m_models[3] = {};
     TLibraryFollow* m_follow = nullptr;
+    // Keeps the window through the waits of its searches.
+    TWaitingWindowGuard* m_waits = nullptr;
     QPointer<TMP3Explorer> m_explorer;
     QPointer<TPlaylistEditor> m_editor;
     TResultCallback m_onResult;

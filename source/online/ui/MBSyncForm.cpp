@@ -7,6 +7,7 @@
 #include "core/TextUtils.h"
 #include "core/Translator.h"
 #include "core/ui/LibraryFollow.h"
+#include "core/ui/WaitingWindowGuard.h"
 #include "database/Query.h"
 #include "explorer/MP3Explorer.h"
 #include "online/MBSyncOptions.h"
@@ -57,6 +58,12 @@ TMBSyncForm::TMBSyncForm(QWidget* parent, TMBSyncSession::TClientFactory makeCli
     // Names edited elsewhere show in the local columns while the window is
     // open; not while it loads, asks the catalogue or a cell is edited.
     m_follow = new TLibraryFollow(this, lkTitles | lkAlbums | lkPreviewsDecided, [this] { refreshFromLibrary(); });
+    // Closing the window, or the program's end, while a request waits ends
+    // the request; the window outlives the wait.
+    m_waits = new TWaitingWindowGuard(this, [this] {
+        m_cancelRequested = true;
+        m_session->Cancel();
+    });
     // A catalogue that keeps failing (no network, a busy service) is not
     // waited for without end: after a few tries the user retries or gives up.
     m_session->SetClientErrorHandler(FPRetryErrorHandler(this, {}));
@@ -191,6 +198,8 @@ void TMBSyncForm::BuildControls()
                 SetStatusText(m_session->ErrorText);
                 return;
             }
+            if (ClosingMeanwhile())
+                return;
             m_cbMBArtist->setEditText(m_session->OnlineName);
             LoadSelection();
         });
@@ -413,7 +422,15 @@ void TMBSyncForm::showEvent(QShowEvent* event)
 {
     TBaseForm::showEvent(event);
     if (!m_started)
-        QMetaObject::invokeMethod(this, [this] { StartDelayed(); }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            this,
+            [this] {
+                // A start whose turn comes after the window was closed asks
+                // nothing; the next show starts it.
+                if (!isHidden())
+                    StartDelayed();
+            },
+            Qt::QueuedConnection);
 }
 
 void TMBSyncForm::StartDelayed()
@@ -462,14 +479,23 @@ void TMBSyncForm::ChangeArtist()
         FillViews();
         return;
     }
+    if (ClosingMeanwhile())
+        return;
     m_cbMBArtist->setEditText(m_session->OnlineName);
     LoadSelection();
 }
 
+bool TMBSyncForm::ClosingMeanwhile() const { return m_closeWhenIdle || m_waits->Closed(); }
+
 void TMBSyncForm::SetBusy(bool on)
 {
-    if (on != m_busy)
+    if (on != m_busy) {
         m_follow->Hold(on);
+        if (on)
+            m_waits->Begin();
+        else
+            m_waits->End();
+    }
     m_busy = on;
     if (on) {
         m_cancelRequested = false;
@@ -488,8 +514,15 @@ void TMBSyncForm::SetBusy(bool on)
         w->setEnabled(!on);
     UpdateActions();
     if (!on && m_closeWhenIdle) {
-        m_closeWhenIdle = false;
-        QMetaObject::invokeMethod(this, [this] { close(); }, Qt::QueuedConnection);
+        // The code that waited returns first (it sees the close coming).
+        QMetaObject::invokeMethod(
+            this,
+            [this] {
+                m_closeWhenIdle = false;
+                if (!isHidden())
+                    close();
+            },
+            Qt::QueuedConnection);
     }
 }
 
@@ -517,9 +550,11 @@ void TMBSyncForm::LoadSelection()
         SetBusy(false);
         throw;
     }
-    // A window asked to close while it loaded says nothing more.
-    const bool closing = m_closeWhenIdle;
     SetBusy(false);
+    // A window asked to close while it loaded says nothing more.
+    if (m_waits->Closed())
+        return;
+    const bool closing = m_closeWhenIdle;
     m_session->Modified = !m_session->OnlineID.isEmpty() && m_session->OnlineID != m_session->StoredOnlineID;
     if (!ok) {
         SetStatusText(m_session->ErrorText);
@@ -791,6 +826,22 @@ bool TMBSyncForm::FormCloseQuery()
     return !keep;
 }
 
+void TMBSyncForm::reject()
+{
+    if (m_inCloseEvent) {
+        TBaseForm::reject();
+        return;
+    }
+    close();
+}
+
+void TMBSyncForm::closeEvent(QCloseEvent* event)
+{
+    m_inCloseEvent = true;
+    TBaseForm::closeEvent(event);
+    m_inCloseEvent = false;
+}
+
 void TMBSyncForm::FormClose()
 {
     TBaseForm::FormClose();
@@ -845,8 +896,10 @@ void TMBSyncForm::MatchTrackList(bool allAlbums)
         SetBusy(false);
         throw;
     }
-    const bool cancelled = m_cancelRequested || m_closeWhenIdle;
+    const bool cancelled = m_cancelRequested || ClosingMeanwhile();
     SetBusy(false);
+    if (m_waits->Closed())
+        return;
     SetStatusText(cancelled ? Tr("Abgebrochen.") : QString());
     if (cancelled)
         return;

@@ -37,6 +37,7 @@ class TMBResearchForm;
 class TAutoAssignResultForm;
 class TMBSyncEditDelegate;
 class TLibraryFollow;
+class TWaitingWindowGuard;
 
 // The columns of the synchronisation window's album tree (its first row is the
 // header row) and of its title list: the local value, then the catalogue's.
@@ -98,6 +99,10 @@ public:
 protected:
     bool FormCloseQuery() override;
     void FormClose() override;
+    // Escape closes as the window's close does: a running request ends
+    // first, and unsaved changes are asked about.
+    void reject() override;
+    void closeEvent(QCloseEvent* event) override;
     void showEvent(QShowEvent* event) override;
 
 private:
@@ -118,6 +123,9 @@ private:
     // controls that would start another request disabled.
     void SetBusy(bool on);
     bool SearchOnline(const QString& text);
+    // The user closed the window while a request ran, or it went: nothing
+    // more is asked or loaded.
+    bool ClosingMeanwhile() const;
     // The local rows' library values again after a change elsewhere;
     // marks, choices, focus and scroll positions stay.
     void refreshFromLibrary();
@@ -134,6 +142,10 @@ private:
     bool m_cancelRequested = false;
     // Asked to close while a request ran: it closes when the request returned.
     bool m_closeWhenIdle = false;
+    // Keeps the window through the waits of its requests.
+    TWaitingWindowGuard* m_waits = nullptr;
+    // Inside the close event (whose end rejects the dialog).
+    bool m_inCloseEvent = false;
     std::unique_ptr<TAlbumRows> m_rows;
     TLibraryFollow* m_follow = nullptr;
 

@@ -24,6 +24,7 @@ int TextWidth(const QWidget* w, const char* sample) { return w->fontMetrics().ho
 
 TSearchAmazonAlbumForm::TSearchAmazonAlbumForm(QWidget* parent) : TDialogBaseForm(parent, QStringLiteral("SearchAmazonAlbumForm"))
 {
+    m_run.Waits = new TWaitingWindowGuard(this, [this] { CancelSearch(); });
     ResizeDesignedDialog(this, 520, 420);
     lblDialog->setText(tr("Album bei Amazon suchen"));
     lblDialogDescription->setText(tr("Wählen Sie hier das passende Amazon-Album aus, um die weitere Suche durchzuführen"));

@@ -24,6 +24,7 @@ int TextWidth(const QWidget* w, const char* sample) { return w->fontMetrics().ho
 TSearchAmazonAlbumResultForm::TSearchAmazonAlbumResultForm(QWidget* parent)
     : TDialogBaseForm(parent, QStringLiteral("SearchAmazonAlbumResultForm"))
 {
+    m_run.Waits = new TWaitingWindowGuard(this, [this] { CancelSearch(); });
     ResizeDesignedDialog(this, 560, 440);
     lblDialog->setText(tr("Album mit Amazon taggen"));
     lblDialogDescription->setText(tr("Wählen Sie das zu verwendende Album aus und passen Sie ggf. die Bezeichnungen für Album und Interpret an!"));

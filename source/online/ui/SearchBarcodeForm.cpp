@@ -4,6 +4,7 @@
 #include "core/Logging.h"
 #include "core/QuestionService.h"
 #include "core/ui/FormScaling.h"
+#include "core/ui/WaitingWindowGuard.h"
 #include "online/ResearchText.h"
 
 #include <QApplication>
@@ -16,6 +17,10 @@
 
 TSearchBarcodeForm::TSearchBarcodeForm(QWidget* parent) : TDialogBaseForm(parent, QStringLiteral("SearchBarcodeForm"))
 {
+    m_waits = new TWaitingWindowGuard(this, [this] {
+        if (m_client)
+            m_client->Cancel();
+    });
     ResizeDesignedDialog(this, 480, 400);
     lblDialog->setText(tr("Album per EAN oder UPC suchen"));
     lblDialogDescription->setText(tr("Geben Sie die Barcode (EAN oder UPC) des Albums ein. Wählen Sie das passende Album aus der Liste. "
@@ -126,8 +131,12 @@ void TSearchBarcodeForm::Search()
             TMusicBrainz*& Client;
             ~TForget() { Client = nullptr; }
         } forget{m_client};
-        client->SearchBarcode(code, m_found, 25);
-        cancelled = client->Cancelled;
+        {
+            const TWaitingWindowGuard::TScope wait(m_waits);
+            client->SearchBarcode(code, m_found, 25);
+        }
+        // Gone meanwhile: what it found is shown to no one.
+        cancelled = client->Cancelled || m_waits->Closed();
         if (m_found.IsEmpty() && client->Unreachable())
             unreachable = client->LastError;
     } catch (const std::exception& e) {

@@ -19,6 +19,7 @@ class QLabel;
 class QLineEdit;
 class QListWidget;
 class QPushButton;
+class TWaitingWindowGuard;
 
 class TSearchBarcodeForm : public TDialogBaseForm {
     Q_OBJECT
@@ -71,4 +72,6 @@ private:
     bool m_offerEditComment = false;
     TMusicBrainz* m_client = nullptr;
     bool m_closeAfterSearch = false;
+    // Keeps the dialog (and its openers) through the search's wait.
+    TWaitingWindowGuard* m_waits = nullptr;
 };

@@ -5,6 +5,7 @@
 #include "core/QuestionService.h"
 #include "core/ui/FormScaling.h"
 #include "core/ui/TreeHelpers.h"
+#include "core/ui/WaitingWindowGuard.h"
 #include "database/Query.h"
 #include "database/RowQueries.h"
 #include "import/Merge.h"
@@ -61,6 +62,7 @@ public:
 TSelectMusicBrainzArtistForm::TSelectMusicBrainzArtistForm(QWidget* parent)
     : TDialogBaseForm(parent, QStringLiteral("SelectMusicBrainzArtistForm"))
 {
+    m_waits = new TWaitingWindowGuard(this, [this] { CancelSearch(); });
     ResizeDesignedDialog(this, 560, 420);
     lblDialog->setText(tr("Interpret auswählen"));
     lblDialogDescription->setText(
@@ -186,8 +188,12 @@ void TSelectMusicBrainzArtistForm::FillList(const QString& name)
             ~TForget() { Client = nullptr; }
         } forget{m_client};
         if (!name.trimmed().isEmpty()) {
-            client->SearchArtist(name.trimmed(), m_candidates, 100);
-            if (client->Cancelled) {
+            {
+                const TWaitingWindowGuard::TScope wait(m_waits);
+                client->SearchArtist(name.trimmed(), m_candidates, 100);
+            }
+            // Gone meanwhile (the program ends): as cancelled.
+            if (client->Cancelled || m_waits->Closed()) {
                 SearchCancelled = true;
                 m_candidates.Clear();
             } else if (m_candidates.IsEmpty() && client->Unreachable()) {

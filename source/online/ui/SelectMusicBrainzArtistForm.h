@@ -22,6 +22,7 @@ class QLabel;
 class QLineEdit;
 class QPushButton;
 class QTreeWidget;
+class TWaitingWindowGuard;
 
 class TSelectMusicBrainzArtistForm : public TDialogBaseForm {
     Q_OBJECT
@@ -87,6 +88,8 @@ private:
     QString m_libraryName;
     TMusicBrainz* m_client = nullptr;
     bool m_closeAfterSearch = false;
+    // Keeps the dialog (and its openers) through the search's wait.
+    TWaitingWindowGuard* m_waits = nullptr;
     int m_sortColumn = 0;
     bool m_sortAscending = false;
 };
