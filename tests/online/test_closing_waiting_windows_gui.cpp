@@ -80,6 +80,10 @@ TEST_P(ClosingWaitingWindows, EndsTheRequestAndTheProgramRunsOn)
         // window answers.
         steps << QStringLiteral("await-file ") + m_server.ClosedFile() << QStringLiteral("wait 20000") << QStringLiteral("await-waits-end")
               << QStringLiteral("dump caption") << QStringLiteral("dump toplevels");
+    } else {
+        // The program ends by itself once the wait has returned: these steps
+        // do not run any more.
+        steps << QStringLiteral("await-waits-end") << QStringLiteral("dump caption");
     }
     const auto r = Mmkcli(steps, 120000);
     ASSERT_EQ(r.exitCode, 0) << r.err.toStdString() << r.out.toStdString();
@@ -92,7 +96,9 @@ TEST_P(ClosingWaitingWindows, EndsTheRequestAndTheProgramRunsOn)
     EXPECT_TRUE(Rows(r.out, QStringLiteral("error")).isEmpty()) << r.out.toStdString();
     for (const QString& q : Rows(r.out, QStringLiteral("question")))
         EXPECT_FALSE(q.startsWith(QStringLiteral("question|warning|")) || q.startsWith(QStringLiteral("question|error|"))) << q.toStdString();
-    if (!w.ProgramEnds) {
+    if (w.ProgramEnds) {
+        EXPECT_TRUE(Rows(r.out, QStringLiteral("caption")).isEmpty()) << "the program did not end:\n" << r.out.toStdString();
+    } else {
         EXPECT_EQ(Rows(r.out, QStringLiteral("caption")).size(), 1) << r.out.toStdString();
         // The closed window is gone, the main window is there.
         const QStringList windows = Rows(r.out, QStringLiteral("toplevel"));

@@ -3,6 +3,7 @@
 #include "core/EventLoopWait.h"
 #include "core/LibraryEvents.h"
 #include "core/Logging.h"
+#include "core/ProgramState.h"
 #include "core/QuestionService.h"
 #include "core/TextUtils.h"
 #include "core/Translator.h"
@@ -857,6 +858,10 @@ void TMBSyncForm::FormClose()
             LogCaught();
         }
     }
+    // The program's end found the window waiting for its request (or its
+    // unsaved changes to be asked about) and went on without it: it ends now.
+    if (IsApplicationTerminating())
+        TerminateApplication();
 }
 
 void TMBSyncForm::MatchTrackList(bool allAlbums)
