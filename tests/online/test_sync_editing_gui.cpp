@@ -293,3 +293,23 @@ TEST_F(SyncEditing, AClickEditsAndTheArrowKeysCarryTheEditorOn)
     TWebRequest::SetHostResolver(nullptr);
     FreeGlobalConnection();
 }
+
+// Escape closes the window as its close does: unsaved changes are asked
+// about first, and Cancel keeps the window with its changes (Escape lost
+// them without a word).
+TEST_F(SyncEditing, EscapeAsksAboutUnsavedChangesAsTheCloseDoes)
+{
+    auto r = Gui({QStringLiteral("mbsync-edit list 2 0 \"Sink Slowly (Live)\""), QStringLiteral("key Escape MBSyncForm"), QStringLiteral("dump window"),
+                  QStringLiteral("dump mbsync-edit")},
+                 {QStringLiteral("--answer"), QStringLiteral("Cancel"), QStringLiteral("--answer"), QStringLiteral("No")});
+    ASSERT_EQ(r.exitCode, 0) << r.err.toStdString() << r.out.toStdString();
+    const QStringList questions = Rows(r.out, QStringLiteral("question"));
+    ASSERT_FALSE(questions.isEmpty()) << r.out.toStdString();
+    EXPECT_TRUE(questions[0].contains(QStringLiteral("|Möchten Sie die Änderungen speichern?|Cancel"))) << questions[0].toStdString();
+    EXPECT_TRUE(r.out.contains(QStringLiteral("window|TMBSyncForm|"))) << r.out.toStdString();
+    EXPECT_EQ(Rows(r.out, QStringLiteral("modified")).value(0), QStringLiteral("modified|1")) << r.out.toStdString();
+    // The run's end closes the window: asked again, No leaves the library as it was.
+    ASSERT_EQ(questions.size(), 2) << r.out.toStdString();
+    EXPECT_TRUE(questions[1].endsWith(QStringLiteral("|Möchten Sie die Änderungen speichern?|No"))) << questions[1].toStdString();
+    EXPECT_EQ(Sql(QStringLiteral("select TrackName from title where main=1 and deleted=0 order by TrackName")), QStringLiteral("Ember\nFold\nSink Slowly"));
+}
