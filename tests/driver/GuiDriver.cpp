@@ -296,7 +296,7 @@ private:
                 // Out of steps inside a modal loop: cancel that dialog so the
                 // step that opened it can return, and let held jobs end.
                 TMkThread::HoldNewThreads(false);
-                if (!QApplication::activeModalWidget()) {
+                if (!m_failed && !QApplication::activeModalWidget()) {
                     // No dialog: a window's own wait (a request it waits for
                     // with its events running) is still on the stack, ended
                     // or about to end by the steps: it returns by itself.
