@@ -4,6 +4,7 @@
 // bars with the reason; under Xvfb a projectM preset renders frames that
 // differ from a blank picture of the window.
 #include "MainWindowSessionFixture.h"
+#include "common/RealDisplay.h"
 #include "common/TestEnv.h"
 
 #include <QFile>
@@ -139,18 +140,25 @@ TEST_F(VisualizationGui, BrokenPresetIsRefusedAndPlaybackGoesOn)
 
 TEST_F(VisualizationGui, ProjectMPresetRendersUnderXvfb)
 {
-    if (!mmktest::HaveProgram(QStringLiteral("xvfb-run")))
-        GTEST_SKIP() << "xvfb-run missing";
+    // An X server of its own, on a display number it chooses itself (two
+    // servers started side by side never reach for the same one).
+    mmktest::RealDisplay x(1280, 1024);
+    ASSERT_TRUE(x.Ok()) << x.Error().toStdString();
     Write(QStringLiteral("waves.milk"), kPreset);
     const QString blank = home + QStringLiteral("/blank.png"), shot = home + QStringLiteral("/preset.png"),
                   later = home + QStringLiteral("/later.png");
-    QStringList argv{QStringLiteral("-a"), QStringLiteral("-s"), QStringLiteral("-screen 0 1280x1024x24"), QStringLiteral("env"),
-                     QStringLiteral("QT_QPA_PLATFORM=xcb"), mmktest::MmkcliPath(), QStringLiteral("gui")};
+    QStringList argv{QStringLiteral("gui")};
     argv << QStringLiteral("play ") + tone << QStringLiteral("wait 500") << QStringLiteral("action acVisualization")
          << QStringLiteral("viswindow") << QStringLiteral("shot ") + blank << QStringLiteral("vispreset 0") << QStringLiteral("wait 1500")
          << QStringLiteral("dump visualization") << QStringLiteral("shot ") + shot << QStringLiteral("wait 600")
          << QStringLiteral("shot ") + later << QStringLiteral("dump visualization") << QStringLiteral("dump player");
-    const mmktest::RunResult r = mmktest::Run(QStringLiteral("xvfb-run"), argv, 180000);
+    mmktest::RunningProgram app(mmktest::MmkcliPath(), argv, x.Environment());
+    ASSERT_TRUE(app.Started());
+    ASSERT_TRUE(app.WaitForEnd(180000)) << app.Out().toStdString();
+    mmktest::RunResult r;
+    r.out = app.Out();
+    r.err = app.Err();
+    r.exitCode = app.ExitCode();
     ASSERT_EQ(r.exitCode, 0) << r.err.toStdString() << r.out.toStdString();
     const QStringList v = Lines(r.out, "vis|");
     ASSERT_EQ(v.size(), 2) << r.out.toStdString();
