@@ -29,6 +29,14 @@
 
 bool EditLinkFocusLeaving = false;
 
+bool EditFocusLeaving(const QWidget* view)
+{
+    if (EditLinkFocusLeaving)
+        return true;
+    const QWidget* focus = QApplication::focusWidget();
+    return view && focus && focus != view && !view->isAncestorOf(focus);
+}
+
 namespace {
 
 const char* const kSender = "TEditLink";
@@ -138,6 +146,15 @@ TMP3PropertyEditLink::TMP3PropertyEditLink(bool readOnly) : FReadOnly(readOnly) 
 
 TMP3PropertyEditLink::~TMP3PropertyEditLink() { DisposeEditor(); }
 
+void TMP3PropertyEditLink::Release()
+{
+    Finish();
+    DisposeEditor();
+    // deleteLater keeps to the event loop level it was called at: a loop
+    // that the edit's end runs inside (a question box) does not free it.
+    deleteLater();
+}
+
 void TMP3PropertyEditLink::DisposeEditor()
 {
     QWidget* e = FEditControl;
@@ -185,14 +202,18 @@ bool TMP3PropertyEditLink::TreeEditable() const
 
 void TMP3PropertyEditLink::TreeEndEditing(bool commit)
 {
-    if (OnTreeEndEditing) {
-        OnTreeEndEditing(commit);
+    if (EndingOrFinished())
         return;
-    }
-    if (commit)
+    const QPointer<TMP3PropertyEditLink> alive(this);
+    FEndAsked = true;
+    if (OnTreeEndEditing)
+        OnTreeEndEditing(commit);
+    else if (commit)
         EndEdit();
     else
         CancelEdit();
+    if (alive)
+        FEndAsked = false;
 }
 
 QWidget* TMP3PropertyEditLink::NewLineEdit(const QString& text, bool readOnly)
@@ -207,6 +228,7 @@ QWidget* TMP3PropertyEditLink::NewLineEdit(const QString& text, bool readOnly)
     e->installEventFilter(this);
     FEditControl = e;
     FStartText = text;
+    FFinished = false;
     return e;
 }
 
@@ -237,6 +259,7 @@ QComboBox* TMP3PropertyEditLink::NewCombo(const QString& text, const QStringList
     connect(c, &QComboBox::activated, this, [this] { ComboCloseUp(); });
     FEditControl = c;
     FStartText = text;
+    FFinished = false;
     return c;
 }
 
@@ -294,12 +317,16 @@ void TMP3PropertyEditLink::SetBounds(const QRect& rect)
         AdjustComboDropDownWidth(c);
 }
 
-void TMP3PropertyEditLink::FocusTreeAndHide()
+bool TMP3PropertyEditLink::FocusTreeAndHide()
 {
-    if (!EditLinkFocusLeaving && FTree)
+    const QPointer<TMP3PropertyEditLink> alive(this);
+    if (FTree && !EditFocusLeaving(FTree))
         FTree->setFocus();
+    if (!alive)
+        return false;
     if (FEditControl)
         FEditControl->hide();
+    return true;
 }
 
 bool TMP3PropertyEditLink::PassUpDown(int key, Qt::KeyboardModifiers shift)
@@ -353,7 +380,10 @@ void TMP3PropertyEditLink::EditExit()
 void TMP3PropertyEditLink::ComboCloseUp()
 {
     auto* c = qobject_cast<QComboBox*>(FEditControl.data());
-    if (!c || FCancelled)
+    // An activation while the edit ends is the combo box's own answer to
+    // losing the focus, not the user's choice: it would put the item's
+    // spelling over the text being written (a case-only rename).
+    if (!c || FCancelled || EndingOrFinished())
         return;
     if (c->currentIndex() >= 0 && c->isEditable())
         c->setEditText(c->itemText(c->currentIndex()));
@@ -421,8 +451,8 @@ bool TMP3PropertyEditLink::EndEdit()
         if (FTree)
             FTree->viewport()->update();
     }
-    FocusTreeAndHide();
-    FEnding = false;
+    if (FocusTreeAndHide())
+        FEnding = false;
     return true;
 }
 
@@ -494,8 +524,8 @@ bool TMP3GridEditLink::EndEdit()
         if (FTree)
             FTree->viewport()->update();
     }
-    FocusTreeAndHide();
-    FEnding = false;
+    if (FocusTreeAndHide())
+        FEnding = false;
     return true;
 }
 
@@ -569,7 +599,8 @@ bool TMBGridEditLink::EndEdit()
                 }
             }
         }
-        FocusTreeAndHide();
+        if (!FocusTreeAndHide())
+            return true;
         if (FTree)
             FTree->viewport()->update();
     } catch (const std::exception& e) {
@@ -655,7 +686,7 @@ bool TCDRipEditLink::CancelEdit()
 {
     if (FEditControl)
         FEditControl->hide();
-    if (!EditLinkFocusLeaving && FTree)
+    if (FTree && !EditFocusLeaving(FTree))
         FTree->setFocus();
     return true;
 }
@@ -687,8 +718,8 @@ bool TCDRipEditLink::EndEdit()
             }
         }
     }
-    FocusTreeAndHide();
-    FEnding = false;
+    if (FocusTreeAndHide())
+        FEnding = false;
     return true;
 }
 
@@ -736,8 +767,8 @@ bool TUserCatalogEditLink::EndEdit()
                     row->SetNumber(v);
             }
         }
-    FocusTreeAndHide();
-    FEnding = false;
+    if (FocusTreeAndHide())
+        FEnding = false;
     return true;
 }
 
@@ -764,7 +795,7 @@ bool TSearchSamplerEditLink::EndEdit()
     auto* row = dynamic_cast<TSearchSamplerGridRow*>(rowOf(FNode));
     if (row && FEditControl && row->Kind() != TSearchSamplerGridRow::rkTitle)
         row->SetName(editorText(FEditControl));
-    FocusTreeAndHide();
-    FEnding = false;
+    if (FocusTreeAndHide())
+        FEnding = false;
     return true;
 }

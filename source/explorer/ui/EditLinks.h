@@ -10,7 +10,10 @@
 // Order of use: create -> PrepareEdit -> SetBounds -> BeginEdit -> (keys,
 // bounds) -> EndEdit or CancelEdit -> destroy. Destroying a link detaches
 // its editor and hands it to the garbage collector for 60 s: the control
-// may still be processing its own events.
+// may still be processing its own events. A view lets its link go through
+// TEditLinkPtr, which frees it only once control is back in the event loop:
+// the view closes an edit from inside the link's own handlers (a key ends
+// the edit, the view closes it and lets the link go).
 //
 // The links of other windows read their rows from the grid's model under
 // EditLinkRowRole (a TEditLinkRow* of the row interface below, handed out as
@@ -24,6 +27,7 @@
 #include <QStringList>
 
 #include <functional>
+#include <memory>
 
 class QAbstractItemView;
 class QComboBox;
@@ -36,6 +40,9 @@ struct TExplorerNode;
 // Set by a tree's owner while it ends or cancels an edit because the focus
 // leaves the tree: links then do not give the focus back.
 extern bool EditLinkFocusLeaving;
+// True while the flag is set, and when the focus is on a widget outside the
+// view (a click elsewhere ends the edit): nothing gives it back then.
+bool EditFocusLeaving(const QWidget* view);
 
 // The delay after which a detached editor is freed.
 constexpr int EditorFreeDelayMs = 60000;
@@ -73,6 +80,13 @@ public:
 
     QWidget* EditControl() const { return FEditControl; }
     bool Cancelled() const { return FCancelled; }
+    // The owner closes the edit: the link asks for no end of its own any
+    // more (while the editor closes, its own signals would: a combo box
+    // that loses the focus activates the item its text names).
+    void Finish() { FFinished = true; }
+    // Finish, detach the editor, and free the link once control is back in
+    // the event loop that let it go.
+    void Release();
     // The user changed the editor's text (typed, even back to the start
     // text, or chose another one).
     bool Touched() const;
@@ -99,11 +113,16 @@ protected:
     // The cell's text as the view shows it.
     QString CellText() const;
     void DisposeEditor();
+    // Asks the view (or the link itself) to end or cancel the edit, once:
+    // while an end runs, the editor's own handlers may ask again.
     void TreeEndEditing(bool commit);
+    bool EndingOrFinished() const { return FEndAsked || FEnding || FFinished; }
     QWidget* NewLineEdit(const QString& text, bool readOnly);
     QComboBox* NewCombo(const QString& text, const QStringList& items, const QList<int>& ids, bool dropDownList,
                         int rows, bool sorted);
-    void FocusTreeAndHide();
+    // False when the focus change (which runs the editor's own handlers)
+    // let the link go: the caller then touches nothing of it.
+    bool FocusTreeAndHide();
     // A post of the key to the view, which moves to the neighbouring row.
     bool PassUpDown(int key, Qt::KeyboardModifiers shift);
 
@@ -114,6 +133,8 @@ protected:
     QPersistentModelIndex FNode;
     int FColumn = -1;
     bool FEnding = false;
+    bool FEndAsked = false;
+    bool FFinished = false;
     bool FHintPosted = false;
     bool FCancelled = false;
     bool FReadOnly = false;
@@ -132,6 +153,18 @@ public:
 private:
     bool FReadOnlyColumn = false;
 };
+
+// The owner of a view's link: letting it go (reset, a new link, the owner's
+// end) releases it as TMP3PropertyEditLink::Release does.
+struct TEditLinkRelease {
+    void operator()(TMP3PropertyEditLink* link) const
+    {
+        if (link)
+            link->Release();
+    }
+};
+template <class T = TMP3PropertyEditLink>
+using TEditLinkPtr = std::unique_ptr<T, TEditLinkRelease>;
 
 // ---- rows of other windows -----------------------------------------------------------------------
 

@@ -38,8 +38,15 @@ TExplorerHostForm::TExplorerHostForm(QWidget* parent)
     lay->addWidget(m_status);
 
     m_explorer->OnStatus = [this](const QString& text) { m_status->setText(text); };
-    m_explorer->OnFocusTree = [this](TMP3Explorer*) { m_treeView->setFocus(); };
-    m_explorer->OnFocusList = [this](TMP3Explorer*) { m_listView->setFocus(); };
+    // An edit that ends because the focus went elsewhere leaves it there.
+    m_explorer->OnFocusTree = [this](TMP3Explorer*) {
+        if (!EditLinkFocusLeaving)
+            m_treeView->setFocus();
+    };
+    m_explorer->OnFocusList = [this](TMP3Explorer*) {
+        if (!EditLinkFocusLeaving)
+            m_listView->setFocus();
+    };
     m_explorer->OnArtistAlbumDialog = [this](TExplorerNode* node, int column, bool fromList) {
         try {
             RunArtistAlbumDialog(m_explorer.get(), node, column, fromList, this);

@@ -400,20 +400,20 @@ void TExplorerDelegate::paintStars(QPainter* p, const QRect& cell, const TExplor
 
 QWidget* TExplorerDelegate::createEditor(QWidget*, const QStyleOptionViewItem&, const QModelIndex& index) const
 {
-    // The link makes the editor over the cell; it is freed with the link.
+    // The link makes the editor over the cell; it is let go with the link.
     m_link.reset();
     if (m_isList)
-        m_link = std::make_unique<TMP3GridEditLink>(IsColumnReadOnly(index.column()));
+        m_link.reset(new TMP3GridEditLink(IsColumnReadOnly(index.column())));
     else
-        m_link = std::make_unique<TMP3PropertyEditLink>(m_explorer->DisplayMode() == 1 &&
-                                                         m_view->Model()->NodeOf(index) == m_view->Model()->GetFirst());
+        m_link.reset(new TMP3PropertyEditLink(m_explorer->DisplayMode() == 1 &&
+                                              m_view->Model()->NodeOf(index) == m_view->Model()->GetFirst()));
     if (!m_link->PrepareEdit(m_view, index, index.column()) || !m_link->EditControl()) {
         m_link.reset();
         return nullptr;
     }
     QWidget* editor = m_link->EditControl();
     auto* self = const_cast<TExplorerDelegate*>(this);
-    m_link->OnTreeEndEditing = [self, editor, link = m_link.get()](bool commit) {
+    m_link->OnTreeEndEditing = [self, link = m_link.get()](bool commit) {
         switch (link->LastKey) {
         case Qt::Key_Return:
         case Qt::Key_Enter:
@@ -426,18 +426,24 @@ QWidget* TExplorerDelegate::createEditor(QWidget*, const QStyleOptionViewItem&, 
         case Qt::Key_Backtab: self->LastKey = TMP3Explorer::ekShiftTab; break;
         default: self->LastKey = TMP3Explorer::ekNone; break;
         }
-        // The commit may end the edit itself: a rename that rebuilds the
-        // views frees this editor and its link (and this very function).
-        const QPointer<TExplorerDelegate> delegate(self);
-        const QPointer<QWidget> edited(editor);
-        if (commit)
-            emit delegate->commitData(edited);
-        if (!delegate || !edited)
-            return;
-        emit delegate->closeEditor(edited, commit ? QAbstractItemDelegate::SubmitModelCache
-                                                  : QAbstractItemDelegate::RevertModelCache);
+        self->FinishEdit(link, commit);
     };
     return editor;
+}
+
+void TExplorerDelegate::FinishEdit(TMP3PropertyEditLink* link, bool commit)
+{
+    if (!link || link != m_link.get() || !link->EditControl())
+        return;
+    QWidget* editor = link->EditControl();
+    const QPointer<TExplorerDelegate> alive(this);
+    if (commit)
+        emit commitData(editor);
+    // A link let go meanwhile is not freed yet (TEditLinkPtr), so the
+    // comparison cannot meet a new link at its address.
+    if (!alive || m_link.get() != link)
+        return;
+    emit closeEditor(editor, commit ? QAbstractItemDelegate::SubmitModelCache : QAbstractItemDelegate::RevertModelCache);
 }
 
 void TExplorerDelegate::updateEditorGeometry(QWidget* editor, const QStyleOptionViewItem& option, const QModelIndex& index) const
@@ -473,7 +479,9 @@ void TExplorerDelegate::setModelData(QWidget* editor, QAbstractItemModel*, const
 void TExplorerDelegate::destroyEditor(QWidget* editor, const QModelIndex& index) const
 {
     if (m_link && editor == m_link->EditControl()) {
-        // The link hands its editor to the garbage collector.
+        // The link hands its editor to the garbage collector; it goes itself
+        // once control is back in the event loop, as this may run inside
+        // its own key handler.
         m_link.reset();
         return;
     }
@@ -499,9 +507,8 @@ bool TExplorerDelegate::eventFilter(QObject* editor, QEvent* event)
         case Qt::Key_Up:
             if (m_isList) {
                 LastKey = k->key() == Qt::Key_Down ? TMP3Explorer::ekDown : TMP3Explorer::ekUp;
-                auto* w = qobject_cast<QWidget*>(editor);
-                emit commitData(w);
-                emit closeEditor(w, QAbstractItemDelegate::SubmitModelCache);
+                if (m_link && editor == m_link->EditControl())
+                    FinishEdit(m_link.get(), true);
                 return true;
             }
             break;
@@ -625,14 +632,13 @@ TExplorerView::TExplorerView(TMP3Explorer* explorer, TVirtualTree* model, bool i
     // would give them all this row's text), a changed one is written.
     model->OnEndEdit = [this] {
         if (QWidget* e = m_editor; e && m_editNode) {
-            const TMP3PropertyEditLink* link = m_delegate->Link();
+            TMP3PropertyEditLink* link = m_delegate->Link();
             if (!link || link->EditControl() != e || !link->Touched()) {
                 closeEditor(e, QAbstractItemDelegate::RevertModelCache);
                 return;
             }
             m_delegate->LastKey = TMP3Explorer::ekCommand;
-            commitData(e);
-            closeEditor(e, QAbstractItemDelegate::SubmitModelCache);
+            m_delegate->FinishEdit(link, true);
         }
     };
     model->OnCancelEdit = [this] {
@@ -868,6 +874,20 @@ bool TExplorerView::edit(const QModelIndex& index, EditTrigger trigger, QEvent* 
 
 void TExplorerView::closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditHint hint)
 {
+    // Every editor is a link's: one that is not the running link's belongs
+    // to an edit that is over already (ended by its own commit).
+    TMP3PropertyEditLink* link = m_delegate->Link();
+    if (!editor || !link || link->EditControl() != editor)
+        return;
+    link->Finish();
+    // An edit that ends because the focus went elsewhere (a click into the
+    // other view closes the editor) gives no focus back: not the links, not
+    // the explorer's handlers.
+    struct TLeaving {
+        bool Saved = EditLinkFocusLeaving;
+        ~TLeaving() { EditLinkFocusLeaving = Saved; }
+    } restoreLeaving;
+    EditLinkFocusLeaving = EditFocusLeaving(this);
     // The explorer decides where editing goes on; the view only closes.
     QTreeView::closeEditor(editor, QAbstractItemDelegate::NoHint);
     m_model->SetEditing(false);
@@ -883,7 +903,8 @@ void TExplorerView::closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditH
             n->Edited = false;
         if (!m_isList)
             m_explorer->TreeEditCancelled();
-        setFocus();
+        if (!EditLinkFocusLeaving)
+            setFocus();
         return;
     }
     if (!n) {

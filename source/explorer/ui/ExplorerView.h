@@ -53,6 +53,10 @@ public:
     void updateEditorGeometry(QWidget* editor, const QStyleOptionViewItem& option, const QModelIndex& index) const override;
     // The editor link of the edit in progress (nullptr when none).
     TMP3PropertyEditLink* Link() const { return m_link.get(); }
+    // Writes (commit) and closes the edit of that link when it is still the
+    // one in progress; the write may end it itself (the editor's own
+    // handlers, a rebuild of the rows), and then nothing is left to close.
+    void FinishEdit(TMP3PropertyEditLink* link, bool commit);
     // The text and background colours and the font of a cell as painted.
     QColor TextColor(const TExplorerNode* node, int column, bool selected) const;
     QColor BackColor(const TExplorerNode* node, int column) const;
@@ -72,7 +76,7 @@ private:
     TExplorerView* m_view;
     TMP3Explorer* m_explorer;
     bool m_isList;
-    mutable std::unique_ptr<TMP3PropertyEditLink> m_link;
+    mutable TEditLinkPtr<> m_link;
 };
 
 class TExplorerView : public QTreeView {
