@@ -183,6 +183,8 @@ int TMP3Explorer::ListEdited(TExplorerNode* node, int column, TEditEndKey key, c
                            node->Track->TrackID != -1 && !LibraryReadOnlyMode();
         if (apply)
             applyListEdit(node, column, run);
+        else if (node && FList->IsValid(node))
+            node->Edited = false; // an edit not applied must not be applied by a later one
         progress(-1, -1);
 
         // A command acts on the rows the user selected: they stay selected.

@@ -438,16 +438,27 @@ TEST_F(EditLinks, TrackListLinkMarksWritesAndRefuses)
     TExplorerNode* r1 = list->Root()->Children.at(1);
     const QString title0 = r0->Track->TrackName;
 
-    // An unchanged title of one of several selected rows still counts.
+    // An unchanged title of one of several selected rows is no edit: the
+    // other rows must not take its text.
     list->SetSelected(r0, true);
     list->SetSelected(r1, true);
     {
         TMP3GridEditLink link(false);
         ASSERT_TRUE(link.PrepareEdit(v, v->IndexOfNode(r0, ColTitle), ColTitle));
         link.EndEdit();
-        EXPECT_TRUE(r0->Edited);
-        EXPECT_EQ(r0->Text, title0);
+        EXPECT_FALSE(r0->Edited);
+        EXPECT_EQ(r0->Track->TrackName, title0);
     }
+    // A changed one is, for them all to take.
+    {
+        TMP3GridEditLink link(false);
+        ASSERT_TRUE(link.PrepareEdit(v, v->IndexOfNode(r0, ColTitle), ColTitle));
+        EditOf(link)->setText(title0 + QStringLiteral(" (live)"));
+        link.EndEdit();
+        EXPECT_TRUE(r0->Edited);
+        EXPECT_EQ(r0->Text, title0 + QStringLiteral(" (live)"));
+    }
+    r0->Track->TrackName = title0;
     r0->Edited = false;
     list->SetSelected(r1, false);
     // Emptying the title leaves the row as it was.
@@ -492,10 +503,10 @@ TEST_F(EditLinks, TrackListLinkMarksWritesAndRefuses)
         ASSERT_TRUE(c);
         EXPECT_GE(c->findText(QStringLiteral("Arrival")), 0);
         EXPECT_EQ(c->currentText(), QStringLiteral("Arrival"));
-        // An emptied drop-down writes the old value back and counts as edited.
+        // An emptied drop-down keeps the old value: no edit.
         c->setEditText(QString());
         link.EndEdit();
-        EXPECT_TRUE(r0->Edited);
+        EXPECT_FALSE(r0->Edited);
         EXPECT_EQ(r0->Track->AlbumName, QStringLiteral("Arrival"));
     }
 }

@@ -504,20 +504,23 @@ bool TMP3GridEditLink::EndEdit()
     FEnding = true;
     TExplorerNode* n = Node();
     TMP3Item* t = n ? n->Track.get() : nullptr;
-    if (n && Model() && Model()->SelectedCount() > 1)
-        n->Edited = true;
     QString text = editorText(FEditControl);
     const QString display = t ? GetColumnDisplayText(t, FColumn) : QString();
+    // Only a changed text is an edit, for one row as for every selected
+    // one: Return on a cell left as it was gives no row its text.
     if (t && text != display) {
         if (qobject_cast<QComboBox*>(FEditControl.data())) {
+            // An emptied drop-down keeps the old value.
             if (text.isEmpty())
                 text = display;
         } else if (text.isEmpty() && FColumn >= ColTitle && FColumn <= ColAlbum) {
             FEnding = false;
             return true;
         }
-        SetColumnValue(t, FColumn, text);
-        n->Edited = true;
+        if (text != display) {
+            SetColumnValue(t, FColumn, text);
+            n->Edited = true;
+        }
     }
     if (n && n->Edited && t) {
         n->Text = FColumn == ColFileName ? text : GetColumnDisplayText(t, FColumn);
