@@ -87,7 +87,7 @@ TEditArtistAlbumChoiceForm::TEditArtistAlbumChoiceForm(QWidget* parent)
     });
     // Entering the album or folder box or the cancel button, and leaving the
     // artist box, brings the album suggestions up to date.
-    connect(qApp, &QApplication::focusChanged, this, [this](QWidget* old, QWidget* now) {
+    m_focusWatch = connect(qApp, &QApplication::focusChanged, this, [this](QWidget* old, QWidget* now) {
         const bool leftArtist = old && (old == sArtist || sArtist->isAncestorOf(old));
         const bool entered = now && (now == sAlbum || sAlbum->isAncestorOf(now) || now == cFolder || now == btnCancel);
         if ((leftArtist || entered) && FAlbumListDirty)
@@ -98,6 +98,8 @@ TEditArtistAlbumChoiceForm::TEditArtistAlbumChoiceForm(QWidget* parent)
     sArtist->installEventFilter(this);
     sAlbum->installEventFilter(this);
 }
+
+TEditArtistAlbumChoiceForm::~TEditArtistAlbumChoiceForm() { disconnect(m_focusWatch); }
 
 bool TEditArtistAlbumChoiceForm::eventFilter(QObject* watched, QEvent* event)
 {

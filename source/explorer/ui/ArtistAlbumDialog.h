@@ -24,6 +24,7 @@ class TEditArtistAlbumChoiceForm : public TEditArtistAlbumForm {
     Q_OBJECT
 public:
     explicit TEditArtistAlbumChoiceForm(QWidget* parent = nullptr);
+    ~TEditArtistAlbumChoiceForm() override;
 
     void SetFolderID(int folderID);
     // Artist suggestions (name, artist id) handed in by the caller: the
@@ -81,6 +82,9 @@ private:
     int FFolderID = -1;
     int FNameMatchMode = 1;
     bool m_programChange = false;
+    // The application's focus changes: watched only while this form is
+    // whole (the dialog's base hides it, and so moves the focus, as it goes).
+    QMetaObject::Connection m_focusWatch;
 };
 
 class TMP3Item;
