@@ -35,6 +35,7 @@ TFileSystemViewPanel::TFileSystemViewPanel(TFileSystemView* view, QWidget* paren
     m_tree->setAcceptDrops(true);
     m_tree->viewport()->setAcceptDrops(true);
     m_tree->setDropIndicatorShown(true);
+    m_treeViewport = m_tree->viewport();
     m_tree->viewport()->installEventFilter(this);
     lay->addWidget(m_tree);
     connect(m_tree, &QTreeWidget::currentItemChanged, this, [this] {
@@ -248,7 +249,7 @@ bool TFileSystemViewPanel::DropFiles(const QStringList& files, const QString& fo
 
 bool TFileSystemViewPanel::eventFilter(QObject* watched, QEvent* event)
 {
-    if (watched == m_tree->viewport()) {
+    if (watched == m_treeViewport) {
         if (event->type() == QEvent::DragEnter || event->type() == QEvent::DragMove) {
             auto* e = static_cast<QDropEvent*>(event);
             if (e->mimeData()->hasUrls() && m_tree->itemAt(e->position().toPoint())) {

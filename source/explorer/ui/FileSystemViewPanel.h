@@ -57,6 +57,9 @@ private:
 
     TFileSystemView* m_view;
     QTreeWidget* m_tree = nullptr;
+    // The tree's viewport, whose drops the panel takes: compared by address,
+    // as its events also come while the tree is taken apart.
+    const QObject* m_treeViewport = nullptr;
     bool m_filling = false;
     QString m_editPath;
     QIcon m_folderIcon;
