@@ -86,7 +86,7 @@ public:
         m_link.reset();
         if (index.column() != 0)
             return nullptr;
-        m_link = std::make_unique<TSearchSamplerEditLink>();
+        m_link.reset(new TSearchSamplerEditLink());
         if (!m_link->PrepareEdit(m_tree, index, 0) || !m_link->EditControl()) {
             m_link.reset();
             return nullptr;
@@ -133,7 +133,9 @@ public:
 
 private:
     QTreeWidget* m_tree;
-    mutable std::unique_ptr<TSearchSamplerEditLink> m_link;
+    // Let go through TEditLinkPtr: the edit is closed from inside the
+    // link's own key handler, which must not free it under itself.
+    mutable TEditLinkPtr<TSearchSamplerEditLink> m_link;
 };
 
 } // namespace

@@ -166,7 +166,7 @@ public:
                 emit self->commitData(editor);
             emit self->closeEditor(editor, commit ? QAbstractItemDelegate::SubmitModelCache : QAbstractItemDelegate::RevertModelCache);
         };
-        m_link = std::move(link);
+        m_link = TEditLinkPtr<TMBGridEditLink>(link.release());
         m_index = index;
         return editor;
     }
@@ -249,7 +249,9 @@ private:
     QTreeWidget* m_view;
     std::function<void()> m_edited;
     std::function<bool(const QKeySequence&)> m_isCommand;
-    mutable std::unique_ptr<TMBGridEditLink> m_link;
+    // Let go through TEditLinkPtr: the edit is closed from inside the
+    // link's own key handler, which must not free it under itself.
+    mutable TEditLinkPtr<TMBGridEditLink> m_link;
     mutable QPersistentModelIndex m_index;
 };
 
