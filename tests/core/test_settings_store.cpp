@@ -171,7 +171,8 @@ TEST(SettingsStore, FailedWriteIsLoggedWithItsArgumentsAndRaised)
 
 TEST(SettingsStore, CorruptFileIsReportedAndNeverOverwritten)
 {
-    const QByteArray garbage("\x00\x01\x02[Settings\n\xff\xfe=\x00garbage\n[[[\n", 32);
+    static const char damaged[] = "\x00\x01\x02[Settings\n\xff\xfe=\x00garbage\n[[[\n";
+    const QByteArray garbage(damaged, sizeof damaged - 1);
     writeFileMakingFolder(SettingsStoreFileName(), garbage);
     const QString problem = SettingsStoreProblem();
     if (problem.isEmpty())
