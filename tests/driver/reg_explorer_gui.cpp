@@ -455,13 +455,19 @@ MMK_GUI_STEP("drop", "tree PATH | list N,… onto PATH [above|below] [ctrl]", []
 namespace {
 
 // Lets the explorer's queued tree refreshes and list edit start run, and
-// what they start in turn.
+// what they start in turn, and the rebuild that library notices asked for
+// (it waits on a timer of its own, in real time, and postpones itself
+// while a cell is edited).
 void settleExplorer(TMP3Explorer* e)
 {
+    auto pending = [e] {
+        const bool editing = e->List()->IsEditing() || e->Tree()->IsEditing();
+        return e->TreeRefreshPending() || e->ListEditPending() || (e->TreeRebuildPending() && !editing);
+    };
     QDeadlineTimer limit(60000);
-    while ((e->TreeRefreshPending() || e->ListEditPending()) && !limit.hasExpired())
+    while (pending() && !limit.hasExpired())
         QApplication::processEvents(QEventLoop::AllEvents, 20);
-    if (e->TreeRefreshPending() || e->ListEditPending())
+    if (pending())
         throw CliError(QStringLiteral("the explorer's queued refreshes did not run"));
     QApplication::processEvents();
 }

@@ -107,8 +107,10 @@ protected:
 };
 
 // A rating opens the explorer's edit before each editor, as any edit of the
-// user's would. After the save the file holds no picture; neither Undo nor
-// "Undo all" gives the library back the picture or the old size.
+// user's would (its notice rebuilds the tree and the list a moment later:
+// the steps wait for that before they select). After the save the file
+// holds no picture; neither Undo nor "Undo all" gives the library back the
+// picture or the old size.
 TEST_F(WrittenFiles, ThePictureEditorsLeaveLibraryAndFileTogetherThroughUndo)
 {
     const struct Case {
@@ -130,7 +132,7 @@ TEST_F(WrittenFiles, ThePictureEditorsLeaveLibraryAndFileTogetherThroughUndo)
         const QString row = QStringLiteral("query select piccount, filesize from title where filename = '%1' and main = 1 and deleted = 0").arg(file);
         const auto r = Gui({"--answer", "Yes", "--answer", "Yes"},
                            QStringList{"select tree " + AlbumPath(album), "focus list", "select list 1", "enable", "action acRate40",
-                                       "select tree " + AlbumPath(album)}
+                                       "settle", "select tree " + AlbumPath(album)}
                                + c.open
                                + QStringList{"await TFileImageEditForm", "select Rows 0", "action acDelete", "press btnOK", "key Ctrl+Z", row,
                                              "enable", "action acRollback", row});
@@ -154,7 +156,7 @@ TEST_F(WrittenFiles, RenamedSideFilesKeepTheirRowsThroughUndo)
     SideFile(c + QStringLiteral("/x.jpg"), 30);
     SideFile(c + QStringLiteral("/y.jpg"), 60);
     ImportAndCommit({a, b, c});
-    const QStringList rate{"focus list", "select list 1", "enable", "action acRate40", "select list 0", "pictures-wait"};
+    const QStringList rate{"focus list", "select list 1", "enable", "action acRate40", "settle", "select list 0", "pictures-wait"};
 
     // The pop-up's rename of the shown side file.
     auto r = Gui({"--input", "vorne.jpg"}, QStringList{"select tree " + AlbumPath(QStringLiteral("Erstes"))} + rate
@@ -274,7 +276,7 @@ TEST_F(WrittenFiles, NormalisingReplacingDuplicatesAndRenamingFoldersLeaveLibrar
         QStringList options;
         for (const QString& a : c.answers)
             options << QStringLiteral("--answer") << a;
-        QStringList steps{"select tree " + AlbumPath(album), "focus list", "select list 1", "enable", "action acRate40", "select tree " + AlbumPath(album)};
+        QStringList steps{"select tree " + AlbumPath(album), "focus list", "select list 1", "enable", "action acRate40", "settle", "select tree " + AlbumPath(album)};
         for (const QString& step : c.write)
             steps << QString(step).replace(QLatin1String("{folder}"), folder);
         const QString row = LibraryGainsStep(written);
