@@ -113,6 +113,54 @@ void TJobFrame::RestoreEnabled()
     }
 }
 
+int TJobFrame::BeginOnlineWait(std::function<void()> end)
+{
+    const int id = m_nextOnlineWait++;
+    m_onlineWaits.push_back({id, std::move(end), m_stack.empty(), false});
+    StoreEnabled();
+    return id;
+}
+
+void TJobFrame::EndOnlineWait(int wait)
+{
+    for (auto it = m_onlineWaits.begin(); it != m_onlineWaits.end(); ++it) {
+        if (it->Id != wait)
+            continue;
+        const bool ownsLock = it->OwnsLock;
+        m_onlineWaits.erase(it);
+        // A wait inside another job's lock leaves that lock alone.
+        if (ownsLock)
+            RestoreEnabled();
+        return;
+    }
+}
+
+bool TJobFrame::LockedByOnlineWait() const
+{
+    for (const OnlineWait& w : m_onlineWaits)
+        if (w.OwnsLock)
+            return true;
+    return false;
+}
+
+void TJobFrame::EndOnlineWaits()
+{
+    // An end may run events; the list is walked by id.
+    QList<int> ids;
+    for (const OnlineWait& w : m_onlineWaits)
+        ids << w.Id;
+    for (int id : std::as_const(ids)) {
+        std::function<void()> end;
+        for (OnlineWait& w : m_onlineWaits)
+            if (w.Id == id && !w.Ended) {
+                w.Ended = true;
+                end = w.End;
+            }
+        if (end)
+            RunLogged(end);
+    }
+}
+
 int TJobFrame::BeginJob()
 {
     const int job = m_nextJob++;

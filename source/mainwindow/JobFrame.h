@@ -50,6 +50,18 @@ public:
     std::function<std::shared_ptr<void>(bool keepCancel)> DisableInput;
     std::function<void(const std::shared_ptr<void>& saved)> RestoreInput;
 
+    // A wait of the window itself for an online service (a request that
+    // waits off the window's thread, the Cancel button at hand) locks the
+    // window as a job does, but the window's close does not wait for it:
+    // the close ends it, and the program's end follows once the request has
+    // returned. end only sets what the request's wait looks at.
+    int BeginOnlineWait(std::function<void()> end);
+    void EndOnlineWait(int wait);
+    // The lock is held by an online wait: no other job holds the window.
+    bool LockedByOnlineWait() const;
+    // Ends every online wait under way (each once).
+    void EndOnlineWaits();
+
     // Jobs and the external programs they start (message 1817).
     int BeginJob();
     void EndJob(int job);
@@ -66,6 +78,15 @@ private:
     bool m_cancelVisible = false;
     bool m_cancelEnabled = false;
     std::vector<Saved> m_stack;
+    struct OnlineWait {
+        int Id;
+        std::function<void()> End;
+        // The window was free when the wait began: the wait took the lock.
+        bool OwnsLock;
+        bool Ended;
+    };
+    std::vector<OnlineWait> m_onlineWaits;
+    int m_nextOnlineWait = 1;
     int m_nextJob = 1;
     int m_currentJob = 0;
     QList<int> m_jobs;

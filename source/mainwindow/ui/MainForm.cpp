@@ -1012,7 +1012,9 @@ bool TMainForm::CloseQuery()
         return AskQuestion(q).Button == qbYes;
     };
     in.StopBackgroundJobs = m_frame->Hooks.StopBackgroundJobs;
-    in.JobRunning = m_frame->Jobs().Locked();
+    // A wait for an online service holds no work that the close could lose:
+    // the close ends it instead of waiting for it.
+    in.JobRunning = m_frame->Jobs().Locked() && !m_frame->Jobs().LockedByOnlineWait();
     in.SavePlaylists = SavePlaylistsOnClose;
     in.EndEditing = [this] {
         if (m_host)
@@ -1030,6 +1032,9 @@ void TMainForm::closeEvent(QCloseEvent* e)
         e->ignore();
         return;
     }
+    // The window's own waits for a service end now; the program ends once
+    // their requests have returned, and what would follow them is not done.
+    m_frame->Jobs().EndOnlineWaits();
     QMainWindow::closeEvent(e);
     ShuttingDown = true;
     TerminateApplication();

@@ -18,6 +18,7 @@
 #include "core/EventLoopWait.h"
 #include "core/Logging.h"
 #include "core/PowerSave.h"
+#include "core/ProgramState.h"
 #include "core/QuestionService.h"
 #include "core/Registry.h"
 #include "core/SystemUtils.h"
@@ -44,6 +45,7 @@
 #include <QRadioButton>
 
 #include <algorithm>
+#include <optional>
 
 namespace {
 
@@ -407,6 +409,9 @@ void CompressAlbums(TMainForm& form)
                 TOnlineWait wait(form, [searching] { searching->CancelSearch(); });
                 dlg->SearchArtist(artistIds[i]);
             }
+            // The main window closed meanwhile: the program ends.
+            if (IsApplicationTerminating())
+                return;
             if (dlg->SearchCancelled) {
                 form.ShowStatus(Tr("Suchlauf wurde abgebrochen."));
                 return;
@@ -421,7 +426,6 @@ void CompressAlbums(TMainForm& form)
                 job->SetArtistMBID(QString::fromLatin1(dlg->SelectedMBID));
         }
     }
-    TJobFrame& frame = form.Frame().Jobs();
     QPointer<TMainForm> alive(&form);
     job->OnStatus = [alive](const QString& text) {
         if (alive)
@@ -442,20 +446,12 @@ void CompressAlbums(TMainForm& form)
     };
     Jobs(form).Compress = job.get();
     TCompressAlbums* j = job.get();
-    frame.ShowCancelButton([j](QObject*) { j->Cancel(); });
-    // Only Cancel works while the job runs.
-    frame.StoreEnabled();
-    form.SyncActions();
     struct TEnd {
         TMainForm& form;
-        ~TEnd()
-        {
-            form.Frame().Jobs().HideCancelButton();
-            form.Frame().Jobs().RestoreEnabled();
-            Jobs(form).Compress = nullptr;
-            form.SyncActions();
-        }
+        ~TEnd() { Jobs(form).Compress = nullptr; }
     } end{form};
+    // Only Cancel works while the job runs; closing the window ends it too.
+    std::optional<TOnlineWait> wait(std::in_place, form, [j] { j->Cancel(); });
     if (folderRun) {
         for (int albumId : std::as_const(albumIds)) {
             j->SetAlbum(albumId);
@@ -493,9 +489,12 @@ void CompressAlbums(TMainForm& form)
                 break;
         }
     }
-    form.Frame().Jobs().HideCancelButton();
-    form.Frame().Jobs().RestoreEnabled();
-    form.SyncActions();
+    wait.reset();
+    const QString path = j->Moved ? TCompressAlbums::SaveReport(j->MovedLines, j->NotFoundLines) : QString();
+    // The main window closed meanwhile: what was moved stays in the edit (the
+    // report names it), the program ends without a word.
+    if (IsApplicationTerminating())
+        return;
     if (!j->Moved) {
         if (j->Cancelled)
             form.ShowStatus(Tr("Suchlauf wurde abgebrochen."));
@@ -505,7 +504,6 @@ void CompressAlbums(TMainForm& form)
             MessageBoxQuestion(Tr("Es wurden keine Änderungen vorgenommen."), TQuestionKind::Information, {qbOK});
         return;
     }
-    const QString path = TCompressAlbums::SaveReport(j->MovedLines, j->NotFoundLines);
     QString text = Tr("Suchlauf wurde beendet.") + QStringLiteral("\n\n") + Tr("Erfolgreich zugeordnet: ") + QString::number(j->MovedLines.size()) +
                    QLatin1Char('\n');
     if (!j->NotFoundLines.isEmpty())

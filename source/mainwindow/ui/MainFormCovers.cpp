@@ -181,6 +181,9 @@ QString SelectASIN(TMainForm& form, int albumId, bool compilation)
         TOnlineWait wait(form, [searching] { searching->CancelSearch(); });
         d->Search(q->FieldByName(QStringLiteral("artistname"))->AsString(), q->FieldByName(QStringLiteral("albumname"))->AsString());
     }
+    // The main window closed meanwhile: the program ends.
+    if (IsApplicationTerminating())
+        return result;
     if (d->SearchCancelled()) {
         form.ShowStatus(Tr("Suchlauf wurde abgebrochen."));
         return result;
@@ -215,7 +218,7 @@ void SearchAmazon(TMainForm& form)
     QString asin = q->Fields(0)->AsString();
     if (asin.isEmpty())
         asin = SelectASIN(form, album.AlbumId, album.Sampler);
-    if (asin.isEmpty())
+    if (asin.isEmpty() || IsApplicationTerminating())
         return;
     std::unique_ptr<TSearchAmazonAlbumResultForm> d(CreateMmkForm<TSearchAmazonAlbumResultForm>(&form));
     {
@@ -223,6 +226,8 @@ void SearchAmazon(TMainForm& form)
         TOnlineWait wait(form, [searching] { searching->CancelSearch(); });
         d->SearchAlbum(asin.toLatin1(), 0);
     }
+    if (IsApplicationTerminating())
+        return;
     if (d->SearchCancelled()) {
         form.ShowStatus(Tr("Suchlauf wurde abgebrochen."));
         return;

@@ -6,6 +6,7 @@
 #include "mainwindow/ui/MainResearch.h"
 
 #include "core/Logging.h"
+#include "core/ProgramState.h"
 #include "core/QuestionService.h"
 #include "core/TextUtils.h"
 #include "core/ui/RootForm.h"
@@ -236,6 +237,9 @@ void SelectMusicBrainzArtist(TMainForm& form)
         TOnlineWait wait(form, [searching] { searching->CancelSearch(); });
         dlg->SearchArtist(artistId);
     }
+    // The main window closed meanwhile: the program ends.
+    if (IsApplicationTerminating())
+        return;
     if (dlg->SearchCancelled)
         form.ShowStatus(Tr("Suchlauf wurde abgebrochen."));
     if (dlg->SelectedMBID.isEmpty())

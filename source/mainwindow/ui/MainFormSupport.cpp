@@ -6,6 +6,7 @@
 
 #include "core/EventLoopWait.h"
 #include "core/Logging.h"
+#include "core/ProgramState.h"
 #include "core/QuestionService.h"
 #include "core/SystemUtils.h"
 #include "core/Translator.h"
@@ -111,10 +112,16 @@ void UploadReport(TMainForm& form)
     };
     try {
         const TBugReportResult r = upload.Upload();
+        // The main window closed while the report was sent: the archive
+        // stays, the program ends without a word.
+        if (IsApplicationTerminating())
+            return;
         if (r.Sent)
             ShowMessage(Tr("Die Daten wurden erfolgreich übertragen."));
     } catch (const std::exception& e) {
         LogException(kSender, QStringLiteral("Bug report upload failed"), &e);
+        if (IsApplicationTerminating())
+            return;
         ShowError(Tr("Fehler bei der Übertragung:") + QStringLiteral("\r\n") + QString::fromUtf8(e.what()));
     }
 }

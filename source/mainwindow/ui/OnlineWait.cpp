@@ -9,15 +9,17 @@ TOnlineWait::TOnlineWait(TMainForm& form, std::function<void()> onCancel)
 {
     TJobFrame& jobs = m_form.Frame().Jobs();
     std::shared_ptr<bool> cancelled = m_cancelled;
-    jobs.ShowCancelButton([cancelled, onCancel](QObject*) {
-        // One cancel per wait: a second click finds the request ending.
+    // One cancel per wait: a second click, or the close after a click,
+    // finds the request ending.
+    auto cancel = [cancelled, onCancel = std::move(onCancel)] {
         if (*cancelled)
             return;
         *cancelled = true;
         if (onCancel)
             onCancel();
-    });
-    jobs.StoreEnabled();
+    };
+    jobs.ShowCancelButton([cancel](QObject*) { cancel(); });
+    m_wait = jobs.BeginOnlineWait(cancel);
     m_form.SyncActions();
 }
 
@@ -25,6 +27,6 @@ TOnlineWait::~TOnlineWait()
 {
     TJobFrame& jobs = m_form.Frame().Jobs();
     jobs.HideCancelButton();
-    jobs.RestoreEnabled();
+    jobs.EndOnlineWait(m_wait);
     m_form.SyncActions();
 }
