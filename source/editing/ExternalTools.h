@@ -16,6 +16,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <atomic>
 #include <functional>
 
 enum TToolKind : int { tkArtist = 0, tkAlbum = 1, tkTitle = 2 };
@@ -114,6 +115,11 @@ public:
 
     bool OpenLastFMTool(const QString& command);
     bool OpenAmazonTool(const QString& command);
+    // The slot's tool looks its page up at a service first ("last.fm:"):
+    // its run waits for the answer, which CancelLookup ends (any thread);
+    // a lookup so ended opens nothing.
+    bool LooksUpOnline(int slot) const;
+    void CancelLookup() { m_cancelLookup = true; }
 
     // Starts a program with its arguments (detached, no shell). Tests and the
     // driver replace it; the default maps "explorer.exe /select,FILE" to the
@@ -133,6 +139,7 @@ private:
 
     QList<TToolCommand> m_slots;
     QHash<QString, int> m_slotOfKey; // kind and caption (case as given) -> slot
+    std::atomic<bool> m_cancelLookup{false};
     TToolActionList* m_actions = nullptr;
 };
 

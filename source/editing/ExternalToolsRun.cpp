@@ -130,10 +130,18 @@ bool TExternalTools::ExecuteTool(int slot)
     return false;
 }
 
+bool TExternalTools::LooksUpOnline(int slot) const
+{
+    const TToolCommand* c = Slot(slot);
+    return c && c->Command.startsWith(QLatin1String("last.fm:"), Qt::CaseInsensitive);
+}
+
 bool TExternalTools::OpenLastFMTool(const QString& command)
 {
     const QHash<QString, QString> pairs = PairsOf(command.mid(8));
+    m_cancelLookup = false;
     TLastFM lastFM;
+    lastFM.CancelFlag = &m_cancelLookup;
     return !lastFM.OpenWebPage(pairs.value(QStringLiteral("artist")), pairs.value(QStringLiteral("album")),
                                pairs.value(QStringLiteral("title")))
                 .isEmpty();

@@ -5,6 +5,7 @@
 
 #include "core/Errors.h"
 #include "core/Logging.h"
+#include "core/ProgramState.h"
 #include "core/TextUtils.h"
 #include "core/UnicodeCompare.h"
 #include "database/AlbumNames.h"
@@ -335,6 +336,9 @@ QString TLastFM::OpenWebPage(const QString& artist, const QString& album, const 
         return QString();
     auto enc = [](const QString& s) { return QString::fromLatin1(URLEncodeAnsi(s.toUtf8())); };
     auto open = [this](const QString& path) {
+        // A lookup ended by its Cancel or by the program's end opens nothing.
+        if ((CancelFlag && CancelFlag->load()) || IsApplicationTerminating())
+            return QString();
         const QString address = m_webURL + path;
         WriteLog(kSender, LOG_DEBUG, QStringLiteral("Opening ") + address);
         OpenURL(address);

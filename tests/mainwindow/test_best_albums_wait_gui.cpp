@@ -1,7 +1,8 @@
 // The main window's jobs while their service does not answer ("Beste Alben
-// für Titel suchen...", the problem report's upload): the requests wait off
-// the window's thread, so the window's events keep running (the next steps
-// act on it while the job waits) and its Cancel button ends the wait.
+// für Titel suchen...", the problem report's upload, the Last.fm entry of the
+// external tools): the requests wait off the window's thread, so the
+// window's events keep running (the next steps act on it while the job
+// waits) and its Cancel button ends the wait.
 #include "MainWindowSessionFixture.h"
 #include "core/test_web_server.h"
 
@@ -162,4 +163,44 @@ TEST_F(MainWindowSession, TheReportUploadSaysTheServerCannotBeReached)
     EXPECT_TRUE(errors[0].endsWith(QStringLiteral("127.0.0.1: Der Server ist nicht erreichbar (Verbindung abgelehnt)"))) << r.out.toStdString();
     for (const char* internal : {"SEND_REQUEST_FAILED", "ERROR_", "Couldn't"})
         EXPECT_FALSE(errors[0].contains(QLatin1String(internal))) << errors[0].toStdString();
+}
+
+// The artist's Last.fm tool looks the artist up before it opens his page:
+// while the service keeps silent the window runs with its Cancel at hand,
+// which ends the lookup, and then no page opens and nothing is asked.
+TEST_F(MainWindowSession, TheLastFmToolWaitsWithTheWindowRunningAndCancelOpensNothing)
+{
+    std::atomic<int> asked{0};
+    webtest::TestHttpServer* self = nullptr;
+    webtest::TestHttpServer silent([&](const webtest::HttpRequest&, int) {
+        ++asked;
+        while (!self->stopping())
+            self->Pause(20);
+    });
+    self = &silent;
+    QString opened;
+    const QString bin = FakeOpener(QStringLiteral("lastfmbin"), opened);
+    const QByteArray oldPath = qgetenv("PATH");
+    qputenv("PATH", bin.toUtf8() + ':' + oldPath);
+    struct Restore {
+        QByteArray path;
+        ~Restore() { qputenv("PATH", path); }
+    } restorePath{oldPath};
+    for (const auto& [name, value] : {std::pair{"APIURL", QStringLiteral("http://127.0.0.1:%1/2.0/").arg(silent.port())},
+                                      std::pair{"APIKey", QStringLiteral("0123456789abcdef0123456789abcdef")},
+                                      std::pair{"SharedSecret", QStringLiteral("fedcba9876543210fedcba9876543210")}})
+        ASSERT_EQ(mmktest::Mmkcli({"settings-store", "set", "Settings\\LastFM", name, value}).exitCode, 0);
+    ImportedAlbum(QStringLiteral("a"), QStringLiteral("Anna Berg"), QStringLiteral("Erstes Album"), 2);
+    const QString artist = AlbumPath(QStringLiteral("Erstes Album")).section(QLatin1Char('/'), 0, -2);
+    // Ctrl+Shift+T: the artist's tools; the first is "Suche Interpret bei last.fm".
+    const auto r = Gui({}, {"steps-during-waits", "select tree " + artist, "focus tree", "enable", "keys Ctrl+Shift+T", "keys Down",
+                            "keys Return", "dump status", "press btCancel", "job-idle", "dump status"});
+    ASSERT_EQ(r.exitCode, 0) << r.out.toStdString() << r.err.toStdString();
+    const QStringList cancel = Lines(r.out, "cancel|");
+    ASSERT_EQ(cancel.size(), 2) << r.out.toStdString();
+    EXPECT_EQ(cancel[0], QStringLiteral("cancel|1|1")) << r.out.toStdString();
+    EXPECT_EQ(cancel[1], QStringLiteral("cancel|0|0")) << r.out.toStdString();
+    EXPECT_LE(asked.load(), 1);
+    EXPECT_FALSE(QFileInfo::exists(opened)) << opened.toStdString();
+    EXPECT_FALSE(r.out.contains(QStringLiteral("question|"))) << r.out.toStdString();
 }

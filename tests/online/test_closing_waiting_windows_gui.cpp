@@ -10,9 +10,10 @@
 // The main window's own waits (the commands that ask a service with the
 // status bar's Cancel at hand: the manual artist assignment, the best-albums
 // job and its artist search, the shop's product and album searches, the
-// problem report's upload): closing the main window meanwhile ends the
-// request (as cancelled, not by its time limit) and then the program, which
-// stores its values as on any close and opens no page.
+// problem report's upload, the Last.fm entry of the artist's tools): closing
+// the main window meanwhile ends the request (as cancelled, not by its time
+// limit) and then the program, which stores its values as on any close and
+// opens no page.
 #include "SyncTestSupport.h"
 #include "common/SilentServer.h"
 #include "core/Logging.h"
@@ -57,6 +58,9 @@ const QStringList kProductSearch{QStringLiteral("select tree Alben/The Lanterns/
 const QStringList kShopAlbumData{QStringLiteral("select tree Alben/The Lanterns/Paper Boats"), QStringLiteral("enable"),
                                  QStringLiteral("action acSearchAmazon")};
 const QStringList kReportUpload{QStringLiteral("enable"), QStringLiteral("action FTPUpload1")};
+// The artist's tools (Ctrl+Shift+T), the first: "Suche Interpret bei last.fm".
+const QStringList kLastFmTool{QStringLiteral("enable"), QStringLiteral("keys Ctrl+Shift+T"), QStringLiteral("keys Down"),
+                              QStringLiteral("keys Return")};
 
 const QString kEscape = QStringLiteral("keys Escape");
 // The steps' window: the window opened, else the main window (its close
@@ -92,6 +96,14 @@ void ReportAddress(const QString& root)
     RegistryWriteString(QStringLiteral("Settings"), QStringLiteral("BugReportURL"), root + QStringLiteral("reports"));
 }
 
+void LastFmAccount(const QString& root)
+{
+    const QString s = QStringLiteral("Settings\\LastFM");
+    RegistryWriteString(s, QStringLiteral("APIURL"), root + QStringLiteral("2.0/"));
+    RegistryWriteString(s, QStringLiteral("APIKey"), QStringLiteral("0123456789abcdef0123456789abcdef"));
+    RegistryWriteString(s, QStringLiteral("SharedSecret"), QStringLiteral("fedcba9876543210fedcba9876543210"));
+}
+
 const WaitingWindow kWaitingWindows[] = {
     {"MusicBrainzSyncByEscape", nullptr, kMusicBrainzSync, kEscape, false},
     {"MusicBrainzSyncByItsClose", nullptr, kMusicBrainzSync, kWindowClose, false},
@@ -107,6 +119,7 @@ const WaitingWindow kWaitingWindows[] = {
     {"MainWindowInTheShopsProductSearch", ShopAccount, kProductSearch, kWindowClose, true},
     {"MainWindowInTheShopsAlbumData", ShopAccountAndProductId, kShopAlbumData, kWindowClose, true},
     {"MainWindowInTheReportUpload", ReportAddress, kReportUpload, kWindowClose, true},
+    {"MainWindowInItsLastFmTool", LastFmAccount, kLastFmTool, kWindowClose, true},
 };
 
 // A desktop opener stand-in ("xdg-open") first on the PATH: it notes what

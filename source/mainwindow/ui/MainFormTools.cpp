@@ -13,6 +13,7 @@
 #include "explorer/ui/ExplorerHostForm.h"
 #include "explorer/ui/ExplorerView.h"
 #include "mainwindow/ui/MainForm.h"
+#include "mainwindow/ui/OnlineWait.h"
 #include "tags/MP3List.h"
 
 #include <QAction>
@@ -22,6 +23,7 @@
 #include <QPointer>
 
 #include <memory>
+#include <optional>
 
 namespace {
 
@@ -62,8 +64,18 @@ void FillMenu(TMainForm& form, const QString& menuName, int kind)
             a->setObjectName(item.ActionName);
             const int slot = item.Tag;
             QObject::connect(a, &QAction::triggered, &form, [alive, menuName, slot] {
-                if (alive)
-                    RunLogged([&] { ToolsOf(*alive, menuName).ExecuteTool(slot); });
+                if (!alive)
+                    return;
+                RunLogged([&] {
+                    TExternalTools& run = ToolsOf(*alive, menuName);
+                    // A tool that looks its page up first waits for the
+                    // service with the window's Cancel at hand; closing the
+                    // window ends the lookup too.
+                    std::optional<TOnlineWait> wait;
+                    if (run.LooksUpOnline(slot))
+                        wait.emplace(*alive, [&run] { run.CancelLookup(); });
+                    run.ExecuteTool(slot);
+                });
             });
         }
     }
