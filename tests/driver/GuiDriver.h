@@ -68,6 +68,8 @@
 #include <memory>
 
 class QAction;
+class TMP3Explorer;
+struct TExplorerNode;
 
 // Thrown by a step that finds itself run inside the very code it would wait
 // for (a window's own start-up work that processes events): the step runs
@@ -177,6 +179,9 @@ void SetGuiControl(QWidget* w, const QString& value);
 QString GuiControlText(const QWidget* w);
 // Clicks a button found by object name or caption; throws when missing.
 void PressGuiButton(TGuiRun& run, const QString& nameOrCaption);
+// A node of the explorer's tree by its path of captions below the top node
+// ("Rock/A/ABBA"); "" or "(root)" is the top node. Throws when there is none.
+TExplorerNode* GuiTreeNodeOfPath(TMP3Explorer* e, const QString& path);
 // First call of a step that waits for a job on worker threads: run from
 // inside one of the job's synchronised calls (a progress report that
 // processes events), it would wait with that worker stopped, for good. It

@@ -93,33 +93,10 @@ QString marks(const TExplorerView* view, const TExplorerNode* n)
     return m.join(QLatin1Char(','));
 }
 
-// A node by its path of captions below the top node ("Rock/A/ABBA"); "" or
-// "(root)" is the top node.
-TExplorerNode* nodeByPath(TMP3Explorer* e, const QString& path)
-{
-    TVirtualTree* t = e->Tree();
-    TExplorerNode* n = t->GetFirst();
-    if (!n)
-        throw CliError(QStringLiteral("the tree is empty"));
-    if (path.isEmpty() || path == QLatin1String("(root)"))
-        return n;
-    for (const QString& part : path.split(QLatin1Char('/'), Qt::SkipEmptyParts)) {
-        TExplorerNode* found = nullptr;
-        for (TExplorerNode* c : n->Children)
-            if (c->Text == part) {
-                found = c;
-                break;
-            }
-        if (!found)
-            throw CliError(QStringLiteral("no tree node %1").arg(path));
-        n = found;
-    }
-    return n;
-}
 
 void selectTreePath(TExplorerHostForm* h, const QString& path)
 {
-    TExplorerNode* n = nodeByPath(h->Explorer(), path);
+    TExplorerNode* n = GuiTreeNodeOfPath(h->Explorer(), path);
     h->Explorer()->Tree()->ScrollIntoView(n, false);
     TExplorerView* v = h->TreeView();
     v->setCurrentIndex(v->IndexOfNode(n));
@@ -313,7 +290,7 @@ MMK_GUI_STEP("edit", "list ROW COLUMN TEXT [KEY] | tree PATH TEXT [KEY]", [](con
         key = a.value(4, QStringLiteral("Return"));
     } else if (view == QLatin1String("tree")) {
         v = h->TreeView();
-        n = nodeByPath(h->Explorer(), CliArg(a, 1, "path"));
+        n = GuiTreeNodeOfPath(h->Explorer(), CliArg(a, 1, "path"));
         text = CliArg(a, 2, "text");
         key = a.value(3, QStringLiteral("Return"));
     } else {
@@ -377,7 +354,7 @@ MMK_GUI_STEP("dropfiles", "FILE,… onto PATH", [](const QStringList& a, TGuiRun
     QList<QUrl> urls;
     for (const QString& f : a.mid(0, onto).join(QLatin1Char(' ')).split(QLatin1Char(','), Qt::SkipEmptyParts))
         urls << QUrl::fromLocalFile(QFileInfo(f).absoluteFilePath());
-    TExplorerNode* target = nodeByPath(e, a.mid(onto + 1).join(QLatin1Char(' ')));
+    TExplorerNode* target = GuiTreeNodeOfPath(e, a.mid(onto + 1).join(QLatin1Char(' ')));
     TExplorerView* v = h->TreeView();
     e->SetExpandedRecursive(e->Tree()->GetFirst(), true, 100, 0);
     v->SyncFromModel();
@@ -410,7 +387,7 @@ MMK_GUI_STEP("drop", "tree PATH | list N,… onto PATH [above|below] [ctrl]", []
     TExplorerView* source = nullptr;
     if (from == QLatin1String("tree")) {
         source = h->TreeView();
-        nodes << nodeByPath(e, a.mid(1, onto - 1).join(QLatin1Char(' ')));
+        nodes << GuiTreeNodeOfPath(e, a.mid(1, onto - 1).join(QLatin1Char(' ')));
     } else if (from == QLatin1String("list")) {
         source = h->ListView();
         for (const QString& part : a.value(1).split(QLatin1Char(','), Qt::SkipEmptyParts)) {
@@ -422,7 +399,7 @@ MMK_GUI_STEP("drop", "tree PATH | list N,… onto PATH [above|below] [ctrl]", []
     } else {
         throw CliError(QStringLiteral("drop from tree or list, not %1").arg(from));
     }
-    TExplorerNode* target = nodeByPath(e, a.value(onto + 1));
+    TExplorerNode* target = GuiTreeNodeOfPath(e, a.value(onto + 1));
     const QStringList flags = a.mid(onto + 2);
     TExplorerView* v = h->TreeView();
     e->SetExpandedRecursive(e->Tree()->GetFirst(), true, 100, 0);
@@ -517,3 +494,25 @@ MMK_GUI_DUMP("msglog", "", [](const QStringList&, TGuiRun& run) {
         throw CliError(QStringLiteral("no message log: step msglog first"));
     run.Out.row({QStringLiteral("msglog"), g_mainMessageLog->Ids.join(QLatin1Char(','))});
 });
+
+TExplorerNode* GuiTreeNodeOfPath(TMP3Explorer* e, const QString& path)
+{
+    TVirtualTree* t = e->Tree();
+    TExplorerNode* n = t->GetFirst();
+    if (!n)
+        throw CliError(QStringLiteral("the tree is empty"));
+    if (path.isEmpty() || path == QLatin1String("(root)"))
+        return n;
+    for (const QString& part : path.split(QLatin1Char('/'), Qt::SkipEmptyParts)) {
+        TExplorerNode* found = nullptr;
+        for (TExplorerNode* c : n->Children)
+            if (c->Text == part) {
+                found = c;
+                break;
+            }
+        if (!found)
+            throw CliError(QStringLiteral("no tree node %1").arg(path));
+        n = found;
+    }
+    return n;
+}

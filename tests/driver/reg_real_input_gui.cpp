@@ -71,26 +71,6 @@ QPoint emptySpaceOf(TExplorerView* v, const QList<TExplorerNode*>& rows)
     return v->viewport()->mapToGlobal(QPoint(v->viewport()->width() / 2, (bottom + height) / 2));
 }
 
-// The node of a tree path of captions below the top node ("" or "(root)":
-// the top node).
-TExplorerNode* treeNodeOfPath(TMP3Explorer* e, const QString& path)
-{
-    TExplorerNode* n = e->Tree()->GetFirst();
-    if (!n)
-        throw CliError(QStringLiteral("the tree is empty"));
-    if (path.isEmpty() || path == QLatin1String("(root)"))
-        return n;
-    for (const QString& part : path.split(QLatin1Char('/'), Qt::SkipEmptyParts)) {
-        TExplorerNode* found = nullptr;
-        for (TExplorerNode* c : n->Children)
-            if (c->Text == part)
-                found = c;
-        if (!found)
-            throw CliError(QStringLiteral("no tree node %1").arg(path));
-        n = found;
-    }
-    return n;
-}
 
 } // namespace
 
@@ -104,7 +84,7 @@ MMK_GUI_DUMP("viewpos", "tree PATH | tree empty | list empty", [](const QStringL
         if (where == QLatin1String("empty")) {
             at = emptySpaceOf(v, shownTreeNodes(v));
         } else {
-            const QModelIndex i = v->IndexOfNode(treeNodeOfPath(h->Explorer(), where));
+            const QModelIndex i = v->IndexOfNode(GuiTreeNodeOfPath(h->Explorer(), where));
             v->scrollTo(i);
             at = v->viewport()->mapToGlobal(v->visualRect(i).center());
         }

@@ -93,6 +93,15 @@ protected:
         EXPECT_EQ(r.exitCode, 0) << r.err.toStdString();
         return dir;
     }
+    // An album imported and committed: the library's own titles, nothing
+    // pending.
+    QString CommittedAlbum(const QString& folder, const QString& artist, const QString& album, int titles)
+    {
+        const QString dir = ImportedAlbum(folder, artist, album, titles);
+        const auto c = mmktest::Mmkcli({"commit"}, 300000);
+        EXPECT_EQ(c.exitCode, 0) << c.out.toStdString() << c.err.toStdString();
+        return dir;
+    }
     QStringList Sql(const QString& sql)
     {
         const auto r = mmktest::Mmkcli({QStringLiteral("sql"), sql});

@@ -4,6 +4,7 @@
 // window's events keep running (the next steps act on it while the job
 // waits) and its Cancel button ends the wait.
 #include "MainWindowSessionFixture.h"
+#include "common/SilentServer.h"
 #include "core/test_web_server.h"
 
 #include <atomic>
@@ -170,14 +171,8 @@ TEST_F(MainWindowSession, TheReportUploadSaysTheServerCannotBeReached)
 // which ends the lookup, and then no page opens and nothing is asked.
 TEST_F(MainWindowSession, TheLastFmToolWaitsWithTheWindowRunningAndCancelOpensNothing)
 {
-    std::atomic<int> asked{0};
-    webtest::TestHttpServer* self = nullptr;
-    webtest::TestHttpServer silent([&](const webtest::HttpRequest&, int) {
-        ++asked;
-        while (!self->stopping())
-            self->Pause(20);
-    });
-    self = &silent;
+    mmktest::SilentServer silent;
+    ASSERT_TRUE(silent.Ok());
     QString opened;
     const QString bin = FakeOpener(QStringLiteral("lastfmbin"), opened);
     const QByteArray oldPath = qgetenv("PATH");
@@ -186,7 +181,7 @@ TEST_F(MainWindowSession, TheLastFmToolWaitsWithTheWindowRunningAndCancelOpensNo
         QByteArray path;
         ~Restore() { qputenv("PATH", path); }
     } restorePath{oldPath};
-    for (const auto& [name, value] : {std::pair{"APIURL", QStringLiteral("http://127.0.0.1:%1/2.0/").arg(silent.port())},
+    for (const auto& [name, value] : {std::pair{"APIURL", silent.Root() + QStringLiteral("2.0/")},
                                       std::pair{"APIKey", QStringLiteral("0123456789abcdef0123456789abcdef")},
                                       std::pair{"SharedSecret", QStringLiteral("fedcba9876543210fedcba9876543210")}})
         ASSERT_EQ(mmktest::Mmkcli({"settings-store", "set", "Settings\\LastFM", name, value}).exitCode, 0);
@@ -200,7 +195,7 @@ TEST_F(MainWindowSession, TheLastFmToolWaitsWithTheWindowRunningAndCancelOpensNo
     ASSERT_EQ(cancel.size(), 2) << r.out.toStdString();
     EXPECT_EQ(cancel[0], QStringLiteral("cancel|1|1")) << r.out.toStdString();
     EXPECT_EQ(cancel[1], QStringLiteral("cancel|0|0")) << r.out.toStdString();
-    EXPECT_LE(asked.load(), 1);
+    EXPECT_LE(silent.Asked(), 1);
     EXPECT_FALSE(QFileInfo::exists(opened)) << opened.toStdString();
     EXPECT_FALSE(r.out.contains(QStringLiteral("question|"))) << r.out.toStdString();
 }

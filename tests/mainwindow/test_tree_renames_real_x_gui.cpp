@@ -17,9 +17,9 @@ protected:
         MainWindowSession::SetUp();
         if (IsSkipped() || HasFatalFailure())
             return;
-        ImportedAlbum(QStringLiteral("Album 1"), QStringLiteral("night drive"), QStringLiteral("Album 1"), 3);
-        const auto c = mmktest::Mmkcli({"commit"}, 300000);
-        ASSERT_EQ(c.exitCode, 0) << c.out.toStdString() << c.err.toStdString();
+        CommittedAlbum(QStringLiteral("Album 1"), QStringLiteral("night drive"), QStringLiteral("Album 1"), 3);
+        if (HasFailure())
+            return;
         artist = AlbumPath(QStringLiteral("Album 1")).section(QLatin1Char('/'), 0, -2);
         ASSERT_TRUE(artist.endsWith(QLatin1String("/night drive"))) << artist.toStdString();
     }

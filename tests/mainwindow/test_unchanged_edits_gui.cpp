@@ -17,9 +17,9 @@ protected:
         if (IsSkipped() || HasFatalFailure())
             return;
         // "Song 1".."Song 3" of one album, committed: nothing pending.
-        ImportedAlbum(QStringLiteral("Album 1"), QStringLiteral("night drive"), QStringLiteral("Album 1"), 3);
-        const auto c = mmktest::Mmkcli({"commit"}, 300000);
-        ASSERT_EQ(c.exitCode, 0) << c.out.toStdString() << c.err.toStdString();
+        CommittedAlbum(QStringLiteral("Album 1"), QStringLiteral("night drive"), QStringLiteral("Album 1"), 3);
+        if (HasFailure())
+            return;
         ASSERT_EQ(Sql("select count(*) from title where main = 1 and deleted = 0 and preview = 0"), QStringList{"3"});
         album = AlbumPath(QStringLiteral("Album 1"));
         ASSERT_FALSE(album.isEmpty());

@@ -1254,6 +1254,19 @@ void TExplorerView::dragMoveEvent(QDragMoveEvent* event)
         event->ignore();
 }
 
+void TExplorerView::runTreeDrop(const std::function<void()>& drop)
+{
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    try {
+        drop();
+    } catch (const std::exception& e) {
+        LogException(kSender, QStringLiteral("dropEvent"), &e);
+        showError(QString::fromUtf8(e.what()));
+    }
+    QApplication::restoreOverrideCursor();
+    SyncFromModel();
+}
+
 void TExplorerView::dropEvent(QDropEvent* event)
 {
     if (LibraryReadOnlyMode()) {
@@ -1269,16 +1282,10 @@ void TExplorerView::dropEvent(QDropEvent* event)
         event->setDropAction(Qt::MoveAction);
         event->accept();
         const bool ctrl = event->modifiers() & Qt::ControlModifier;
-        QApplication::setOverrideCursor(Qt::WaitCursor);
-        try {
+        runTreeDrop([&] {
             m_explorer->TreeDragDrop(TMP3Explorer::TDragSourceKind(drop.Source), drop.Nodes, drop.Focused, drop.Target,
                                      drop.Mode, ctrl);
-        } catch (const std::exception& e) {
-            LogException(kSender, QStringLiteral("dropEvent"), &e);
-            showError(QString::fromUtf8(e.what()));
-        }
-        QApplication::restoreOverrideCursor();
-        SyncFromModel();
+        });
         return;
     }
     const QPoint pos = event->position().toPoint();
@@ -1290,15 +1297,7 @@ void TExplorerView::dropEvent(QDropEvent* event)
             return;
         }
         event->acceptProposedAction();
-        QApplication::setOverrideCursor(Qt::WaitCursor);
-        try {
-            m_explorer->TreeDragDrop(TMP3Explorer::dsOutside, {}, nullptr, target, mode, false, event->mimeData());
-        } catch (const std::exception& e) {
-            LogException(kSender, QStringLiteral("dropEvent"), &e);
-            showError(QString::fromUtf8(e.what()));
-        }
-        QApplication::restoreOverrideCursor();
-        SyncFromModel();
+        runTreeDrop([&] { m_explorer->TreeDragDrop(TMP3Explorer::dsOutside, {}, nullptr, target, mode, false, event->mimeData()); });
         return;
     }
     int artistId, albumId, folderId;

@@ -150,6 +150,9 @@ private:
     bool listDropTarget(int& artistId, int& albumId, int& folderId) const;
     // The tree node a drop from outside at pos goes to.
     TExplorerNode* outsideDropNode(const QPoint& pos) const;
+    // Runs a drop onto the tree under the wait cursor; a failure is logged
+    // and shown, and the view follows the model afterwards either way.
+    void runTreeDrop(const std::function<void()>& drop);
     // The source kind, nodes and focused node of a drag of this explorer's
     // own nodes; false for other data.
     bool internalDrag(const QMimeData* data, int& source, QList<TExplorerNode*>& nodes, TExplorerNode*& focused) const;
