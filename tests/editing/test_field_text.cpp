@@ -31,8 +31,8 @@ TEST(FieldRegex, CompileErrorsMatchesAndTemplates)
         {"a", "banana", "b", "bbnana"},                       // first match only
         {"^(\\d+)\\s*-\\s*(.*)$", "03 - Intro", "$2 ($1)", "Intro (03)"},
         {"(x)?y", "zy", "[$1]", "z[]"},                      // a group that took no part is empty
-        {"\\bstra\\w+", U("Hauptstraße straße").toUtf8().constData(), "X", U("Hauptstraße X").toUtf8().constData()},
-        {"\\p{Lu}+", U("abcÄÖÜdef").toUtf8().constData(), "-", "abc-def"}, // Unicode properties
+        {"\\bstra\\w+", "Hauptstraße straße", "X", "Hauptstraße X"},
+        {"\\p{Lu}+", "abcÄÖÜdef", "-", "abc-def"}, // Unicode properties
         {"q", "banana", "b", "banana"},                      // no match: unchanged
         {"n", "banana", "$$", "ba$ana"},
         {"(n)", "banana", "${1}${1}", "bannana"},
